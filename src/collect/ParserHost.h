@@ -1,0 +1,26 @@
+#pragma once
+
+class ThreadPool;
+class TOptions;
+class TSiteInfo;
+class TOnePermitLock;
+
+// What an engine parser needs from the run's owner (the run controller on the GUI thread).
+class IParserHost {
+public:
+    virtual ~IParserHost() = default;
+
+    // The shared pool of collection, page-analysis and watcher tasks.
+    virtual ThreadPool& Pool() = 0;
+    virtual TOptions& Options() = 0;
+
+    // Worker side: raises the progress maximum by one on the GUI thread (under ProgressLock)
+    // and returns once done.
+    virtual void ProgressStep() = 0;
+
+    // Taken by a page-analysis task before it hands its record over.
+    virtual TOnePermitLock& RecordLock() = 0;
+    // Worker side, RecordLock held: hands `record` to the GUI thread (WMAddRecord) and returns
+    // once it has been stored. The GUI thread frees it and gives RecordLock back.
+    virtual void SendRecord(TSiteInfo* record) = 0;
+};

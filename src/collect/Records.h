@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One name and value pair found on a result page ("title", a meta name, "H1".."H6").
+struct TMetaInfo {
+    QString name;
+    QString value;
+};
+
+// One collected search result with the measures of the page behind it.
+// Owned by exactly one party at a time: the engine parser that creates it, then the
+// page-analysis task that completes it, then the result store that copies and frees it.
+class TSiteInfo final {
+public:
+    TSiteInfo();
+
+    qint32 num;
+    QString sengine;
+    QString keyword;
+    QString url;
+    QString title;
+    qint32 title_chars;
+    qint32 title_words;
+    QString descr;
+    qint32 descr_chars;
+    qint32 descr_words;
+    QString sitetitle;
+    qint32 sitetitle_chars;
+    qint32 sitetitle_words;
+    QString sitemeta_keywords;
+    qint32 sitemeta_keywords_chars;
+    qint32 sitemeta_keywords_words;
+    QString sitemeta_descr;
+    qint32 sitemeta_descr_chars;
+    qint32 sitemeta_descr_words;
+    QString plaintext;
+    qint32 plaintext_chars;
+    qint32 plaintext_words;
+    QList<TMetaInfo> metainfo;
+    qint32 RespCode;
+};
+
+// The phrase list of one run: every memo line, unchanged, duplicates and empty lines kept.
+// Written only by its constructor, then read by both engines at once.
+class TKeywords final {
+public:
+    explicit TKeywords(const QStringList& AWords);
+
+    const QStringList words;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+// The engine parsers, the page analysis and the semantic client share this header.
+
+#include "collect/ParserHost.h"
+#include "collect/Records.h"
+#include "platform/SharedText.h"
+#include "platform/ThreadPool.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <vector>
+
+// Outcome of one request profile: the HTTP status of the last response (-1 when no status
+// line came back) and the body, empty after any failure.
+struct THttpResult {
+    qint32 status = -1;
+    QString body;
+};
+
+// Base of the Google and Yandex parsers and of the semantic client: the collection run, the
+// completion watcher, the two request profiles and the page analysis.
+class TParser {
+public:
+    // Subclasses call LoadParam themselves in their constructors (a base constructor
+    // cannot reach the subclass's override). `host` may be null for the semantic client.
+    explicit TParser(IParserHost* host);
+    virtual ~TParser();
+    Q_DISABLE_COPY_MOVE(TParser)
+
+    virtual void GetDataFromEngine(const QString& keyword) = 0;
+    virtual void LoadParam() = 0;
+    virtual void SaveParam() = 0;
+
+    QString Name() const { return FName; }
+    QString Domain() const { return FDomain.Get(); }
+    void SetDomain(const QString& v) { FDomain.Set(v); }
+    QString URL() const { return FURL.Get(); }
+    void SetURL(const QString& v) { FURL.Set(v); }
+    QString Mask() const { return FMask.Get(); }
+    void SetMask(const QString& v) { FMask.Set(v); }
+
+    // One collection run over `Sender`'s phrases; returns once the completion watcher runs.
+    void GetResult(const TKeywords* Sender);
+
+    // Completes one record: fetches and measures its page and hands it to the GUI thread.
+    // Virtual so that tests can stand in for the network.
+    virtual void ParseSite(TSiteInfo* Sender);
+
+    // Browser-like GET of the engine queries and result pages.
+    THttpResult GetPage(const QString& url);
+    // Form POST; `fields` are "name=value" lines.
+    THttpResult PostForm(const QString& url, const QStringList& fields, const QString& errorText);
+
+    std::atomic<bool> isComplete{false};
+
+protected:
+    // Registers an accepted record: the progress step, then a page-analysis task for it.
+    void RegisterResult(TSiteInfo* record);
+    IParserHost* Host() const { return host; }
+
+    QString FName;
+    TSharedText FDomain;
+    TSharedText FURL;
+    TSharedText FMask;
+    std::vector<TTaskHandle> tasks;
+    TTaskHandle checktask;
+
+private:
+    void CompletionWatcher();
+    IParserHost* host;
+};

@@ -1,0 +1,196 @@
+#include "platform/IniFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace {
+
+// One process-wide lock: the GUI thread writes while a worker may read.
+QMutex& fileLock() {
+    static QMutex lock;
+    return lock;
+}
+
+struct RawLines {
+    QStringList lines;
+    QString eol = QStringLiteral("\n");
+    bool endsWithEol = true;
+};
+
+RawLines readLines(const QString& path) {
+    RawLines result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    if (text.contains(QStringLiteral("\r\n")))
+        result.eol = QStringLiteral("\r\n");
+    result.endsWithEol = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
+    result.lines = text.split(QLatin1Char('\n'));
+    if (result.endsWithEol && !result.lines.isEmpty())
+        result.lines.removeLast();
+    for (QString& line : result.lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    return result;
+}
+
+// The section name of a "[name]" line, or a null string for any other line.
+QString sectionOf(const QString& line) {
+    const QString t = line.trimmed();
+    if (!t.startsWith(QLatin1Char('[')))
+        return {};
+    const qsizetype close = t.indexOf(QLatin1Char(']'));
+    if (close < 0)
+        return {};
+    return t.mid(1, close - 1).trimmed();
+}
+
+bool keyMatches(const QString& line, const QString& key, QString* value) {
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return false;
+    if (line.left(eq).trimmed().compare(key.trimmed(), Qt::CaseInsensitive) != 0)
+        return false;
+    if (value)
+        *value = line.mid(eq + 1);
+    return true;
+}
+
+// Index of the "[section]" line, or -1.
+qsizetype findSection(const QStringList& lines, const QString& section) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString name = sectionOf(lines[i]);
+        if (!name.isNull() && name.compare(section.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+EIniWriteError::EIniWriteError(const QString& path)
+    : std::runtime_error(QString(QStringLiteral("Unable to write to ") + path).toStdString()) {}
+
+TIniFile::TIniFile(const QString& path) : path(QFileInfo(path).absoluteFilePath()) {}
+
+QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
+    QMutexLocker locker(&fileLock());
+    const RawLines raw = readLines(path);
+    const qsizetype start = findSection(raw.lines, section);
+    if (start < 0)
+        return def;
+    for (qsizetype i = start + 1; i < raw.lines.size(); ++i) {
+        if (!sectionOf(raw.lines[i]).isNull())
+            break;
+        QString value;
+        if (keyMatches(raw.lines[i], key, &value)) {
+            value = value.trimmed();
+            if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+                value.back() == value.front())
+                value = value.mid(1, value.size() - 2);
+            return value.left(2047);
+        }
+    }
+    return def;
+}
+
+bool TIniFile::ParseInteger(const QString& text, qint32& value) {
+    QString t = text.trimmed();
+    bool negative = false;
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
+        negative = t.front() == u'-';
+        t.remove(0, 1);
+    }
+    int base = 10;
+    if (t.startsWith(QLatin1Char('$'))) {
+        base = 16;
+        t.remove(0, 1);
+    } else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        t.remove(0, 2);
+    }
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t) {
+        if (!(c.isDigit() && c.unicode() < 128) &&
+            !(base == 16 && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'))))
+            return false;
+    }
+    bool ok = false;
+    const qulonglong magnitude = t.toULongLong(&ok, base);
+    if (!ok)
+        return false;
+    if (base == 16) {
+        // Hexadecimal text names a 32-bit pattern: $FFFFFFFF is -1.
+        if (magnitude > 0xFFFFFFFFull)
+            return false;
+        qint32 v = static_cast<qint32>(static_cast<quint32>(magnitude));
+        value = negative ? -v : v;
+        return true;
+    }
+    const qlonglong signedValue = negative ? -qlonglong(magnitude) : qlonglong(magnitude);
+    if (magnitude > 0x80000000ull || signedValue > INT32_MAX || signedValue < INT32_MIN)
+        return false;
+    value = static_cast<qint32>(signedValue);
+    return true;
+}
+
+qint32 TIniFile::ReadInteger(const QString& section, const QString& key, qint32 def) const {
+    qint32 value = def;
+    return ParseInteger(ReadString(section, key, QString()), value) ? value : def;
+}
+
+void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) const {
+    QMutexLocker locker(&fileLock());
+    const QFileInfo info(path);
+    if (info.exists() && (!info.isFile() || !info.isWritable()))
+        throw EIniWriteError(path);
+
+    RawLines raw = readLines(path);
+    QStringList& lines = raw.lines;
+    const QString keyLine = key + QLatin1Char('=') + value;
+    const qsizetype start = findSection(lines, section);
+    if (start < 0) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines.append(QString());
+        lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+        lines.append(keyLine);
+    } else {
+        qsizetype lastContent = start;
+        qsizetype i = start + 1;
+        bool replaced = false;
+        for (; i < lines.size(); ++i) {
+            if (!sectionOf(lines[i]).isNull())
+                break;
+            if (keyMatches(lines[i], key, nullptr)) {
+                lines[i] = keyLine;
+                replaced = true;
+                break;
+            }
+            if (!lines[i].trimmed().isEmpty())
+                lastContent = i;
+        }
+        if (!replaced)
+            lines.insert(lastContent + 1, keyLine);
+    }
+
+    QString text = lines.join(raw.eol);
+    if (raw.endsWithEol || !text.isEmpty())
+        text += raw.eol;
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    const QByteArray bytes = text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EIniWriteError(path);
+}
+
+void TIniFile::WriteInteger(const QString& section, const QString& key, qint32 value) const {
+    WriteString(section, key, QString::number(value));
+}

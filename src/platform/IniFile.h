@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+// Raised when a value cannot be written; the message is "Unable to write to " + full path.
+class EIniWriteError final : public std::runtime_error {
+public:
+    explicit EIniWriteError(const QString& path);
+    QString Message() const { return QString::fromUtf8(what()); }
+};
+
+// An INI file read and written by path, the way the system's profile functions do it:
+// every access opens the file, touches one key and closes it; section and key names match
+// without regard to letter case; a write keeps every other line of the file as it was.
+class TIniFile final {
+public:
+    explicit TIniFile(const QString& path);
+
+    QString FileName() const { return path; }
+
+    // The stored value (surrounding blanks and one pair of matching quotes removed), at
+    // most 2047 characters, or `def` when the key is absent.
+    QString ReadString(const QString& section, const QString& key, const QString& def) const;
+    // Decimal, or hexadecimal with a "0x" or "$" prefix; anything else gives `def`.
+    qint32 ReadInteger(const QString& section, const QString& key, qint32 def) const;
+
+    // Both raise EIniWriteError when the file cannot be written.
+    void WriteString(const QString& section, const QString& key, const QString& value) const;
+    void WriteInteger(const QString& section, const QString& key, qint32 value) const;
+
+    // The integer conversion of ReadInteger, for texts from elsewhere.
+    static bool ParseInteger(const QString& text, qint32& value);
+
+private:
+    QString path;
+};

@@ -1,0 +1,6 @@
+#include "platform/StopFlag.h"
+
+std::atomic<bool>& ProgramStop() {
+    static std::atomic<bool> flag{false};
+    return flag;
+}

@@ -1,0 +1,45 @@
+#include "results/LogData.h"
+
+#include "platform/MainThread.h"
+#include "platform/Semaphore.h"
+
+#include <QTextStream>
+
+#include <atomic>
+#include <cstdio>
+
+namespace {
+std::atomic<ILogReceiver*>& receiverSlot() {
+    static std::atomic<ILogReceiver*> slot{nullptr};
+    return slot;
+}
+} // namespace
+
+void SetLogReceiver(ILogReceiver* receiver) {
+    receiverSlot().store(receiver);
+}
+
+ILogReceiver* LogReceiver() {
+    return receiverSlot().load();
+}
+
+TLogData::TLogData(TTypeLogMessage AMsgType, const QString& AMsg, const QString& AMsgExcept)
+    : dt(QDateTime::currentDateTime()), msgtype(AMsgType), msg(AMsg), msgExcept(AMsgExcept) {}
+
+void TLogData::SendToLog() {
+    ILogReceiver* receiver = LogReceiver();
+    if (!receiver) {
+        const QString line = dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QLatin1Char('\t') +
+                             (msgtype == lmtError ? QStringLiteral("Error") : QStringLiteral("Info")) +
+                             QLatin1Char('\t') + msg + QLatin1Char('\t') + msgExcept + QLatin1Char('\n');
+        std::fputs(line.toUtf8().constData(), stderr);
+        delete this;
+        return;
+    }
+    receiver->LogLock().Acquire();
+    RunOnMainThread([this, receiver] { receiver->WMSaveLog(this); });
+}
+
+void SendToLog(TTypeLogMessage type, const QString& msg, const QString& msgExcept) {
+    (new TLogData(type, msg, msgExcept))->SendToLog();
+}

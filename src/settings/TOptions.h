@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <atomic>
+
+class ThreadPool;
+
+// The general run settings of section "General". Running tasks read them while the
+// Options dialog may change them, so each is a whole-value atomic integer.
+class TOptions final {
+public:
+    // Loads the settings and applies the thread count to `pool` (which may be null).
+    explicit TOptions(ThreadPool* pool);
+    Q_DISABLE_COPY_MOVE(TOptions)
+
+    void LoadParam();
+    // Raises EIniWriteError and stops at the failing key.
+    void SaveParam() const;
+
+    qint32 ThreadCount() const { return FThreadCount.load(); }
+    void SetThreadCount(qint32 v) { FThreadCount.store(v); }
+    qint32 FreqRequests() const { return FFreqRequests.load(); }
+    void SetFreqRequests(qint32 v) { FFreqRequests.store(v); }
+    qint32 NumResults() const { return FNumResults.load(); }
+    void SetNumResults(qint32 v) { FNumResults.store(v); }
+
+    static constexpr qint32 DefaultThreadCount = 3;
+    static constexpr qint32 DefaultFreqRequests = 5;
+    static constexpr qint32 DefaultNumResults = 10;
+
+private:
+    std::atomic<qint32> FThreadCount{DefaultThreadCount};
+    std::atomic<qint32> FFreqRequests{DefaultFreqRequests};
+    std::atomic<qint32> FNumResults{DefaultNumResults};
+};
+
+// Asks `pool` to allow the thread count plus 4 workers; the pool ignores a maximum below
+// its minimum. Returns whether it was accepted.
+bool ApplyThreadCount(ThreadPool& pool, qint32 threadCount);

@@ -1,0 +1,139 @@
+#include "platform/IniFile.h"
+#include "platform/ThreadPool.h"
+#include "settings/EngineSettings.h"
+#include "settings/TOptions.h"
+#include "support/TempConfig.h"
+
+#include <QtTest>
+
+class TestSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void defaultsWithoutFile();
+    void readInteger_data();
+    void readInteger();
+    void readStringRules();
+    void onlyThreradCountIsRead();
+    void writeKeepsOtherLines();
+    void saveNeverWritesUrl();
+    void unwritableFileStopsAtFirstKey();
+    void poolMaximumRule();
+};
+
+void TestSettings::defaultsWithoutFile() {
+    TempConfig cfg;
+    const TOptions options(nullptr);
+    QCOMPARE(options.ThreadCount(), 3);
+    QCOMPARE(options.FreqRequests(), 5);
+    QCOMPARE(options.NumResults(), 10);
+    const TEngineParams g = LoadGoogleParams();
+    QCOMPARE(g.Domain, QStringLiteral("google.ru"));
+    QCOMPARE(g.URL, QStringLiteral("search?"));
+    QCOMPARE(g.Mask, QStringLiteral("q=%s&num=%d"));
+    const TEngineParams y = LoadYandexParams();
+    QCOMPARE(y.Domain, QStringLiteral("yandex.ru"));
+    QCOMPARE(y.URL, QStringLiteral("yandsearch?"));
+    QCOMPARE(y.Mask, QStringLiteral("text=%s&numdoc=%d&lr=%d"));
+    QCOMPARE(y.RegCode, 213);
+    const TLayoutParams layout = LoadLayoutParams();
+    QCOMPARE(layout.LWidth, 180);
+    QCOMPARE(layout.RWidth, 320);
+    QVERIFY(!QFile::exists(cfg.path()));
+}
+
+void TestSettings::readInteger_data() {
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("expected");
+    QTest::addRow("decimal") << QByteArray("15") << 15;
+    QTest::addRow("0x hexadecimal") << QByteArray("0x1E") << 30;
+    QTest::addRow("0X upper case") << QByteArray("0X1e") << 30;
+    QTest::addRow("dollar hexadecimal") << QByteArray("$1E") << 30;
+    QTest::addRow("negative") << QByteArray("-7") << -7;
+    QTest::addRow("letters give the default") << QByteArray("abc") << 3;
+    QTest::addRow("empty gives the default") << QByteArray("") << 3;
+    QTest::addRow("trailing garbage") << QByteArray("12px") << 3;
+    QTest::addRow("out of range") << QByteArray("4294967296") << 3;
+    QTest::addRow("surrounding blanks") << QByteArray("  8  ") << 8;
+}
+
+void TestSettings::readInteger() {
+    QFETCH(QByteArray, value);
+    QFETCH(int, expected);
+    TempConfig cfg;
+    cfg.write("[general]\r\nthreradcount=" + value + "\r\n");
+    QCOMPARE(TOptions(nullptr).ThreadCount(), expected);
+}
+
+void TestSettings::readStringRules() {
+    TempConfig cfg;
+    cfg.write("[Google]\nDomain = \"google.com\" \n[Yandex]\nDomain=" + QByteArray(3000, 'x') + "\n");
+    const TIniFile ini(cfg.path());
+    QCOMPARE(ini.ReadString(QStringLiteral("GOOGLE"), QStringLiteral("domain"), QString()),
+             QStringLiteral("google.com"));
+    QCOMPARE(ini.ReadString(QStringLiteral("Yandex"), QStringLiteral("Domain"), QString()).size(), 2047);
+    QCOMPARE(ini.ReadString(QStringLiteral("Yandex"), QStringLiteral("Missing"), QStringLiteral("d")),
+             QStringLiteral("d"));
+}
+
+void TestSettings::onlyThreradCountIsRead() {
+    TempConfig cfg;
+    cfg.write("[General]\nThreadCount=20\nFreqRequests=0\nNumResults=15\n");
+    const TOptions options(nullptr);
+    QCOMPARE(options.ThreadCount(), 3);
+    QCOMPARE(options.FreqRequests(), 0);
+    QCOMPARE(options.NumResults(), 15);
+}
+
+void TestSettings::writeKeepsOtherLines() {
+    TempConfig cfg;
+    cfg.write("; hand-written\r\n[General]\r\nThreradCount=5\r\nExtra=keep me\r\n\r\n[Other]\r\nx=1\r\n");
+    TOptions options(nullptr);
+    options.SetThreadCount(9);
+    options.SaveParam();
+    QCOMPARE(cfg.read(), QByteArray("; hand-written\r\n[General]\r\nThreradCount=9\r\nExtra=keep me\r\n"
+                                    "FreqRequests=5\r\nNumResults=10\r\n\r\n[Other]\r\nx=1\r\n"));
+}
+
+void TestSettings::saveNeverWritesUrl() {
+    TempConfig cfg;
+    cfg.write("[Google]\nurl=custom?\n[Yandex]\nurl=ys?\n");
+    SaveGoogleParams(QStringLiteral("google.com"), QStringLiteral("q=%s&num=%d"));
+    SaveYandexParams(QStringLiteral("yandex.by"), 157, QStringLiteral("text=%s&numdoc=%d&lr=%d"));
+    QCOMPARE(cfg.read(), QByteArray("[Google]\nurl=custom?\nDomain=google.com\nMask=q=%s&num=%d\n"
+                                    "[Yandex]\nurl=ys?\nDomain=yandex.by\nRegion=157\n"
+                                    "Mask=text=%s&numdoc=%d&lr=%d\n"));
+    QCOMPARE(LoadGoogleParams().URL, QStringLiteral("custom?"));
+    QCOMPARE(LoadYandexParams().RegCode, 157);
+}
+
+void TestSettings::unwritableFileStopsAtFirstKey() {
+    TempConfig cfg;
+    cfg.makeUnwritable();
+    const TOptions options(nullptr);
+    try {
+        options.SaveParam();
+        QFAIL("the save did not fail");
+    } catch (const EIniWriteError& e) {
+        QCOMPARE(e.Message(), QStringLiteral("Unable to write to ") + QFileInfo(cfg.path()).absoluteFilePath());
+    }
+}
+
+void TestSettings::poolMaximumRule() {
+    ThreadPool pool;
+    const int processors = pool.MinWorkerThreads();
+    QCOMPARE(pool.MaxWorkerThreads(), 25 * processors);
+    // A request below the minimum is ignored.
+    QVERIFY(!ApplyThreadCount(pool, processors - 5));
+    QCOMPARE(pool.MaxWorkerThreads(), 25 * processors);
+    QVERIFY(ApplyThreadCount(pool, processors));
+    QCOMPARE(pool.MaxWorkerThreads(), processors + 4);
+
+    TempConfig cfg;
+    cfg.write("[General]\nThreradCount=" + QByteArray::number(processors + 6) + "\n");
+    ThreadPool fresh;
+    const TOptions options(&fresh);
+    QCOMPARE(fresh.MaxWorkerThreads(), processors + 10);
+}
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "test_settings.moc"
