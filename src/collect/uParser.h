@@ -18,6 +18,11 @@
 struct THttpResult {
     qint32 status = -1;
     QString body;
+    // What came back besides the body, for telling a blocked query from an empty one: the
+    // URL of the last request (after redirects and the refresh follow-up) and the headers of
+    // the last response (names lower-cased).
+    QString finalUrl;
+    QList<QPair<QByteArray, QByteArray>> headers;
 };
 
 // Base of the Google and Yandex parsers and of the semantic client: the collection run, the
