@@ -1,0 +1,84 @@
+#include "collect/uParser.h"
+
+#include "platform/Delay.h"
+#include "platform/StopFlag.h"
+#include "results/LogData.h"
+#include "settings/TOptions.h"
+
+#include <exception>
+
+TParser::TParser(IParserHost* parserHost) : host(parserHost) {
+    isComplete = false;
+}
+
+// The run's owner keeps the parser alive until every task that uses it has completed.
+TParser::~TParser() = default;
+
+void TParser::GetResult(const TKeywords* Sender) {
+    isComplete = false;
+    for (const QString& phrase : Sender->words) {
+        if (ProgramStop().load())
+            return; // closing: no watcher, the owner is draining the pool
+        SendToLog(lmtInfo,
+                  QStringLiteral("Сбор выдачи ") + Name() + QStringLiteral(". Ключевое слово: ") + phrase);
+        try {
+            GetDataFromEngine(phrase);
+        } catch (const std::exception& e) {
+            // The engines catch their own failures; one that slips through must not end the
+            // run without its watcher, or the run would never finish.
+            SendToLog(lmtError,
+                      Name() +
+                          QStringLiteral(". Ошибка при получении результатов выдачи по ключевому слову ") +
+                          phrase,
+                      QString::fromUtf8(e.what()));
+        }
+        // Read at every phrase: the Options dialog may change it during a run.
+        Delay(host->Options().FreqRequests() * 1000, &ProgramStop());
+    }
+    if (ProgramStop().load())
+        return;
+    checktask = host->Pool().Run([this] { CompletionWatcher(); });
+}
+
+void TParser::CompletionWatcher() {
+    // Tasks before `firstOpen` have completed and stay so, so each pass starts there; this is
+    // the same walk from the first task as long as `tasks` holds earlier runs too.
+    size_t firstOpen = 0;
+    for (;;) {
+        if (ProgramStop().load())
+            return;
+        // A task that ended through a failure is completed as well, so no run can hang on it.
+        while (firstOpen < tasks.size() && tasks[firstOpen]->IsCompleted())
+            ++firstOpen;
+        const bool all = firstOpen == tasks.size();
+        isComplete = all;
+        if (all) {
+            SendToLog(lmtInfo,
+                      QStringLiteral("Парсинг результатов ") + Name() + QStringLiteral(" завершен."));
+            return;
+        }
+        Delay(500, &ProgramStop());
+    }
+}
+
+void TParser::RegisterResult(TSiteInfo* record) {
+    if (ProgramStop().load()) {
+        delete record;
+        return;
+    }
+    host->ProgressStep();
+    tasks.push_back(host->Pool().Run([this, record] {
+        // Queued tasks still start once the close began; they only give their record back.
+        if (ProgramStop().load()) {
+            delete record;
+            return;
+        }
+        const QString url = record->url; // ParseSite owns the record from here on
+        try {
+            ParseSite(record);
+        } catch (const std::exception& e) {
+            SendToLog(lmtError, QStringLiteral("Ошибка парсинга. url: ") + url, QString::fromUtf8(e.what()));
+            throw; // the task ends as failed; the watcher counts it as completed
+        }
+    }));
+}

@@ -1,0 +1,369 @@
+#include "platform/MemTable.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Text values keep their producer's buffer when shared; a buffer with much unused room (a
+// page text built by appending) is copied to its exact size so that 100,000 stored pages do
+// not carry their growth slack.
+QString CompactText(QString text, int size) {
+    if (size > 0 && text.size() > size)
+        return text.left(size);
+    if (text.capacity() - text.size() > text.size() / 8 + 32)
+        text.squeeze();
+    return text;
+}
+
+QString TypeError(const TFieldDef& field, const QVariant& value) {
+    return QStringLiteral("Field \"%1\": cannot store %2")
+        .arg(field.name, QString::fromLatin1(value.typeName()));
+}
+
+// Converts a value to the field's type (cutting texts), raising EMemTableError if impossible.
+QVariant Normalize(const TFieldDef& field, const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    switch (field.type) {
+    case TFieldType::String: {
+        if (value.typeId() == QMetaType::QString)
+            return CompactText(value.toString(), field.size);
+        if (!value.canConvert<QString>())
+            throw EMemTableError(TypeError(field, value));
+        return CompactText(value.toString(), field.size);
+    }
+    case TFieldType::Integer:
+    case TFieldType::SmallInt: {
+        bool ok = false;
+        const qlonglong n = value.toLongLong(&ok);
+        const qlonglong lo = field.type == TFieldType::SmallInt ? std::numeric_limits<qint16>::min()
+                                                                : std::numeric_limits<qint32>::min();
+        const qlonglong hi = field.type == TFieldType::SmallInt ? std::numeric_limits<qint16>::max()
+                                                                : std::numeric_limits<qint32>::max();
+        if (!ok || n < lo || n > hi)
+            throw EMemTableError(TypeError(field, value));
+        return QVariant(static_cast<qint32>(n));
+    }
+    case TFieldType::DateTime:
+        if (value.typeId() == QMetaType::QDateTime)
+            return value;
+        if (value.typeId() == QMetaType::QString) {
+            const QDateTime dt = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+            if (dt.isValid())
+                return dt;
+        }
+        throw EMemTableError(TypeError(field, value));
+    }
+    return QVariant();
+}
+
+} // namespace
+
+TMemTable::TMemTable(const QString& name, QObject* parent) : QObject(parent), tableName(name) {}
+
+TMemTable::~TMemTable() = default;
+
+int TMemTable::AddField(const QString& name, TFieldType type, int size) {
+    if (active)
+        throw EMemTableError(
+            QStringLiteral("%1: fields can only be added while the table is closed").arg(tableName));
+    if (FieldIndex(name) >= 0)
+        throw EMemTableError(QStringLiteral("%1: duplicate field \"%2\"").arg(tableName, name));
+    fields.push_back(TFieldDef{name, type, type == TFieldType::String ? qMax(0, size) : 0});
+    columns.emplace_back();
+    const int index = FieldCount() - 1;
+    fieldIndex.insert(name.toLower(), index);
+    return index;
+}
+
+int TMemTable::FieldIndex(const QString& name) const {
+    return fieldIndex.value(name.toLower(), -1);
+}
+
+int TMemTable::FieldByName(const QString& name) const {
+    const int index = FieldIndex(name);
+    if (index < 0)
+        throw EMemTableError(QStringLiteral("%1: field \"%2\" not found").arg(tableName, name));
+    return index;
+}
+
+void TMemTable::Open() {
+    active = true;
+}
+
+void TMemTable::Close() {
+    if (!active)
+        return;
+    if (inserting)
+        Cancel();
+    emit aboutToReset();
+    for (TColumn& c : columns)
+        c = TColumn();
+    rowCount = 0;
+    visible.clear();
+    visible.shrink_to_fit();
+    active = false;
+    emit resetDone();
+    SetCurrent(-1);
+}
+
+void TMemTable::RequireOpen() const {
+    if (!active)
+        throw EMemTableError(QStringLiteral("%1: the table is not open").arg(tableName));
+}
+
+QVariant TMemTable::Value(int row, int field) const {
+    const TColumn& c = columns.at(static_cast<size_t>(field));
+    const auto r = static_cast<size_t>(row);
+    switch (fields[static_cast<size_t>(field)].type) {
+    case TFieldType::String: {
+        const QString& s = c.texts.at(r);
+        return s.isEmpty() ? QVariant() : QVariant(s);
+    }
+    case TFieldType::Integer:
+    case TFieldType::SmallInt:
+        return c.nulls.at(r) ? QVariant() : QVariant(c.ints[r]);
+    case TFieldType::DateTime: {
+        const QDateTime& dt = c.times.at(r);
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    }
+    return QVariant();
+}
+
+bool TMemTable::IsNull(int row, int field) const {
+    return Value(row, field).isNull();
+}
+
+qint32 TMemTable::IntValue(int row, int field) const {
+    const TColumn& c = columns.at(static_cast<size_t>(field));
+    return c.ints.empty() ? 0 : c.ints.at(static_cast<size_t>(row));
+}
+
+QString TMemTable::TextValue(int row, int field) const {
+    const TColumn& c = columns.at(static_cast<size_t>(field));
+    if (!c.texts.empty())
+        return c.texts.at(static_cast<size_t>(row));
+    const QVariant v = Value(row, field);
+    return v.isNull() ? QString() : v.toString();
+}
+
+QDateTime TMemTable::DateTimeValue(int row, int field) const {
+    const TColumn& c = columns.at(static_cast<size_t>(field));
+    return c.times.empty() ? QDateTime() : c.times.at(static_cast<size_t>(row));
+}
+
+void TMemTable::Append() {
+    RequireOpen();
+    if (inserting)
+        Cancel();
+    pending.assign(fields.size(), QVariant());
+    inserting = true;
+}
+
+void TMemTable::SetFieldValue(int field, const QVariant& value) {
+    if (!inserting)
+        throw EMemTableError(QStringLiteral("%1: no row is being appended").arg(tableName));
+    if (field < 0 || field >= FieldCount())
+        throw EMemTableError(QStringLiteral("%1: no field %2").arg(tableName).arg(field));
+    pending[static_cast<size_t>(field)] = Normalize(fields[static_cast<size_t>(field)], value);
+}
+
+qint32 TMemTable::Post() {
+    if (!inserting)
+        throw EMemTableError(QStringLiteral("%1: no row is being appended").arg(tableName));
+    return Commit();
+}
+
+void TMemTable::Cancel() {
+    inserting = false;
+    pending.clear();
+}
+
+qint32 TMemTable::AppendRecord(const QVariantList& values) {
+    RequireOpen();
+    if (values.size() > FieldCount())
+        throw EMemTableError(QStringLiteral("%1: %2 values for %3 fields")
+                                 .arg(tableName)
+                                 .arg(values.size())
+                                 .arg(FieldCount()));
+    if (inserting)
+        Cancel();
+    // Convert everything before storing anything, so that a bad value leaves no half row.
+    pending.assign(fields.size(), QVariant());
+    inserting = true;
+    try {
+        for (qsizetype i = 0; i < values.size(); ++i)
+            pending[static_cast<size_t>(i)] = Normalize(fields[static_cast<size_t>(i)], values[i]);
+    } catch (...) {
+        Cancel();
+        throw;
+    }
+    return Commit();
+}
+
+qint32 TMemTable::Commit() {
+    for (size_t i = 0; i < fields.size(); ++i) {
+        TColumn& c = columns[i];
+        QVariant& v = pending[i];
+        switch (fields[i].type) {
+        case TFieldType::String:
+            c.texts.push_back(v.isNull() ? QString() : v.toString());
+            break;
+        case TFieldType::Integer:
+        case TFieldType::SmallInt:
+            c.ints.push_back(v.isNull() ? 0 : v.toInt());
+            c.nulls.push_back(v.isNull());
+            break;
+        case TFieldType::DateTime:
+            c.times.push_back(v.isNull() ? QDateTime() : v.toDateTime());
+            break;
+        }
+    }
+    inserting = false;
+    pending.clear();
+    const int row = rowCount++;
+    bool shown = true;
+    if (filtered) {
+        shown = Passes(row);
+        if (shown)
+            visible.push_back(row);
+    }
+    const qint32 recId = RecIdOf(row);
+    emit rowPosted(recId, shown);
+    if (shown)
+        SetCurrent(row);
+    return recId;
+}
+
+void TMemTable::SetOnFilterRecord(TFilterFunc filter) {
+    onFilterRecord = std::move(filter);
+}
+
+bool TMemTable::Passes(int row) const {
+    return !onFilterRecord || onFilterRecord(*this, row);
+}
+
+void TMemTable::RebuildVisible() {
+    visible.clear();
+    if (!filtered)
+        return;
+    for (int row = 0; row < rowCount; ++row) {
+        if (Passes(row))
+            visible.push_back(row);
+    }
+}
+
+void TMemTable::SetFiltered(bool on) {
+    if (on == filtered)
+        return;
+    emit aboutToReset();
+    filtered = on;
+    RebuildVisible();
+    emit resetDone();
+    ChooseCurrentAfterReset();
+}
+
+void TMemTable::Refilter() {
+    if (!filtered)
+        return;
+    emit aboutToReset();
+    RebuildVisible();
+    emit resetDone();
+    ChooseCurrentAfterReset();
+}
+
+int TMemTable::VisibleCount() const {
+    return filtered ? static_cast<int>(visible.size()) : rowCount;
+}
+
+int TMemTable::VisibleRow(int index) const {
+    return filtered ? visible.at(static_cast<size_t>(index)) : index;
+}
+
+int TMemTable::VisibleIndexOf(qint32 recId) const {
+    const int row = recId - 1;
+    if (row < 0 || row >= rowCount)
+        return -1;
+    if (!filtered)
+        return row;
+    const auto it = std::lower_bound(visible.begin(), visible.end(), row);
+    return it != visible.end() && *it == row ? static_cast<int>(it - visible.begin()) : -1;
+}
+
+void TMemTable::SetCurrent(int row) {
+    if (row == currentRow)
+        return;
+    currentRow = row;
+    emit afterScroll();
+}
+
+void TMemTable::ChooseCurrentAfterReset() {
+    if (currentRow >= 0 && VisibleIndexOf(RecIdOf(currentRow)) >= 0)
+        return;
+    SetCurrent(VisibleCount() > 0 ? VisibleRow(0) : -1);
+}
+
+bool TMemTable::Locate(qint32 recId) {
+    if (VisibleIndexOf(recId) < 0)
+        return false;
+    SetCurrent(recId - 1);
+    return true;
+}
+
+void TMemTable::First() {
+    SetCurrent(VisibleCount() > 0 ? VisibleRow(0) : -1);
+}
+
+void TMemTable::DisableControls() {
+    ++disableCount;
+}
+
+void TMemTable::EnableControls() {
+    if (disableCount == 0)
+        return;
+    if (--disableCount == 0)
+        emit controlsEnabled();
+}
+
+TLoadResult TMemTable::LoadFromLines(const QStringList& lines, QChar delimiter) {
+    TLoadResult result;
+    if (lines.isEmpty())
+        return result;
+    Close();
+    Open();
+    const QStringList header = lines.first().split(delimiter);
+    std::vector<int> target;
+    target.reserve(static_cast<size_t>(header.size()));
+    for (const QString& name : header)
+        target.push_back(FieldIndex(name));
+
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QStringList parts = lines[i].split(delimiter);
+        bool good = parts.size() == header.size();
+        if (good) {
+            Append();
+            try {
+                for (qsizetype p = 0; p < parts.size(); ++p) {
+                    if (target[static_cast<size_t>(p)] >= 0 && !parts[p].isEmpty())
+                        SetFieldValue(target[static_cast<size_t>(p)], parts[p]);
+                }
+                Post();
+            } catch (const EMemTableError&) {
+                Cancel(); // a part that does not fit its field's type
+                good = false;
+            }
+        }
+        if (!good)
+            result.skippedLines.append(static_cast<int>(i + 1));
+    }
+    First();
+    if (!result.ok()) {
+        result.error = QStringLiteral("%1: format error in line %2 (%3 line(s) skipped)")
+                           .arg(tableName)
+                           .arg(result.skippedLines.first())
+                           .arg(result.skippedLines.size());
+    }
+    return result;
+}

@@ -1,0 +1,278 @@
+#include "results/RunController.h"
+
+#include "collect/Records.h"
+#include "collect/uParser.h"
+#include "platform/Delay.h"
+#include "platform/MainThread.h"
+#include "platform/StopFlag.h"
+#include "settings/TOptions.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace {
+
+// The TLS library behind every HTTPS request is set up once per process and never torn
+// down: requests of other windows (the content analysis) may still use it.
+void InitTlsLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// The stored texts lose line feeds, carriage returns and spaces at both ends; tabs and
+// everything inside stay.
+QString TrimField(const QString& text) {
+    const auto strip = [](QChar c) { return c == u'\n' || c == u'\r' || c == u' '; };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && strip(text[begin]))
+        ++begin;
+    while (end > begin && strip(text[end - 1]))
+        --end;
+    return begin == 0 && end == text.size() ? text : text.mid(begin, end - begin);
+}
+
+// Gives a one-permit lock back when the handler leaves, whichever way it leaves.
+class TReleaseOnExit final {
+public:
+    explicit TReleaseOnExit(TOnePermitLock& l) : lock(l) {}
+    ~TReleaseOnExit() { lock.Release(); }
+    Q_DISABLE_COPY_MOVE(TReleaseOnExit)
+
+private:
+    TOnePermitLock& lock;
+};
+
+} // namespace
+
+TRunController::TRunController(const TParserFactory& makeGoogle, const TParserFactory& makeYandex,
+                               std::unique_ptr<IInternetZone> internetZone, QObject* parent)
+    : QObject(parent),
+      zone(internetZone ? std::move(internetZone) : std::make_unique<TSystemInternetZone>()) {
+    // The settings size the pool, so the pool comes first.
+    options = std::make_unique<TOptions>(&pool);
+    InitTlsLibrary();
+    gParser = makeGoogle(this);
+    yParser = makeYandex(this);
+    CreateTables();
+    logTable.Open();
+    SetLogReceiver(this);
+}
+
+TRunController::~TRunController() {
+    Shutdown();
+    if (LogReceiver() == this)
+        SetLogReceiver(nullptr);
+    options.reset();
+    gParser.reset();
+    yParser.reset();
+    logTable.Close();
+}
+
+void TRunController::CreateTables() {
+    const auto I = TFieldType::Integer;
+    const auto S = TFieldType::String;
+    // Field order matters: WMAddRecord appends whole rows in this order.
+    mainTable.AddField(QStringLiteral("num"), I);
+    mainTable.AddField(QStringLiteral("engine"), S, 20);
+    mainTable.AddField(QStringLiteral("respcode"), I);
+    mainTable.AddField(QStringLiteral("keyword"), S, 255);
+    mainTable.AddField(QStringLiteral("url"), S, 2048);
+    mainTable.AddField(QStringLiteral("title"), S, 512);
+    mainTable.AddField(QStringLiteral("title_chars"), I);
+    mainTable.AddField(QStringLiteral("title_words"), I);
+    mainTable.AddField(QStringLiteral("description"), S, 1024);
+    mainTable.AddField(QStringLiteral("description_chars"), I);
+    mainTable.AddField(QStringLiteral("description_words"), I);
+    mainTable.AddField(QStringLiteral("SiteTitle"), S, 512);
+    mainTable.AddField(QStringLiteral("SiteTitle_chars"), I);
+    mainTable.AddField(QStringLiteral("SiteTitle_words"), I);
+    mainTable.AddField(QStringLiteral("sitemeta_keyword"), S, 512);
+    mainTable.AddField(QStringLiteral("sitemeta_keyword_chars"), I);
+    mainTable.AddField(QStringLiteral("sitemeta_keyword_words"), I);
+    mainTable.AddField(QStringLiteral("sitemeta_descr"), S, 512);
+    mainTable.AddField(QStringLiteral("sitemeta_descr_chars"), I);
+    mainTable.AddField(QStringLiteral("sitemeta_descr_words"), I);
+    mainTable.AddField(QStringLiteral("plaintext"), S, 0);
+    mainTable.AddField(QStringLiteral("plaintext_chars"), I);
+    mainTable.AddField(QStringLiteral("plaintext_words"), I);
+
+    tagTable.AddField(QStringLiteral("name"), S, 50);
+    tagTable.AddField(QStringLiteral("Value"), S, 2048);
+    tagTable.AddField(QStringLiteral("parentid"), I);
+
+    logTable.AddField(QStringLiteral("dt"), TFieldType::DateTime);
+    logTable.AddField(QStringLiteral("type"), TFieldType::SmallInt);
+    logTable.AddField(QStringLiteral("Message"), S, 255);
+    logTable.AddField(QStringLiteral("Exception"), S, 255);
+}
+
+void TRunController::SetProgress(int position, int maximum) {
+    if (position == progressPos && maximum == progressMax)
+        return;
+    progressPos = position;
+    progressMax = maximum;
+    emit progressChanged(progressPos, progressMax);
+}
+
+void TRunController::ProgressStep() {
+    RunOnMainThread([this] {
+        QMutexLocker locker(&progressLock);
+        SetProgress(progressPos, progressMax + 1);
+    });
+}
+
+void TRunController::SendRecord(TSiteInfo* record) {
+    RunOnMainThread([this, record] { WMAddRecord(record); });
+}
+
+void TRunController::WMAddRecord(TSiteInfo* record) {
+    const std::unique_ptr<TSiteInfo> owned(record);
+    const TReleaseOnExit release(recordLock);
+    if (ProgramStop().load())
+        return; // closing: nothing is stored any more
+
+    // The bar keeps the position within its range once it has one (maximum above 0).
+    const int position = progressPos + 1;
+    SetProgress(progressMax > 0 ? qMin(position, progressMax) : position, progressMax);
+    if (!record) {
+        QCoreApplication::processEvents();
+        return;
+    }
+
+    mainTable.DisableControls();
+    tagTable.DisableControls();
+    qint32 recId = 0;
+    try {
+        const TSiteInfo& r = *record;
+        recId = mainTable.AppendRecord({r.num,
+                                        TrimField(r.sengine),
+                                        r.RespCode,
+                                        r.keyword,
+                                        TrimField(r.url),
+                                        TrimField(r.title),
+                                        r.title_chars,
+                                        r.title_words,
+                                        TrimField(r.descr),
+                                        r.descr_chars,
+                                        r.descr_words,
+                                        TrimField(r.sitetitle),
+                                        r.sitetitle_chars,
+                                        r.sitetitle_words,
+                                        TrimField(r.sitemeta_keywords),
+                                        r.sitemeta_keywords_chars,
+                                        r.sitemeta_keywords_words,
+                                        TrimField(r.sitemeta_descr),
+                                        r.sitemeta_descr_chars,
+                                        r.sitemeta_descr_words,
+                                        r.plaintext,
+                                        r.plaintext_chars,
+                                        r.plaintext_words});
+        for (const TMetaInfo& tag : r.metainfo)
+            tagTable.AppendRecord({tag.name, tag.value, recId});
+    } catch (const std::exception&) {
+        // A failed store ends early; what was posted stays, and the record still goes.
+    }
+    if (tagTable.Inserting())
+        tagTable.Cancel();
+    tagTable.EnableControls();
+    mainTable.EnableControls();
+    if (recId != 0)
+        emit resultAppended(recId);
+    QCoreApplication::processEvents();
+}
+
+void TRunController::WMSaveLog(TLogData* data) {
+    const std::unique_ptr<TLogData> owned(data);
+    const TReleaseOnExit release(logLock);
+    if (ProgramStop().load() || !data)
+        return; // closing: the message is dropped
+
+    logTable.DisableControls();
+    const qint32 remembered = logTable.CurrentRecId();
+    qint32 recId = 0;
+    try {
+        recId =
+            logTable.AppendRecord({data->dt, static_cast<int>(data->msgtype), data->msg, data->msgExcept});
+    } catch (const std::exception&) {
+        // The row is lost; the lock is still given back below.
+    }
+    // The focused log row stays where it was; the very first row becomes current.
+    if (remembered != 0)
+        logTable.Locate(remembered);
+    logTable.EnableControls();
+    if (recId != 0)
+        emit logAppended(recId);
+    QCoreApplication::processEvents();
+}
+
+bool TRunController::Start(const QStringList& memoLines) {
+    if (running || shutDown)
+        return false;
+    mainTable.SetFiltered(false);
+    keywords = std::make_unique<TKeywords>(memoLines);
+    tagTable.Close();
+    tagTable.Open();
+    tagTable.SetFiltered(true);
+    mainTable.Close();
+    mainTable.Open();
+    saved1A10 = zone->Read1A10();
+    zone->Write1A10(0);
+    SetProgress(progressPos, 0);
+    running = true;
+    emit runningChanged(true);
+    gParser->isComplete = false;
+    yParser->isComplete = false;
+
+    const TKeywords* phrases = keywords.get();
+    pool.Run([this, phrases] { yParser->GetResult(phrases); });
+    pool.Run([this, phrases] { gParser->GetResult(phrases); });
+    checkingTask = pool.Run([this] { CheckingQueue(); });
+    return true;
+}
+
+void TRunController::CheckingQueue() {
+    bool finished = false;
+    while (!finished && !ProgramStop().load()) {
+        if (gParser->isComplete.load() && yParser->isComplete.load()) {
+            RunOnMainThread([this] { FinishRun(); });
+            finished = true;
+        }
+        Delay(500, &ProgramStop());
+    }
+}
+
+void TRunController::FinishRun() {
+    if (!running)
+        return;
+    running = false;
+    // The zone value goes back before anyone hears of the end, so that a run started from a
+    // runningChanged handler saves the user's value, not our 0.
+    if (saved1A10)
+        zone->Write1A10(*saved1A10);
+    emit runningChanged(false);
+}
+
+void TRunController::Shutdown() {
+    if (shutDown)
+        return;
+    shutDown = true;
+    ProgramStop().store(true);
+    // Workers may be blocked in a hand-over to this thread, so it keeps serving them rather
+    // than waiting; each hand-over now only frees its payload.
+    while (pool.UnfinishedTasks() > 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (pool.UnfinishedTasks() > 0)
+            QThread::msleep(2);
+    }
+    if (running) {
+        running = false;
+        if (saved1A10)
+            zone->Write1A10(*saved1A10);
+        emit runningChanged(false);
+    }
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "collect/ParserHost.h"
+#include "platform/InternetZone.h"
+#include "platform/MemTable.h"
+#include "platform/Semaphore.h"
+#include "platform/ThreadPool.h"
+#include "results/LogData.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TParser;
+class TKeywords;
+class TOptions;
+
+// Owner of a collection run, living on the GUI thread: the shared pool, the settings, both
+// engine parsers, the three locks, the result, tag and log tables and the progress values.
+// The window and the batch mode drive runs only through it, so it holds no widget; they follow
+// it through its signals and bind views to its tables.
+//
+// Workers reach it only by synchronous hand-overs onto the GUI thread (SendRecord, SendToLog,
+// ProgressStep); the GUI thread never waits for a worker, not even when closing (Shutdown).
+class TRunController final : public QObject, public IParserHost, public ILogReceiver {
+    Q_OBJECT
+public:
+    using TParserFactory = std::function<std::unique_ptr<TParser>(IParserHost*)>;
+
+    // Builds everything in the order the program needs (the pool before the settings that
+    // size it, the TLS library before the parsers, Google before Yandex) and becomes the
+    // receiver of the event log. `zone` defaults to this system's setting.
+    TRunController(const TParserFactory& makeGoogle, const TParserFactory& makeYandex,
+                   std::unique_ptr<IInternetZone> zone = nullptr, QObject* parent = nullptr);
+    // Shuts down first if that has not happened yet.
+    ~TRunController() override;
+    Q_DISABLE_COPY_MOVE(TRunController)
+
+    // IParserHost
+    ThreadPool& Pool() override { return pool; }
+    TOptions& Options() override { return *options; }
+    void ProgressStep() override;
+    TOnePermitLock& RecordLock() override { return recordLock; }
+    void SendRecord(TSiteInfo* record) override;
+
+    // ILogReceiver
+    TOnePermitLock& LogLock() override { return logLock; }
+    void WMSaveLog(TLogData* data) override;
+
+    // GUI thread: stores a delivered record (null: only the progress step) and frees it;
+    // gives RecordLock back in every case.
+    void WMAddRecord(TSiteInfo* record);
+
+    // Starts a run over the memo lines (the window has rebuilt its phrase tabs already).
+    // Returns false, doing nothing, while a run is going or after Shutdown.
+    bool Start(const QStringList& memoLines);
+    bool Running() const { return running; }
+
+    // The safe close: stops every task, keeps serving their hand-overs until all have
+    // completed, and puts the Internet-zone value back if a run was going.
+    void Shutdown();
+
+    TParser* GParser() const { return gParser.get(); }
+    TParser* YParser() const { return yParser.get(); }
+
+    TMemTable& dxmdtMain() { return mainTable; }
+    TMemTable& dxmdtTag() { return tagTable; }
+    TMemTable& dxmdtLog() { return logTable; }
+
+    int ProgressMaximum() const { return progressMax; }
+    int ProgressPosition() const { return progressPos; }
+
+    TTaskHandle CheckingTask() const { return checkingTask; }
+
+signals:
+    void runningChanged(bool running);
+    void progressChanged(int position, int maximum);
+    // A result row was stored; its tag rows follow it in the tag table.
+    void resultAppended(qint32 recId);
+    void logAppended(qint32 recId);
+
+private:
+    void CreateTables();
+    void CheckingQueue();
+    void FinishRun();
+    void SetProgress(int position, int maximum);
+
+    ThreadPool pool;
+    std::unique_ptr<TOptions> options;
+    std::unique_ptr<TParser> gParser;
+    std::unique_ptr<TParser> yParser;
+    std::unique_ptr<IInternetZone> zone;
+
+    TMemTable mainTable{QStringLiteral("dxmdtMain")};
+    TMemTable tagTable{QStringLiteral("dxmdtTag")};
+    TMemTable logTable{QStringLiteral("dxmdtLog")};
+
+    TOnePermitLock recordLock;
+    QMutex progressLock;
+    TOnePermitLock logLock;
+
+    std::unique_ptr<TKeywords> keywords; // the phrase list of the latest run
+    TTaskHandle checkingTask;
+    std::optional<qint32> saved1A10;
+    bool running = false;
+    bool shutDown = false;
+    int progressMax = 0;
+    int progressPos = 0;
+};
