@@ -1,0 +1,39 @@
+#include "collect/TGParser.h"
+
+#include "platform/HtmlDocument.h"
+#include "settings/EngineSettings.h"
+#include "settings/TOptions.h"
+
+namespace {
+
+bool acceptGoogleLink(const THtmlElement&, const THtmlElement& heading, const QString& href) {
+    const THtmlElement* block = heading.parentElement();
+    if (block && block->className() == QLatin1String("ads-ad"))
+        return false;
+    return href.contains(QLatin1String("http:")) || href.contains(QLatin1String("https:"));
+}
+
+const TEngineMarkup kGoogleMarkup{QStringLiteral("H3"), acceptGoogleLink, true, QStringLiteral("SPAN"),
+                                  QStringLiteral("st")};
+
+} // namespace
+
+TGParser::TGParser(IParserHost* host) : TEngineParser(host, kGoogleMarkup) {
+    LoadParam();
+    FName = QStringLiteral("Google");
+}
+
+void TGParser::LoadParam() {
+    const TEngineParams p = LoadGoogleParams();
+    SetDomain(p.Domain);
+    SetURL(p.URL);
+    SetMask(p.Mask);
+}
+
+void TGParser::SaveParam() {
+    SaveGoogleParams(Domain(), Mask());
+}
+
+QVariantList TGParser::MaskNumbers() const {
+    return {Host() ? Host()->Options().NumResults() : TOptions::DefaultNumResults};
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "collect/TEngineParser.h"
+
+// Google's organic results: links inside H3 headings, outside advertisement blocks.
+class TGParser final : public TEngineParser {
+public:
+    explicit TGParser(IParserHost* host);
+
+    void LoadParam() override;
+    void SaveParam() override;
+
+protected:
+    QVariantList MaskNumbers() const override;
+};

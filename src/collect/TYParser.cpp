@@ -1,0 +1,42 @@
+#include "collect/TYParser.h"
+
+#include "platform/HtmlDocument.h"
+#include "settings/EngineSettings.h"
+#include "settings/TOptions.h"
+
+namespace {
+
+bool acceptYandexLink(const THtmlElement&, const THtmlElement& heading, const QString& href) {
+    if (heading.className() != QLatin1String("organic__title-wrapper typo typo_text_l typo_line_m"))
+        return false;
+    if (!href.contains(QLatin1String("http:")) && !href.contains(QLatin1String("https:")))
+        return false;
+    // Advertisements lead through Yandex's advertising click server.
+    return !href.contains(QLatin1String("yabs.yandex"));
+}
+
+const TEngineMarkup kYandexMarkup{QStringLiteral("H2"), acceptYandexLink, false, QStringLiteral("DIV"),
+                                  QStringLiteral("text-container typo typo_text_m typo_line_m organic__text")};
+
+} // namespace
+
+TYParser::TYParser(IParserHost* host) : TEngineParser(host, kYandexMarkup) {
+    LoadParam();
+    FName = QStringLiteral("Яндекс");
+}
+
+void TYParser::LoadParam() {
+    const TEngineParams p = LoadYandexParams();
+    SetDomain(p.Domain);
+    SetURL(p.URL);
+    SetMask(p.Mask);
+    SetRegCode(p.RegCode);
+}
+
+void TYParser::SaveParam() {
+    SaveYandexParams(Domain(), RegCode(), Mask());
+}
+
+QVariantList TYParser::MaskNumbers() const {
+    return {Host() ? Host()->Options().NumResults() : TOptions::DefaultNumResults, RegCode()};
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "collect/TEngineParser.h"
+
+#include <atomic>
+
+// Yandex's organic results: links inside H2 headings of the organic title class, except
+// links to Yandex's advertising click server.
+class TYParser final : public TEngineParser {
+public:
+    explicit TYParser(IParserHost* host);
+
+    void LoadParam() override;
+    void SaveParam() override;
+
+    qint32 RegCode() const { return FRegCode.load(); }
+    void SetRegCode(qint32 v) { FRegCode.store(v); }
+
+protected:
+    QVariantList MaskNumbers() const override;
+
+private:
+    std::atomic<qint32> FRegCode{213};
+};
