@@ -31,8 +31,8 @@ QString DescribeBlockedPage(const THttpResult& page, const THtmlDocument& docume
                    QString::fromLatin1(header.second) + QLatin1Char(')');
     }
     for (const THtmlElement* meta : document.tags(QStringLiteral("meta"))) {
-        if (meta->getAttribute(QStringLiteral("http-equiv")).compare(QLatin1String("refresh"),
-                                                                     Qt::CaseInsensitive) == 0 &&
+        if (meta->getAttribute(QStringLiteral("http-equiv"))
+                    .compare(QLatin1String("refresh"), Qt::CaseInsensitive) == 0 &&
             meta->content().contains(QLatin1String("enablejs"), Qt::CaseInsensitive))
             return QStringLiteral("the engine answered with a page that demands JavaScript");
     }

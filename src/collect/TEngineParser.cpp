@@ -9,7 +9,8 @@
 
 #include <exception>
 
-TEngineParser::TEngineParser(IParserHost* host, const TEngineMarkup& markup) : TParser(host), markup(markup) {}
+TEngineParser::TEngineParser(IParserHost* host, const TEngineMarkup& markup)
+    : TParser(host), markup(markup) {}
 
 QString TEngineParser::ErrorLine(const QString& keyword) const {
     return Name() + QStringLiteral(". Ошибка при получении результатов выдачи по ключевому слову ") + keyword;
@@ -27,7 +28,8 @@ void TEngineParser::GetDataFromEngine(const QString& keyword) {
     QString query;
     if (!FormatQueryMask(Mask(), args, query)) {
         SendToLog(lmtError, ErrorLine(keyword),
-                  QStringLiteral("The query mask \"") + Mask() + QStringLiteral("\" does not fit its arguments"));
+                  QStringLiteral("The query mask \"") + Mask() +
+                      QStringLiteral("\" does not fit its arguments"));
         return;
     }
     const QString url = QStringLiteral("http://") + Domain() + QLatin1Char('/') + URL() + query;

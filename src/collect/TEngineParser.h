@@ -2,6 +2,8 @@
 
 #include "collect/uParser.h"
 
+#include <QVariant>
+
 class THtmlElement;
 
 // How an engine marks up its organic results on the result page.

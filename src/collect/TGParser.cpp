@@ -35,5 +35,5 @@ void TGParser::SaveParam() {
 }
 
 QVariantList TGParser::MaskNumbers() const {
-    return {Host() ? Host()->Options().NumResults() : TOptions::DefaultNumResults};
+    return {QVariant(Host() ? Host()->Options().NumResults() : TOptions::DefaultNumResults)};
 }

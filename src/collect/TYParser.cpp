@@ -15,8 +15,9 @@ bool acceptYandexLink(const THtmlElement&, const THtmlElement& heading, const QS
     return !href.contains(QLatin1String("yabs.yandex"));
 }
 
-const TEngineMarkup kYandexMarkup{QStringLiteral("H2"), acceptYandexLink, false, QStringLiteral("DIV"),
-                                  QStringLiteral("text-container typo typo_text_m typo_line_m organic__text")};
+const TEngineMarkup kYandexMarkup{
+    QStringLiteral("H2"), acceptYandexLink, false, QStringLiteral("DIV"),
+    QStringLiteral("text-container typo typo_text_m typo_line_m organic__text")};
 
 } // namespace
 
@@ -38,5 +39,6 @@ void TYParser::SaveParam() {
 }
 
 QVariantList TYParser::MaskNumbers() const {
-    return {Host() ? Host()->Options().NumResults() : TOptions::DefaultNumResults, RegCode()};
+    return {QVariant(Host() ? Host()->Options().NumResults() : TOptions::DefaultNumResults),
+            QVariant(RegCode())};
 }
