@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
-#include <memory>
 #include <vector>
 
 struct GumboInternalOutput;
@@ -32,6 +32,8 @@ private:
     const GumboInternalNode* node = nullptr;
     const THtmlElement* parent = nullptr;
     QString tag;
+    // The parser's tag number, so that tags() compares numbers, not names.
+    int tagId = 0;
 };
 
 // An HTML document tree (HTML5 parsing rules). Nothing in the page ever runs.
@@ -57,8 +59,11 @@ public:
 
 private:
     void clear();
+    // The UTF-8 text the tree points into (unknown tag names are read from it).
+    QByteArray source;
     GumboInternalOutput* output = nullptr;
-    std::vector<std::unique_ptr<THtmlElement>> storage;
+    // All elements in one block, sized before it is filled, so their addresses never move.
+    std::vector<THtmlElement> storage;
     std::vector<const THtmlElement*> allElements;
     const THtmlElement* bodyElement = nullptr;
 };

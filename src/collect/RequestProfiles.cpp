@@ -1,0 +1,110 @@
+#include "collect/RequestProfiles.h"
+
+#include "collect/BodyDecoding.h"
+#include "collect/MetaRefresh.h"
+#include "collect/UrlEncoding.h"
+#include "platform/HttpClient.h"
+#include "results/LogData.h"
+
+#include <exception>
+
+const char GetPageUserAgent[] = "Mozilla/5.0 (Windows NT 6.3; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) "
+                                "Chrome/57.0.2987.133 Safari/537.36";
+const char PostFormUserAgent[] = "Mozilla/5.0 (compatible; MSIE 10.0; Windows NT 6.1; Trident/6.0)";
+
+namespace {
+
+void LogRequestError(const QString& name, const QString& url, const QString& errorText) {
+    SendToLog(lmtError, name + QStringLiteral(". Ошибка выполнения запроса ") + url, errorText);
+}
+
+// The page behind a meta refresh, fetched with the same client. `first` is the response that
+// asked for it; the refresh target is not encoded again and not checked for a refresh.
+THttpResult FollowRefresh(const QString& name, TCustomIdHTTP& client, const THttpResponse& first,
+                          const QString& target) {
+    THttpResult result;
+    result.status = first.status;
+    if (target.isEmpty()) {
+        LogRequestError(name, target, QStringLiteral("Meta refresh without a target URL"));
+        return result;
+    }
+    QString resolveError;
+    const QString url = TCustomIdHTTP::ResolveReference(first.effectiveUrl, target, &resolveError);
+    if (url.isEmpty()) {
+        LogRequestError(name, target, resolveError);
+        return result;
+    }
+    const THttpResponse second = client.Get(url);
+    if (second.status != -1)
+        result.status = second.status;
+    if (second.failed) {
+        LogRequestError(name, url, second.errorText);
+        return result;
+    }
+    result.body = DecodeBody(second.body, second.contentType);
+    return result;
+}
+
+THttpResult GetPageUnguarded(const QString& name, const QString& url, QString& urlUnderWay) {
+    TCustomIdHTTP client(GetPageUserAgent);
+    urlUnderWay = EncodeUrl(url);
+    const THttpResponse response = client.Get(urlUnderWay);
+    THttpResult result;
+    result.status = response.status;
+    if (response.failed) {
+        LogRequestError(name, urlUnderWay, response.errorText);
+        return result;
+    }
+    result.body = DecodeBody(response.body, response.contentType);
+    if (IsHtmlContentType(response.contentType)) {
+        if (const std::optional<QString> target = FindRefreshTarget(result.body)) {
+            urlUnderWay = *target;
+            return FollowRefresh(name, client, response, *target);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+THttpResult RunGetPage(const QString& name, const QString& url) {
+    QString urlUnderWay = url;
+    try {
+        return GetPageUnguarded(name, url, urlUnderWay);
+    } catch (const std::exception& e) {
+        LogRequestError(name, urlUnderWay, QString::fromUtf8(e.what()));
+    } catch (...) {
+        LogRequestError(name, urlUnderWay, QStringLiteral("Unknown error"));
+    }
+    return {};
+}
+
+THttpResult RunPostForm(const QString& name, const QString& url, const QStringList& fields,
+                        const QString& errorText) {
+    THttpResult result;
+    try {
+        TCustomIdHTTP client(PostFormUserAgent);
+        const THttpResponse response = client.Post(EncodeUrl(url), EncodeFormFields(fields));
+        result.status = response.status;
+        if (response.failed) {
+            SendToLog(lmtError, name + QStringLiteral(". ") + errorText, response.errorText);
+            return result;
+        }
+        result.body = QString::fromUtf8(response.body);
+    } catch (const std::exception& e) {
+        SendToLog(lmtError, name + QStringLiteral(". ") + errorText, QString::fromUtf8(e.what()));
+        result.body.clear();
+    } catch (...) {
+        SendToLog(lmtError, name + QStringLiteral(". ") + errorText, QStringLiteral("Unknown error"));
+        result.body.clear();
+    }
+    return result;
+}
+
+THttpResult TParser::GetPage(const QString& url) {
+    return RunGetPage(Name(), url);
+}
+
+THttpResult TParser::PostForm(const QString& url, const QStringList& fields, const QString& errorText) {
+    return RunPostForm(Name(), url, fields, errorText);
+}

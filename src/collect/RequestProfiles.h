@@ -1,0 +1,18 @@
+#pragma once
+
+#include "collect/uParser.h"
+
+// The two request profiles of TParser, usable without a parser object: `name` is the parser's
+// Name, which opens every log message. Neither throws; failures are logged as lmtError and
+// come back as an empty body with the status code (-1 when no status line arrived).
+
+// Browser-like GET: URL encoding, charset decoding, one meta refresh followed.
+THttpResult RunGetPage(const QString& name, const QString& url);
+
+// Form POST of "name=value" lines; the reply is decoded as UTF-8.
+THttpResult RunPostForm(const QString& name, const QString& url, const QStringList& fields,
+                        const QString& errorText);
+
+// The User-Agent headers of the two profiles.
+extern const char GetPageUserAgent[];
+extern const char PostFormUserAgent[];

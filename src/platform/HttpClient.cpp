@@ -1,0 +1,238 @@
+#include "platform/HttpClient.h"
+
+#include "platform/IniFile.h"
+#include "platform/StopFlag.h"
+#include "settings/ConfigFile.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// libcurl initialises itself on first use, but not thread-safely on every platform; the run
+// controller also initialises it at start-up, and the calls are reference counted.
+void EnsureCurlInitialised() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool IsRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// libcurl never sends a fragment itself, but it refuses some characters in one; drop it here.
+QByteArray WithoutFragment(const QString& url) {
+    const qsizetype hash = url.indexOf(QLatin1Char('#'));
+    return (hash < 0 ? url : url.left(hash)).toUtf8();
+}
+
+} // namespace
+
+TCustomIdHTTP::TCustomIdHTTP(const QByteArray& userAgent) {
+    EnsureCurlInitialised();
+    handle = curl_easy_init();
+    if (!handle)
+        return;
+
+    const QByteArray agentHeader = "User-Agent: " + userAgent;
+    for (const char* line :
+         {"Connection: Keep-Alive", agentHeader.constData(), "Accept: text/html, application/xhtml+xml, */*",
+          "Accept-Language: ru-RU", "Content-Type: application/x-www-form-urlencoded",
+          // libcurl would announce larger POST bodies with "Expect: 100-continue"
+          // and wait for the server; browsers do not.
+          "Expect:"})
+        headers = curl_slist_append(headers, line);
+
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    // Only web URLs: a link taken from a page must never reach a file or another protocol.
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_SSLVERSION,
+                     long(CURL_SSLVERSION_TLSv1_0) | long(CURL_SSLVERSION_MAX_TLSv1_2));
+    const long verify = InsecureTLS() ? 0L : 1L;
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, verify);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, long(ConnectTimeoutMs));
+    // Redirects are followed in Perform, since the fifteenth one must end the fetch with its
+    // own status and body, which libcurl's own limit does not do.
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    // Cookies live in this handle only: they reach the redirects and the refresh follow-up of
+    // the same call and die with it.
+    curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &TCustomIdHTTP::WriteBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &TCustomIdHTTP::WriteHeader);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &TCustomIdHTTP::Progress);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
+}
+
+TCustomIdHTTP::~TCustomIdHTTP() {
+    if (handle)
+        curl_easy_cleanup(handle);
+    curl_slist_free_all(headers);
+}
+
+bool TCustomIdHTTP::InsecureTLS() {
+    return TIniFile(ConfigFilePath())
+               .ReadInteger(QStringLiteral("General"), QStringLiteral("InsecureTLS"), 0) != 0;
+}
+
+THttpResponse TCustomIdHTTP::Get(const QString& url) {
+    return Perform(url, nullptr);
+}
+
+THttpResponse TCustomIdHTTP::Post(const QString& url, const QByteArray& formBody) {
+    return Perform(url, &formBody);
+}
+
+THttpResponse TCustomIdHTTP::Perform(const QString& url, const QByteArray* postBody) {
+    THttpResponse response;
+    response.effectiveUrl = url;
+    if (!handle) {
+        response.failed = true;
+        response.errorText = QStringLiteral("Unable to create an HTTP client");
+        return response;
+    }
+    QString next = url;
+    for (int followed = 0;; ++followed) {
+        if (!PerformOne(next, postBody, response))
+            return response;
+        long status = 0;
+        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+        char* location = nullptr;
+        curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location);
+        if (!IsRedirect(status) || !location || followed >= MaxRedirects)
+            break;
+        next = QString::fromUtf8(location);
+        if (postBody && status != 307 && status != 308)
+            postBody = nullptr;
+    }
+    if (response.status >= 400) {
+        response.failed = true;
+        response.errorText = response.statusLine;
+        response.body.clear();
+    }
+    return response;
+}
+
+bool TCustomIdHTTP::PerformOne(const QString& url, const QByteArray* postBody, THttpResponse& response) {
+    const QByteArray target = WithoutFragment(url);
+    curl_easy_setopt(handle, CURLOPT_URL, target.constData());
+    if (postBody) {
+        curl_easy_setopt(handle, CURLOPT_POST, 1L);
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, postBody->constData());
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody->size()));
+    } else {
+        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    }
+
+    response.body.clear();
+    response.contentType.clear();
+    response.effectiveUrl = url;
+    current = &response;
+    abortText.clear();
+    errorBuffer[0] = '\0';
+    started = lastActivity = Clock::now();
+    lastBytes = 0;
+    const CURLcode rc = curl_easy_perform(handle);
+    current = nullptr;
+
+    long status = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    // A hop that got no status line keeps the status of the last response that did arrive.
+    if (status > 0)
+        response.status = qint32(status);
+    char* effective = nullptr;
+    if (curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+        response.effectiveUrl = QString::fromUtf8(effective);
+    char* contentType = nullptr;
+    if (curl_easy_getinfo(handle, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
+        response.contentType = contentType;
+
+    if (rc == CURLE_OK)
+        return true;
+    response.failed = true;
+    response.body.clear();
+    if (!abortText.isEmpty())
+        response.errorText = abortText;
+    else if (errorBuffer[0])
+        response.errorText = QString::fromUtf8(errorBuffer);
+    else
+        response.errorText = QString::fromUtf8(curl_easy_strerror(rc));
+    return false;
+}
+
+size_t TCustomIdHTTP::WriteBody(char* data, size_t size, size_t count, void* self) {
+    auto* client = static_cast<TCustomIdHTTP*>(self);
+    const size_t bytes = size * count;
+    QByteArray& body = client->current->body;
+    if (body.size() + qsizetype(bytes) > MaxBodyBytes) {
+        client->abortText = QStringLiteral("Response body larger than %1 bytes").arg(MaxBodyBytes);
+        return 0;
+    }
+    body.append(data, qsizetype(bytes));
+    return bytes;
+}
+
+size_t TCustomIdHTTP::WriteHeader(char* data, size_t size, size_t count, void* self) {
+    auto* client = static_cast<TCustomIdHTTP*>(self);
+    const size_t bytes = size * count;
+    // Every response (an interim 100 Continue too) starts with its status line; the last wins.
+    if (bytes > 5 && qstrncmp(data, "HTTP/", 5) == 0)
+        client->current->statusLine = QString::fromLatin1(data, qsizetype(bytes)).trimmed();
+    return bytes;
+}
+
+int TCustomIdHTTP::Progress(void* self, qint64, qint64 dlnow, qint64, qint64 ulnow) {
+    auto* client = static_cast<TCustomIdHTTP*>(self);
+    if (ProgramStop().load()) {
+        client->abortText = QStringLiteral("Operation aborted: the program is closing");
+        return 1;
+    }
+    const Clock::time_point now = Clock::now();
+    const qint64 bytes = dlnow + ulnow;
+    if (bytes != client->lastBytes) {
+        client->lastBytes = bytes;
+        client->lastActivity = now;
+    }
+    // The read time-out runs from the moment the connection stands; connecting has its own.
+    curl_off_t connectUs = 0;
+    curl_easy_getinfo(client->handle, CURLINFO_CONNECT_TIME_T, &connectUs);
+    // Until the connect time is known libcurl's connect time-out applies; the sum is a
+    // safety net for a reused connection that reports none.
+    const Clock::time_point since =
+        connectUs > 0 ? std::max(client->lastActivity, client->started + std::chrono::microseconds(connectUs))
+                      : client->lastActivity + std::chrono::milliseconds(ConnectTimeoutMs);
+    if (now - since >= std::chrono::milliseconds(ReadTimeoutMs)) {
+        client->abortText = QStringLiteral("Read timed out.");
+        return 1;
+    }
+    return 0;
+}
+
+QString TCustomIdHTTP::ResolveReference(const QString& base, const QString& reference, QString* error) {
+    EnsureCurlInitialised();
+    CURLU* u = curl_url();
+    QString result;
+    CURLUcode rc = curl_url_set(u, CURLUPART_URL, WithoutFragment(base).constData(), 0);
+    if (rc == CURLUE_OK)
+        rc = curl_url_set(u, CURLUPART_URL, reference.toUtf8().constData(), 0);
+    char* out = nullptr;
+    if (rc == CURLUE_OK)
+        rc = curl_url_get(u, CURLUPART_URL, &out, 0);
+    if (rc == CURLUE_OK) {
+        result = QString::fromUtf8(out);
+        curl_free(out);
+    } else if (error) {
+        *error = QString::fromUtf8(curl_url_strerror(rc));
+    }
+    curl_url_cleanup(u);
+    return result;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+
+using CURL = void;
+struct curl_slist;
+
+// What one fetch (with the redirects followed for it) ended with.
+struct THttpResponse {
+    // Status of the last response whose status line arrived; -1 when none did.
+    qint32 status = -1;
+    // That response's status line, e.g. "HTTP/1.1 404 Not Found".
+    QString statusLine;
+    // Its Content-Type header, empty when absent.
+    QByteArray contentType;
+    // The raw body of the final response; empty after a failure.
+    QByteArray body;
+    // The URL that answered last (after redirects); relative references resolve against it.
+    QString effectiveUrl;
+    // A connection, time-out, TLS or protocol error, or a final status of 400 or more.
+    bool failed = false;
+    // The failure's own text: the transport's message, or the status line for a status >= 400.
+    QString errorText;
+};
+
+// The HTTP client behind the request profiles: one libcurl handle that serves one profile call
+// (its fetch, the redirects followed for it and a refresh follow-up) and is freed afterwards,
+// so no connection or cookie outlives the call. Both profiles share these settings:
+// HTTP/1.1; TLS 1.0 to 1.2 with the server name sent; 10 s to connect; 10 s without a byte
+// aborts (an inactivity time-out, like a socket read time-out); at most 14 redirects followed
+// (the fifteenth redirect response is final, with its own status and body); the fixed request
+// headers. Certificates are checked against the system's trust store unless config.ini sets
+// [General] InsecureTLS=1. The program-wide stop aborts a transfer within about a second.
+class TCustomIdHTTP final {
+public:
+    static constexpr int ConnectTimeoutMs = 10000;
+    static constexpr int ReadTimeoutMs = 10000;
+    static constexpr int MaxRedirects = 14;
+    // A body larger than this fails the fetch instead of filling memory.
+    static constexpr qsizetype MaxBodyBytes = 64 * 1024 * 1024;
+
+    explicit TCustomIdHTTP(const QByteArray& userAgent);
+    ~TCustomIdHTTP();
+    Q_DISABLE_COPY_MOVE(TCustomIdHTTP)
+
+    // The URL is used as given (the profiles encode it first); a fragment is not sent.
+    THttpResponse Get(const QString& url);
+    // Posts `formBody` as application/x-www-form-urlencoded. A 301, 302 or 303 answer turns
+    // the request into a GET, as browsers do; 307 and 308 repeat the POST.
+    THttpResponse Post(const QString& url, const QByteArray& formBody);
+
+    // Resolves a reference (absolute, or relative like "/next.html") against `base`.
+    // Returns an empty string and sets `error` when either cannot be parsed.
+    static QString ResolveReference(const QString& base, const QString& reference, QString* error);
+
+    // Whether certificate checks are switched off ([General] InsecureTLS=1 in config.ini).
+    static bool InsecureTLS();
+
+private:
+    THttpResponse Perform(const QString& url, const QByteArray* postBody);
+    bool PerformOne(const QString& url, const QByteArray* postBody, THttpResponse& response);
+
+    static size_t WriteBody(char* data, size_t size, size_t count, void* self);
+    static size_t WriteHeader(char* data, size_t size, size_t count, void* self);
+    static int Progress(void* self, qint64 dltotal, qint64 dlnow, qint64 ultotal, qint64 ulnow);
+
+    CURL* handle = nullptr;
+    curl_slist* headers = nullptr;
+    char errorBuffer[256] = {};
+
+    // State of the transfer under way.
+    THttpResponse* current = nullptr;
+    QString abortText;
+    std::chrono::steady_clock::time_point started;
+    std::chrono::steady_clock::time_point lastActivity;
+    qint64 lastBytes = 0;
+};

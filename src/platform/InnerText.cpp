@@ -1,0 +1,341 @@
+#include "platform/InnerText.h"
+
+#include <gumbo.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// How an element takes part in the layout of innerText.
+enum TLayout : quint8 {
+    Inline = 0,
+    Block = 1,     // required line break before and after
+    Paragraph = 2, // two required line breaks before and after
+    Unrendered = 3,
+    TableRow = 4,
+    TableCell = 5,
+    Preformatted = 6, // a block whose white space is kept
+    LineBreak = 7,
+};
+
+std::array<TLayout, GUMBO_TAG_LAST + 1> BuildLayoutTable() {
+    std::array<TLayout, GUMBO_TAG_LAST + 1> table{};
+    for (const GumboTag tag :
+         {GUMBO_TAG_HTML,     GUMBO_TAG_BODY,   GUMBO_TAG_ADDRESS,    GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_CENTER,
+          GUMBO_TAG_DIV,      GUMBO_TAG_FIGURE, GUMBO_TAG_FIGCAPTION, GUMBO_TAG_FOOTER,     GUMBO_TAG_FORM,
+          GUMBO_TAG_HEADER,   GUMBO_TAG_HR,     GUMBO_TAG_LEGEND,     GUMBO_TAG_MAIN,       GUMBO_TAG_ARTICLE,
+          GUMBO_TAG_ASIDE,    GUMBO_TAG_H1,     GUMBO_TAG_H2,         GUMBO_TAG_H3,         GUMBO_TAG_H4,
+          GUMBO_TAG_H5,       GUMBO_TAG_H6,     GUMBO_TAG_HGROUP,     GUMBO_TAG_NAV,        GUMBO_TAG_SECTION,
+          GUMBO_TAG_DIR,      GUMBO_TAG_DD,     GUMBO_TAG_DL,         GUMBO_TAG_DT,         GUMBO_TAG_MENU,
+          GUMBO_TAG_OL,       GUMBO_TAG_UL,     GUMBO_TAG_LI,         GUMBO_TAG_FIELDSET,   GUMBO_TAG_DETAILS,
+          GUMBO_TAG_SUMMARY,  GUMBO_TAG_TABLE,  GUMBO_TAG_CAPTION,    GUMBO_TAG_OPTGROUP,   GUMBO_TAG_OPTION,
+          GUMBO_TAG_FRAMESET, GUMBO_TAG_FRAME})
+        table[tag] = Block;
+    for (const GumboTag tag :
+         {GUMBO_TAG_HEAD,     GUMBO_TAG_SCRIPT,  GUMBO_TAG_STYLE,    GUMBO_TAG_NOSCRIPT, GUMBO_TAG_TEMPLATE,
+          GUMBO_TAG_TITLE,    GUMBO_TAG_META,    GUMBO_TAG_LINK,     GUMBO_TAG_BASE,     GUMBO_TAG_BASEFONT,
+          GUMBO_TAG_DATALIST, GUMBO_TAG_NOEMBED, GUMBO_TAG_NOFRAMES, GUMBO_TAG_PARAM,    GUMBO_TAG_RP,
+          GUMBO_TAG_AREA,     GUMBO_TAG_IFRAME,  GUMBO_TAG_TEXTAREA, GUMBO_TAG_AUDIO,    GUMBO_TAG_VIDEO,
+          GUMBO_TAG_CANVAS,   GUMBO_TAG_EMBED,   GUMBO_TAG_INPUT,    GUMBO_TAG_SOURCE,   GUMBO_TAG_TRACK})
+        table[tag] = Unrendered;
+    table[GUMBO_TAG_P] = Paragraph;
+    table[GUMBO_TAG_TR] = TableRow;
+    table[GUMBO_TAG_TD] = TableCell;
+    table[GUMBO_TAG_TH] = TableCell;
+    table[GUMBO_TAG_PRE] = Preformatted;
+    table[GUMBO_TAG_LISTING] = Preformatted;
+    table[GUMBO_TAG_XMP] = Preformatted;
+    table[GUMBO_TAG_PLAINTEXT] = Preformatted;
+    table[GUMBO_TAG_BR] = LineBreak;
+    return table;
+}
+
+const std::array<TLayout, GUMBO_TAG_LAST + 1>& LayoutTable() {
+    static const std::array<TLayout, GUMBO_TAG_LAST + 1> table = BuildLayoutTable();
+    return table;
+}
+
+const GumboAttribute* FindAttribute(const GumboElement& element, const char* name) {
+    // The parser lower-cases attribute names of HTML elements.
+    for (unsigned i = 0; i < element.attributes.length; ++i) {
+        const auto* attr = static_cast<const GumboAttribute*>(element.attributes.data[i]);
+        if (std::strcmp(attr->name, name) == 0)
+            return attr;
+    }
+    return nullptr;
+}
+
+// The layout of one element, attributes that hide it included.
+TLayout LayoutOf(const GumboNode* node) {
+    if (node->type == GUMBO_NODE_TEMPLATE)
+        return Unrendered;
+    const GumboElement& element = node->v.element;
+    if (element.tag_namespace != GUMBO_NAMESPACE_HTML)
+        return element.tag == GUMBO_TAG_SVG || element.tag == GUMBO_TAG_MATH ? Inline : Unrendered;
+    if (element.attributes.length != 0) {
+        if (FindAttribute(element, "hidden"))
+            return Unrendered;
+    }
+    return LayoutTable()[element.tag];
+}
+
+bool IsElement(const GumboNode* node) {
+    return node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE;
+}
+
+bool HasTag(const GumboNode* node, GumboTag tag) {
+    return IsElement(node) && node->v.element.tag == tag;
+}
+
+// Whether another rendered element with one of the tags follows `node` among its siblings.
+bool FollowedBySibling(const GumboNode* node, GumboTag a, GumboTag b) {
+    const GumboNode* parent = node->parent;
+    if (!parent || !IsElement(parent))
+        return false;
+    const GumboVector& siblings = parent->v.element.children;
+    for (unsigned i = node->index_within_parent + 1; i < siblings.length; ++i) {
+        const auto* sibling = static_cast<const GumboNode*>(siblings.data[i]);
+        if ((HasTag(sibling, a) || HasTag(sibling, b)) && LayoutOf(sibling) != Unrendered)
+            return true;
+    }
+    return false;
+}
+
+// Whether a table row is followed by another row of the same table (in this row group or a
+// later one).
+bool FollowedByRow(const GumboNode* row) {
+    if (FollowedBySibling(row, GUMBO_TAG_TR, GUMBO_TAG_TR))
+        return true;
+    const GumboNode* group = row->parent;
+    if (!group ||
+        !(HasTag(group, GUMBO_TAG_TBODY) || HasTag(group, GUMBO_TAG_THEAD) || HasTag(group, GUMBO_TAG_TFOOT)))
+        return false;
+    const GumboNode* table = group->parent;
+    if (!table || !IsElement(table))
+        return false;
+    const GumboVector& groups = table->v.element.children;
+    for (unsigned i = group->index_within_parent + 1; i < groups.length; ++i) {
+        const auto* next = static_cast<const GumboNode*>(groups.data[i]);
+        if (HasTag(next, GUMBO_TAG_TR))
+            return true;
+        if (HasTag(next, GUMBO_TAG_TBODY) || HasTag(next, GUMBO_TAG_THEAD) || HasTag(next, GUMBO_TAG_TFOOT)) {
+            const GumboVector& rows = next->v.element.children;
+            for (unsigned j = 0; j < rows.length; ++j)
+                if (HasTag(static_cast<const GumboNode*>(rows.data[j]), GUMBO_TAG_TR))
+                    return true;
+        }
+    }
+    return false;
+}
+
+// Writes innerText in one pass into one buffer. Required line breaks and collapsible spaces
+// are held back until the next visible character, so that runs of them collapse and those
+// at the start and end of the text vanish.
+class TInnerTextWriter final {
+public:
+    explicit TInnerTextWriter(qsizetype sizeHint) { out.reserve(sizeHint); }
+
+    void RequireBreaks(int count) {
+        pendingBreaks = std::max(pendingBreaks, count);
+        pendingSpace = false;
+        lineStart = true;
+    }
+
+    // A line feed of a br or a table row, or the tab after a table cell: a collapsible
+    // space before it goes, and the next line starts fresh.
+    void Literal(char16_t c) {
+        pendingSpace = false;
+        Flush();
+        if (c == u'\n')
+            out.append(u"\r\n");
+        else
+            out.append(QChar(c));
+        lineStart = true;
+    }
+
+    void Text(const char* utf8, size_t length, bool preserve) {
+        const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+        const unsigned char* end = p + length;
+        while (p < end) {
+            const unsigned char c = *p;
+            if (c < 0x80) {
+                ++p;
+                if (preserve) {
+                    if (c == '\n') {
+                        Flush();
+                        out.append(u"\r\n");
+                        lineStart = true;
+                    } else {
+                        Visible(char16_t(c));
+                    }
+                } else if (c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f') {
+                    if (!lineStart)
+                        pendingSpace = true;
+                } else {
+                    Visible(char16_t(c));
+                }
+                continue;
+            }
+            // The parser hands out valid UTF-8 only.
+            char32_t cp;
+            if (c < 0xE0) {
+                cp = char32_t(c & 0x1F) << 6 | (p[1] & 0x3F);
+                p += 2;
+            } else if (c < 0xF0) {
+                cp = char32_t(c & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+                p += 3;
+            } else {
+                cp = char32_t(c & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 | char32_t(p[2] & 0x3F) << 6 |
+                     (p[3] & 0x3F);
+                p += 4;
+            }
+            if (cp >= 0x10000) {
+                Visible(char16_t(0xD800 + ((cp - 0x10000) >> 10)));
+                out.append(QChar(char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF))));
+            } else {
+                Visible(char16_t(cp));
+            }
+        }
+    }
+
+    QString Take() {
+        // The buffer was sized for the markup; keep only what the text needs.
+        if (out.capacity() > out.size() + out.size() / 4 + 64)
+            out.squeeze();
+        return std::move(out);
+    }
+
+private:
+    void Flush() {
+        if (pendingBreaks > 0) {
+            if (!out.isEmpty())
+                for (int i = 0; i < pendingBreaks; ++i)
+                    out.append(u"\r\n");
+            pendingBreaks = 0;
+        }
+        if (pendingSpace) {
+            out.append(QChar(u' '));
+            pendingSpace = false;
+        }
+    }
+
+    void Visible(char16_t c) {
+        Flush();
+        out.append(QChar(c));
+        lineStart = false;
+    }
+
+    QString out;
+    int pendingBreaks = 0;
+    bool pendingSpace = false;
+    bool lineStart = true;
+};
+
+struct TFrame {
+    const GumboNode* node;
+    unsigned next; // index of the next child to visit
+    TLayout layout;
+};
+
+void CollectTextContent(const GumboNode* node, QByteArray& out) {
+    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
+        node->type == GUMBO_NODE_CDATA) {
+        out.append(node->v.text.text);
+        return;
+    }
+    if (!IsElement(node))
+        return;
+    const GumboVector& children = node->v.element.children;
+    for (unsigned i = 0; i < children.length; ++i)
+        CollectTextContent(static_cast<const GumboNode*>(children.data[i]), out);
+}
+
+} // namespace
+
+bool IsInsideUnrenderedElement(const GumboInternalNode* element) {
+    for (const GumboNode* node = element; node && IsElement(node); node = node->parent)
+        if (LayoutOf(node) == Unrendered)
+            return true;
+    return false;
+}
+
+QString TextContent(const GumboInternalNode* element) {
+    QByteArray text;
+    CollectTextContent(element, text);
+    return QString::fromUtf8(text);
+}
+
+QString RenderedInnerText(const GumboInternalNode* element, qsizetype sizeHint) {
+    TInnerTextWriter writer(sizeHint);
+    // An explicit stack: pages nest deeply enough to make recursion a risk.
+    std::vector<TFrame> stack;
+    stack.reserve(64);
+    stack.push_back({element, 0, Inline});
+    int preserveDepth = 0;
+    while (!stack.empty()) {
+        TFrame& frame = stack.back();
+        const GumboVector& children = frame.node->v.element.children;
+        if (frame.next < children.length) {
+            const auto* child = static_cast<const GumboNode*>(children.data[frame.next++]);
+            switch (child->type) {
+            case GUMBO_NODE_TEXT:
+            case GUMBO_NODE_WHITESPACE:
+            case GUMBO_NODE_CDATA:
+                writer.Text(child->v.text.text, std::strlen(child->v.text.text), preserveDepth > 0);
+                break;
+            case GUMBO_NODE_ELEMENT:
+            case GUMBO_NODE_TEMPLATE: {
+                const TLayout layout = LayoutOf(child);
+                if (layout == Unrendered)
+                    break;
+                if (layout == LineBreak) {
+                    writer.Literal(u'\n');
+                    break;
+                }
+                if (layout == Block || layout == Preformatted)
+                    writer.RequireBreaks(1);
+                else if (layout == Paragraph)
+                    writer.RequireBreaks(2);
+                if (layout == Preformatted)
+                    ++preserveDepth;
+                stack.push_back({child, 0, layout});
+                break;
+            }
+            default:
+                break;
+            }
+            continue;
+        }
+        // All children done: what the element adds after them.
+        const GumboNode* node = frame.node;
+        const TLayout layout = frame.layout;
+        stack.pop_back();
+        if (stack.empty())
+            break;
+        switch (layout) {
+        case Block:
+            writer.RequireBreaks(1);
+            break;
+        case Preformatted:
+            --preserveDepth;
+            writer.RequireBreaks(1);
+            break;
+        case Paragraph:
+            writer.RequireBreaks(2);
+            break;
+        case TableCell:
+            if (FollowedBySibling(node, GUMBO_TAG_TD, GUMBO_TAG_TH))
+                writer.Literal(u'\t');
+            break;
+        case TableRow:
+            if (FollowedByRow(node))
+                writer.Literal(u'\n');
+            break;
+        default:
+            break;
+        }
+    }
+    return writer.Take();
+}
