@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+// Local stand-ins for both search engines and for the result sites, on 127.0.0.1 with a
+// port chosen by the system. GET /search (Google markup) and /yandsearch (Yandex markup)
+// answer every phrase with the same five organic results (plus advertisements and links
+// that are no results), each pointing at a page under /pages/ on this server:
+//   full.html     title, mixed-case meta names, two descriptions, every heading level
+//   notitle.html  no title element, no description in the snippet
+//   missing.html  404
+//   refresh.html  a meta refresh to target.html
+//   cp1251.html   windows-1251, declared only in a meta element
+// The phrase "blocked" gets each engine's captcha answer instead; "nothing" gets a page
+// without results.
+class TestEngines final {
+public:
+    TestEngines();
+    ~TestEngines();
+    TestEngines(const TestEngines&) = delete;
+    TestEngines& operator=(const TestEngines&) = delete;
+
+    int port() const { return serverPort; }
+    QString hostPort() const; // "127.0.0.1:PORT", the engines' "Domain"
+    QString baseUrl() const;  // "http://127.0.0.1:PORT"
+
+    // A config.ini that points both engines here, with no pause between phrases.
+    QByteArray configIni(int freqRequests = 0, int numResults = 10) const;
+
+    // The raw query strings each engine received, in order.
+    QStringList googleQueries() const;
+    QStringList yandexQueries() const;
+
+    // The expected organic results of either engine for any ordinary phrase, in position
+    // order: "path|snippet title|snippet description".
+    static QStringList expectedResults();
+
+private:
+    void record(bool yandex, const QString& query);
+
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    int serverPort = 0;
+    mutable QMutex lock;
+    QStringList google;
+    QStringList yandex;
+};
