@@ -1,0 +1,307 @@
+#include "platform/MemTable.h"
+#include "platform/TableModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// name (text 5), n (integer), s (small integer), at (date-time), note (unlimited text)
+void MakeFields(TMemTable& t) {
+    t.AddField(QStringLiteral("name"), TFieldType::String, 5);
+    t.AddField(QStringLiteral("n"), TFieldType::Integer);
+    t.AddField(QStringLiteral("s"), TFieldType::SmallInt);
+    t.AddField(QStringLiteral("at"), TFieldType::DateTime);
+    t.AddField(QStringLiteral("note"), TFieldType::String, 0);
+}
+
+QStringList Names(const TMemTable& t) {
+    QStringList out;
+    for (int i = 0; i < t.VisibleCount(); ++i)
+        out << t.TextValue(t.VisibleRow(i), t.FieldIndex(QStringLiteral("name")));
+    return out;
+}
+
+} // namespace
+
+class TestMemTable : public QObject {
+    Q_OBJECT
+private slots:
+    void editCycle();
+    void badValuesLeaveNoRow_data();
+    void badValuesLeaveNoRow();
+    void loadFromLines_data();
+    void loadFromLines();
+    void filterAndCurrentRow();
+    void disableControlsNests();
+    void modelBatchesInsertions();
+    void modelTester();
+};
+
+void TestMemTable::editCycle() {
+    TMemTable t(QStringLiteral("t"));
+    MakeFields(t);
+    QVERIFY_THROWS_EXCEPTION(EMemTableError, t.Append()); // closed
+    t.Open();
+
+    t.Append();
+    t.SetFieldValue(QStringLiteral("NAME"), QStringLiteral("abcdefgh")); // names match in any case
+    t.SetFieldValue(QStringLiteral("n"), 42);
+    const QString longNote(100000, u'x');
+    t.SetFieldValue(QStringLiteral("note"), longNote);
+    QCOMPARE(t.RecordCount(), 0); // nothing is stored before Post
+    QCOMPARE(t.Post(), 1);
+
+    t.Append();
+    t.SetFieldValue(QStringLiteral("name"), QStringLiteral("gone"));
+    t.Cancel();
+    QCOMPARE(
+        t.AppendRecord({QStringLiteral("ab"), QVariant(), 7, QDateTime(QDate(2024, 5, 1), QTime(10, 0))}), 2);
+
+    QCOMPARE(t.RecordCount(), 2);
+    QCOMPARE(t.TextValue(0, 0), QStringLiteral("abcde")); // cut to the field's length
+    QCOMPARE(t.TextValue(0, 4), longNote);                // no limit
+    QCOMPARE(t.IntValue(0, 1), 42);
+    QVERIFY(t.IsNull(0, 2)); // never set
+    QVERIFY(t.IsNull(1, 1)); // set empty
+    QCOMPARE(t.Value(1, 2), QVariant(7));
+    QCOMPARE(t.DateTimeValue(1, 3), QDateTime(QDate(2024, 5, 1), QTime(10, 0)));
+    QCOMPARE(t.CurrentRecId(), 2); // a posted row becomes current
+
+    // Reopening empties the table and restarts the numbering.
+    t.Close();
+    QCOMPARE(t.RecordCount(), 0);
+    QCOMPARE(t.CurrentRecId(), 0);
+    t.Open();
+    QCOMPARE(t.AppendRecord({QStringLiteral("new")}), 1);
+}
+
+void TestMemTable::badValuesLeaveNoRow_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addRow("text into integer") << 1 << QVariant(QStringLiteral("twelve"));
+    QTest::addRow("small integer out of range") << 2 << QVariant(40000);
+    QTest::addRow("integer out of range") << 1 << QVariant(qint64(1) << 40);
+    QTest::addRow("text into date-time") << 3 << QVariant(QStringLiteral("yesterday"));
+}
+
+void TestMemTable::badValuesLeaveNoRow() {
+    QFETCH(int, field);
+    QFETCH(QVariant, value);
+    TMemTable t(QStringLiteral("t"));
+    MakeFields(t);
+    t.Open();
+    QVariantList row{QStringLiteral("a"), 1, 2, QDateTime::currentDateTime(), QStringLiteral("b")};
+    row[field] = value;
+    QVERIFY_THROWS_EXCEPTION(EMemTableError, t.AppendRecord(row));
+    QCOMPARE(t.RecordCount(), 0);
+    QVERIFY(!t.Inserting());
+    QCOMPARE(t.AppendRecord({QStringLiteral("ok")}), 1); // columns stayed aligned
+    QCOMPARE(t.TextValue(0, 4), QString());
+}
+
+void TestMemTable::loadFromLines_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("names"); // "name" of each loaded row; "-" = null
+    QTest::addColumn<QStringList>("notes");
+    QTest::addColumn<QList<int>>("skipped");
+
+    QTest::addRow("header in another case, columns reordered")
+        << QStringList{QStringLiteral("NOTE\tName"), QStringLiteral("n1\tab"), QStringLiteral("n2\tcd")}
+        << QStringList{QStringLiteral("ab"), QStringLiteral("cd")}
+        << QStringList{QStringLiteral("n1"), QStringLiteral("n2")} << QList<int>{};
+    QTest::addRow("unknown column ignored")
+        << QStringList{QStringLiteral("name\tother\tnote"), QStringLiteral("ab\tzz\tn1")}
+        << QStringList{QStringLiteral("ab")} << QStringList{QStringLiteral("n1")} << QList<int>{};
+    QTest::addRow("bad lines skipped, the rest loaded")
+        << QStringList{QStringLiteral("name\tnote"), QStringLiteral("a\tb\tc"), QStringLiteral("ok\tn"),
+                       QStringLiteral("x"), QStringLiteral("last\tl")}
+        << QStringList{QStringLiteral("ok"), QStringLiteral("last")}
+        << QStringList{QStringLiteral("n"), QStringLiteral("l")} << QList<int>{2, 4};
+    QTest::addRow("empty parts leave fields empty")
+        << QStringList{QStringLiteral("name\tnote"), QStringLiteral("\tn"), QStringLiteral("ab\t")}
+        << QStringList{QString(), QStringLiteral("ab")} << QStringList{QStringLiteral("n"), QString()}
+        << QList<int>{};
+    QTest::addRow("empty line is one part")
+        << QStringList{QStringLiteral("name"), QString(), QStringLiteral("ab")}
+        << QStringList{QString(), QStringLiteral("ab")} << QStringList{QString(), QString()} << QList<int>{};
+    QTest::addRow("value of the wrong type is a bad line")
+        << QStringList{QStringLiteral("name\tn"), QStringLiteral("a\tseven"), QStringLiteral("b\t7")}
+        << QStringList{QStringLiteral("b")} << QStringList{QString()} << QList<int>{2};
+    QTest::addRow("header only") << QStringList{QStringLiteral("name\tnote")} << QStringList{}
+                                 << QStringList{} << QList<int>{};
+}
+
+void TestMemTable::loadFromLines() {
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, notes);
+    QFETCH(QList<int>, skipped);
+    TMemTable t(QStringLiteral("t"));
+    MakeFields(t);
+    t.Open();
+    t.AppendRecord({QStringLiteral("old")}); // loading replaces what was there
+
+    const TLoadResult r = t.LoadFromLines(lines, u'\t');
+    QCOMPARE(r.skippedLines, skipped);
+    QCOMPARE(r.ok(), skipped.isEmpty());
+    QCOMPARE(r.error.isEmpty(), skipped.isEmpty());
+    QCOMPARE(Names(t), names);
+    QStringList gotNotes;
+    for (int row = 0; row < t.RecordCount(); ++row)
+        gotNotes << t.TextValue(row, 4);
+    QCOMPARE(gotNotes, notes);
+    QCOMPARE(t.CurrentRecId(), names.isEmpty() ? 0 : 1); // the first row is current
+}
+
+void TestMemTable::filterAndCurrentRow() {
+    TMemTable t(QStringLiteral("t"));
+    MakeFields(t);
+    t.Open();
+    for (int i = 1; i <= 6; ++i)
+        t.AppendRecord({QStringLiteral("r%1").arg(i), i});
+    int wanted = 0; // rows whose n is a multiple of this pass
+    int calls = 0;
+    t.SetOnFilterRecord([&](const TMemTable& table, int row) {
+        ++calls;
+        return table.IntValue(row, 1) % wanted == 0;
+    });
+    QSignalSpy scrolls(&t, &TMemTable::afterScroll);
+    QSignalSpy resets(&t, &TMemTable::resetDone);
+
+    QCOMPARE(t.CurrentRecId(), 6);
+    wanted = 2;
+    t.SetFiltered(true);
+    QCOMPARE(Names(t), (QStringList{QStringLiteral("r2"), QStringLiteral("r4"), QStringLiteral("r6")}));
+    QCOMPARE(t.CurrentRecId(), 6); // still visible, so it stays
+    QCOMPARE(scrolls.count(), 0);
+
+    // Switching on again does not re-evaluate; Refilter does.
+    wanted = 3;
+    calls = 0;
+    t.SetFiltered(true);
+    QCOMPARE(calls, 0);
+    QCOMPARE(t.VisibleCount(), 3);
+    wanted = 5;
+    t.Refilter();
+    QCOMPARE(Names(t), QStringList{QStringLiteral("r5")});
+    QCOMPARE(t.CurrentRecId(), 5); // the current row went away: the first visible one
+    QCOMPARE(scrolls.count(), 1);
+
+    QVERIFY(!t.Locate(2)); // filtered out
+    QVERIFY(!t.Locate(99));
+    QCOMPARE(t.CurrentRecId(), 5);
+
+    // New rows are filtered as they are posted; a rejected one does not move the current row.
+    t.AppendRecord({QStringLiteral("r7"), 7});
+    QCOMPARE(t.CurrentRecId(), 5);
+    t.AppendRecord({QStringLiteral("r10"), 10});
+    QCOMPARE(Names(t), (QStringList{QStringLiteral("r5"), QStringLiteral("r10")}));
+    QCOMPARE(t.CurrentRecId(), 8);
+    QCOMPARE(t.VisibleIndexOf(8), 1);
+
+    t.SetFiltered(false);
+    QCOMPARE(t.VisibleCount(), 8);
+    QVERIFY(t.Locate(2));
+    QCOMPARE(t.CurrentRecId(), 2);
+    t.First();
+    QCOMPARE(t.CurrentRecId(), 1);
+    QCOMPARE(resets.count(), 3);
+
+    wanted = 1000; // nothing passes: no current row
+    t.SetFiltered(true);
+    QCOMPARE(t.VisibleCount(), 0);
+    QCOMPARE(t.CurrentRecId(), 0);
+}
+
+void TestMemTable::disableControlsNests() {
+    TMemTable t(QStringLiteral("t"));
+    MakeFields(t);
+    QSignalSpy enabled(&t, &TMemTable::controlsEnabled);
+    t.DisableControls();
+    t.DisableControls();
+    t.EnableControls();
+    QVERIFY(t.ControlsDisabled());
+    QCOMPARE(enabled.count(), 0);
+    t.EnableControls();
+    QVERIFY(!t.ControlsDisabled());
+    QCOMPARE(enabled.count(), 1);
+    t.EnableControls(); // unbalanced: ignored
+    QCOMPARE(enabled.count(), 1);
+}
+
+void TestMemTable::modelBatchesInsertions() {
+    TMemTable t(QStringLiteral("t"));
+    MakeFields(t);
+    t.Open();
+    TMemTableModel model(&t);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+
+    for (int i = 0; i < 500; ++i)
+        t.AppendRecord({QStringLiteral("r"), i});
+    QCOMPARE(t.RecordCount(), 500); // the table has every row at once,
+    QCOMPARE(model.rowCount(), 0);  // the view gets them in one batch
+    QTRY_COMPARE(model.rowCount(), 500);
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(inserted.first().at(1).toInt(), 0);
+    QCOMPARE(inserted.first().at(2).toInt(), 499);
+
+    // Suspended views get nothing until the suspension ends.
+    t.DisableControls();
+    t.AppendRecord({QStringLiteral("late"), 1});
+    QTest::qWait(3 * TMemTableModel::DefaultFlushMsecs);
+    QCOMPARE(model.rowCount(), 500);
+    t.EnableControls();
+    QTRY_COMPARE(model.rowCount(), 501);
+
+    QCOMPARE(model.columnCount(), 6);
+    QCOMPARE(model.ColumnOf(QStringLiteral("recid")), TMemTableModel::RecIdColumn);
+    QCOMPARE(model.ColumnOf(QStringLiteral("N")), 2);
+    QCOMPARE(model.ColumnOf(QStringLiteral("missing")), -1);
+    QCOMPARE(model.data(model.index(7, 2), TMemTableModel::RawValueRole), QVariant(7));
+    QCOMPARE(model.data(model.index(7, 0)), QVariant(8));
+    QVERIFY(model.data(model.index(7, 3)).isNull()); // empty field
+    QCOMPARE(model.RecIdAt(500), 501);
+    QCOMPARE(model.RowOfRecId(501), 500);
+
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("name"));
+    QSignalSpy headers(&model, &QAbstractItemModel::headerDataChanged);
+    model.SetCaption(1, QStringLiteral("Name"));
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Name"));
+    QCOMPARE(headers.count(), 1);
+}
+
+void TestMemTable::modelTester() {
+    TMemTable t(QStringLiteral("t"));
+    MakeFields(t);
+    t.Open();
+    int wanted = 2;
+    t.SetOnFilterRecord(
+        [&](const TMemTable& table, int row) { return table.IntValue(row, 1) % wanted == 0; });
+    TMemTableModel model(&t);
+    model.SetFlushInterval(5);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+
+    for (int i = 0; i < 20; ++i)
+        t.AppendRecord({QStringLiteral("r%1").arg(i), i});
+    t.SetFiltered(true); // a reset while insertions are still waiting
+    QCOMPARE(model.rowCount(), 10);
+    t.AppendRecord({QStringLiteral("odd"), 21});
+    t.AppendRecord({QStringLiteral("even"), 22});
+    QTRY_COMPARE(model.rowCount(), 11);
+    QCOMPARE(model.data(model.index(10, 1)).toString(), QStringLiteral("even"));
+    wanted = 5;
+    t.Refilter();
+    QCOMPARE(model.rowCount(), 4);
+    t.Close();
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(resets.count(), 3);
+    t.Open();
+    t.LoadFromLines({QStringLiteral("name\tn"), QStringLiteral("a\t5"), QStringLiteral("b\t6")}, u'\t');
+    QTRY_COMPARE(model.rowCount(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestMemTable)
+#include "test_mem_table.moc"

@@ -1,0 +1,443 @@
+#include "platform/Semaphore.h"
+#include "platform/StopFlag.h"
+#include "results/RunController.h"
+#include "support/TempConfig.h"
+#include "support/TestEngineParser.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <thread>
+
+namespace {
+
+const QString kGoogle = QStringLiteral("Google");
+const QString kYandex = QStringLiteral("Яндекс");
+
+// A controller with two test engines and a fake Internet zone, on a private config.ini.
+struct TFixture {
+    explicit TFixture(int freqRequests, const TEngineScript& script = TEngineScript(),
+                      std::optional<qint32> zoneValue = 3) {
+        config.write(QByteArray("[General]\r\nFreqRequests=") + QByteArray::number(freqRequests) + "\r\n");
+        auto fakeZone = std::make_unique<TFakeInternetZone>(zoneValue);
+        zone = fakeZone.get();
+        const auto engine = [script](const QString& name) {
+            return [script, name](IParserHost* host) -> std::unique_ptr<TParser> {
+                return std::make_unique<TTestEngineParser>(host, name, script);
+            };
+        };
+        controller = std::make_unique<TRunController>(engine(kGoogle), engine(kYandex), std::move(fakeZone));
+    }
+
+    TTestEngineParser& engine(const QString& name) const {
+        return static_cast<TTestEngineParser&>(name == kGoogle ? *controller->GParser()
+                                                               : *controller->YParser());
+    }
+
+    // Log messages in table order.
+    QStringList log() const {
+        TMemTable& t = controller->dxmdtLog();
+        QStringList out;
+        for (int row = 0; row < t.RecordCount(); ++row)
+            out << t.TextValue(row, t.FieldIndex(QStringLiteral("Message")));
+        return out;
+    }
+    QList<QDateTime> logTimes(const QString& prefix) const {
+        TMemTable& t = controller->dxmdtLog();
+        QList<QDateTime> out;
+        for (int row = 0; row < t.RecordCount(); ++row) {
+            if (t.TextValue(row, t.FieldIndex(QStringLiteral("Message"))).startsWith(prefix))
+                out << t.DateTimeValue(row, t.FieldIndex(QStringLiteral("dt")));
+        }
+        return out;
+    }
+
+    TempConfig config;
+    TFakeInternetZone* zone = nullptr;
+    std::unique_ptr<TRunController> controller;
+};
+
+QString Collecting(const QString& engine, const QString& phrase) {
+    return QStringLiteral("Сбор выдачи ") + engine + QStringLiteral(". Ключевое слово: ") + phrase;
+}
+
+QString Completed(const QString& engine) {
+    return QStringLiteral("Парсинг результатов ") + engine + QStringLiteral(" завершен.");
+}
+
+// Waits (serving the hand-overs) until the run has finished.
+bool WaitIdle(TRunController& c, int msecs) {
+    QDeadlineTimer deadline(msecs);
+    while (c.Running() && !deadline.hasExpired())
+        QTest::qWait(10);
+    return !c.Running();
+}
+
+} // namespace
+
+class TestRunController : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ProgramStop().store(false); }
+
+    void recordIntake_data();
+    void recordIntake();
+    void recordWithTagsAndProgress();
+    void logIntake();
+    void concurrentSenders();
+    void emptyPhraseList();
+    void fullRun();
+    void failingPageAnalysis();
+    void startFinishCycle();
+    void stopDuringRun();
+};
+
+void TestRunController::recordIntake_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("stored");
+    const QString longUrl = QStringLiteral("http://a.test/") + QString(3000, u'u');
+    QTest::addRow("title trimmed, inner break kept")
+        << QStringLiteral("title") << QStringLiteral("\r\n Big\r\nTitle \n ")
+        << QStringLiteral("Big\r\nTitle");
+    QTest::addRow("tabs are not trimmed")
+        << QStringLiteral("title") << QStringLiteral("\tT\t ") << QStringLiteral("\tT\t");
+    QTest::addRow("keyword keeps its spaces")
+        << QStringLiteral("keyword") << QStringLiteral(" phrase ") << QStringLiteral(" phrase ");
+    QTest::addRow("3000-character url cut to 2048") << QStringLiteral("url") << longUrl << longUrl.left(2048);
+    QTest::addRow("engine trimmed and cut to 20")
+        << QStringLiteral("engine") << QStringLiteral("  ") + QString(30, u'e') << QString(20, u'e');
+    QTest::addRow("description cut to 1024")
+        << QStringLiteral("description") << QString(1500, u'd') << QString(1024, u'd');
+    QTest::addRow("plaintext untrimmed, unlimited")
+        << QStringLiteral("plaintext") << QStringLiteral(" ") + QString(70000, u'p') + QStringLiteral("\r\n")
+        << QStringLiteral(" ") + QString(70000, u'p') + QStringLiteral("\r\n");
+    QTest::addRow("meta keywords trimmed")
+        << QStringLiteral("sitemeta_keyword") << QStringLiteral(" a, b") << QStringLiteral("a, b");
+}
+
+void TestRunController::recordIntake() {
+    QFETCH(QString, field);
+    QFETCH(QString, given);
+    QFETCH(QString, stored);
+    TFixture f(0);
+    TRunController& c = *f.controller;
+    c.dxmdtMain().Open();
+    c.dxmdtTag().Open();
+
+    auto* r = new TSiteInfo;
+    QString* target = field == u"title"              ? &r->title
+                      : field == u"keyword"          ? &r->keyword
+                      : field == u"url"              ? &r->url
+                      : field == u"engine"           ? &r->sengine
+                      : field == u"description"      ? &r->descr
+                      : field == u"plaintext"        ? &r->plaintext
+                      : field == u"sitemeta_keyword" ? &r->sitemeta_keywords
+                                                     : nullptr;
+    QVERIFY(target);
+    *target = given;
+    c.RecordLock().Acquire(); // as the sender does
+    c.WMAddRecord(r);
+    QCOMPARE(c.RecordLock().Available(), 1);
+    QCOMPARE(c.dxmdtMain().RecordCount(), 1);
+    QCOMPARE(c.dxmdtMain().TextValue(0, c.dxmdtMain().FieldByName(field)), stored);
+}
+
+void TestRunController::recordWithTagsAndProgress() {
+    TFixture f(0);
+    TRunController& c = *f.controller;
+    QSignalSpy progress(&c, &TRunController::progressChanged);
+    QSignalSpy appended(&c, &TRunController::resultAppended);
+
+    // Before the first Start the tables are closed: nothing is stored, the lock still comes back.
+    c.RecordLock().Acquire();
+    c.WMAddRecord(new TSiteInfo);
+    QCOMPARE(c.RecordLock().Available(), 1);
+    QCOMPARE(c.dxmdtMain().RecordCount(), 0);
+
+    c.dxmdtMain().Open();
+    c.dxmdtTag().Open();
+    for (int n = 1; n <= 2; ++n) {
+        auto* r = new TSiteInfo;
+        r->num = n;
+        r->RespCode = n == 1 ? -1 : 200; // a failed page is stored like any other
+        r->title_chars = 11;
+        for (int t = 0; t < 5; ++t)
+            r->metainfo.append({QStringLiteral("H%1").arg(t + 1), QStringLiteral(" value %1\r\n").arg(t)});
+        c.RecordLock().Acquire();
+        c.WMAddRecord(r);
+    }
+    TMemTable& main = c.dxmdtMain();
+    TMemTable& tags = c.dxmdtTag();
+    QCOMPARE(main.RecordCount(), 2);
+    QCOMPARE(main.IntValue(0, main.FieldByName(QStringLiteral("respcode"))), -1);
+    QCOMPARE(main.IntValue(0, main.FieldByName(QStringLiteral("title_chars"))), 11);
+    QCOMPARE(tags.RecordCount(), 10);
+    for (int row = 0; row < 10; ++row) {
+        QCOMPARE(tags.IntValue(row, tags.FieldByName(QStringLiteral("parentid"))), row < 5 ? 1 : 2);
+        QCOMPARE(tags.TextValue(row, tags.FieldByName(QStringLiteral("Value"))),
+                 QStringLiteral(" value %1\r\n").arg(row % 5)); // tag values are not trimmed
+    }
+    QCOMPARE(appended.count(), 2);
+
+    // Without a maximum the position just counts; with one it stays within it.
+    QCOMPARE(c.ProgressPosition(), 3);
+    c.RecordLock().Acquire();
+    c.WMAddRecord(nullptr); // no record: only the progress step
+    QCOMPARE(c.ProgressPosition(), 4);
+    QCOMPARE(main.RecordCount(), 2);
+    QCOMPARE(c.RecordLock().Available(), 1);
+
+    std::thread worker([&c] { // the progress step is a worker's hand-over
+        c.ProgressStep();
+        c.ProgressStep();
+    });
+    QTRY_COMPARE(c.ProgressMaximum(), 2);
+    worker.join();
+    c.RecordLock().Acquire();
+    c.WMAddRecord(nullptr);
+    QCOMPARE(c.ProgressPosition(), 2);
+    QCOMPARE(progress.last(), (QVariantList{2, 2}));
+}
+
+void TestRunController::logIntake() {
+    TFixture f(0);
+    TRunController& c = *f.controller;
+    TMemTable& log = c.dxmdtLog();
+    const QString longText(300, u'm');
+    const QDateTime before = QDateTime::currentDateTime();
+    std::thread sender([&] {
+        SendToLog(lmtInfo, QStringLiteral("first"));
+        SendToLog(lmtError, longText, longText + QStringLiteral("!"));
+        SendToLog(lmtInfo, QStringLiteral("third"));
+    });
+    QTRY_COMPARE(log.RecordCount(), 3);
+    sender.join();
+
+    QCOMPARE(log.TextValue(1, log.FieldByName(QStringLiteral("Message"))), longText.left(255));
+    QCOMPARE(log.TextValue(1, log.FieldByName(QStringLiteral("Exception"))), longText.left(255));
+    QCOMPARE(log.IntValue(1, log.FieldByName(QStringLiteral("type"))), 2);
+    QCOMPARE(log.IntValue(2, log.FieldByName(QStringLiteral("type"))), 0);
+    QVERIFY(log.IsNull(2, log.FieldByName(QStringLiteral("Exception"))));
+    QVERIFY(log.DateTimeValue(0, log.FieldByName(QStringLiteral("dt"))) >= before.addMSecs(-1));
+    QCOMPARE(log.CurrentRecId(), 1); // the first row got the focus and keeps it
+    QCOMPARE(c.LogLock().Available(), 1);
+}
+
+void TestRunController::concurrentSenders() {
+    TFixture f(0);
+    TRunController& c = *f.controller;
+    c.dxmdtMain().Open();
+    c.dxmdtTag().Open();
+    QSignalSpy logged(&c, &TRunController::logAppended);
+
+    // Twenty loggers plus ten page tasks that log while holding RecordLock, all released at once.
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 30; ++i) {
+        threads.emplace_back([&c, &go, i] {
+            while (!go.load())
+                std::this_thread::yield();
+            if (i < 20) {
+                SendToLog(lmtInfo, QStringLiteral("logger %1").arg(i));
+                return;
+            }
+            auto* record = new TSiteInfo;
+            record->num = i;
+            c.RecordLock().Acquire();
+            SendToLog(lmtInfo, QStringLiteral("page %1").arg(i));
+            c.SendRecord(record);
+        });
+    }
+    const QDateTime before = QDateTime::currentDateTime();
+    go = true;
+    QTRY_COMPARE_WITH_TIMEOUT(c.dxmdtLog().RecordCount(), 30, 10000);
+    QTRY_COMPARE(c.dxmdtMain().RecordCount(), 10);
+    for (auto& t : threads)
+        t.join();
+
+    QStringList messages = f.log();
+    QCOMPARE(QSet<QString>(messages.begin(), messages.end()).size(), 30); // none lost, none twice
+    TMemTable& log = c.dxmdtLog();
+    for (int row = 0; row < log.RecordCount(); ++row) {
+        // Each row carries its own creation time, in the order the senders got LogLock.
+        QVERIFY(log.DateTimeValue(row, 0) >= before.addMSecs(-1));
+        QCOMPARE(logged.at(row).at(0).toInt(), row + 1);
+    }
+    QCOMPARE(c.RecordLock().Available(), 1);
+    QCOMPARE(c.LogLock().Available(), 1);
+}
+
+void TestRunController::emptyPhraseList() {
+    TFixture f(5); // no phrase, so the interval is never waited
+    TRunController& c = *f.controller;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(c.Start({}));
+    QVERIFY(WaitIdle(c, 3000));
+    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    QTRY_VERIFY(f.log().contains(Completed(kGoogle)));
+    QTRY_VERIFY(f.log().contains(Completed(kYandex)));
+    QVERIFY(c.GParser()->isComplete);
+    QVERIFY(c.YParser()->isComplete);
+    QCOMPARE(c.dxmdtMain().RecordCount(), 0);
+    QCOMPARE(c.dxmdtMain().Active(), true);
+}
+
+void TestRunController::fullRun() {
+    TEngineScript script;
+    script.resultsPerPhrase = 3;
+    script.parseMsecs = 50;
+    TFixture f(1, script);
+    TRunController& c = *f.controller;
+    const QStringList phrases{QStringLiteral("alpha"), QString(), QStringLiteral("alpha")};
+    QVERIFY(c.Start(phrases));
+    QVERIFY(WaitIdle(c, 20000));
+    QTRY_VERIFY(f.log().contains(Completed(kGoogle)) && f.log().contains(Completed(kYandex)));
+
+    const QStringList log = f.log();
+    for (const QString& engine : {kGoogle, kYandex}) {
+        // One message per phrase, in phrase order, duplicates and the empty phrase included.
+        QStringList collecting;
+        for (const QString& m : log) {
+            if (m.startsWith(QStringLiteral("Сбор выдачи ") + engine))
+                collecting << m;
+        }
+        QCOMPARE(collecting, (QStringList{Collecting(engine, phrases[0]), Collecting(engine, phrases[1]),
+                                          Collecting(engine, phrases[2])}));
+        // The interval follows every phrase, the last one included (lower bounds only).
+        const QList<QDateTime> starts = f.logTimes(QStringLiteral("Сбор выдачи ") + engine);
+        const QDateTime done = f.logTimes(Completed(engine)).value(0);
+        QVERIFY(starts[0].msecsTo(starts[1]) >= 990);
+        QVERIFY(starts[1].msecsTo(starts[2]) >= 990);
+        QVERIFY(starts[2].msecsTo(done) >= 990);
+        QVERIFY(log.indexOf(Completed(engine)) >
+                log.lastIndexOf(
+                    QRegularExpression(QStringLiteral("^") + engine + QStringLiteral(". Парсинг сайта"))));
+    }
+
+    // Every registered record arrived, with its tags linked to its row.
+    TMemTable& main = c.dxmdtMain();
+    TMemTable& tags = c.dxmdtTag();
+    QCOMPARE(main.RecordCount(), 18);
+    QCOMPARE(f.engine(kGoogle).StartedTasks() + f.engine(kYandex).StartedTasks(), 18);
+    QCOMPARE(tags.RecordCount(), 18 * 3);
+    for (int row = 0; row < main.RecordCount(); ++row) {
+        const QString url = main.TextValue(row, main.FieldByName(QStringLiteral("url")));
+        QCOMPARE(
+            main.TextValue(row, main.FieldByName(QStringLiteral("title"))),
+            QStringLiteral("Result %1").arg(main.IntValue(row, main.FieldByName(QStringLiteral("num")))));
+        QStringList tagNames;
+        QString titleTag;
+        for (int t = 0; t < tags.RecordCount(); ++t) {
+            if (tags.IntValue(t, tags.FieldByName(QStringLiteral("parentid"))) == TMemTable::RecIdOf(row)) {
+                tagNames << tags.TextValue(t, 0);
+                if (tagNames.size() == 1)
+                    titleTag = tags.TextValue(t, 1);
+            }
+        }
+        QCOMPARE(tagNames,
+                 (QStringList{QStringLiteral("title"), QStringLiteral("keywords"), QStringLiteral("H1")}));
+        QCOMPARE(titleTag, QStringLiteral("Page ") + url);
+    }
+    QCOMPARE(c.ProgressMaximum(), 18);
+    QCOMPARE(c.ProgressPosition(), 18);
+}
+
+void TestRunController::failingPageAnalysis() {
+    TEngineScript script;
+    script.resultsPerPhrase = 3;
+    script.failingUrlPart = QStringLiteral("/2"); // result 2 of every phrase
+    TFixture f(0, script);
+    TRunController& c = *f.controller;
+    QVERIFY(c.Start({QStringLiteral("p")}));
+    QVERIFY(WaitIdle(c, 5000)); // the failed tasks count as completed
+    QCOMPARE(c.dxmdtMain().RecordCount(), 4);
+    QTRY_VERIFY(f.log().contains(Completed(kYandex)));
+    const QString failure = QStringLiteral("Ошибка парсинга. url: ") +
+                            TTestEngineParser::ResultUrl(kGoogle, QStringLiteral("p"), 2);
+    QVERIFY(f.log().contains(failure));
+    TMemTable& log = c.dxmdtLog();
+    const int row = static_cast<int>(f.log().indexOf(failure));
+    QCOMPARE(log.TextValue(row, log.FieldByName(QStringLiteral("Exception"))),
+             QStringLiteral("page analysis failed"));
+    QCOMPARE(log.IntValue(row, log.FieldByName(QStringLiteral("type"))), 2);
+}
+
+void TestRunController::startFinishCycle() {
+    TFixture f(0);
+    TRunController& c = *f.controller;
+    QSignalSpy running(&c, &TRunController::runningChanged);
+    std::optional<qint32> zoneWhenStarted;
+    connect(&c, &TRunController::runningChanged, &c, [&](bool on) {
+        if (on)
+            zoneWhenStarted = f.zone->Value();
+    });
+
+    QVERIFY(c.Start({QStringLiteral("a"), QStringLiteral("b")}));
+    QVERIFY(c.Running());
+    QVERIFY(!c.Start({QStringLiteral("again")})); // Start is closed while a run is going
+    QCOMPARE(zoneWhenStarted, std::optional<qint32>(0));
+    QVERIFY(WaitIdle(c, 5000));
+    QCOMPARE(running.count(), 2);
+    QCOMPARE(running.at(0).at(0).toBool(), true);
+    QCOMPARE(running.at(1).at(0).toBool(), false);
+    QCOMPARE(f.zone->Value(), std::optional<qint32>(3));
+    QVERIFY(c.GParser()->isComplete && c.YParser()->isComplete);
+    QCOMPARE(c.dxmdtMain().RecordCount(), 8);
+    QTRY_VERIFY(f.log().contains(Completed(kGoogle)) && f.log().contains(Completed(kYandex)));
+    const int firstRunLog = c.dxmdtLog().RecordCount();
+
+    // A second run starts from empty tables (numbering again from 1) and keeps the log.
+    QVERIFY(c.Start({QStringLiteral("c")}));
+    QCOMPARE(c.dxmdtMain().RecordCount(), 0);
+    QCOMPARE(c.dxmdtTag().RecordCount(), 0);
+    QVERIFY(c.dxmdtTag().Filtered());
+    QVERIFY(!c.GParser()->isComplete);
+    QVERIFY(WaitIdle(c, 5000));
+    QCOMPARE(c.dxmdtMain().RecordCount(), 4);
+    QCOMPARE(c.dxmdtMain().TextValue(0, c.dxmdtMain().FieldByName(QStringLiteral("keyword"))),
+             QStringLiteral("c"));
+    QVERIFY(c.dxmdtLog().RecordCount() > firstRunLog);
+    QCOMPARE(f.zone->Writes(), (QList<qint32>{0, 3, 0, 3}));
+    QCOMPARE(running.count(), 4);
+}
+
+void TestRunController::stopDuringRun() {
+    TEngineScript script;
+    script.resultsPerPhrase = 6;
+    script.parseMsecs = 5000; // slow pages
+    TFixture f(30, script);   // and a long interval
+    TRunController& c = *f.controller;
+    QVERIFY(c.Start({QStringLiteral("one"), QStringLiteral("two")}));
+    // Both engines have queried their first phrase and pages are being analysed.
+    QTRY_COMPARE(c.ProgressMaximum(), 12);
+    QTRY_VERIFY(f.log().filter(QStringLiteral("Начинаем парсить")).size() >= 3);
+    QCOMPARE(f.zone->Value(), std::optional<qint32>(0));
+
+    const int results = c.dxmdtMain().RecordCount();
+    const int logRows = c.dxmdtLog().RecordCount();
+    QSignalSpy logged(&c, &TRunController::logAppended);
+    QSignalSpy appended(&c, &TRunController::resultAppended);
+    QElapsedTimer clock;
+    clock.start();
+    c.Shutdown();
+    const qint64 took = clock.elapsed();
+    QVERIFY2(took < 1500, qPrintable(QString::number(took)));
+    QCOMPARE(c.Pool().UnfinishedTasks(), 0);
+    // Page tasks that were already analysing still delivered; nothing was stored or logged.
+    QVERIFY(f.engine(kGoogle).DeliveriesAfterStop() + f.engine(kYandex).DeliveriesAfterStop() > 0);
+    QCOMPARE(c.dxmdtMain().RecordCount(), results);
+    QCOMPARE(c.dxmdtLog().RecordCount(), logRows);
+    QCOMPARE(logged.count(), 0);
+    QCOMPARE(appended.count(), 0);
+    QCOMPARE(c.RecordLock().Available(), 1);
+    QCOMPARE(c.LogLock().Available(), 1);
+    QVERIFY(!c.Running());
+    QCOMPARE(f.zone->Value(), std::optional<qint32>(3)); // put back by the close
+    QVERIFY(!c.Start({QStringLiteral("late")}));
+    f.controller.reset(); // destroying after Shutdown is quick and safe
+}
+
+QTEST_GUILESS_MAIN(TestRunController)
+#include "test_run_controller.moc"
