@@ -46,7 +46,8 @@ std::string yandexItem(const QString& href, const QString& title, const QString&
     if (!descr.isEmpty())
         item += QStringLiteral("<div class=organic__content><div class='%1'>%2</div></div>")
                     .arg(QString::fromLatin1(kYText), descr);
-    return (item + QStringLiteral("</li>")).toStdString();
+    item += QStringLiteral("</li>");
+    return item.toStdString();
 }
 
 std::string yandexPage(const QString& base, const std::string& phrase) {
