@@ -16,10 +16,6 @@ QString TEngineParser::ErrorLine(const QString& keyword) const {
     return Name() + QStringLiteral(". Ошибка при получении результатов выдачи по ключевому слову ") + keyword;
 }
 
-void TEngineParser::Accept(TSiteInfo* record) {
-    RegisterResult(record);
-}
-
 void TEngineParser::GetDataFromEngine(const QString& keyword) {
     // The phrase is encoded as a query component, so "&", "#", "+", "=" and "%" in it stay
     // part of the phrase instead of changing the query.
@@ -43,7 +39,8 @@ void TEngineParser::GetDataFromEngine(const QString& keyword) {
             SendToLog(lmtError, ErrorLine(keyword), blocked);
             return;
         }
-        const int count = WalkResults(document, keyword);
+        const int count =
+            WalkResults(document, keyword, [this](TSiteInfo* record) { RegisterResult(record); });
         SendToLog(lmtInfo, Name() + QStringLiteral(". Результаты выдачи получены. Количество: ") +
                                QString::number(count));
     } catch (const std::exception& e) {
@@ -51,7 +48,8 @@ void TEngineParser::GetDataFromEngine(const QString& keyword) {
     }
 }
 
-int TEngineParser::WalkResults(const THtmlDocument& document, const QString& keyword) {
+int TEngineParser::WalkResults(const THtmlDocument& document, const QString& keyword,
+                               const std::function<void(TSiteInfo*)>& accept) const {
     const auto& all = document.all();
     const QString linkTag = QStringLiteral("A");
     int counter = 0;
@@ -85,7 +83,7 @@ int TEngineParser::WalkResults(const THtmlDocument& document, const QString& key
             }
         }
         ++counter;
-        Accept(record);
+        accept(record);
     }
     return counter;
 }

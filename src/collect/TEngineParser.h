@@ -4,6 +4,8 @@
 
 #include <QVariant>
 
+#include <functional>
+
 class THtmlElement;
 
 // How an engine marks up its organic results on the result page.
@@ -22,17 +24,16 @@ class TEngineParser : public TParser {
 public:
     void GetDataFromEngine(const QString& keyword) override;
 
-    // Walks a loaded result page and registers every accepted link; returns the count.
-    // Public for the tests of the markup rules.
-    int WalkResults(const class THtmlDocument& document, const QString& keyword);
+    // Walks a loaded result page and hands every accepted link's record to `accept`, in
+    // position order; returns the count.
+    int WalkResults(const class THtmlDocument& document, const QString& keyword,
+                    const std::function<void(TSiteInfo*)>& accept) const;
 
 protected:
     TEngineParser(IParserHost* host, const TEngineMarkup& markup);
 
     // The integer arguments of the mask after the phrase.
     virtual QVariantList MaskNumbers() const = 0;
-    // Hands an accepted record on; the default registers it (progress step + page task).
-    virtual void Accept(TSiteInfo* record);
 
 private:
     QString ErrorLine(const QString& keyword) const;

@@ -74,7 +74,7 @@ const char* const kFullPage =
     "<!DOCTYPE html><html><head><title>Full page title</title>"
     "<meta name=\"Keywords\" content=\"a, b\">"
     "<meta NAME=\"description\" content=\"First description\">"
-    "<meta name=\"DESCRIPTION\" content=\"Second\r\ndescription\">"
+    "<meta name=\"DESCRIPTION\" content=\"Second&#13;&#10;description\">"
     "<meta http-equiv=\"description\" content=\"not a name\">"
     "</head><body>"
     "<h2>Second level</h2><h1>Main = heading</h1><h2></h2><h3>Third</h3><h4>Fourth</h4><h5>Fifth</h5>"

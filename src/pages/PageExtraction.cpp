@@ -1,0 +1,67 @@
+#include "pages/PageExtraction.h"
+
+#include "collect/Records.h"
+#include "pages/TextMeasures.h"
+#include "platform/HtmlDocument.h"
+
+namespace {
+
+// The contents of the meta elements named `metaName` (any letter case), each preceded by a
+// space, with CR and LF turned into spaces; adds one tag pair per element.
+QString GetMetaContent(const QString& metaName, const std::vector<const THtmlElement*>& metas,
+                       QList<TMetaInfo>& pairs) {
+    QString result;
+    for (const THtmlElement* meta : metas) {
+        const QString name = meta->name();
+        if (name.compare(metaName, Qt::CaseInsensitive) != 0)
+            continue;
+        QString content = meta->content();
+        content.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        content.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        pairs.append({name, content});
+        result += QLatin1Char(' ') + content;
+    }
+    return result;
+}
+
+// One tag pair per heading of level `tag` with non-empty text, in document order.
+void GetTagTexts(const QString& tag, const std::vector<const THtmlElement*>& headings,
+                 QList<TMetaInfo>& pairs) {
+    for (const THtmlElement* heading : headings) {
+        if (heading->tagName().compare(tag, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString text = heading->innerText();
+        if (!text.isEmpty())
+            pairs.append({tag, text});
+    }
+}
+
+} // namespace
+
+void ExtractPageFields(TSiteInfo& record, const THtmlDocument& document) {
+    QList<TMetaInfo> pairs;
+    record.sitetitle = document.title();
+    const THtmlElement* body = document.body();
+    record.plaintext = body ? body->innerText() : QString();
+    CalcCharsWords(record.plaintext, record.plaintext_chars, record.plaintext_words);
+    CalcCharsWords(record.sitetitle, record.sitetitle_chars, record.sitetitle_words);
+    pairs.append({QStringLiteral("title"), record.sitetitle});
+
+    const auto metas = document.tags(QStringLiteral("meta"));
+    record.sitemeta_keywords = GetMetaContent(QStringLiteral("keywords"), metas, pairs);
+    CalcCharsWords(record.sitemeta_keywords, record.sitemeta_keywords_chars, record.sitemeta_keywords_words);
+    record.sitemeta_descr = GetMetaContent(QStringLiteral("description"), metas, pairs);
+    CalcCharsWords(record.sitemeta_descr, record.sitemeta_descr_chars, record.sitemeta_descr_words);
+
+    static const QString kHeadings[] = {QStringLiteral("H1"), QStringLiteral("H2"), QStringLiteral("H3"),
+                                        QStringLiteral("H4"), QStringLiteral("H5"), QStringLiteral("H6")};
+    for (const QString& tag : kHeadings)
+        GetTagTexts(tag, document.tags(tag), pairs);
+    record.metainfo = std::move(pairs);
+}
+
+void ExtractPageFields(TSiteInfo& record, const QString& html) {
+    THtmlDocument document;
+    document.write(html);
+    ExtractPageFields(record, document);
+}
