@@ -1,0 +1,181 @@
+#include "semantic/SemanticReply.h"
+
+#include <QStringBuilder>
+
+namespace {
+
+QString escaped(const QString& text) {
+    return text.toHtmlEscaped();
+}
+
+QString number(double value, int decimals) {
+    return QString::number(value, 'f', decimals);
+}
+
+QString percent(double value) {
+    return number(value, 2) + u'%';
+}
+
+// Cells are written without blanks around them: an HTML parser would turn a line break
+// inside a cell into part of its text.
+void appendRow(QString& html, const QStringList& cells, const char16_t* cellTag = u"td") {
+    html += u"<tr>";
+    for (const QString& cell : cells)
+        html += u'<' % QStringView(cellTag) % u'>' % cell % u"</" % QStringView(cellTag) % u'>';
+    html += u"</tr>\n";
+}
+
+void openTable(QString& html, const QString& title, const char16_t* id, const QStringList& header) {
+    html += u"<h2>" % escaped(title) % u"</h2>\n<table id=\"" % QStringView(id) % u"\">\n<thead>";
+    appendRow(html, header, u"th");
+    html += u"</thead>\n<tbody>\n";
+}
+
+void closeTable(QString& html) {
+    html += u"</tbody>\n</table>\n";
+}
+
+// A measure's caption with its hint in parentheses (the client reads the hint from there,
+// so neither may hold a parenthesis of its own), and its value.
+void appendMeasure(QString& html, const QString& caption, const QString& hint, const QString& valueHtml) {
+    appendRow(html, {escaped(caption) % u" (" % escaped(hint) % u')', valueHtml});
+}
+
+void appendGeneral(QString& html, const TSemanticAnalysis& a) {
+    openTable(html, QStringLiteral("Общий анализ"), u"obshiy_analiz",
+              {QStringLiteral("Показатель"), QStringLiteral("Значение")});
+    appendMeasure(html, QStringLiteral("Символов с пробелами"),
+                  QStringLiteral("все знаки текста, кроме переводов строк"),
+                  QString::number(a.charsWithSpaces));
+    appendMeasure(html, QStringLiteral("Символов без пробелов"),
+                  QStringLiteral("все знаки текста, кроме пробелов, табуляций и переводов строк"),
+                  QString::number(a.charsWithoutSpaces));
+    appendMeasure(html, QStringLiteral("Слов"),
+                  QStringLiteral("последовательности букв, в которых допускаются цифры, а между буквами — "
+                                 "дефисы и апострофы"),
+                  QString::number(a.words));
+    appendMeasure(html, QStringLiteral("Уникальных слов"),
+                  QStringLiteral("разные слова; все формы одного слова считаются одним словом"),
+                  QString::number(a.uniqueWords));
+    appendMeasure(html, QStringLiteral("Значимых слов"), QStringLiteral("слова, не являющиеся стоп-словами"),
+                  QString::number(a.significantWords));
+    appendMeasure(html, QStringLiteral("Стоп-слов"),
+                  QStringLiteral("предлоги, союзы, частицы, местоимения, вспомогательные глаголы и другие "
+                                 "служебные слова"),
+                  QString::number(a.stopWords));
+    appendMeasure(html, QStringLiteral("Вода"), QStringLiteral("доля стоп-слов среди всех слов текста, %"),
+                  percent(a.water));
+    appendMeasure(html, QStringLiteral("Классическая тошнота"),
+                  QStringLiteral("квадратный корень из числа употреблений самого частого значимого слова"),
+                  number(a.classicNausea, 2));
+    appendMeasure(html, QStringLiteral("Академическая тошнота"),
+                  QStringLiteral("доля употреблений слов семантического ядра среди всех слов текста, %"),
+                  percent(a.academicNausea));
+    QStringList core;
+    for (const QString& word : a.core)
+        core.append(escaped(word));
+    appendMeasure(html, QStringLiteral("Семантическое ядро"),
+                  QStringLiteral("до %1 самых частых значимых слов, употреблённых не менее %2 раз")
+                      .arg(kSemanticCoreSize)
+                      .arg(kSemanticCoreMinUses),
+                  core.join(u"<br>"));
+    closeTable(html);
+}
+
+void appendWords(QString& html, const QString& title, const char16_t* id,
+                 const std::vector<TSemanticWordRow>& rows, const TSemanticAnalysis& a) {
+    openTable(html, title, id,
+              {QStringLiteral("#"), QStringLiteral("Слово"), QStringLiteral("Кол-во"),
+               QStringLiteral("Рел-ть"), QStringLiteral("% в ядре"), QStringLiteral("% в тексте")});
+    int num = 0;
+    for (const TSemanticWordRow& row : rows) {
+        // A stop word has no share among the significant words.
+        const QString core = row.stop || a.significantWords == 0
+                                 ? QStringLiteral("-")
+                                 : number(100.0 * row.uses / a.significantWords, 2);
+        appendRow(html, {QString::number(++num), escaped(row.word), QString::number(row.uses),
+                         number(row.relevance, 3), core, number(100.0 * row.uses / a.words, 2)});
+    }
+    closeTable(html);
+}
+
+void appendSpeech(QString& html, const TSemanticAnalysis& a) {
+    openTable(html, QStringLiteral("Части речи"), u"chasti_rechi",
+              {QStringLiteral("Часть речи"), QStringLiteral("Кол-во"), QStringLiteral("%")});
+    for (const auto& [group, count] : a.speech)
+        appendRow(html, {PosGroupName(group), QString::number(count), number(100.0 * count / a.words, 2)});
+    closeTable(html);
+}
+
+void appendDictionary(QString& html, const TSemanticAnalysis& a) {
+    openTable(html, QStringLiteral("Словарь"), u"slovar", {QStringLiteral("Слова текста без стоп-слов")});
+    QString cell;
+    for (const QString& word : a.dictionary) {
+        if (!cell.isEmpty())
+            cell += u"<br>";
+        cell += escaped(word);
+    }
+    appendRow(html, {cell});
+    closeTable(html);
+}
+
+QByteArray decodeFormPart(QByteArray part) {
+    part.replace('+', ' ');
+    return QByteArray::fromPercentEncoding(part);
+}
+
+// Comparing digests in constant time tells a prober nothing about how much was right.
+bool sameDigest(const QString& a, const QString& b) {
+    if (a.size() != b.size())
+        return false;
+    char16_t diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= a.at(i).unicode() ^ b.at(i).unicode();
+    return diff == 0;
+}
+
+TSemanticResponse plainResponse(int status, const char* text) {
+    return {status, QByteArrayLiteral("text/plain; charset=utf-8"), QByteArray(text)};
+}
+
+} // namespace
+
+QString BuildSemanticReply(const TSemanticAnalysis& a) {
+    QString html;
+    html.reserve(256 + 160 * qsizetype(a.all.size() + a.significant.size()) + 16 * a.dictionary.size());
+    html += u"<!DOCTYPE html>\n<html lang=\"ru\">\n<head><meta charset=\"utf-8\">"
+            u"<title>Семантический анализ текста</title></head>\n<body>\n";
+    appendGeneral(html, a);
+    appendWords(html, QStringLiteral("Без стоп-слов"), u"no_stop_slova", a.significant, a);
+    appendWords(html, QStringLiteral("Со стоп-словами"), u"so_stop_slovami", a.all, a);
+    appendSpeech(html, a);
+    appendDictionary(html, a);
+    html += u"</body>\n</html>\n";
+    return html;
+}
+
+QHash<QString, QString> DecodeFormBody(const QByteArray& body) {
+    QHash<QString, QString> fields;
+    for (const QByteArray& part : body.split('&')) {
+        if (part.isEmpty())
+            continue;
+        const qsizetype eq = part.indexOf('=');
+        const QString name = QString::fromUtf8(decodeFormPart(eq < 0 ? part : part.left(eq)));
+        if (!fields.contains(name))
+            fields.insert(name, eq < 0 ? QString() : QString::fromUtf8(decodeFormPart(part.mid(eq + 1))));
+    }
+    return fields;
+}
+
+TSemanticResponse AnswerSemanticRequest(const QByteArray& formBody, const TCrcPieces& pieces,
+                                        const QDate& today) {
+    const QHash<QString, QString> fields = DecodeFormBody(formBody);
+    if (!sameDigest(fields.value(QStringLiteral("api_crc")), SemanticApiCrc(pieces, today)))
+        return plainResponse(403, "Forbidden: api_crc does not match\n");
+    const auto query = fields.constFind(QStringLiteral("query"));
+    if (query == fields.constEnd())
+        return plainResponse(400, "Bad request: the form has no query field\n");
+    const bool groupForms = fields.value(QStringLiteral("group_fold")) != u"0";
+    const QString html = BuildSemanticReply(AnalyseText(query.value(), groupForms));
+    return {200, QByteArrayLiteral("text/html; charset=utf-8"), html.toUtf8()};
+}

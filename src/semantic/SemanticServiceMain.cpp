@@ -1,0 +1,96 @@
+// pellova-kwendari-semantic: the text-semantic service as a program of its own, for running
+// one service for several desktops.
+//
+//   pellova-kwendari-semantic --port N [--listen ADDRESS] [--config FILE]
+//   pellova-kwendari-semantic --pos-accuracy FILE.conllu...
+
+#include "semantic/SemanticPosAccuracy.h"
+#include "semantic/SemanticServer.h"
+#include "semantic/SemanticSettings.h"
+#include "settings/ConfigFile.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+void print(FILE* stream, const QString& text) {
+    std::fputs(text.toUtf8().constData(), stream);
+    std::fflush(stream);
+}
+
+int measure(const QStringList& files) {
+    for (const QString& path : files) {
+        QString error;
+        const TPosAccuracy accuracy = MeasurePosAccuracy(path, error);
+        if (!error.isEmpty()) {
+            print(stderr, QStringLiteral("cannot read %1: %2\n").arg(path, error));
+            return 1;
+        }
+        print(stdout, FormatPosAccuracy(QFileInfo(path).fileName(), accuracy));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("pellova-kwendari-semantic"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The Pellova Kwendari text-semantic service."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on."),
+                                        QStringLiteral("N"));
+    const QCommandLineOption listenOption(
+        QStringLiteral("listen"),
+        QStringLiteral("Address to listen on (default 127.0.0.1; 0.0.0.0 serves every network)."),
+        QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption configOption(
+        QStringLiteral("config"),
+        QStringLiteral("Settings file with section Semantic (default: config.ini beside the program)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption accuracyOption(
+        QStringLiteral("pos-accuracy"),
+        QStringLiteral(
+            "Measure the part-of-speech rules on the gold-tagged CoNLL-U files given as arguments."));
+    parser.addOptions({portOption, listenOption, configOption, accuracyOption});
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("CoNLL-U files for --pos-accuracy."),
+                                 QStringLiteral("[FILE...]"));
+    parser.process(app);
+
+    if (parser.isSet(accuracyOption))
+        return measure(parser.positionalArguments());
+
+    bool portOk = false;
+    const int port = parser.value(portOption).toInt(&portOk);
+    if (!portOk || port <= 0 || port > 65535) {
+        print(stderr,
+              QStringLiteral("pellova-kwendari-semantic: give the port with --port N (1 to 65535)\n"));
+        return 2;
+    }
+    if (parser.isSet(configOption))
+        SetConfigFilePath(QFileInfo(parser.value(configOption)).absoluteFilePath());
+
+    // Makes up the digest pieces now if the file has none, so that the operator can copy
+    // them to the desktops before the first request. They are never printed.
+    SemanticCrcPieces();
+
+    TSemanticServer server(&SemanticCrcPieces);
+    const QString address = parser.value(listenOption);
+    print(stdout, QStringLiteral("Digest pieces: keys CrcPrefix and CrcSuffix of section Semantic in %1\n")
+                      .arg(ConfigFilePath()));
+    print(stdout,
+          QStringLiteral("Serving http://%1:%2%3\n").arg(address).arg(port).arg(SemanticServicePath()));
+    if (!server.Serve(address, port)) {
+        print(stderr, QStringLiteral("pellova-kwendari-semantic: cannot listen on %1 port %2\n")
+                          .arg(address)
+                          .arg(port));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,58 @@
+#include "semantic/TSParser.h"
+
+#include "platform/MainThread.h"
+#include "results/LogData.h"
+#include "semantic/SemanticReplyReader.h"
+#include "semantic/SemanticService.h"
+#include "semantic/SemanticSettings.h"
+#include "semantic/TSemantic.h"
+
+#include <QDate>
+
+#include <memory>
+#include <stdexcept>
+
+TSParser::TSParser(const QString& AText) : TParser(nullptr), FText(AText) {
+    FName = QStringLiteral("Semantic analysis");
+}
+
+void TSParser::GetDataFromEngine(const QString& /*keyword*/) {
+    throw std::logic_error("TSParser takes no part in collection runs");
+}
+
+void TSParser::LoadParam() {}
+
+void TSParser::SaveParam() {}
+
+void TSParser::GetDataFromEngine() {
+    SendToLog(lmtInfo, QStringLiteral("Начинаем анализировать текст"));
+    const QString apiCrc = SemanticApiCrc(SemanticCrcPieces(), QDate::currentDate());
+    const QStringList fields{QStringLiteral("group_fold=1"), QStringLiteral("api_crc=") + apiCrc,
+                             QStringLiteral("query=") + FText};
+    const THttpResult reply =
+        PostForm(SemanticServiceUrl(), fields, QStringLiteral("Ошибка при анализе текста"));
+    const QString replyText = ReplyAsLines(reply.body);
+
+    auto result = std::make_unique<TSemantic>();
+    if (replyText.isEmpty()) {
+        // A failed request is in the log already; the window shows empty tables.
+        SendToForm(result.release());
+        return;
+    }
+    // A failure while reading the page leaves through here: the result is dropped unsent.
+    ReadSemanticReply(replyText, *result);
+    SendToForm(result.release());
+    SendToLog(lmtInfo, QStringLiteral("Анализ текста завершен"));
+}
+
+void TSParser::SendToForm(TSemantic* result) {
+    // SemForm is only touched on the GUI thread, so the window cannot go away between the
+    // test and the call.
+    RunOnMainThread([this, result] {
+        if (SemForm) {
+            SemForm->WMAnalyze(result);
+        } else {
+            delete result;
+        }
+    });
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "collect/uParser.h"
+
+#include <QString>
+
+class TSemantic;
+
+// The side that receives an analysis result (the content analysis window, the batch mode).
+class ISemanticReceiver {
+public:
+    virtual ~ISemanticReceiver() = default;
+    // WM_ANALYZE, on the GUI thread: owns `data` from here on, frees it in every case and
+    // must not throw.
+    virtual void WMAnalyze(TSemantic* data) = 0;
+};
+
+// The semantic service client: posts one text to the text-semantic service and hands the
+// tables of its reply to SemForm. It takes no part in collection runs.
+class TSParser final : public TParser {
+public:
+    explicit TSParser(const QString& AText);
+
+    // A collection run never calls this on the client; calling it is an error.
+    void GetDataFromEngine(const QString& keyword) override;
+    void LoadParam() override;
+    void SaveParam() override;
+
+    // One whole analysis on the calling thread (a worker). The result leaves only through
+    // SemForm's WMAnalyze, progress and failures only through the event log. The caller
+    // keeps the client alive until this returns.
+    void GetDataFromEngine();
+
+    const QString& Text() const { return FText; }
+
+    // Who gets the result. Read and written on the GUI thread only: the window sets it
+    // before starting the analysis and clears it when it closes; a result that arrives with
+    // no receiver is freed.
+    ISemanticReceiver* SemForm = nullptr;
+
+private:
+    void SendToForm(TSemantic* result);
+
+    const QString FText;
+};
