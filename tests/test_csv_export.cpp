@@ -1,0 +1,418 @@
+#include "results/Averages.h"
+#include "results/CsvExport.h"
+#include "results/RunController.h"
+#include "results/TabFilter.h"
+#include "support/TempConfig.h"
+#include "support/TestEngineParser.h"
+
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+const QString kGoogle = QStringLiteral("Google");
+const QString kYandex = QStringLiteral("Яндекс");
+
+// One result row; every count not named here is 0.
+struct TRow {
+    TRow() = default;
+    TRow(const QString& e, const QString& k, int code, int tc, int pc)
+        : engine(e), keyword(k), respcode(code), titleChars(tc), plainChars(pc) {}
+
+    QString engine;
+    QString keyword;
+    int respcode = 200;
+    int titleChars = 0;
+    int plainChars = 0;
+    QString title = QStringLiteral("T");
+    QString description;
+};
+
+// The averages line of the file layout for the two counts the rows set; with no counted row
+// every cell after the label is empty.
+QString AvgLine(const QString& label, const QString& titleChars, const QString& plainChars) {
+    if (titleChars.isEmpty())
+        return label + QString(22, u';');
+    return label + QStringLiteral(";;;;;;%1;0;;0;0;;0;0;;0;0;;0;0;%2;0;").arg(titleChars, plainChars);
+}
+
+// A row line of the file layout: row `n` of the fixture (url "u<n>").
+QString RowLine(int n, const TRow& r) {
+    return QStringLiteral("%1;%2;%3;%4;u%1;%5;%6;0;%7;0;0;;0;0;;0;0;;0;0;%8;0")
+        .arg(QString::number(n), r.engine, QString::number(r.respcode), r.keyword, r.title,
+             QString::number(r.titleChars), r.description, QString::number(r.plainChars));
+}
+
+const QString kHeader = QStringLiteral(
+    "num;engine;respcode;keyword;url;title;title_chars;title_words;description;description_chars;"
+    "description_words;SiteTitle;SiteTitle_chars;SiteTitle_words;sitemeta_keyword;"
+    "sitemeta_keyword_chars;sitemeta_keyword_words;sitemeta_descr;sitemeta_descr_chars;"
+    "sitemeta_descr_words;plaintext_chars;plaintext_words");
+
+const QString kAllLabel = QStringLiteral("Average Values All SE");
+const QString kGoogleLabel = QStringLiteral("Average Values Google");
+const QString kYandexLabel = QStringLiteral("Average Values Яндекс");
+
+// The result table of a real run controller (two test engines), filled directly.
+struct TFixture {
+    TFixture() {
+        const auto engine = [](const QString& name) {
+            return [name](IParserHost* host) -> std::unique_ptr<TParser> {
+                return std::make_unique<TTestEngineParser>(host, name, TEngineScript());
+            };
+        };
+        controller = std::make_unique<TRunController>(engine(kGoogle), engine(kYandex),
+                                                      std::make_unique<TFakeInternetZone>(std::nullopt));
+    }
+
+    TMemTable& table() const { return controller->dxmdtMain(); }
+
+    void fill(const QList<TRow>& rows) const {
+        table().Close();
+        table().Open();
+        int n = 0;
+        for (const TRow& r : rows) {
+            ++n;
+            QVariantList values{n,
+                                r.engine,
+                                r.respcode,
+                                r.keyword,
+                                QStringLiteral("u%1").arg(n),
+                                r.title,
+                                r.titleChars,
+                                0,
+                                r.description,
+                                0,
+                                0,
+                                QString(),
+                                0,
+                                0,
+                                QString(),
+                                0,
+                                0,
+                                QString(),
+                                0,
+                                0,
+                                QStringLiteral("text"),
+                                r.plainChars,
+                                0};
+            table().AppendRecord(values);
+        }
+    }
+
+    QString exportTo(const QString& name) const {
+        return ExportCsv(table(), ComputeAverages(table()), kYandex, name);
+    }
+
+    TempConfig config;
+    std::unique_ptr<TRunController> controller;
+};
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TRow)
+
+class TestCsvExport : public QObject {
+    Q_OBJECT
+private slots:
+    void averages();
+    void lines_data();
+    void lines();
+    void exportBeforeFirstRun();
+    void encodings_data();
+    void encodings();
+    void fileNames_data();
+    void fileNames();
+    void writeFailures_data();
+    void writeFailures();
+    void secondExportReplacesFirst();
+
+private:
+    QTemporaryDir dir;
+};
+
+void TestCsvExport::averages() {
+    TFixture fx;
+    // Failed fetches (no status, 400 and above) count nowhere; their group still exists.
+    fx.fill({{kGoogle, QStringLiteral("k"), 200, 10, 1},
+             {kGoogle, QStringLiteral("k"), 200, 20, 2},
+             {kGoogle, QStringLiteral("k"), 400, 90, 90},
+             {kGoogle, QStringLiteral("k"), -1, 90, 90},
+             {kGoogle, QStringLiteral("k"), 404, 90, 90},
+             {kGoogle, QStringLiteral("k"), 503, 90, 90},
+             {QStringLiteral("Bing"), QStringLiteral("k"), 500, 7, 7},
+             {kYandex, QStringLiteral("k"), 301, 33, 3}});
+    const TAverages a = ComputeAverages(fx.table());
+
+    QCOMPARE(a.groups.size(), 3);
+    QCOMPARE(a.groups[0].engine, kYandex);
+    QCOMPARE(a.groups[1].engine, kGoogle);
+    QCOMPARE(a.groups[2].engine, QStringLiteral("Bing"));
+    const int title = 0;
+    const int plain = 10;
+    QCOMPARE(a.groups[1].values[title], 15.0);
+    QCOMPARE(a.groups[1].values[plain], 1.5);
+    QCOMPARE(a.groups[1].values[1], 0.0);
+    QVERIFY(!a.groups[2].values[title].has_value());
+    // Every counted row weighs the same, not every engine.
+    QCOMPARE(a.overall.values[title], 21.0);
+    QCOMPARE(a.overall.values[plain], 2.0);
+    QVERIFY(a.overall.engine.isEmpty());
+}
+
+void TestCsvExport::lines_data() {
+    QTest::addColumn<QList<TRow>>("rows");
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QStringList>("expected");
+
+    const TRow g1{kGoogle, QStringLiteral("kw one"), 200, 10, 100};
+    const TRow y1{kYandex, QStringLiteral("kw one"), 200, 20, 200};
+    const TRow g2{kGoogle, QStringLiteral("kw two"), 200, 30, 300};
+    const TRow y2{kYandex, QStringLiteral("kw two"), 404, 99, 999};
+    const QList<TRow> both{g1, y1, g2, y2};
+
+    QTest::addRow("two engines, All tab")
+        << both << QStringLiteral("All")
+        << QStringList{kHeader,
+                       RowLine(1, g1),
+                       RowLine(2, y1),
+                       RowLine(3, g2),
+                       RowLine(4, y2),
+                       AvgLine(kYandexLabel, QStringLiteral("20"), QStringLiteral("200")),
+                       AvgLine(kGoogleLabel, QStringLiteral("20"), QStringLiteral("200")),
+                       AvgLine(kAllLabel, QStringLiteral("20"), QStringLiteral("200"))};
+    QTest::addRow("phrase tab shows only its rows and averages")
+        << both << QStringLiteral("kw two")
+        << QStringList{kHeader,
+                       RowLine(3, g2),
+                       RowLine(4, y2),
+                       AvgLine(kYandexLabel, QString(), QString()),
+                       AvgLine(kGoogleLabel, QStringLiteral("30"), QStringLiteral("300")),
+                       AvgLine(kAllLabel, QStringLiteral("30"), QStringLiteral("300"))};
+    QTest::addRow("phrase tab matches the caption exactly")
+        << both << QStringLiteral("kw two ")
+        << QStringList{kHeader, AvgLine(kAllLabel, QString(), QString())};
+    QTest::addRow("a phrase named All shows every row")
+        << QList<TRow>{g1, {kGoogle, QStringLiteral("All"), 200, 20, 0}} << QStringLiteral("All")
+        << QStringList{kHeader, RowLine(1, g1), RowLine(2, {kGoogle, QStringLiteral("All"), 200, 20, 0}),
+                       AvgLine(kGoogleLabel, QStringLiteral("15"), QStringLiteral("50")),
+                       AvgLine(kAllLabel, QStringLiteral("15"), QStringLiteral("50"))};
+    QTest::addRow("only Google found results")
+        << QList<TRow>{g1, g2} << QStringLiteral("All")
+        << QStringList{kHeader, RowLine(1, g1), RowLine(2, g2),
+                       AvgLine(kGoogleLabel, QStringLiteral("20"), QStringLiteral("200")),
+                       AvgLine(kAllLabel, QStringLiteral("20"), QStringLiteral("200"))};
+
+    const TRow f1{kYandex, QStringLiteral("k"), -1, 5, 5};
+    const TRow f2{kYandex, QStringLiteral("k"), 400, 5, 5};
+    QTest::addRow("group whose every row failed")
+        << QList<TRow>{f1, f2, g1} << QStringLiteral("All")
+        << QStringList{kHeader,
+                       RowLine(1, f1),
+                       RowLine(2, f2),
+                       RowLine(3, g1),
+                       AvgLine(kYandexLabel, QString(), QString()),
+                       AvgLine(kGoogleLabel, QStringLiteral("10"), QStringLiteral("100")),
+                       AvgLine(kAllLabel, QStringLiteral("10"), QStringLiteral("100"))};
+
+    const QList<TRow> halves{
+        {kGoogle, QStringLiteral("k"), 200, 10, 10}, {kGoogle, QStringLiteral("k"), 200, 11, 11},
+        {kYandex, QStringLiteral("k"), 200, 11, 0},  {kYandex, QStringLiteral("k"), 200, 12, 0},
+        {kYandex, QStringLiteral("k"), 200, 10, 0},  {kYandex, QStringLiteral("k"), 200, 11, 0},
+        {kYandex, QStringLiteral("k"), 200, 11, 0},  {kYandex, QStringLiteral("k"), 200, 9, 0}};
+    QStringList halfLines{kHeader};
+    for (int i = 0; i < halves.size(); ++i)
+        halfLines << RowLine(i + 1, halves[i]);
+    // Яндекс: title 64/6 = 10.67 -> 11; Google: 10.5 -> 10, plain 10.5 -> 10; all: 85/8 = 10.625 -> 11,
+    // plain 21/8 = 2.625 -> 3.
+    halfLines << AvgLine(kYandexLabel, QStringLiteral("11"), QStringLiteral("0"))
+              << AvgLine(kGoogleLabel, QStringLiteral("10"), QStringLiteral("10"))
+              << AvgLine(kAllLabel, QStringLiteral("11"), QStringLiteral("3"));
+    QTest::addRow("averages rounded half to even (10.5)") << halves << QStringLiteral("All") << halfLines;
+    const QList<TRow> odd{{kGoogle, QStringLiteral("k"), 200, 11, 1},
+                          {kGoogle, QStringLiteral("k"), 200, 12, 2}};
+    QTest::addRow("averages rounded half to even (11.5, 1.5)")
+        << odd << QStringLiteral("All")
+        << QStringList{kHeader, RowLine(1, odd[0]), RowLine(2, odd[1]),
+                       AvgLine(kGoogleLabel, QStringLiteral("12"), QStringLiteral("2")),
+                       AvgLine(kAllLabel, QStringLiteral("12"), QStringLiteral("2"))};
+
+    // Only fields with a separator, a quote or a line break are quoted; the rest stay as stored.
+    TRow quoted{kGoogle, QStringLiteral("a \"b\""), 200, 1, 1};
+    quoted.title = QStringLiteral("Buy; now");
+    quoted.description = QStringLiteral("line one\r\nline \"two\"");
+    QTest::addRow("fields with separators, quotes and line breaks")
+        << QList<TRow>{quoted} << QStringLiteral("All")
+        << QStringList{kHeader,
+                       QStringLiteral("1;Google;200;\"a \"\"b\"\"\";u1;\"Buy; now\";1;0;"
+                                      "\"line one\r\nline \"\"two\"\"\";0;0;;0;0;;0;0;;0;0;1;0"),
+                       AvgLine(kGoogleLabel, QStringLiteral("1"), QStringLiteral("1")),
+                       AvgLine(kAllLabel, QStringLiteral("1"), QStringLiteral("1"))};
+}
+
+void TestCsvExport::lines() {
+    QFETCH(QList<TRow>, rows);
+    QFETCH(QString, tab);
+    QFETCH(QStringList, expected);
+
+    TFixture fx;
+    fx.fill(rows);
+    ApplyTabFilter(fx.table(), tab);
+    const qint32 current = fx.table().CurrentRecId();
+
+    const QStringList got = BuildCsvLines(fx.table(), ComputeAverages(fx.table()), kYandex);
+    QCOMPARE(got, expected);
+    for (const QString& line : got) {
+        if (line.startsWith(u"Average Values"))
+            QCOMPARE(line.count(u';'), 22);
+    }
+    // The walk leaves the table as the view had it.
+    QCOMPARE(fx.table().CurrentRecId(), current);
+    QVERIFY(!fx.table().ControlsDisabled());
+}
+
+void TestCsvExport::exportBeforeFirstRun() {
+    TFixture fx;
+    QVERIFY(!fx.table().Active());
+    const QString path = fx.exportTo(dir.filePath(QStringLiteral("empty.csv")));
+    QCOMPARE(ReadAll(path), QByteArray("Average Values All SE;;;;;;;;;;;;;;;;;;;;;;\r\n"));
+}
+
+void TestCsvExport::encodings_data() {
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QByteArray>("expectedRow");
+
+    // "Яндекс" fits Windows-1251; "é", "€" fits; "ü" does not; an emoji is one character.
+    QTest::addRow("default is windows-1251")
+        << QByteArray()
+        << QByteArray("1;\xDF\xED\xE4\xE5\xEA\xF1;200;k;u1;\xC0\xE1\x88?? x;1;0;;0;0;;0;0;;0;0;;0;0;1;0");
+    QTest::addRow("unknown value falls back to windows-1251")
+        << QByteArray("[Export]\r\nCsvEncoding=latin-9\r\n")
+        << QByteArray("1;\xDF\xED\xE4\xE5\xEA\xF1;200;k;u1;\xC0\xE1\x88?? x;1;0;;0;0;;0;0;;0;0;;0;0;1;0");
+    QTest::addRow("utf-8")
+        << QByteArray("[Export]\r\nCsvEncoding=UTF-8\r\n")
+        << (QStringLiteral("1;Яндекс;200;k;u1;Аб€ü😀 x;1;0;;0;0;;0;0;;0;0;;0;0;1;0")).toUtf8();
+}
+
+void TestCsvExport::encodings() {
+    QFETCH(QByteArray, config);
+    QFETCH(QByteArray, expectedRow);
+
+    TFixture fx;
+    fx.config.write(config);
+    TRow row{kYandex, QStringLiteral("k"), 200, 1, 1};
+    row.title = QStringLiteral("Аб€ü😀 x");
+    fx.fill({row});
+    const QByteArray bytes = ReadAll(fx.exportTo(dir.filePath(QStringLiteral("enc.csv"))));
+
+    const bool utf8 = config.contains("UTF-8");
+    const QByteArray bom("\xEF\xBB\xBF");
+    QCOMPARE(bytes.startsWith(bom), utf8);
+    const QList<QByteArray> lines = bytes.mid(utf8 ? bom.size() : 0).split('\n');
+    QCOMPARE(lines.size(), 5); // header, row, two averages lines, and nothing after the last CR LF
+    QVERIFY(lines.last().isEmpty());
+    for (const QByteArray& line : lines.first(4))
+        QVERIFY(line.endsWith('\r'));
+    QCOMPARE(lines[1].chopped(1), expectedRow);
+    const QByteArray label =
+        utf8 ? kYandexLabel.toUtf8() : QByteArray("Average Values \xDF\xED\xE4\xE5\xEA\xF1");
+    QVERIFY(lines[2].startsWith(QByteArray(label + ';')));
+}
+
+void TestCsvExport::fileNames_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+
+    QTest::addRow("no dot gets .csv") << QStringLiteral("out") << QStringLiteral("out.csv");
+    QTest::addRow("ending in a dot stays") << QStringLiteral("out.") << QStringLiteral("out.");
+    QTest::addRow("other extension stays") << QStringLiteral("out.txt") << QStringLiteral("out.txt");
+    QTest::addRow("hidden name stays") << QStringLiteral(".out") << QStringLiteral(".out");
+    QTest::addRow("dot only in the folder") << QStringLiteral("sub.d/out") << QStringLiteral("sub.d/out.csv");
+}
+
+void TestCsvExport::fileNames() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+
+    TFixture fx;
+    QDir(dir.path()).mkpath(QStringLiteral("sub.d"));
+    const QString base = dir.path() + u'/';
+    QFile::remove(base + written);
+    QCOMPARE(fx.exportTo(base + chosen), base + written);
+    QCOMPARE(ReadAll(base + written).left(21), QByteArray("Average Values All SE"));
+    if (chosen != written)
+        QVERIFY(!QFile::exists(base + chosen));
+}
+
+void TestCsvExport::writeFailures_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("reason");
+
+    QTest::addRow("folder is missing")
+        << QStringLiteral("missing/out.csv") << QStringLiteral("No such file or directory");
+    QTest::addRow("folder is a file")
+        << QStringLiteral("plain.txt/out.csv") << QStringLiteral("Not a directory");
+    QTest::addRow("a folder stands at the name")
+        << QStringLiteral("taken.csv") << QStringLiteral("directory");
+    if (geteuid() != 0) // root writes anywhere, whatever the permission bits say
+        QTest::addRow("folder not writable")
+            << QStringLiteral("locked/out.csv") << QStringLiteral("Permission denied");
+}
+
+void TestCsvExport::writeFailures() {
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
+
+    QDir d(dir.path());
+    {
+        QFile plain(d.filePath(QStringLiteral("plain.txt")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+    }
+    d.mkpath(QStringLiteral("taken.csv"));
+    d.mkpath(QStringLiteral("locked"));
+    QFile::setPermissions(d.filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner);
+
+    TFixture fx;
+    fx.fill({{kGoogle, QStringLiteral("k"), 200, 1, 1}});
+    const QString path = d.filePath(target);
+    try {
+        fx.exportTo(path);
+        QFAIL("the export did not fail");
+    } catch (const ECsvExportError& e) {
+        QVERIFY2(e.Message().contains(path), qPrintable(e.Message()));
+        QVERIFY2(e.Message().contains(reason), qPrintable(e.Message()));
+    }
+    QCOMPARE(fx.table().RecordCount(), 1);
+    QFile::setPermissions(d.filePath(QStringLiteral("locked")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestCsvExport::secondExportReplacesFirst() {
+    TFixture fx;
+    const QString path = dir.filePath(QStringLiteral("twice.csv"));
+    QList<TRow> many;
+    for (int i = 0; i < 50; ++i)
+        many << TRow{kGoogle, QStringLiteral("k"), 200, i, i};
+    fx.fill(many);
+    fx.exportTo(path);
+    QVERIFY(ReadAll(path).size() > 2000);
+
+    fx.fill({{kYandex, QStringLiteral("k"), 200, 4, 2}});
+    fx.exportTo(path);
+    QStringDecoder cp1251("windows-1251");
+    const QString text = cp1251.decode(ReadAll(path));
+    QCOMPARE(text, kHeader + u"\r\n" + RowLine(1, {kYandex, QStringLiteral("k"), 200, 4, 2}) + u"\r\n" +
+                       AvgLine(kYandexLabel, QStringLiteral("4"), QStringLiteral("2")) + u"\r\n" +
+                       AvgLine(kAllLabel, QStringLiteral("4"), QStringLiteral("2")) + u"\r\n");
+}
+
+QTEST_GUILESS_MAIN(TestCsvExport)
+#include "test_csv_export.moc"
