@@ -20,10 +20,19 @@ void LogRequestError(const QString& name, const QString& url, const QString& err
 
 // The page behind a meta refresh, fetched with the same client. `first` is the response that
 // asked for it; the refresh target is not encoded again and not checked for a refresh.
+// What the caller learns besides the body: where the fetch ended and the last headers.
+void TakeResponseDetails(THttpResult& result, const THttpResponse& response) {
+    result.finalUrl = response.effectiveUrl;
+    if (response.status != -1) {
+        result.status = response.status;
+        result.headers = response.headers;
+    }
+}
+
 THttpResult FollowRefresh(const QString& name, TCustomIdHTTP& client, const THttpResponse& first,
                           const QString& target) {
     THttpResult result;
-    result.status = first.status;
+    TakeResponseDetails(result, first);
     if (target.isEmpty()) {
         LogRequestError(name, target, QStringLiteral("Meta refresh without a target URL"));
         return result;
@@ -35,8 +44,7 @@ THttpResult FollowRefresh(const QString& name, TCustomIdHTTP& client, const THtt
         return result;
     }
     const THttpResponse second = client.Get(url);
-    if (second.status != -1)
-        result.status = second.status;
+    TakeResponseDetails(result, second);
     if (second.failed) {
         LogRequestError(name, url, second.errorText);
         return result;
@@ -50,7 +58,7 @@ THttpResult GetPageUnguarded(const QString& name, const QString& url, QString& u
     urlUnderWay = EncodeUrl(url);
     const THttpResponse response = client.Get(urlUnderWay);
     THttpResult result;
-    result.status = response.status;
+    TakeResponseDetails(result, response);
     if (response.failed) {
         LogRequestError(name, urlUnderWay, response.errorText);
         return result;
@@ -85,7 +93,7 @@ THttpResult RunPostForm(const QString& name, const QString& url, const QStringLi
     try {
         TCustomIdHTTP client(PostFormUserAgent);
         const THttpResponse response = client.Post(EncodeUrl(url), EncodeFormFields(fields));
-        result.status = response.status;
+        TakeResponseDetails(result, response);
         if (response.failed) {
             SendToLog(lmtError, name + QStringLiteral(". ") + errorText, response.errorText);
             return result;

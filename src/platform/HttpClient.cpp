@@ -184,9 +184,17 @@ size_t TCustomIdHTTP::WriteBody(char* data, size_t size, size_t count, void* sel
 size_t TCustomIdHTTP::WriteHeader(char* data, size_t size, size_t count, void* self) {
     auto* client = static_cast<TCustomIdHTTP*>(self);
     const size_t bytes = size * count;
+    THttpResponse& response = *client->current;
     // Every response (an interim 100 Continue too) starts with its status line; the last wins.
-    if (bytes > 5 && qstrncmp(data, "HTTP/", 5) == 0)
-        client->current->statusLine = QString::fromLatin1(data, qsizetype(bytes)).trimmed();
+    if (bytes > 5 && qstrncmp(data, "HTTP/", 5) == 0) {
+        response.statusLine = QString::fromLatin1(data, qsizetype(bytes)).trimmed();
+        response.headers.clear();
+        return bytes;
+    }
+    const QByteArray line(data, qsizetype(bytes));
+    const qsizetype colon = line.indexOf(':');
+    if (colon > 0)
+        response.headers.append({line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed()});
     return bytes;
 }
 

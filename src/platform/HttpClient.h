@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <chrono>
@@ -16,6 +18,8 @@ struct THttpResponse {
     QString statusLine;
     // Its Content-Type header, empty when absent.
     QByteArray contentType;
+    // All its headers in arrival order, names lower-cased, values trimmed.
+    QList<QPair<QByteArray, QByteArray>> headers;
     // The raw body of the final response; empty after a failure.
     QByteArray body;
     // The URL that answered last (after redirects); relative references resolve against it.
