@@ -1,0 +1,85 @@
+#include "ui/LogModel.h"
+
+#include "app/uDMMain.h"
+#include "platform/TableModel.h"
+#include "results/LogData.h"
+
+#include <QLocale>
+
+TLogModel::TLogModel(TMemTable* dxmdtLog, QObject* parent)
+    : QIdentityProxyModel(parent), tableModel(new TMemTableModel(dxmdtLog, this)) {
+    setSourceModel(tableModel);
+}
+
+void TLogModel::Flush() {
+    tableModel->Flush();
+}
+
+QString TLogModel::TypeText(int type) {
+    switch (type) {
+    case lmtInfo:
+        return QStringLiteral("Info");
+    case lmtError:
+        return QStringLiteral("Error");
+    default:
+        return QString();
+    }
+}
+
+QString TLogModel::TimeText(const QDateTime& dt) {
+    if (!dt.isValid())
+        return QString();
+    // The system's short date with a time to the second, as the log has always shown it.
+    const QLocale locale = QLocale::system();
+    return locale.toString(dt.date(), QLocale::ShortFormat) + u' ' + dt.time().toString(u"HH:mm:ss");
+}
+
+QVariant TLogModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return QVariant();
+    const QVariant raw = QIdentityProxyModel::data(index, TMemTableModel::RawValueRole);
+    switch (index.column()) {
+    case colLogTime:
+        if (role == Qt::DisplayRole)
+            return TimeText(raw.toDateTime());
+        break;
+    case colLogType:
+        if (role == Qt::DisplayRole)
+            return TypeText(raw.toInt());
+        if (role == Qt::DecorationRole && DMMain) {
+            if (raw.toInt() == lmtInfo)
+                return DMMain->SmallIcon(imgInfo);
+            if (raw.toInt() == lmtError)
+                return DMMain->SmallIcon(imgError);
+        }
+        if (role == Qt::TextAlignmentRole)
+            return Qt::AlignCenter;
+        break;
+    case colLogMessage:
+    case colLogException:
+        if (role == Qt::ToolTipRole)
+            return raw;
+        break;
+    default:
+        break;
+    }
+    if (role == Qt::TextAlignmentRole)
+        return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    return role == Qt::DisplayRole || role == RawValueRole ? raw : QVariant();
+}
+
+QVariant TLogModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        switch (section) {
+        case colLogTime:
+            return QStringLiteral("Time");
+        case colLogType:
+            return QStringLiteral("Type");
+        default:
+            break;
+        }
+    }
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
+        return Qt::AlignCenter;
+    return QIdentityProxyModel::headerData(section, orientation, role);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QIdentityProxyModel>
+
+class TMemTable;
+class TMemTableModel;
+
+// The event log grid's model over the log table: the table's generic model (which hands new
+// rows over in batches) dressed for display: the time in the system's format, the type as
+// "Info" or "Error" with its picture, and the grid's captions.
+class TLogModel final : public QIdentityProxyModel {
+    Q_OBJECT
+public:
+    // Columns as the log table has them; "RecId" stays hidden in the grid.
+    enum TLogColumn : int {
+        colLogRecId,
+        colLogTime,
+        colLogType,
+        colLogMessage,
+        colLogException,
+        colLogCount
+    };
+    static constexpr int RawValueRole = Qt::UserRole;
+
+    explicit TLogModel(TMemTable* dxmdtLog, QObject* parent = nullptr);
+    Q_DISABLE_COPY_MOVE(TLogModel)
+
+    TMemTableModel* TableModel() const { return tableModel; }
+    // Hands rows still waiting to the view now.
+    void Flush();
+
+    // The text of a log type ("Info", "Error"; nothing for a kind without an entry of its own).
+    static QString TypeText(int type);
+    static QString TimeText(const QDateTime& dt);
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    TMemTableModel* tableModel;
+};

@@ -1,0 +1,395 @@
+#include "ui/ResultsModel.h"
+
+#include "app/uDMMain.h"
+#include "platform/MemTable.h"
+#include "ui/ResultsColumns.h"
+
+#include <QColor>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kGoogle = QStringLiteral("Google");
+const QString kYandex = QStringLiteral("Яндекс");
+
+// Top-level rows come in pairs: a group row, then its footer.
+constexpr int kRowsPerGroup = 2;
+
+bool IsTextColumn(int column) {
+    return column == colEngine || column == colKeyword || column == colUrl || column == colTitle ||
+           column == colDescription || column == colSiteTitle || column == colMetaKeyword ||
+           column == colMetaDescr || column == colContent;
+}
+
+// Long texts (a page's whole visible text) are cut for the tooltip; the cell keeps them whole.
+constexpr int kToolTipChars = 1500;
+
+} // namespace
+
+TResultsModel::TResultsModel(TMemTable* dxmdtMain, QObject* parent)
+    : QAbstractItemModel(parent), table(dxmdtMain) {
+    engineField = dxmdtMain->FieldByName(QStringLiteral("engine"));
+    keywordField = dxmdtMain->FieldByName(QStringLiteral("keyword"));
+    respField = dxmdtMain->FieldByName(QStringLiteral("respcode"));
+    for (int c = 0; c < colResultsCount; ++c)
+        columnFields.push_back(dxmdtMain->FieldByName(ResultsColumn(c).field));
+
+    flushTimer.setSingleShot(true);
+    flushTimer.setInterval(DefaultFlushMsecs);
+    connect(&flushTimer, &QTimer::timeout, this, &TResultsModel::Flush);
+    connect(dxmdtMain, &TMemTable::rowPosted, this, &TResultsModel::OnRowPosted);
+    connect(dxmdtMain, &TMemTable::aboutToReset, this, [this] {
+        flushTimer.stop();
+        beginResetModel();
+    });
+    connect(dxmdtMain, &TMemTable::resetDone, this, [this] {
+        Rebuild();
+        endResetModel();
+        emit averagesChanged();
+    });
+    connect(dxmdtMain, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        groups.clear();
+        pending.clear();
+        averages = TAverages();
+        endResetModel();
+    });
+    Rebuild();
+}
+
+QString TResultsModel::FormatAverage(const std::optional<double>& value) {
+    if (!value)
+        return QString();
+    return QString::number(std::llround(*value)); // llround: halves away from zero
+}
+
+QString TResultsModel::GroupFooterCaption(const QString& engine) {
+    return engine == kGoogle ? QStringLiteral("  Average Values Google")
+                             : QStringLiteral("  Average Values Яндекс");
+}
+
+QString TResultsModel::GridFooterCaption() {
+    return QStringLiteral("  Average Values All SE");
+}
+
+QString TResultsModel::GroupEngine(int group) const {
+    return group >= 0 && group < GroupCount() ? groups[static_cast<size_t>(group)].engine : QString();
+}
+
+QModelIndex TResultsModel::GroupIndex(int group) const {
+    return group >= 0 && group < GroupCount() ? createIndex(group * kRowsPerGroup, 0, quintptr(0))
+                                              : QModelIndex();
+}
+
+QModelIndex TResultsModel::GroupFooterIndex(int group) const {
+    return group >= 0 && group < GroupCount() ? createIndex(group * kRowsPerGroup + 1, 0, quintptr(0))
+                                              : QModelIndex();
+}
+
+QString TResultsModel::GridFooterText(int column) const {
+    if (column < 0 || column >= colResultsCount || ResultsColumn(column).averaged < 0)
+        return QString();
+    return FormatAverage(averages.overall.values[static_cast<size_t>(ResultsColumn(column).averaged)]);
+}
+
+TResultsModel::TRowKind TResultsModel::RowKind(const QModelIndex& index) const {
+    if (index.internalId() != 0)
+        return rkData;
+    return index.row() % kRowsPerGroup == 0 ? rkGroup : rkGroupFooter;
+}
+
+qint32 TResultsModel::RecIdOf(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != this || index.internalId() == 0)
+        return 0;
+    const int g = GroupPosition(index.internalId());
+    if (g < 0)
+        return 0;
+    const std::vector<int>& rows = groups[static_cast<size_t>(g)].rows;
+    return index.row() < static_cast<int>(rows.size())
+               ? TMemTable::RecIdOf(rows[static_cast<size_t>(index.row())])
+               : 0;
+}
+
+QModelIndex TResultsModel::IndexOfRecId(qint32 recId, int column) const {
+    const int row = recId - 1;
+    for (const TGroup& g : groups) {
+        const auto it = std::find(g.rows.begin(), g.rows.end(), row);
+        if (it != g.rows.end())
+            return createIndex(static_cast<int>(it - g.rows.begin()), column, g.id);
+    }
+    return QModelIndex();
+}
+
+int TResultsModel::GroupPosition(quintptr id) const {
+    for (size_t g = 0; g < groups.size(); ++g) {
+        if (groups[g].id == id)
+            return static_cast<int>(g);
+    }
+    return -1;
+}
+
+int TResultsModel::GroupSlot(const QString& engine) const {
+    // Descending by engine value, as the averages order their groups.
+    int slot = 0;
+    while (slot < GroupCount() && groups[static_cast<size_t>(slot)].engine > engine)
+        ++slot;
+    return slot;
+}
+
+bool TResultsModel::RowLess(int a, int b) const {
+    const QString ka = table->TextValue(a, keywordField);
+    const QString kb = table->TextValue(b, keywordField);
+    int c = ka.compare(kb, Qt::CaseInsensitive);
+    if (c == 0)
+        c = ka.compare(kb, Qt::CaseSensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+void TResultsModel::Rebuild() {
+    groups.clear();
+    pending.clear();
+    nextGroupId = 1;
+    if (table && table->Active()) {
+        const int count = table->VisibleCount();
+        for (int i = 0; i < count; ++i) {
+            const int row = table->VisibleRow(i);
+            const QString engine = table->TextValue(row, engineField);
+            const int slot = GroupSlot(engine);
+            if (slot == GroupCount() || groups[static_cast<size_t>(slot)].engine != engine)
+                groups.insert(groups.begin() + slot, TGroup{nextGroupId++, engine, {}});
+            groups[static_cast<size_t>(slot)].rows.push_back(row);
+        }
+        for (TGroup& g : groups)
+            std::stable_sort(g.rows.begin(), g.rows.end(), [this](int a, int b) { return RowLess(a, b); });
+    }
+    averages = table ? ComputeAverages(*table) : TAverages();
+}
+
+void TResultsModel::OnRowPosted(qint32 recId, bool visible) {
+    if (!visible)
+        return;
+    pending.push_back(recId - 1);
+    if (!flushTimer.isActive())
+        flushTimer.start();
+}
+
+int TResultsModel::EnsureGroup(const QString& engine) {
+    const int slot = GroupSlot(engine);
+    if (slot < GroupCount() && groups[static_cast<size_t>(slot)].engine == engine)
+        return slot;
+    beginInsertRows(QModelIndex(), slot * kRowsPerGroup, slot * kRowsPerGroup + 1);
+    groups.insert(groups.begin() + slot, TGroup{nextGroupId++, engine, {}});
+    endInsertRows();
+    return slot;
+}
+
+void TResultsModel::InsertRows(int group, std::vector<int> newRows) {
+    std::sort(newRows.begin(), newRows.end(), [this](int a, int b) { return RowLess(a, b); });
+    const QModelIndex parent = GroupIndex(group);
+    std::vector<int>& rows = groups[static_cast<size_t>(group)].rows;
+    // From the back, so that the positions of the runs still to come stay valid; rows of
+    // one phrase arriving together go in with a single insertion.
+    size_t end = newRows.size();
+    while (end > 0) {
+        const auto less = [this](int a, int b) { return RowLess(a, b); };
+        const int pos = static_cast<int>(std::upper_bound(rows.begin(), rows.end(), newRows[end - 1], less) -
+                                         rows.begin());
+        size_t begin = end - 1;
+        while (begin > 0 &&
+               std::upper_bound(rows.begin(), rows.end(), newRows[begin - 1], less) - rows.begin() == pos)
+            --begin;
+        beginInsertRows(parent, pos, pos + static_cast<int>(end - begin) - 1);
+        rows.insert(rows.begin() + pos, newRows.begin() + static_cast<std::ptrdiff_t>(begin),
+                    newRows.begin() + static_cast<std::ptrdiff_t>(end));
+        endInsertRows();
+        end = begin;
+    }
+}
+
+void TResultsModel::Flush() {
+    flushTimer.stop();
+    if (!table || pending.empty())
+        return;
+    std::vector<int> rows;
+    rows.swap(pending);
+    emit aboutToFlush();
+    // Bucket by engine first: a new group is inserted before its rows.
+    std::vector<std::pair<QString, std::vector<int>>> byEngine;
+    for (int row : rows) {
+        const QString engine = table->TextValue(row, engineField);
+        auto it = std::find_if(byEngine.begin(), byEngine.end(),
+                               [&engine](const auto& e) { return e.first == engine; });
+        if (it == byEngine.end())
+            byEngine.emplace_back(engine, std::vector<int>{row});
+        else
+            it->second.push_back(row);
+    }
+    for (auto& [engine, newRows] : byEngine)
+        InsertRows(EnsureGroup(engine), std::move(newRows));
+    RefreshAverages();
+    emit flushed();
+}
+
+void TResultsModel::RefreshAverages() {
+    averages = ComputeAverages(*table);
+    for (int g = 0; g < GroupCount(); ++g) {
+        emit dataChanged(GroupIndex(g), GroupIndex(g).siblingAtColumn(colResultsCount - 1));
+        emit dataChanged(GroupFooterIndex(g), GroupFooterIndex(g).siblingAtColumn(colResultsCount - 1));
+    }
+    emit averagesChanged();
+}
+
+QModelIndex TResultsModel::index(int row, int column, const QModelIndex& parent) const {
+    if (row < 0 || column < 0 || column >= colResultsCount)
+        return QModelIndex();
+    if (!parent.isValid())
+        return row < GroupCount() * kRowsPerGroup ? createIndex(row, column, quintptr(0)) : QModelIndex();
+    if (parent.internalId() != 0 || parent.row() % kRowsPerGroup != 0)
+        return QModelIndex();
+    const TGroup& g = groups[static_cast<size_t>(parent.row() / kRowsPerGroup)];
+    return row < static_cast<int>(g.rows.size()) ? createIndex(row, column, g.id) : QModelIndex();
+}
+
+QModelIndex TResultsModel::parent(const QModelIndex& child) const {
+    if (!child.isValid() || child.internalId() == 0)
+        return QModelIndex();
+    const int g = GroupPosition(child.internalId());
+    return g < 0 ? QModelIndex() : createIndex(g * kRowsPerGroup, 0, quintptr(0));
+}
+
+int TResultsModel::rowCount(const QModelIndex& parent) const {
+    if (!parent.isValid())
+        return GroupCount() * kRowsPerGroup;
+    if (parent.column() != 0 || parent.internalId() != 0 || parent.row() % kRowsPerGroup != 0)
+        return 0;
+    const int g = parent.row() / kRowsPerGroup;
+    return g < GroupCount() ? static_cast<int>(groups[static_cast<size_t>(g)].rows.size()) : 0;
+}
+
+int TResultsModel::columnCount(const QModelIndex&) const {
+    return colResultsCount;
+}
+
+QVariant TResultsModel::data(const QModelIndex& index, int role) const {
+    if (!table || !index.isValid() || index.model() != this)
+        return QVariant();
+    if (index.internalId() != 0) {
+        const int g = GroupPosition(index.internalId());
+        if (g < 0)
+            return QVariant();
+        return DataRowData(groups[static_cast<size_t>(g)], index.row(), index.column(), role);
+    }
+    const int g = index.row() / kRowsPerGroup;
+    if (g >= GroupCount())
+        return QVariant();
+    if (index.row() % kRowsPerGroup == 0)
+        return GroupRowData(groups[static_cast<size_t>(g)], index.column(), role);
+    return FooterRowData(g, index.column(), role);
+}
+
+QVariant TResultsModel::DataRowData(const TGroup& group, int position, int column, int role) const {
+    if (position < 0 || position >= static_cast<int>(group.rows.size()))
+        return QVariant();
+    const int row = group.rows[static_cast<size_t>(position)];
+    const int field = columnFields[static_cast<size_t>(column)];
+    switch (role) {
+    case Qt::DisplayRole:
+        return table->TextValue(row, field);
+    case RawValueRole:
+        return table->Value(row, field);
+    case RowKindRole:
+        return rkData;
+    case RecIdRole:
+        return TMemTable::RecIdOf(row);
+    case Qt::ToolTipRole:
+        if (IsTextColumn(column) && column != colEngine) {
+            const QString text = table->TextValue(row, field);
+            return text.size() > kToolTipChars ? text.left(kToolTipChars) + u'…' : text;
+        }
+        return QVariant();
+    case Qt::TextAlignmentRole:
+        return IsTextColumn(column) ? QVariant(Qt::AlignLeft | Qt::AlignTop)
+                                    : QVariant(Qt::AlignRight | Qt::AlignTop);
+    case Qt::DecorationRole:
+        if (column == colEngine && DMMain) {
+            const QString engine = table->TextValue(row, field);
+            if (engine == kGoogle)
+                return DMMain->SmallIcon(imgGoogle);
+            if (engine == kYandex)
+                return DMMain->SmallIcon(imgYandex);
+        }
+        return QVariant();
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole:
+        // A failed page's response cell: 0x009A9AFE with dark text, as the grid always showed it.
+        if (column == colResponse && IsFailedResponse(table->IntValue(row, respField)))
+            return role == Qt::BackgroundRole ? QColor(254, 154, 154) : QColor(Qt::black);
+        return QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+QVariant TResultsModel::GroupRowData(const TGroup& group, int column, int role) const {
+    switch (role) {
+    case Qt::DisplayRole:
+        return column == 0 ? QVariant(group.engine) : QVariant();
+    case RawValueRole:
+        return column == 0 ? QVariant(group.engine) : QVariant();
+    case RowKindRole:
+        return rkGroup;
+    case Qt::DecorationRole:
+        if (column == 0 && DMMain) {
+            if (group.engine == kGoogle)
+                return DMMain->SmallIcon(imgGoogle);
+            if (group.engine == kYandex)
+                return DMMain->SmallIcon(imgYandex);
+        }
+        return QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+QVariant TResultsModel::FooterRowData(int group, int column, int role) const {
+    const TGroup& g = groups[static_cast<size_t>(group)];
+    const int averaged = ResultsColumn(column).averaged;
+    std::optional<double> value;
+    if (averaged >= 0) {
+        for (const TAverageLine& line : averages.groups) {
+            if (line.engine == g.engine)
+                value = line.values[static_cast<size_t>(averaged)];
+        }
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+        if (column == 0)
+            return GroupFooterCaption(g.engine);
+        return FormatAverage(value);
+    case RawValueRole:
+        return value ? QVariant(*value) : QVariant();
+    case RowKindRole:
+        return rkGroupFooter;
+    default:
+        return QVariant();
+    }
+}
+
+QVariant TResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && section >= 0 && section < colResultsCount) {
+        if (role == Qt::DisplayRole)
+            return ResultsColumn(section).caption;
+        if (role == Qt::TextAlignmentRole)
+            return Qt::AlignCenter;
+    }
+    return QAbstractItemModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags TResultsModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    // Group and footer rows can be clicked (to fold a group) but not selected or copied.
+    return index.internalId() != 0 ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled;
+}

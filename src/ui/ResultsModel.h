@@ -1,0 +1,101 @@
+#pragma once
+
+#include "results/Averages.h"
+
+#include <QAbstractItemModel>
+#include <QPointer>
+#include <QTimer>
+
+#include <optional>
+#include <vector>
+
+class TMemTable;
+
+// The results view's model over the rows that the result table's filter lets through (the
+// active tab): one top-level group row per engine ("Яндекс" before "Google") followed by that
+// group's footer row; the data rows are the group row's children, sorted by "keyword" and,
+// within one phrase, in arrival order. The averages come from the one computation that the
+// CSV export uses, so the screen and the file agree on which rows count.
+//
+// The table takes every record at once; new rows reach the view in batches (one flush per
+// interval) so that a run of thousands of rows neither flickers nor stalls the window.
+class TResultsModel final : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    enum TRowKind : int { rkData, rkGroup, rkGroupFooter };
+    static constexpr int RawValueRole = Qt::UserRole;    // qint32 / QString; a footer's double
+    static constexpr int RowKindRole = Qt::UserRole + 1; // TRowKind
+    static constexpr int RecIdRole = Qt::UserRole + 2;   // data rows: the table's RecId
+    static constexpr int DefaultFlushMsecs = 50;
+
+    explicit TResultsModel(TMemTable* dxmdtMain, QObject* parent = nullptr);
+    Q_DISABLE_COPY_MOVE(TResultsModel)
+
+    // The footer text of a value: format "0", a half rounded away from zero (10.5 -> "11").
+    static QString FormatAverage(const std::optional<double>& value);
+    static QString GroupFooterCaption(const QString& engine);
+    static QString GridFooterCaption();
+
+    int GroupCount() const { return static_cast<int>(groups.size()); }
+    QString GroupEngine(int group) const;
+    QModelIndex GroupIndex(int group) const;
+    QModelIndex GroupFooterIndex(int group) const;
+    // The averages of the rows the view shows (groups and grid footer).
+    const TAverages& Averages() const { return averages; }
+    // The grid footer's text under `column` (empty for a column without summary).
+    QString GridFooterText(int column) const;
+
+    TRowKind RowKind(const QModelIndex& index) const;
+    qint32 RecIdOf(const QModelIndex& index) const;
+    // The data index of a RecId in `column`, invalid when the row is not shown (yet).
+    QModelIndex IndexOfRecId(qint32 recId, int column = 0) const;
+
+    // Hands rows still waiting to the view now.
+    void Flush();
+    void SetFlushInterval(int msecs) { flushTimer.setInterval(msecs); }
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    // Around the insertions of one flush, so that the view can keep its scroll position.
+    void aboutToFlush();
+    void flushed();
+    void averagesChanged();
+
+private:
+    struct TGroup {
+        quintptr id; // stable while the group exists; the internal id of its data rows
+        QString engine;
+        std::vector<int> rows; // physical table rows in display order
+    };
+
+    void OnRowPosted(qint32 recId, bool visible);
+    void Rebuild();
+    int GroupPosition(quintptr id) const;
+    // Where a group of `engine` is or would go.
+    int GroupSlot(const QString& engine) const;
+    int EnsureGroup(const QString& engine);
+    void InsertRows(int group, std::vector<int> newRows);
+    bool RowLess(int a, int b) const;
+    void RefreshAverages();
+    QVariant DataRowData(const TGroup& group, int position, int column, int role) const;
+    QVariant GroupRowData(const TGroup& group, int column, int role) const;
+    QVariant FooterRowData(int group, int column, int role) const;
+
+    QPointer<TMemTable> table;
+    int engineField = -1;
+    int keywordField = -1;
+    int respField = -1;
+    std::vector<int> columnFields; // table field of every TResultsColumn
+    std::vector<TGroup> groups;
+    quintptr nextGroupId = 1;
+    std::vector<int> pending; // physical rows posted but not yet shown
+    TAverages averages;
+    QTimer flushTimer;
+};

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "results/RunController.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QFileDialog;
+class QMenu;
+class QModelIndex;
+class QPlainTextEdit;
+class QProgressBar;
+class QSplitter;
+class QTabBar;
+class QTableView;
+class TLogGrid;
+class TLogModel;
+class TMemTableModel;
+class TResultsModel;
+class TResultsView;
+class TStatusTextPanel;
+
+// The main window: the phrase memo, the results grid with one tab per phrase, the tag grid of
+// the focused result, the event log and the run's progress. It owns the run controller (the
+// pool, the settings, both engine parsers, the locks and the tables) and only binds to it, so
+// a run here takes exactly the path the batch mode takes.
+class TMainForm final : public QMainWindow {
+    Q_OBJECT
+public:
+    // The program's window, with the real Google and Yandex parsers.
+    explicit TMainForm(QWidget* parent = nullptr);
+    // With engines and an Internet-zone setting of the caller's choosing (tests, screenshots).
+    TMainForm(const TRunController::TParserFactory& makeGoogle,
+              const TRunController::TParserFactory& makeYandex, std::unique_ptr<IInternetZone> zone,
+              QWidget* parent = nullptr);
+    ~TMainForm() override;
+    Q_DISABLE_COPY_MOVE(TMainForm)
+
+    // Null once the window has closed.
+    TRunController* Controller() const { return controller.get(); }
+    TResultsModel* ResultsModel() const { return resultsModel; }
+    TResultsView* ResultsView() const { return tvWord; }
+
+    // The text the next "Content analyze" sends.
+    QString SemText() const { return ASemText; }
+
+    void actStartExecute();
+    void actOptionsExecute();
+    void actExportExecute();
+    void actAboutExecute();
+    // The export of the active tab into `chosenFileName` (".csv" added when it has no dot).
+    // A failure is shown in the error box; returns the file written, empty after a failure.
+    QString ExportTo(const QString& chosenFileName);
+
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate(const TRunController::TParserFactory& makeGoogle,
+                    const TRunController::TParserFactory& makeYandex, std::unique_ptr<IInternetZone> zone);
+    void BuildActions();
+    void BuildToolbar();
+    QWidget* BuildKeywordsPanel();
+    QWidget* BuildMainPanel();
+    QWidget* BuildDetailPanel();
+    QWidget* BuildLogPanel();
+    void BuildStatusBar();
+    void BindController();
+
+    void cxgrdMainActiveTabChanged(int index);
+    void OnFocusedResultChanged(qint32 recId);
+    void OnRunningChanged(bool running);
+    void OnProgressChanged(int position, int maximum);
+    void FormResize();
+    void cxgrdpmnMainPopup(const QPoint& pos);
+    void tvWordCellDblClick(const QModelIndex& index);
+    void mniAnalize1Click();
+
+    std::unique_ptr<TRunController> controller;
+
+    QAction* actStart = nullptr;
+    QAction* actOptions = nullptr;
+    QAction* actExport = nullptr;
+    QAction* actAbout = nullptr;
+
+    QWidget* pnlKeywords = nullptr;
+    QPlainTextEdit* memKeywords = nullptr;
+    QSplitter* cxspltrH = nullptr; // cxspltr1 and cxspltr2: the handles left and right of the grid
+    QSplitter* cxspltr3 = nullptr;
+    QWidget* pnlMain = nullptr;
+    QTabBar* cxgrdMain = nullptr;
+    TResultsView* tvWord = nullptr;
+    TResultsModel* resultsModel = nullptr;
+    QWidget* pnlDetail = nullptr;
+    QTableView* tvTag = nullptr;
+    TMemTableModel* tagModel = nullptr;
+    QWidget* pnlLog = nullptr;
+    TLogGrid* tvLog = nullptr;
+    TLogModel* logModel = nullptr;
+    QStatusBar* sbMain = nullptr;
+    TStatusTextPanel* sbText = nullptr;
+    QProgressBar* cxprgrsbrMain = nullptr;
+    QFileDialog* dlgSaveExport = nullptr;
+    QMenu* pmMain = nullptr;
+    QAction* mniAnalize1 = nullptr;
+
+    QString ASemText;
+    qint32 focusedRecId = 0;
+    bool closing = false;
+};
