@@ -1,0 +1,80 @@
+// The HTML document service and the page extraction over arbitrary page text: whatever a
+// result site sends must parse, measure and yield its tag pairs without a fault.
+
+#include "FuzzCheck.h"
+
+#include "collect/Records.h"
+#include "pages/PageExtraction.h"
+#include "pages/TextMeasures.h"
+#include "platform/HtmlDocument.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_set>
+
+namespace {
+
+// The word count written the plain way (replace, then walk), to hold the fast one against.
+qint32 ReferenceWords(QString text) {
+    text.replace(QStringLiteral(" - "), QStringLiteral("-"));
+    qint32 words = 0;
+    bool inWord = false;
+    for (const QChar c : text) {
+        if (QStringView(u" !,.:;?").contains(c)) {
+            inWord = false;
+        } else if (!inWord) {
+            ++words;
+            inWord = true;
+        }
+    }
+    return words;
+}
+
+void CheckCounts(const QString& text, qint32 chars, qint32 words) {
+    FUZZ_CHECK(chars == text.size());
+    FUZZ_CHECK(words == ReferenceWords(text));
+}
+
+// Every element's parent comes before it in document order, so the chain ends at the root.
+void CheckTree(const THtmlDocument& document) {
+    std::unordered_set<const THtmlElement*> seen;
+    for (const THtmlElement* element : document.all()) {
+        FUZZ_CHECK(!element->tagName().isEmpty());
+        const THtmlElement* parent = element->parentElement();
+        FUZZ_CHECK(!parent || seen.count(parent) == 1);
+        seen.insert(element);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString html = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+
+    THtmlDocument document;
+    document.write(html);
+    CheckTree(document);
+
+    // The texts of a bounded number of elements: every element's innerText would be quadratic.
+    const auto& all = document.all();
+    for (size_t i = 0; i < all.size() && i < 200; ++i) {
+        (void)all[i]->innerText();
+        (void)all[i]->className();
+        (void)all[i]->getAttribute(QStringLiteral("href"));
+    }
+
+    TSiteInfo record;
+    ExtractPageFields(record, document);
+    CheckCounts(record.plaintext, record.plaintext_chars, record.plaintext_words);
+    CheckCounts(record.sitetitle, record.sitetitle_chars, record.sitetitle_words);
+    CheckCounts(record.sitemeta_keywords, record.sitemeta_keywords_chars, record.sitemeta_keywords_words);
+    CheckCounts(record.sitemeta_descr, record.sitemeta_descr_chars, record.sitemeta_descr_words);
+    FUZZ_CHECK(!record.metainfo.isEmpty() && record.metainfo.first().name == u"title");
+    FUZZ_CHECK(record.metainfo.first().value == record.sitetitle);
+    FUZZ_CHECK(record.sitetitle == record.sitetitle.trimmed());
+    // Meta contents never keep a line break: CR and LF became spaces.
+    FUZZ_CHECK(!record.sitemeta_keywords.contains(u'\n') && !record.sitemeta_descr.contains(u'\r'));
+    return 0;
+}
