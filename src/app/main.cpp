@@ -1,33 +1,74 @@
-#include "app/uDMMain.h"
+#include "app/AnalyzeMode.h"
+#include "app/BatchMode.h"
+#include "app/CommandLine.h"
+#include "settings/ConfigFile.h"
+#include "ui/GuiEntry.h"
 
-#include <QApplication>
-#include <QLabel>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStringList>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
-bool haveDisplay() {
+void Print(FILE* stream, const QString& text) {
+    std::fputs(text.toUtf8().constData(), stream);
+}
+
+bool HaveDisplay() {
     return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
            qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+}
+
+QStringList Arguments(int argc, char** argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    return args;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!haveDisplay()) {
-        std::fputs("pellova-kwendari: no display found, so the window cannot open.\n"
-                   "Run a collection without a window in batch mode instead:\n"
-                   "  pellova-kwendari --batch PHRASES.txt --export OUT.csv\n",
-                   stderr);
-        return 2;
+    const TCommandLine cmd = ParseCommandLine(Arguments(argc, argv));
+    if (!cmd.error.isEmpty()) {
+        Print(stderr,
+              QStringLiteral("pellova-kwendari: ") + cmd.error + QStringLiteral("\n\n") + UsageText());
+        return kBatchBadArguments;
     }
-    QApplication app(argc, argv);
-    TDMMain::ApplyDarkSkin(app);
-    DMMain = new TDMMain;
-    QLabel placeholder(QStringLiteral("Pellova Kwendari"));
-    placeholder.setWindowTitle(QStringLiteral("Pellova Kwendari"));
-    placeholder.show();
-    return app.exec();
+    if (cmd.mode == TCommandLine::TMode::Help) {
+        Print(stdout, UsageText());
+        return 0;
+    }
+
+    // Before anything reads a setting. The window creates a missing file when it saves; a run
+    // without a window would silently fall back to the defaults, which is never what was meant.
+    if (!cmd.configFile.isEmpty()) {
+        if (cmd.mode != TCommandLine::TMode::Gui && !QFileInfo(cmd.configFile).isFile()) {
+            Print(stderr, QStringLiteral("pellova-kwendari: the settings file \"%1\" does not exist\n")
+                              .arg(cmd.configFile));
+            return kBatchBadArguments;
+        }
+        SetConfigFilePath(cmd.configFile);
+    }
+
+    if (cmd.mode == TCommandLine::TMode::Batch) {
+        // No window and no display: the core application is enough.
+        QCoreApplication app(argc, argv);
+        return RunBatchMode({cmd.phrasesFile, cmd.exportFile, cmd.tab});
+    }
+    if (cmd.mode == TCommandLine::TMode::Analyze) {
+        QCoreApplication app(argc, argv);
+        return RunAnalyzeMode(cmd.analyzeFile);
+    }
+
+    if (!HaveDisplay()) {
+        Print(stderr, QStringLiteral("pellova-kwendari: no display found, so the window cannot open.\n"
+                                     "Run a collection without a window in batch mode instead:\n"
+                                     "  pellova-kwendari --batch PHRASES.txt --export OUT.csv\n"
+                                     "(pellova-kwendari --help explains it.)\n"));
+        return kBatchBadArguments;
+    }
+    return RunGui(argc, argv);
 }

@@ -1,0 +1,147 @@
+#include "app/CommandLine.h"
+
+#include <QHash>
+
+#include <optional>
+
+namespace {
+
+const QString kBatch = QStringLiteral("--batch");
+const QString kExport = QStringLiteral("--export");
+const QString kTab = QStringLiteral("--tab");
+const QString kAnalyze = QStringLiteral("--analyze");
+const QString kConfig = QStringLiteral("--config");
+
+bool IsHelp(const QString& arg) {
+    return arg == u"--help" || arg == u"-h";
+}
+
+bool IsValueOption(const QString& name) {
+    return name == kBatch || name == kExport || name == kTab || name == kAnalyze || name == kConfig;
+}
+
+// "--name=value" or "--name" followed by the value; everything else is no option of ours.
+struct TSplitArg {
+    QString name;
+    std::optional<QString> inlineValue;
+};
+
+TSplitArg Split(const QString& arg) {
+    const qsizetype eq = arg.indexOf(u'=');
+    if (arg.startsWith(u"--") && eq > 2)
+        return {arg.left(eq), arg.mid(eq + 1)};
+    return {arg, std::nullopt};
+}
+
+// Only --config counts for the window; the toolkit reads its own options from the rest.
+TCommandLine ParseGuiArguments(const QStringList& args) {
+    TCommandLine result;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const TSplitArg arg = Split(args[i]);
+        if (arg.name != kConfig)
+            continue;
+        if (arg.inlineValue)
+            result.configFile = *arg.inlineValue;
+        else if (i + 1 < args.size())
+            result.configFile = args[++i];
+        else
+            result.error = QStringLiteral("--config needs a file name");
+    }
+    return result;
+}
+
+} // namespace
+
+TCommandLine ParseCommandLine(const QStringList& args) {
+    bool anyMode = false;
+    for (const QString& arg : args) {
+        const QString name = Split(arg).name;
+        anyMode = anyMode || name == kBatch || name == kAnalyze || IsHelp(arg);
+    }
+    if (!anyMode)
+        return ParseGuiArguments(args);
+
+    TCommandLine result;
+    QHash<QString, QString> values;
+    bool help = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (IsHelp(args[i])) {
+            help = true;
+            continue;
+        }
+        const TSplitArg arg = Split(args[i]);
+        if (!IsValueOption(arg.name)) {
+            result.error = QStringLiteral("unknown argument \"%1\"").arg(args[i]);
+            return result;
+        }
+        if (values.contains(arg.name)) {
+            result.error = QStringLiteral("%1 is given twice").arg(arg.name);
+            return result;
+        }
+        if (arg.inlineValue) {
+            values.insert(arg.name, *arg.inlineValue);
+        } else if (i + 1 < args.size()) {
+            values.insert(arg.name, args[++i]);
+        } else {
+            result.error = QStringLiteral("%1 needs a value").arg(arg.name);
+            return result;
+        }
+    }
+
+    result.phrasesFile = values.value(kBatch);
+    result.exportFile = values.value(kExport);
+    result.tab = values.value(kTab);
+    result.analyzeFile = values.value(kAnalyze);
+    result.configFile = values.value(kConfig);
+    if (help) {
+        result.mode = TCommandLine::TMode::Help;
+        return result;
+    }
+
+    const bool batch = values.contains(kBatch);
+    const bool analyze = values.contains(kAnalyze);
+    if (batch && analyze)
+        result.error = QStringLiteral("--batch and --analyze cannot be combined");
+    else if (batch && !values.contains(kExport))
+        result.error = QStringLiteral("--batch needs --export OUT.csv");
+    else if (!batch && (values.contains(kExport) || values.contains(kTab)))
+        result.error = QStringLiteral("--export and --tab belong to --batch");
+    else if ((batch && result.phrasesFile.isEmpty()) || (analyze && result.analyzeFile.isEmpty()) ||
+             (batch && result.exportFile.isEmpty()) ||
+             (values.contains(kConfig) && result.configFile.isEmpty()))
+        result.error = QStringLiteral("an empty file name was given");
+    result.mode = batch ? TCommandLine::TMode::Batch : TCommandLine::TMode::Analyze;
+    return result;
+}
+
+QString UsageText() {
+    return QStringLiteral(
+        "Usage:\n"
+        "  pellova-kwendari [--config FILE]\n"
+        "  pellova-kwendari --batch PHRASES.txt --export OUT.csv [--tab PHRASE] [--config FILE]\n"
+        "  pellova-kwendari --analyze TEXT.txt [--config FILE]\n"
+        "  pellova-kwendari --help\n"
+        "\n"
+        "Without arguments the window opens.\n"
+        "\n"
+        "Batch mode runs a whole collection without a window or a display: it asks Google and\n"
+        "Yandex for every line of PHRASES.txt (UTF-8, one phrase per line; an empty line is a\n"
+        "phrase too), measures every result page, waits until both engines have finished and\n"
+        "writes the \"All\" tab, or with --tab the tab of one phrase, to OUT.csv (\".csv\" is\n"
+        "added to a name without a dot). Every event log row goes to standard error as one line\n"
+        "of four tab-separated fields: time, Info or Error, message, exception.\n"
+        "\n"
+        "  --batch PHRASES.txt   the search phrases\n"
+        "  --export OUT.csv      the CSV file to write (replaced if it exists)\n"
+        "  --tab PHRASE          export the tab of this phrase instead of \"All\"\n"
+        "  --config FILE         the settings file (default: config.ini beside the program)\n"
+        "  --analyze TEXT.txt    send the text to the text-semantic service and print its\n"
+        "                        five result lists\n"
+        "  --help                this text\n"
+        "\n"
+        "The file's encoding is the setting CsvEncoding of section [Export]: windows-1251 (the\n"
+        "default) or utf-8 (with a byte-order mark).\n"
+        "\n"
+        "Exit status of batch mode: 0 when the run completed and the file was written, 1 when\n"
+        "the file could not be written, 2 for bad arguments or a missing file.\n");
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the program was asked to do on its command line.
+struct TCommandLine {
+    enum class TMode { Gui, Batch, Analyze, Help };
+
+    TMode mode = TMode::Gui;
+    QString phrasesFile; // --batch
+    QString exportFile;  // --export
+    QString tab;         // --tab; empty means the "All" tab
+    QString analyzeFile; // --analyze
+    QString configFile;  // --config; empty means config.ini beside the program
+    // Set when the arguments make no sense; the program prints it with the usage and exits.
+    QString error;
+};
+
+// Parses the arguments after the program name. Without --batch, --analyze or --help the window
+// opens, and every argument but --config is left to the GUI toolkit (-style, -platform...).
+// Options take their value as the next argument or after "=" (--tab=PHRASE), so a phrase that
+// starts with "-" can still be given.
+TCommandLine ParseCommandLine(const QStringList& args);
+
+// The --help text.
+QString UsageText();

@@ -1,0 +1,412 @@
+// The batch mode: command line, phrase file, and whole runs of the built program against the
+// local test engines.
+
+#include "app/BatchMode.h"
+#include "app/CommandLine.h"
+#include "support/TestEngines.h"
+
+#include <QProcess>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+using TMode = TCommandLine::TMode;
+
+const QString kGoogle = QStringLiteral("Google");
+const QString kYandex = QStringLiteral("Яндекс");
+
+struct TProgramRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+TProgramRun RunProgram(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment()) {
+    QProcess p;
+    if (!env.isEmpty())
+        p.setProcessEnvironment(env);
+    p.start(QStringLiteral(PK_PROGRAM_PATH), args);
+    TProgramRun run;
+    if (!p.waitForFinished(180000)) {
+        p.kill();
+        p.waitForFinished();
+        return run;
+    }
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = p.readAllStandardOutput();
+    run.err = p.readAllStandardError();
+    return run;
+}
+
+// Splits CSV text into records of fields: ";" separates, CR LF ends a record, a field in
+// double quotes may hold both (a doubled quote stands for one).
+QList<QStringList> ParseCsv(const QString& text) {
+    QList<QStringList> records;
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                field += c;
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == u'"' && field.isEmpty()) {
+            quoted = true;
+        } else if (c == u';') {
+            fields << field;
+            field.clear();
+        } else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            fields << field;
+            records << fields;
+            fields.clear();
+            field.clear();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    return records;
+}
+
+// Column indexes of the twelve averaged counts in the file.
+const QList<int> kCountColumns{6, 7, 9, 10, 12, 13, 15, 16, 18, 19, 20, 21};
+
+// The averages line that the rows imply: the mean of every count over the rows that did not
+// fail, a half rounded to the even neighbour.
+QStringList ExpectedAverages(const QList<QStringList>& rows, const QString& label) {
+    QStringList line(23);
+    line[0] = label;
+    for (const int column : kCountColumns) {
+        double sum = 0;
+        int count = 0;
+        for (const QStringList& row : rows) {
+            const int code = row[2].toInt();
+            if (code == -1 || code >= 400)
+                continue;
+            sum += row[column].toInt();
+            ++count;
+        }
+        if (count > 0)
+            line[column] = QString::number(static_cast<qint64>(std::nearbyint(sum / count)));
+    }
+    return line;
+}
+
+// The Яндекс, Google and overall averages lines that the rows imply.
+QList<QStringList> AveragesOf(const QList<QStringList>& rows) {
+    QList<QStringList> google;
+    QList<QStringList> yandex;
+    for (const QStringList& row : rows)
+        (row[1] == kYandex ? yandex : google) << row;
+    return {ExpectedAverages(yandex, QStringLiteral("Average Values Яндекс")),
+            ExpectedAverages(google, QStringLiteral("Average Values Google")),
+            ExpectedAverages(rows, QStringLiteral("Average Values All SE"))};
+}
+
+} // namespace
+
+class TestBatchMode : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void commandLine_data();
+    void commandLine();
+    void phraseText_data();
+    void phraseText();
+    void wholeRun();
+    void phraseTab();
+    void badArguments_data();
+    void badArguments();
+    void exportFailure();
+    void helpAndNoDisplay();
+
+private:
+    QString write(const QString& name, const QByteArray& bytes) const;
+    QString config() const { return dir.filePath(QStringLiteral("config.ini")); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TestEngines> engines;
+};
+
+void TestBatchMode::initTestCase() {
+    QVERIFY(dir.isValid());
+    engines = std::make_unique<TestEngines>();
+    write(QStringLiteral("config.ini"), engines->configIni(0, 10));
+}
+
+QString TestBatchMode::write(const QString& name, const QByteArray& bytes) const {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+    return path;
+}
+
+void TestBatchMode::commandLine_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("values"); // phrases, export, tab, analyze, config
+    QTest::addColumn<QString>("error");
+
+    const auto L = [](std::initializer_list<const char*> items) {
+        QStringList out;
+        for (const char* s : items)
+            out << QString::fromUtf8(s);
+        return out;
+    };
+    QTest::addRow("window, toolkit options left alone")
+        << L({"-platform", "offscreen", "--config", "my.ini"}) << int(TMode::Gui)
+        << L({"", "", "", "", "my.ini"}) << QString();
+    QTest::addRow("batch with everything")
+        << L({"--batch", "p.txt", "--export", "o.csv", "--tab", "-Привет ", "--config=c.ini"})
+        << int(TMode::Batch) << L({"p.txt", "o.csv", "-Привет ", "", "c.ini"}) << QString();
+    QTest::addRow("analyze") << L({"--analyze", "t.txt"}) << int(TMode::Analyze)
+                             << L({"", "", "", "t.txt", ""}) << QString();
+    QTest::addRow("help wins") << L({"--batch", "p.txt", "--help"}) << int(TMode::Help)
+                               << L({"p.txt", "", "", "", ""}) << QString();
+    QTest::addRow("batch without export") << L({"--batch", "p.txt"}) << int(TMode::Batch)
+                                          << L({"p.txt", "", "", "", ""}) << QStringLiteral("--export");
+    QTest::addRow("value missing") << L({"--batch", "p.txt", "--export"}) << int(TMode::Gui) << QStringList()
+                                   << QStringLiteral("needs a value");
+    QTest::addRow("unknown argument") << L({"--batch", "p.txt", "--export", "o", "--fast"}) << int(TMode::Gui)
+                                      << QStringList() << QStringLiteral("--fast");
+    QTest::addRow("given twice") << L({"--batch", "p.txt", "--export", "o", "--export", "p"})
+                                 << int(TMode::Gui) << QStringList() << QStringLiteral("twice");
+    QTest::addRow("export without batch") << L({"--analyze", "t.txt", "--export", "o"}) << int(TMode::Analyze)
+                                          << L({"", "o", "", "t.txt", ""}) << QStringLiteral("--batch");
+    QTest::addRow("both modes") << L({"--analyze", "t.txt", "--batch", "p", "--export", "o"})
+                                << int(TMode::Batch) << L({"p", "o", "", "t.txt", ""})
+                                << QStringLiteral("cannot be combined");
+}
+
+void TestBatchMode::commandLine() {
+    QFETCH(QStringList, args);
+    QFETCH(int, mode);
+    QFETCH(QStringList, values);
+    QFETCH(QString, error);
+
+    const TCommandLine cmd = ParseCommandLine(args);
+    if (error.isEmpty())
+        QVERIFY2(cmd.error.isEmpty(), qPrintable(cmd.error));
+    else
+        QVERIFY2(cmd.error.contains(error), qPrintable(cmd.error));
+    if (values.isEmpty())
+        return; // the parse stopped at the mistake
+    QCOMPARE(int(cmd.mode), mode);
+    QCOMPARE((QStringList{cmd.phrasesFile, cmd.exportFile, cmd.tab, cmd.analyzeFile, cmd.configFile}),
+             values);
+}
+
+void TestBatchMode::phraseText_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QStringList>("phrases");
+
+    QTest::addRow("last line break adds nothing")
+        << QByteArray("a\nb\n") << true << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+    QTest::addRow("no final line break")
+        << QByteArray("a\nb") << true << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+    QTest::addRow("empty lines are phrases")
+        << QByteArray("a\n\n b \n\n") << true
+        << QStringList{QStringLiteral("a"), QStringLiteral(""), QStringLiteral(" b "), QStringLiteral("")};
+    QTest::addRow("only a line break") << QByteArray("\n") << true << QStringList{QStringLiteral("")};
+    QTest::addRow("empty file") << QByteArray() << true << QStringList{};
+    QTest::addRow("CR LF and CR") << QByteArray("a\r\nb\rc\r\n") << true
+                                  << QStringList{QStringLiteral("a"), QStringLiteral("b"),
+                                                 QStringLiteral("c")};
+    QTest::addRow("byte-order mark and Cyrillic")
+        << QByteArray("\xEF\xBB\xBF\xD0\xBA\xD1\x83\n") << true << QStringList{QStringLiteral("ку")};
+    QTest::addRow("not UTF-8") << QByteArray("\xEA\xF3\n") << false << QStringList{};
+}
+
+void TestBatchMode::phraseText() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, ok);
+    QFETCH(QStringList, phrases);
+
+    QStringList got{QStringLiteral("left over")};
+    QCOMPARE(SplitPhraseText(bytes, got), ok);
+    if (ok)
+        QCOMPARE(got, phrases);
+}
+
+void TestBatchMode::wholeRun() {
+    const QStringList phrases{QStringLiteral("alpha"), QStringLiteral("бета; два")};
+    const QString phraseFile = write(QStringLiteral("phrases.txt"), (phrases.join(u'\n') + u'\n').toUtf8());
+    const QString out = dir.filePath(QStringLiteral("all"));
+
+    const TProgramRun run = RunProgram({QStringLiteral("--batch"), phraseFile, QStringLiteral("--export"),
+                                        out, QStringLiteral("--config"), config()});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY(run.out.contains("20 rows"));
+
+    // Every log row is one line of four fields, as it arrived.
+    const QStringList logLines = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
+    QStringList messages;
+    for (const QString& line : logLines) {
+        const QStringList f = line.split(u'\t');
+        QCOMPARE(f.size(), 4);
+        QVERIFY2(QDateTime::fromString(f[0], QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).isValid(),
+                 qPrintable(line));
+        QVERIFY2(f[1] == u"Info" ? f[3].isEmpty() : f[1] == u"Error" && !f[3].isEmpty(), qPrintable(line));
+        messages << f[1] + u' ' + f[2];
+    }
+    for (const QString& engine : {kGoogle, kYandex}) {
+        for (const QString& phrase : phrases)
+            QVERIFY(messages.contains(QStringLiteral("Info Сбор выдачи ") + engine +
+                                      QStringLiteral(". Ключевое слово: ") + phrase));
+        QVERIFY(messages.contains(QStringLiteral("Info Парсинг результатов ") + engine +
+                                  QStringLiteral(" завершен.")));
+    }
+    QCOMPARE(messages.filter(QRegularExpression(QStringLiteral("^Error .*missing"))).size(), 4);
+
+    // The file: Windows-1251, the header, every row, Яндекс, Google and overall averages.
+    QFile file(out + QStringLiteral(".csv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.endsWith("\r\n"));
+    QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+    QStringDecoder cp1251("windows-1251");
+    const QList<QStringList> records = ParseCsv(cp1251.decode(bytes));
+    QCOMPARE(records.size(), 1 + 20 + 3);
+    QCOMPARE(records[0].size(), 22);
+    QCOMPARE(records[0][0], QStringLiteral("num"));
+    const QList<QStringList> rows = records.mid(1, 20);
+    QList<QStringList> google;
+    QList<QStringList> yandex;
+    QSet<QString> keys;
+    for (const QStringList& row : rows) {
+        QCOMPARE(row.size(), 22);
+        QVERIFY(phrases.contains(row[3]));
+        QVERIFY2(row[4].startsWith(engines->baseUrl() + QStringLiteral("/pages/")), qPrintable(row[4]));
+        QCOMPARE(row[2], row[4].contains(u"missing") ? QStringLiteral("404") : QStringLiteral("200"));
+        (row[1] == kGoogle ? google : yandex) << row;
+        keys << row[1] + u'|' + row[3] + u'|' + row[0];
+    }
+    QCOMPARE(google.size(), 10);
+    QCOMPARE(yandex.size(), 10);
+    QCOMPARE(keys.size(), 20); // each engine, phrase and position once
+    QCOMPARE(records.mid(21), AveragesOf(rows));
+    QVERIFY(!records[23][6].isEmpty());
+}
+
+void TestBatchMode::phraseTab() {
+    const QString phraseFile =
+        write(QStringLiteral("tab.txt"), QByteArray("one\n\xD0\xB4\xD0\xB2\xD0\xB0 \n"));
+    const QString out = dir.filePath(QStringLiteral("tab."));
+    write(QStringLiteral("utf8.ini"), engines->configIni() + "[Export]\nCsvEncoding=utf-8\n");
+
+    const TProgramRun run = RunProgram(
+        {QStringLiteral("--batch"), phraseFile, QStringLiteral("--export"), out, QStringLiteral("--tab"),
+         QStringLiteral("два "), QStringLiteral("--config"), dir.filePath(QStringLiteral("utf8.ini"))});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QFile file(out); // a name ending in a dot is used as it is
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QList<QStringList> records = ParseCsv(QString::fromUtf8(bytes.mid(3)));
+    QCOMPARE(records.size(), 1 + 10 + 3);
+    const QList<QStringList> rows = records.mid(1, 10);
+    for (const QStringList& row : rows)
+        QCOMPARE(row[3], QStringLiteral("два "));
+    // The averages are the tab's own.
+    QCOMPARE(records.mid(11), AveragesOf(rows));
+}
+
+void TestBatchMode::badArguments_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+
+    const QString phrases = dir.filePath(QStringLiteral("ok.txt"));
+    const QString out = dir.filePath(QStringLiteral("never.csv"));
+    const QString b = QStringLiteral("--batch");
+    const QString e = QStringLiteral("--export");
+    const QString c = QStringLiteral("--config");
+    QTest::addRow("missing phrase file")
+        << QStringList{b, dir.filePath(QStringLiteral("nope.txt")), e, out, c, config()}
+        << QStringLiteral("nope.txt");
+    QTest::addRow("phrase file is a folder")
+        << QStringList{b, dir.path(), e, out, c, config()} << QStringLiteral("cannot read the phrase file");
+    QTest::addRow("phrase file not UTF-8")
+        << QStringList{b, dir.filePath(QStringLiteral("cp1251.txt")), e, out, c, config()}
+        << QStringLiteral("not UTF-8");
+    QTest::addRow("missing settings file")
+        << QStringList{b, phrases, e, out, c, dir.filePath(QStringLiteral("none.ini"))}
+        << QStringLiteral("none.ini");
+    QTest::addRow("no export") << QStringList{b, phrases, c, config()} << QStringLiteral("--export");
+    QTest::addRow("unknown argument")
+        << QStringList{b, phrases, e, out, QStringLiteral("--quick")} << QStringLiteral("--quick");
+    QTest::addRow("tab of no phrase")
+        << QStringList{b, phrases, e, out, c, config(), QStringLiteral("--tab"), QStringLiteral("Alpha")}
+        << QStringLiteral("no such tab");
+    QTest::addRow("export folder missing")
+        << QStringList{b, phrases, e, dir.filePath(QStringLiteral("no/dir/out.csv")), c, config()}
+        << QStringLiteral("folder does not exist");
+}
+
+void TestBatchMode::badArguments() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+
+    write(QStringLiteral("ok.txt"), "alpha\n");
+    write(QStringLiteral("cp1251.txt"), "\xE0\xEB\xFC\xF4\xE0\n");
+    const TProgramRun run = RunProgram(args);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("never.csv"))));
+    // Nothing was asked of the engines.
+    QVERIFY(!run.err.contains("Сбор выдачи"));
+}
+
+void TestBatchMode::exportFailure() {
+    // An empty phrase list completes at once; a folder standing at the name makes the write fail.
+    const QString phraseFile = write(QStringLiteral("empty.txt"), QByteArray());
+    QDir(dir.path()).mkpath(QStringLiteral("taken.csv"));
+    const QString out = dir.filePath(QStringLiteral("taken.csv"));
+    const TProgramRun run = RunProgram({QStringLiteral("--batch"), phraseFile, QStringLiteral("--export"),
+                                        out, QStringLiteral("--config"), config()});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(QString::fromUtf8(run.err).contains(out), run.err.constData());
+
+    // The same empty run to a good name writes the header and the overall line only.
+    const QString good = dir.filePath(QStringLiteral("empty.csv"));
+    QCOMPARE(RunProgram({QStringLiteral("--batch"), phraseFile, QStringLiteral("--export"), good,
+                         QStringLiteral("--config"), config()})
+                 .exitCode,
+             0);
+    QFile file(good);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines[0].startsWith("num;engine;"));
+    QCOMPARE(lines[1], QByteArray("Average Values All SE;;;;;;;;;;;;;;;;;;;;;;\r"));
+}
+
+void TestBatchMode::helpAndNoDisplay() {
+    const TProgramRun help = RunProgram({QStringLiteral("--help")});
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY(help.out.contains("--batch PHRASES.txt --export OUT.csv"));
+    QVERIFY(help.out.contains("CsvEncoding"));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("PK_UNUSED"), QStringLiteral("1")); // keeps the environment non-empty
+    const TProgramRun window = RunProgram({}, env);
+    QCOMPARE(window.exitCode, 2);
+    QVERIFY(window.err.contains("no display"));
+    QVERIFY(window.err.contains("--batch"));
+}
+
+QTEST_GUILESS_MAIN(TestBatchMode)
+#include "test_batch_mode.moc"
