@@ -4,6 +4,8 @@
 
 #include <httplib.h>
 
+#include <chrono>
+
 namespace {
 
 // A page text rarely reaches a few megabytes; Cyrillic letters grow sixfold when
@@ -46,8 +48,15 @@ bool TSemanticServer::Bind(const QString& host, int port) {
 bool TSemanticServer::Start(const QString& host, int port) {
     if (!Bind(host, port))
         return false;
-    // The socket listens from here on: a client may connect before the thread accepts.
-    serving = std::thread([this] { server->listen_after_bind(); });
+    servingEnded = false;
+    serving = std::thread([this] {
+        server->listen_after_bind();
+        servingEnded = true;
+    });
+    // A stop that came before the thread runs would be missed by the server, and joining
+    // it would then wait for ever.
+    while (!server->is_running() && !servingEnded)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 

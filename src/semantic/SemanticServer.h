@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -40,6 +41,7 @@ private:
 
     std::unique_ptr<httplib::Server> server;
     std::thread serving;
+    std::atomic<bool> servingEnded{false};
     QString boundHost;
     int boundPort = 0;
 };
