@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/VersionInfo.h"
+
+#include <QDialog>
+#include <QImage>
+
+class QLabel;
+
+// The About window: name, version, description, the maker's two links and the credits, on a
+// white background of its own that the dark look leaves alone.
+class TAboutForm final : public QDialog {
+    Q_OBJECT
+public:
+    // `programPath` is the program file whose version is shown.
+    explicit TAboutForm(QWidget* owner, const QString& programPath = RunningProgramPath());
+    Q_DISABLE_COPY_MOVE(TAboutForm)
+
+    // The two lines of the description, joined as the window shows them.
+    static QString Description();
+
+    // Where the rule is drawn, and its half-length fade: x = 150 - j and x = W - 150 + j
+    // get grey level Fade(j) for j = 0 .. 124.
+    static constexpr int RuleY = 110;
+    static int Fade(int j);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate(const QString& programPath);
+    void FormShow();
+    void DrawRule();
+    void Label5Click();
+    void Label6Click();
+    void Label5MouseMove();
+    void Label6MouseMove();
+    void Image1MouseMove();
+    void Panel2Click();
+    void Highlight(QLabel* link, bool on);
+
+    QLabel* Image1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Panel2 = nullptr;
+    QImage picture;
+};

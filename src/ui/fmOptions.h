@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+class QSpinBox;
+class QWidget;
+class TOptions;
+class TParser;
+class TTickTrackBar;
+class TYParser;
+class ThreadPool;
+
+// The Options dialog: thread count, pause between requests, number of results, the two
+// engines' domains and the Yandex region. Only Save changes the program-wide objects, so
+// Close and Escape drop whatever was edited since the last Save. It may be opened during a
+// run: the tasks read the new values at their next access.
+class TOptionsForm final : public QDialog {
+    Q_OBJECT
+public:
+    TOptionsForm(QWidget* owner, TOptions& options, TParser& google, TYParser& yandex, ThreadPool& pool);
+    Q_DISABLE_COPY_MOVE(TOptionsForm)
+
+    // The fixed items of the three lists, in the order they are offered.
+    static const QStringList& ResultCounts();
+    static const QStringList& GoogleDomains();
+    static const QStringList& YandexDomains();
+
+    // Every control carries its name as object name, for the tests and accessibility.
+
+    // The text a list shows: its chosen item, or the stored value that is none of its items.
+    static QString ShownText(const QComboBox* combo);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void BuildControls();
+    void FormCreate();
+    void edtGDomainPropertiesChange();
+    void btnSaveClick();
+    void btnCloseClick();
+    // Escape, in any control, acts as Close. Returns whether the key was handled.
+    bool FormKeyDown(const QKeyEvent& key);
+
+    TTickTrackBar* cxtrckbrThreadCount = nullptr;
+    QSpinBox* cxspndtFreq = nullptr;
+    QComboBox* cbbResults = nullptr;
+    QComboBox* edtGDomain = nullptr;
+    QComboBox* edtYDomain = nullptr;
+    QSpinBox* cxspndtYRegion = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnClose = nullptr;
+
+    TOptions& options;
+    TParser& google;
+    TYParser& yandex;
+    ThreadPool& pool;
+};

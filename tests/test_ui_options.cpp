@@ -1,0 +1,356 @@
+#include "collect/TGParser.h"
+#include "collect/TYParser.h"
+#include "platform/IniFile.h"
+#include "platform/ThreadPool.h"
+#include "settings/TOptions.h"
+#include "support/TempConfig.h"
+#include "ui/TickTrackBar.h"
+#include "ui/fmOptions.h"
+
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The program-wide objects the dialog edits, read from the test's config.ini, and the
+// dialog over them.
+struct Fixture {
+    ThreadPool pool;
+    TOptions options{&pool};
+    TGParser google{nullptr};
+    TYParser yandex{nullptr};
+    std::unique_ptr<TOptionsForm> form;
+
+    Fixture() { Reopen(); }
+    void Reopen() {
+        form = std::make_unique<TOptionsForm>(nullptr, options, google, yandex, pool);
+        form->show();
+    }
+
+    template <typename T> T* Control(const char* name) const {
+        T* control = form->findChild<T*>(QLatin1String(name));
+        if (!control)
+            qFatal("control %s missing", name);
+        return control;
+    }
+    TTickTrackBar* ThreadCount() const { return Control<TTickTrackBar>("cxtrckbrThreadCount"); }
+    QSpinBox* Freq() const { return Control<QSpinBox>("cxspndtFreq"); }
+    QComboBox* Results() const { return Control<QComboBox>("cbbResults"); }
+    QComboBox* GDomain() const { return Control<QComboBox>("edtGDomain"); }
+    QComboBox* YDomain() const { return Control<QComboBox>("edtYDomain"); }
+    QSpinBox* Region() const { return Control<QSpinBox>("cxspndtYRegion"); }
+    QPushButton* Save() const { return Control<QPushButton>("btnSave"); }
+    QPushButton* Close() const { return Control<QPushButton>("btnClose"); }
+};
+
+QString Stored(const TempConfig& cfg, const char* section, const char* key) {
+    return TIniFile(cfg.path())
+        .ReadString(QLatin1String(section), QLatin1String(key), QStringLiteral("<none>"));
+}
+
+// Runs `action`, which should bring up a modal message box, and returns the box's text
+// after closing it. Empty when no box came.
+QString MessageBoxTextDuring(const std::function<void()>& action) {
+    QString text;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            box->close();
+        }
+    });
+    poll.start();
+    action();
+    return text;
+}
+
+} // namespace
+
+class TestOptionsDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void windowAndFixedLists();
+    void defaultsWithoutConfig();
+    void everyControlEnablesSave_data();
+    void everyControlEnablesSave();
+    void saveThreadCountAppliesPoolRule();
+    void saveWritesAllThreeSections();
+    void closeDropsChanges_data();
+    void closeDropsChanges();
+    void enterDoesNothing();
+    void valueOutsideListIsKept_data();
+    void valueOutsideListIsKept();
+    void writeErrorKeepsSaveEnabled();
+    void runningTaskSeesSavedValues();
+};
+
+void TestOptionsDialog::windowAndFixedLists() {
+    TempConfig cfg;
+    Fixture f;
+    QCOMPARE(f.form->windowTitle(), QStringLiteral("Options"));
+    QVERIFY(!(f.form->windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!(f.form->windowFlags() & Qt::WindowSystemMenuHint));
+    QCOMPARE(f.form->size(), QSize(330, 319));
+    QCOMPARE(f.ThreadCount()->Slider()->minimum(), 3);
+    QCOMPARE(f.ThreadCount()->Slider()->maximum(), 30);
+    QCOMPARE(f.ThreadCount()->Slider()->tickInterval(), 2);
+    QCOMPARE(f.Freq()->minimum(), 2);
+    QCOMPARE(f.Region()->minimum(), 1);
+    QCOMPARE(f.Save()->size(), QSize(75, 25));
+    QCOMPARE(f.Close()->size(), QSize(75, 25));
+
+    auto items = [](const QComboBox* combo) {
+        QStringList list;
+        for (int i = 0; i < combo->count(); ++i)
+            list << combo->itemText(i);
+        return list;
+    };
+    QCOMPARE(items(f.Results()), QStringList({QStringLiteral("10"), QStringLiteral("20"),
+                                              QStringLiteral("30"), QStringLiteral("50")}));
+    QCOMPARE(items(f.GDomain()), QStringList({QStringLiteral("google.ru"), QStringLiteral("google.com"),
+                                              QStringLiteral("google.com.ua"), QStringLiteral("google.by"),
+                                              QStringLiteral("google.kz"), QStringLiteral("google.md"),
+                                              QStringLiteral("google.pl")}));
+    QCOMPARE(items(f.YDomain()), QStringList({QStringLiteral("yandex.ru"), QStringLiteral("yandex.by"),
+                                              QStringLiteral("yandex.ua"), QStringLiteral("yandex.com")}));
+    for (const QComboBox* combo : {f.Results(), f.GDomain(), f.YDomain()})
+        QVERIFY(!combo->isEditable());
+}
+
+void TestOptionsDialog::defaultsWithoutConfig() {
+    TempConfig cfg;
+    Fixture f;
+    QCOMPARE(f.ThreadCount()->Position(), 3);
+    QCOMPARE(f.Freq()->value(), 5);
+    QCOMPARE(TOptionsForm::ShownText(f.Results()), QStringLiteral("10"));
+    QCOMPARE(f.Results()->currentIndex(), 0);
+    QCOMPARE(TOptionsForm::ShownText(f.GDomain()), QStringLiteral("google.ru"));
+    QCOMPARE(TOptionsForm::ShownText(f.YDomain()), QStringLiteral("yandex.ru"));
+    QCOMPARE(f.Region()->value(), 213);
+    QVERIFY(!f.Save()->isEnabled());
+    QVERIFY(!QFile::exists(cfg.path()));
+}
+
+using Change = std::function<void(Fixture&)>;
+
+void TestOptionsDialog::everyControlEnablesSave_data() {
+    QTest::addColumn<Change>("change");
+    QTest::addRow("thread count step button")
+        << Change([](Fixture& f) { f.ThreadCount()->StepUpButton()->click(); });
+    QTest::addRow("thread count key")
+        << Change([](Fixture& f) { QTest::keyClick(f.ThreadCount()->Slider(), Qt::Key_Right); });
+    QTest::addRow("frequency typed") << Change([](Fixture& f) {
+        f.Freq()->setFocus();
+        f.Freq()->selectAll();
+        QTest::keyClicks(f.Freq(), QStringLiteral("9"));
+    });
+    QTest::addRow("results") << Change([](Fixture& f) { f.Results()->setCurrentIndex(3); });
+    QTest::addRow("google domain") << Change([](Fixture& f) { f.GDomain()->setCurrentIndex(1); });
+    QTest::addRow("yandex domain") << Change([](Fixture& f) { f.YDomain()->setCurrentIndex(2); });
+    QTest::addRow("region arrow key") << Change([](Fixture& f) { QTest::keyClick(f.Region(), Qt::Key_Up); });
+    QTest::addRow("changed and changed back") << Change([](Fixture& f) {
+        f.Region()->setValue(2);
+        f.Region()->setValue(213);
+    });
+}
+
+void TestOptionsDialog::everyControlEnablesSave() {
+    QFETCH(Change, change);
+    TempConfig cfg;
+    Fixture f;
+    QVERIFY(!f.Save()->isEnabled());
+    change(f);
+    QVERIFY(f.Save()->isEnabled());
+    f.Save()->click();
+    QVERIFY(!f.Save()->isEnabled());
+    QVERIFY(f.form->isVisible());
+}
+
+void TestOptionsDialog::saveThreadCountAppliesPoolRule() {
+    TempConfig cfg;
+    Fixture f;
+    const int before = f.pool.MaxWorkerThreads();
+    f.ThreadCount()->SetPosition(10);
+    QVERIFY(f.Save()->isEnabled());
+    f.Save()->click();
+    QCOMPARE(Stored(cfg, "General", "ThreradCount"), QStringLiteral("10"));
+    QCOMPARE(f.options.ThreadCount(), 10);
+    // The pool accepts a maximum only from its minimum (the logical processors) up.
+    QCOMPARE(f.pool.MaxWorkerThreads(), 14 >= f.pool.MinWorkerThreads() ? 14 : before);
+    QVERIFY(!f.Save()->isEnabled());
+    QVERIFY(f.form->isVisible());
+}
+
+void TestOptionsDialog::saveWritesAllThreeSections() {
+    TempConfig cfg;
+    Fixture f;
+    f.Results()->setCurrentIndex(f.Results()->findText(QStringLiteral("50")));
+    f.Save()->click();
+    QCOMPARE(f.options.NumResults(), 50);
+    QCOMPARE(Stored(cfg, "General", "ThreradCount"), QStringLiteral("3"));
+    QCOMPARE(Stored(cfg, "General", "FreqRequests"), QStringLiteral("5"));
+    QCOMPARE(Stored(cfg, "General", "NumResults"), QStringLiteral("50"));
+    QCOMPARE(Stored(cfg, "Google", "Domain"), QStringLiteral("google.ru"));
+    QCOMPARE(Stored(cfg, "Google", "Mask"), QStringLiteral("q=%s&num=%d"));
+    QCOMPARE(Stored(cfg, "Yandex", "Domain"), QStringLiteral("yandex.ru"));
+    QCOMPARE(Stored(cfg, "Yandex", "Region"), QStringLiteral("213"));
+    QCOMPARE(Stored(cfg, "Yandex", "Mask"), QStringLiteral("text=%s&numdoc=%d&lr=%d"));
+    // "url" is read, never written.
+    QCOMPARE(Stored(cfg, "Google", "url"), QStringLiteral("<none>"));
+    QCOMPARE(Stored(cfg, "Yandex", "url"), QStringLiteral("<none>"));
+}
+
+void TestOptionsDialog::closeDropsChanges_data() {
+    QTest::addColumn<Change>("close");
+    QTest::addRow("Escape in the region")
+        << Change([](Fixture& f) { QTest::keyClick(f.Region(), Qt::Key_Escape); });
+    QTest::addRow("Escape in the track bar")
+        << Change([](Fixture& f) { QTest::keyClick(f.ThreadCount()->Slider(), Qt::Key_Escape); });
+    QTest::addRow("Escape in a list")
+        << Change([](Fixture& f) { QTest::keyClick(f.GDomain(), Qt::Key_Escape); });
+    QTest::addRow("Close") << Change([](Fixture& f) { f.Close()->click(); });
+}
+
+void TestOptionsDialog::closeDropsChanges() {
+    QFETCH(Change, close);
+    TempConfig cfg;
+    Fixture f;
+    f.Region()->setValue(54);
+    f.GDomain()->setCurrentIndex(2);
+    f.ThreadCount()->SetPosition(20);
+    close(f);
+    QVERIFY(!f.form->isVisible());
+    QCOMPARE(f.form->result(), int(QDialog::Rejected));
+    QVERIFY(!QFile::exists(cfg.path()));
+    QCOMPARE(f.yandex.RegCode(), 213);
+    QCOMPARE(f.google.Domain(), QStringLiteral("google.ru"));
+    QCOMPARE(f.options.ThreadCount(), 3);
+
+    f.Reopen();
+    QCOMPARE(f.Region()->value(), 213);
+    QCOMPARE(TOptionsForm::ShownText(f.GDomain()), QStringLiteral("google.ru"));
+    QCOMPARE(f.ThreadCount()->Position(), 3);
+}
+
+void TestOptionsDialog::enterDoesNothing() {
+    TempConfig cfg;
+    Fixture f;
+    f.Region()->setValue(54);
+    for (QWidget* target : {static_cast<QWidget*>(f.Region()), static_cast<QWidget*>(f.Save())}) {
+        QTest::keyClick(target, Qt::Key_Return);
+        QTest::keyClick(target, Qt::Key_Enter);
+    }
+    QVERIFY(f.form->isVisible());
+    QVERIFY(f.Save()->isEnabled());
+    QVERIFY(!QFile::exists(cfg.path()));
+}
+
+void TestOptionsDialog::valueOutsideListIsKept_data() {
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QString>("listName");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("picked");
+    QTest::addRow("15 results") << QByteArray("[General]\nNumResults=15\n") << QStringLiteral("cbbResults")
+                                << QStringLiteral("15") << QStringLiteral("General")
+                                << QStringLiteral("NumResults") << QStringLiteral("30");
+    QTest::addRow("hand-written Google domain")
+        << QByteArray("[Google]\nDomain=google.de\n") << QStringLiteral("edtGDomain")
+        << QStringLiteral("google.de") << QStringLiteral("Google") << QStringLiteral("Domain")
+        << QStringLiteral("google.kz");
+    QTest::addRow("Yandex domain in other letter case")
+        << QByteArray("[Yandex]\nDomain=Yandex.RU\n") << QStringLiteral("edtYDomain")
+        << QStringLiteral("Yandex.RU") << QStringLiteral("Yandex") << QStringLiteral("Domain")
+        << QStringLiteral("yandex.com");
+    QTest::addRow("empty Google domain")
+        << QByteArray("[Google]\nDomain=\n") << QStringLiteral("edtGDomain") << QString()
+        << QStringLiteral("Google") << QStringLiteral("Domain") << QStringLiteral("google.pl");
+}
+
+void TestOptionsDialog::valueOutsideListIsKept() {
+    QFETCH(QByteArray, config);
+    QFETCH(QString, listName);
+    QFETCH(QString, shown);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, picked);
+    TempConfig cfg;
+    cfg.write(config);
+    Fixture f;
+    auto* list = f.Control<QComboBox>(listName.toLatin1().constData());
+    QCOMPARE(TOptionsForm::ShownText(list), shown);
+    QVERIFY(!f.Save()->isEnabled());
+
+    // Saving for another reason keeps the value as it is.
+    f.Region()->setValue(2);
+    f.Save()->click();
+    QVERIFY(!f.Save()->isEnabled());
+    QCOMPARE(TIniFile(cfg.path()).ReadString(section, key, QStringLiteral("<none>")), shown);
+    QCOMPARE(TOptionsForm::ShownText(list), shown);
+
+    // Picking an item replaces it.
+    list->setCurrentIndex(list->findText(picked));
+    QVERIFY(f.Save()->isEnabled());
+    f.Save()->click();
+    QCOMPARE(TIniFile(cfg.path()).ReadString(section, key, QStringLiteral("<none>")), picked);
+}
+
+void TestOptionsDialog::writeErrorKeepsSaveEnabled() {
+    TempConfig cfg;
+    Fixture f;
+    cfg.makeUnwritable();
+    const int before = f.pool.MaxWorkerThreads();
+    f.ThreadCount()->SetPosition(qMax(10, f.pool.MinWorkerThreads()));
+    f.GDomain()->setCurrentIndex(1);
+    f.Region()->setValue(54);
+
+    const QString shown = MessageBoxTextDuring([&] { f.Save()->click(); });
+    QCOMPARE(shown, QStringLiteral("Unable to write to ") + cfg.path());
+    QVERIFY(f.Save()->isEnabled());
+    QVERIFY(f.form->isVisible());
+    // The general values were assigned before the first write; everything after it is skipped.
+    QCOMPARE(f.options.ThreadCount(), qMax(10, f.pool.MinWorkerThreads()));
+    QCOMPARE(f.pool.MaxWorkerThreads(), before);
+    QCOMPARE(f.google.Domain(), QStringLiteral("google.ru"));
+    QCOMPARE(f.yandex.RegCode(), 213);
+}
+
+void TestOptionsDialog::runningTaskSeesSavedValues() {
+    TempConfig cfg;
+    Fixture f;
+    // A task that keeps reading the settings, as a collection run does between phrases.
+    std::atomic<bool> stop{false};
+    std::atomic<int> seenResults{0};
+    std::atomic<bool> sawDomain{false};
+    const TTaskHandle reader = f.pool.Run([&] {
+        while (!stop.load()) {
+            seenResults.store(f.options.NumResults());
+            if (f.yandex.Domain() == QLatin1String("yandex.by"))
+                sawDomain.store(true);
+            QThread::msleep(1);
+        }
+    });
+    f.Results()->setCurrentIndex(f.Results()->findText(QStringLiteral("20")));
+    f.YDomain()->setCurrentIndex(f.YDomain()->findText(QStringLiteral("yandex.by")));
+    QTest::qWait(30);
+    QCOMPARE(seenResults.load(), 10); // nothing changes before Save
+    QVERIFY(!sawDomain.load());
+    f.Save()->click();
+    QTRY_COMPARE(seenResults.load(), 20);
+    QTRY_VERIFY(sawDomain.load());
+    stop.store(true);
+    QTRY_VERIFY(reader->IsCompleted());
+}
+
+QTEST_MAIN(TestOptionsDialog)
+#include "test_ui_options.moc"
