@@ -42,6 +42,14 @@ TProgramRun RunProgram(const QStringList& args, const QProcessEnvironment& env =
     return run;
 }
 
+QProcessEnvironment WithoutDisplay() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("PK_NO_DISPLAY"), QStringLiteral("1")); // never an empty environment
+    return env;
+}
+
 // Splits CSV text into records of fields: ";" separates, CR LF ends a record, a field in
 // double quotes may hold both (a doubled quote stands for one).
 QList<QStringList> ParseCsv(const QString& text) {
@@ -378,12 +386,13 @@ void TestBatchMode::exportFailure() {
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(QString::fromUtf8(run.err).contains(out), run.err.constData());
 
-    // The same empty run to a good name writes the header and the overall line only.
+    // The same empty run to a good name, with no display at all, writes the header and the
+    // overall line only.
     const QString good = dir.filePath(QStringLiteral("empty.csv"));
-    QCOMPARE(RunProgram({QStringLiteral("--batch"), phraseFile, QStringLiteral("--export"), good,
-                         QStringLiteral("--config"), config()})
-                 .exitCode,
-             0);
+    const TProgramRun ok = RunProgram({QStringLiteral("--batch"), phraseFile, QStringLiteral("--export"),
+                                       good, QStringLiteral("--config"), config()},
+                                      WithoutDisplay());
+    QVERIFY2(ok.exitCode == 0, ok.err.constData());
     QFile file(good);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -398,11 +407,7 @@ void TestBatchMode::helpAndNoDisplay() {
     QVERIFY(help.out.contains("--batch PHRASES.txt --export OUT.csv"));
     QVERIFY(help.out.contains("CsvEncoding"));
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("PK_UNUSED"), QStringLiteral("1")); // keeps the environment non-empty
-    const TProgramRun window = RunProgram({}, env);
+    const TProgramRun window = RunProgram({}, WithoutDisplay());
     QCOMPARE(window.exitCode, 2);
     QVERIFY(window.err.contains("no display"));
     QVERIFY(window.err.contains("--batch"));
