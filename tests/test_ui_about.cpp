@@ -106,6 +106,10 @@ void TestAboutWindow::windowAndTexts() {
     QVERIFY(Plain(Label(form, "Label6")));
     QCOMPARE(Label(form, "Label5")->cursor().shape(), Qt::PointingHandCursor);
 
+    // Each text fits its label, whatever font stands in for Arial and MS Sans Serif.
+    for (const char* name : {"Label1", "Label3", "Label4", "Label5", "Label6", "Label8", "Label9"})
+        QVERIFY2(Label(form, name)->width() >= Label(form, name)->sizeHint().width(), name);
+
     QCOMPARE(Label(form, "Label7")->text(),
              QStringLiteral("Программа для анализа сайтов из ТОП-10\n\rвыдачи Яндекс и Google."));
     QCOMPARE(Label(form, "Label7")->size(), QSize(288, 32));
@@ -174,6 +178,7 @@ void TestAboutWindow::hoverMovesHighlight() {
     MoveOver(web);
     QVERIFY(Highlighted(web));
     QVERIFY(Plain(mail));
+    QVERIFY(web->width() >= web->sizeHint().width()); // bold text still fits
     MoveOver(mail);
     QVERIFY(Plain(web));
     QVERIFY(Highlighted(mail));

@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 #include <functional>
@@ -80,6 +81,7 @@ class TestOptionsDialog : public QObject {
 private slots:
     void windowAndFixedLists();
     void defaultsWithoutConfig();
+    void threadCountHintWhileDragging();
     void everyControlEnablesSave_data();
     void everyControlEnablesSave();
     void saveThreadCountAppliesPoolRule();
@@ -138,6 +140,20 @@ void TestOptionsDialog::defaultsWithoutConfig() {
     QCOMPARE(f.Region()->value(), 213);
     QVERIFY(!f.Save()->isEnabled());
     QVERIFY(!QFile::exists(cfg.path()));
+}
+
+void TestOptionsDialog::threadCountHintWhileDragging() {
+    TempConfig cfg;
+    Fixture f;
+    QSlider* slider = f.ThreadCount()->Slider();
+    slider->setSliderDown(true);
+    slider->setSliderPosition(12);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("12"));
+    slider->setSliderDown(false);
+    QTRY_VERIFY(!QToolTip::isVisible());
+    QCOMPARE(f.ThreadCount()->Position(), 12);
+    QVERIFY(f.Save()->isEnabled());
 }
 
 using Change = std::function<void(Fixture&)>;

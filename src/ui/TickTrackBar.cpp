@@ -9,8 +9,12 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-// Paints the value of every tick of `slider` under it. It asks the slider's style where the
-// ticks are, so the numbers stay under them whatever the style and width.
+// Paints the tick marks of `slider` with the value of each under it. It asks the slider's style
+// where the handle stands for each value, so marks and numbers stay under it whatever the
+// style and width. The marks are ours, not the style's: some styles draw them in a colour
+// that vanishes on a dark palette.
+constexpr int kMarkHeight = 5;
+
 class TTickLabels final : public QWidget {
 public:
     explicit TTickLabels(QSlider* slider, QWidget* parent) : QWidget(parent), slider(slider) {
@@ -30,7 +34,7 @@ private:
 };
 
 QSize TTickLabels::sizeHint() const {
-    return {slider->sizeHint().width(), fontMetrics().height()};
+    return {slider->sizeHint().width(), kMarkHeight + fontMetrics().height()};
 }
 
 int TTickLabels::TickX(int value) const {
@@ -55,14 +59,16 @@ void TTickLabels::paintEvent(QPaintEvent*) {
     const QFontMetrics fm = fontMetrics();
     int lastRight = std::numeric_limits<int>::min();
     auto draw = [&](int value) {
+        const int x = TickX(value);
+        painter.drawLine(x, 0, x, kMarkHeight - 2);
         const QString text = QString::number(value);
         const int w = fm.horizontalAdvance(text);
-        const int left = TickX(value) - w / 2;
+        const int left = x - w / 2;
         // Where the last interval is shorter than the others, its number would run into
-        // the previous one; the tick mark alone shows it.
+        // the previous one; the mark alone shows it.
         if (left <= lastRight)
             return;
-        painter.drawText(QRect(left, 0, w, height()), Qt::AlignCenter, text);
+        painter.drawText(QRect(left, kMarkHeight, w, height() - kMarkHeight), Qt::AlignCenter, text);
         lastRight = left + w + fm.horizontalAdvance(QLatin1Char(' ')) / 2;
     };
     for (int v = slider->minimum(); v <= slider->maximum(); v += interval)
@@ -74,7 +80,7 @@ void TTickLabels::paintEvent(QPaintEvent*) {
 TTickTrackBar::TTickTrackBar(QWidget* parent)
     : QWidget(parent), slider(new QSlider(Qt::Horizontal, this)), stepDown(new QToolButton(this)),
       stepUp(new QToolButton(this)), labels(new TTickLabels(slider, this)) {
-    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setTickPosition(QSlider::NoTicks);
     slider->setSingleStep(1);
     slider->setPageStep(1);
     for (QToolButton* b : {stepDown, stepUp}) {

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QUrl>
 
+#include <optional>
+
 namespace {
 
 constexpr int kClientWidth = 302;
@@ -34,10 +36,14 @@ QFont PixelFont(const QString& family, int pixels, bool bold) {
     return font;
 }
 
-QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text, QPoint at) {
+// A label sized to its text in `font` (the window's font when none is given).
+QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text, QPoint at,
+                 const std::optional<QFont>& font = std::nullopt) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setAutoFillBackground(true);
+    if (font)
+        label->setFont(*font);
     label->move(at);
     label->adjustSize();
     return label;
@@ -77,16 +83,16 @@ TAboutForm::TAboutForm(QWidget* owner, const QString& programPath) : QDialog(own
     Image1->setGeometry(0, 0, kClientWidth, kClientHeight);
     Image1->setMouseTracking(true);
 
-    Label1 = NewLabel(this, QStringLiteral("Label1"), QStringLiteral("Pellova Kwendari"), {7, 13});
-    Label1->setFont(PixelFont(QStringLiteral("Arial"), 16, true));
-    Label3 = NewLabel(this, QStringLiteral("Label3"), QString(), {7, 46});
-    Label3->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 12, true));
-    Label4 =
-        NewLabel(this, QStringLiteral("Label4"), QStringLiteral("Author: Pellova Kwendari team"), {157, 46});
+    Label1 = NewLabel(this, QStringLiteral("Label1"), QStringLiteral("Pellova Kwendari"), {7, 13},
+                      PixelFont(QStringLiteral("Arial"), 16, true));
+    Label3 = NewLabel(this, QStringLiteral("Label3"), QString(), {7, 46},
+                      PixelFont(QStringLiteral("MS Sans Serif"), 12, true));
+    Label4 = NewLabel(this, QStringLiteral("Label4"), QStringLiteral("Author: Pellova team"), {157, 46});
     // Right-aligned: its right edge lines up with the rule's bevel.
     Label4->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Label4->setGeometry(157, 46, kBevelLeft + kBevelWidth - 157, Label4->height());
-    Label5 = NewLabel(this, QStringLiteral("Label5"), QStringLiteral("Web: ") + kHomePage.host(), {13, 71});
+    Label5 = NewLabel(this, QStringLiteral("Label5"), QStringLiteral("Web: ") + kHomePage.host(), {13, 71},
+                      PixelFont(QStringLiteral("MS Sans Serif"), 12, false));
     Label6 =
         NewLabel(this, QStringLiteral("Label6"), QStringLiteral("E-mail: написать сообщение..."), {13, 84});
     for (QLabel* link : {Label5, Label6}) {
@@ -94,7 +100,6 @@ TAboutForm::TAboutForm(QWidget* owner, const QString& programPath) : QDialog(own
         link->setMouseTracking(true);
         link->installEventFilter(this);
     }
-    Label5->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 12, false));
     Label7 = NewLabel(this, QStringLiteral("Label7"), QString(), {kBevelLeft, 122});
     Label7->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label7->setFixedSize(kBevelWidth, 32);

@@ -126,8 +126,11 @@ void TOptionsForm::BuildControls() {
     cbbResults = NewFixedList(QStringLiteral("cbbResults"), ResultCounts());
     auto* general = new QGridLayout(grpGeneral);
     general->setColumnStretch(1, 1);
-    AddRow(general, QStringLiteral("Thread Count :"), cxtrckbrThreadCount)
-        ->setBuddy(cxtrckbrThreadCount->Slider());
+    // The track bar takes the group's whole width, so every tick value has room under it.
+    auto* threadCountLabel = new QLabel(QStringLiteral("Thread Count :"));
+    threadCountLabel->setBuddy(cxtrckbrThreadCount->Slider());
+    general->addWidget(threadCountLabel, 0, 0, 1, 2);
+    general->addWidget(cxtrckbrThreadCount, 1, 0, 1, 2);
     AddRow(general, QStringLiteral("Frequency of requests :"), cxspndtFreq);
     AddRow(general, QStringLiteral("Number of results :"), cbbResults);
 
@@ -149,8 +152,12 @@ void TOptionsForm::BuildControls() {
 
     // The three groups share one label column width, so their controls line up.
     const int labelWidth = fontMetrics().horizontalAdvance(QStringLiteral("Frequency of requests :")) + 8;
-    for (QGridLayout* grid : {general, googleGrid, yandexGrid})
+    for (QGridLayout* grid : {general, googleGrid, yandexGrid}) {
         grid->setColumnMinimumWidth(0, labelWidth);
+        // Tight enough that the three groups fit the dialog's fixed height.
+        grid->setContentsMargins(8, 4, 8, 6);
+        grid->setVerticalSpacing(4);
+    }
 
     auto* pnlButton = new QWidget;
     pnlButton->setObjectName(QStringLiteral("pnlButton"));
@@ -171,7 +178,7 @@ void TOptionsForm::BuildControls() {
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 6, 8, 8);
-    column->setSpacing(6);
+    column->setSpacing(4);
     column->addWidget(grpGeneral);
     column->addWidget(grpGoogle);
     column->addWidget(grpYandex);
