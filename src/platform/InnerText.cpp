@@ -18,6 +18,9 @@ enum TLayout : quint8 {
     TableCell = 5,
     Preformatted = 6, // a block whose white space is kept
     LineBreak = 7,
+    ClosedDetails = 8, // a block that shows only its first summary
+    Foreign = 9,       // the root of an SVG image: its text shows only inside text elements
+    ForeignText = 10,  // an SVG text element or foreignObject: a block whose text shows
 };
 
 std::array<TLayout, GUMBO_TAG_LAST + 1> BuildLayoutTable() {
@@ -38,7 +41,8 @@ std::array<TLayout, GUMBO_TAG_LAST + 1> BuildLayoutTable() {
           GUMBO_TAG_TITLE,    GUMBO_TAG_META,    GUMBO_TAG_LINK,     GUMBO_TAG_BASE,     GUMBO_TAG_BASEFONT,
           GUMBO_TAG_DATALIST, GUMBO_TAG_NOEMBED, GUMBO_TAG_NOFRAMES, GUMBO_TAG_PARAM,    GUMBO_TAG_RP,
           GUMBO_TAG_AREA,     GUMBO_TAG_IFRAME,  GUMBO_TAG_TEXTAREA, GUMBO_TAG_AUDIO,    GUMBO_TAG_VIDEO,
-          GUMBO_TAG_CANVAS,   GUMBO_TAG_EMBED,   GUMBO_TAG_INPUT,    GUMBO_TAG_SOURCE,   GUMBO_TAG_TRACK})
+          GUMBO_TAG_CANVAS,   GUMBO_TAG_EMBED,   GUMBO_TAG_INPUT,    GUMBO_TAG_SOURCE,   GUMBO_TAG_TRACK,
+          GUMBO_TAG_OBJECT})
         table[tag] = Unrendered;
     table[GUMBO_TAG_P] = Paragraph;
     table[GUMBO_TAG_TR] = TableRow;
@@ -67,16 +71,58 @@ const GumboAttribute* FindAttribute(const GumboElement& element, const char* nam
     return nullptr;
 }
 
+// The written name of an element the parser does not know (SVG text, dialog, ...).
+QByteArray UnknownTagName(const GumboElement& element) {
+    GumboStringPiece name = element.original_tag;
+    gumbo_tag_from_original_text(&name);
+    return QByteArray(name.data, qsizetype(name.length)).toLower();
+}
+
+// Layout inside SVG and MathML, as browsers render them: SVG shows text only in its text
+// elements (and HTML in foreignObject); MathML shows its tokens one per line.
+TLayout ForeignLayoutOf(const GumboElement& element) {
+    if (element.tag_namespace == GUMBO_NAMESPACE_SVG) {
+        if (element.tag == GUMBO_TAG_SVG)
+            return Foreign;
+        if (element.tag == GUMBO_TAG_FOREIGNOBJECT)
+            return ForeignText;
+        if (element.tag == GUMBO_TAG_UNKNOWN && UnknownTagName(element) == "text")
+            return ForeignText;
+        return Inline;
+    }
+    switch (element.tag) {
+    case GUMBO_TAG_MI:
+    case GUMBO_TAG_MO:
+    case GUMBO_TAG_MN:
+    case GUMBO_TAG_MS:
+    case GUMBO_TAG_MTEXT:
+        return Block;
+    case GUMBO_TAG_ANNOTATION_XML:
+        return Unrendered;
+    default:
+        return element.tag == GUMBO_TAG_UNKNOWN && UnknownTagName(element) == "annotation" ? Unrendered
+                                                                                           : Inline;
+    }
+}
+
 // The layout of one element, attributes that hide it included.
 TLayout LayoutOf(const GumboNode* node) {
     if (node->type == GUMBO_NODE_TEMPLATE)
         return Unrendered;
     const GumboElement& element = node->v.element;
     if (element.tag_namespace != GUMBO_NAMESPACE_HTML)
-        return element.tag == GUMBO_TAG_SVG || element.tag == GUMBO_TAG_MATH ? Inline : Unrendered;
-    if (element.attributes.length != 0) {
-        if (FindAttribute(element, "hidden"))
-            return Unrendered;
+        return ForeignLayoutOf(element);
+    const bool hasAttributes = element.attributes.length != 0;
+    if (hasAttributes && FindAttribute(element, "hidden"))
+        return Unrendered;
+    if (element.tag == GUMBO_TAG_DETAILS)
+        return hasAttributes && FindAttribute(element, "open") ? Block : ClosedDetails;
+    if (element.tag == GUMBO_TAG_UNKNOWN) {
+        const QByteArray name = UnknownTagName(element);
+        if (name == "dialog")
+            return hasAttributes && FindAttribute(element, "open") ? Block : Unrendered;
+        if (name == "search")
+            return Block;
     }
     return LayoutTable()[element.tag];
 }
@@ -237,6 +283,8 @@ struct TFrame {
     const GumboNode* node;
     unsigned next; // index of the next child to visit
     TLayout layout;
+    bool showsText;   // false inside an SVG image outside its text elements
+    bool summarySeen; // a closed details element shows its first summary only
 };
 
 void CollectTextContent(const GumboNode* node, QByteArray& out) {
@@ -272,18 +320,24 @@ QString RenderedInnerText(const GumboInternalNode* element, qsizetype sizeHint) 
     // An explicit stack: pages nest deeply enough to make recursion a risk.
     std::vector<TFrame> stack;
     stack.reserve(64);
-    stack.push_back({element, 0, Inline});
+    stack.push_back({element, 0, Inline, true, false});
     int preserveDepth = 0;
     while (!stack.empty()) {
         TFrame& frame = stack.back();
         const GumboVector& children = frame.node->v.element.children;
         if (frame.next < children.length) {
             const auto* child = static_cast<const GumboNode*>(children.data[frame.next++]);
+            if (frame.layout == ClosedDetails) {
+                if (frame.summarySeen || !HasTag(child, GUMBO_TAG_SUMMARY))
+                    continue;
+                frame.summarySeen = true;
+            }
             switch (child->type) {
             case GUMBO_NODE_TEXT:
             case GUMBO_NODE_WHITESPACE:
             case GUMBO_NODE_CDATA:
-                writer.Text(child->v.text.text, std::strlen(child->v.text.text), preserveDepth > 0);
+                if (frame.showsText)
+                    writer.Text(child->v.text.text, std::strlen(child->v.text.text), preserveDepth > 0);
                 break;
             case GUMBO_NODE_ELEMENT:
             case GUMBO_NODE_TEMPLATE: {
@@ -294,13 +348,17 @@ QString RenderedInnerText(const GumboInternalNode* element, qsizetype sizeHint) 
                     writer.Literal(u'\n');
                     break;
                 }
-                if (layout == Block || layout == Preformatted)
+                if (layout == Block || layout == Preformatted || layout == ClosedDetails ||
+                    layout == ForeignText)
                     writer.RequireBreaks(1);
                 else if (layout == Paragraph)
                     writer.RequireBreaks(2);
                 if (layout == Preformatted)
                     ++preserveDepth;
-                stack.push_back({child, 0, layout});
+                const bool showsText = layout == Foreign       ? false
+                                       : layout == ForeignText ? true
+                                                               : frame.showsText;
+                stack.push_back({child, 0, layout, showsText, false});
                 break;
             }
             default:
@@ -316,6 +374,8 @@ QString RenderedInnerText(const GumboInternalNode* element, qsizetype sizeHint) 
             break;
         switch (layout) {
         case Block:
+        case ClosedDetails:
+        case ForeignText:
             writer.RequireBreaks(1);
             break;
         case Preformatted:

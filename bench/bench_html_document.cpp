@@ -1,0 +1,90 @@
+// Whole page extraction (parse, title, visible text, meta texts, headings) against the bare
+// gumbo parse of the same pages; the extraction should cost at most 1.5 times the parse.
+#include "platform/HtmlDocument.h"
+
+#include <benchmark/benchmark.h>
+#include <gumbo.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+
+#include <vector>
+
+namespace {
+
+struct TPage {
+    QByteArray utf8;
+    QString text;
+};
+
+// The corpus pages as the fetch hands them over: decoded text (and its UTF-8 for gumbo).
+const std::vector<TPage>& Pages() {
+    static const std::vector<TPage> pages = [] {
+        std::vector<TPage> loaded;
+        const QDir dir(QStringLiteral(PK_CORPUS_DIR "/pages"));
+        for (const QString& name : dir.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name)) {
+            QFile f(dir.filePath(name));
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray bytes = f.readAll();
+            QStringDecoder utf8(QStringConverter::Utf8);
+            QString text = utf8(bytes);
+            if (utf8.hasError())
+                text = QStringDecoder("windows-1251").decode(bytes);
+            loaded.push_back({text.toUtf8(), text});
+        }
+        return loaded;
+    }();
+    return pages;
+}
+
+// The bare parse; range(0) = 1 records parse errors as gumbo does by default, 0 does not
+// (as THtmlDocument parses).
+void BM_GumboParse(benchmark::State& state) {
+    const std::vector<TPage>& pages = Pages();
+    GumboOptions options = kGumboDefaultOptions;
+    if (state.range(0) == 0)
+        options.max_errors = 0;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        for (const TPage& page : pages) {
+            GumboOutput* output =
+                gumbo_parse_with_options(&options, page.utf8.constData(), size_t(page.utf8.size()));
+            benchmark::DoNotOptimize(output->root);
+            gumbo_destroy_output(&options, output);
+            bytes += page.utf8.size();
+        }
+    }
+    state.SetBytesProcessed(bytes);
+}
+
+void BM_PageExtraction(benchmark::State& state) {
+    const std::vector<TPage>& pages = Pages();
+    static const QString headings[] = {QStringLiteral("H1"), QStringLiteral("H2"), QStringLiteral("H3"),
+                                       QStringLiteral("H4"), QStringLiteral("H5"), QStringLiteral("H6")};
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        for (const TPage& page : pages) {
+            THtmlDocument doc;
+            doc.write(page.text);
+            qsizetype total = doc.title().size();
+            if (const THtmlElement* body = doc.body())
+                total += body->innerText().size();
+            for (const THtmlElement* meta : doc.tags(QStringLiteral("meta")))
+                total += meta->name().size() + meta->content().size();
+            for (const QString& h : headings)
+                for (const THtmlElement* e : doc.tags(h))
+                    total += e->innerText().size();
+            benchmark::DoNotOptimize(total);
+            bytes += page.utf8.size();
+        }
+    }
+    state.SetBytesProcessed(bytes);
+}
+
+} // namespace
+
+BENCHMARK(BM_GumboParse)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageExtraction)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
