@@ -154,6 +154,8 @@ void TestAboutWindow::ruleFadesOut() {
     QCOMPARE(grey(w - 150 - 1), 0);
     QCOMPARE(grey(149), 2);
     QCOMPARE(grey(26), 254);
+    QCOMPARE(grey(140), 20); // 2.05 * 10 is a tie and goes to the even neighbour
+    QCOMPARE(grey(80), 144); // 2.05 * 70 = 143.5
     QCOMPARE(grey(w - 150), 0);
     QCOMPARE(grey(w - 150 + 1), 2);
     QCOMPARE(grey(w - 26), 254);

@@ -1,5 +1,7 @@
 #include "ui/about.h"
 
+#include <cmath>
+
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QLabel>
@@ -130,9 +132,9 @@ QString TAboutForm::Description() {
 }
 
 int TAboutForm::Fade(int j) {
-    // 2.05 * j rounded to the nearest whole number, in integers so no tie can round
-    // differently between compilers.
-    return (205 * j + 50) / 100;
+    // 2.05 * j in double precision, rounded to the nearest whole number with ties to even:
+    // the same greys as the rule has always had (j = 10 gives 20, j = 70 gives 144).
+    return static_cast<int>(std::nearbyint(2.05 * j));
 }
 
 void TAboutForm::FormCreate(const QString& programPath) {
