@@ -32,6 +32,9 @@ QIcon render(const QString& file, int size) {
 } // namespace
 
 TDMMain::TDMMain() {
+    // The pictures live in the GUI library, which is static: its resources are not
+    // registered until someone asks for them.
+    Q_INIT_RESOURCE(icons);
     for (const char* file : kIconFiles) {
         small.append(render(QString::fromLatin1(file), 16));
         large.append(render(QString::fromLatin1(file), 32));

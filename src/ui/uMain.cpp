@@ -16,6 +16,7 @@
 #include "ui/ResultsView.h"
 #include "ui/about.h"
 #include "ui/fmOptions.h"
+#include "ui/fmSemanticData.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -460,10 +461,9 @@ void TMainForm::tvWordCellDblClick(const QModelIndex& index) {
 void TMainForm::mniAnalize1Click() {
     if (closing)
         return;
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Content analyze"), ASemText.left(2000),
-                    QMessageBox::Close, this);
-    box.setObjectName(QStringLiteral("SemanticPlaceholder"));
-    box.exec();
+    // Modal, one analysis per window; the window goes when it closes.
+    TSemanticForm form(this, ASemText);
+    form.exec();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -1,0 +1,779 @@
+#include "app/uDMMain.h"
+#include "platform/MemTable.h"
+#include "platform/Semaphore.h"
+#include "platform/StopFlag.h"
+#include "platform/TableModel.h"
+#include "results/LogData.h"
+#include "results/RunController.h"
+#include "support/TempConfig.h"
+#include "support/TestEngineParser.h"
+#include "support/TestEngines.h"
+#include "ui/LogModel.h"
+#include "ui/ResultsColumns.h"
+#include "ui/ResultsModel.h"
+#include "ui/ResultsView.h"
+#include "ui/uMain.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+const QString kGoogle = QStringLiteral("Google");
+const QString kYandex = QStringLiteral("Яндекс");
+
+// The window's controller owns its zone setting; the test keeps the state, to look at it after
+// the window has closed.
+class TZoneProxy final : public IInternetZone {
+public:
+    explicit TZoneProxy(TFakeInternetZone& state) : target(state) {}
+    std::optional<qint32> Read1A10() override { return target.Read1A10(); }
+    void Write1A10(qint32 value) override { target.Write1A10(value); }
+
+private:
+    TFakeInternetZone& target;
+};
+
+// A main window on a private config.ini with two test engines (no network) or the real
+// parsers, and a fake Internet-zone setting; its models are checked all along.
+class TWindow {
+public:
+    explicit TWindow(const TEngineScript& script = TEngineScript(), std::optional<qint32> zoneValue = 3,
+                     const QByteArray& configText = "[General]\r\nFreqRequests=0\r\n") {
+        config.write(configText);
+        zoneState = std::make_unique<TFakeInternetZone>(zoneValue);
+        fakeZone = zoneState.get();
+        auto zone = std::make_unique<TZoneProxy>(*zoneState);
+        const auto engine = [script](const QString& name) {
+            return [script, name](IParserHost* host) -> std::unique_ptr<TParser> {
+                return std::make_unique<TTestEngineParser>(host, name, script);
+            };
+        };
+        form = std::make_unique<TMainForm>(engine(kGoogle), engine(kYandex), std::move(zone));
+        attachTesters();
+    }
+    // The program's own window: the real Google and Yandex parsers reading `configText`.
+    explicit TWindow(const QByteArray& configText) {
+        config.write(configText);
+        form = std::make_unique<TMainForm>();
+        attachTesters();
+    }
+
+    TRunController& controller() const { return *form->Controller(); }
+    TResultsModel& results() const { return *form->ResultsModel(); }
+    template <class T> T* find(const QString& name) const { return form->findChild<T*>(name); }
+    QTabBar& tabs() const { return *find<QTabBar>(QStringLiteral("cxgrdMain")); }
+    QAction& startAction() const { return *find<QAction>(QStringLiteral("actStart")); }
+
+    QStringList tabCaptions() const {
+        QStringList out;
+        for (int i = 0; i < tabs().count(); ++i)
+            out << tabs().tabData(i).toString();
+        return out;
+    }
+
+    void start(const QString& memo) const {
+        find<QPlainTextEdit>(QStringLiteral("memKeywords"))->setPlainText(memo);
+        form->actStartExecute();
+    }
+
+    bool waitIdle(int msecs = 20000) const {
+        QDeadlineTimer deadline(msecs);
+        while (form->Controller()->Running() && !deadline.hasExpired())
+            QTest::qWait(10);
+        return !form->Controller()->Running() && startAction().isEnabled();
+    }
+
+    // An empty run opens the tables, so that records can then be handed over directly.
+    void openEmptyRun() const {
+        start(QString());
+        QVERIFY(waitIdle());
+    }
+
+    // Hands a record over as a page-analysis task does, here on the GUI thread.
+    qint32 addRecord(const QString& engine, const QString& keyword, qint32 respcode, qint32 titleChars,
+                     const QList<TMetaInfo>& tags = {}) const {
+        auto* r = new TSiteInfo;
+        r->num = ++numbered;
+        r->sengine = engine;
+        r->keyword = keyword;
+        r->RespCode = respcode;
+        r->title_chars = titleChars;
+        r->url = QStringLiteral("http://site.test/%1").arg(numbered);
+        r->metainfo = tags;
+        controller().RecordLock().Acquire();
+        controller().WMAddRecord(r);
+        return controller().dxmdtMain().RecordCount(); // the newest RecId
+    }
+
+    void showTab(int index) const {
+        tabs().setCurrentIndex(index);
+        results().Flush();
+    }
+
+    // The data rows of every group as "engine|keyword", in display order.
+    QStringList shownRows() const {
+        results().Flush();
+        QStringList out;
+        TResultsModel& m = results();
+        for (int g = 0; g < m.GroupCount(); ++g) {
+            const QModelIndex group = m.GroupIndex(g);
+            for (int r = 0; r < m.rowCount(group); ++r)
+                out << m.index(r, colEngine, group).data().toString() + u'|' +
+                           m.index(r, colKeyword, group).data().toString();
+        }
+        return out;
+    }
+
+    QStringList groupEngines() const {
+        QStringList out;
+        for (int g = 0; g < results().GroupCount(); ++g)
+            out << results().GroupEngine(g);
+        return out;
+    }
+
+    // The footer text of a group (or of the grid when `group` is -1) under `column`.
+    QString footerText(int group, int column) const {
+        results().Flush();
+        if (group < 0)
+            return results().GridFooterText(column);
+        return results().GroupFooterIndex(group).siblingAtColumn(column).data().toString();
+    }
+
+    TempConfig config;
+    std::unique_ptr<TFakeInternetZone> zoneState;
+    TFakeInternetZone* fakeZone = nullptr;
+    std::unique_ptr<TMainForm> form;
+
+private:
+    void attachTesters() {
+        resultsTester = std::make_unique<QAbstractItemModelTester>(
+            form->ResultsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto* log = form->findChild<TLogModel*>();
+        logTester = std::make_unique<QAbstractItemModelTester>(
+            log, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    }
+
+    mutable int numbered = 0;
+    std::unique_ptr<QAbstractItemModelTester> resultsTester;
+    std::unique_ptr<QAbstractItemModelTester> logTester;
+};
+
+// Runs `action`; the first modal widget of type T that opens meanwhile goes to `handle`, which
+// must close it. Returns whether one opened.
+template <class T>
+bool WithModal(const std::function<void()>& action, const std::function<void(T*)>& handle) {
+    bool seen = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto* widget = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer.stop();
+            seen = true;
+            handle(widget);
+        }
+    });
+    timer.start();
+    action();
+    timer.stop();
+    return seen;
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QList<TMetaInfo> Tags(int count, const QString& prefix) {
+    QList<TMetaInfo> tags;
+    for (int i = 1; i <= count; ++i)
+        tags.append({prefix + QString::number(i), QStringLiteral("value ") + QString::number(i)});
+    return tags;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init() { ProgramStop().store(false); }
+
+    void tabsFollowTheMemo();
+    void phraseTabsShowTheirRows();
+    void emptyMemoFinishesAtOnce();
+    void runControlAndProgress();
+    void averages_data();
+    void averages();
+    void gridFooterWeighsEveryCountedRow();
+    void failedCellsAndFootersArePainted();
+    void tagGridFollowsTheFocusedRow();
+    void rowsArriveWithoutMovingTheView();
+    void copySelectedCells();
+    void logGrid();
+    void contentAnalyzeWaysIn();
+    void statusBarKeepsTheProgressPanel_data();
+    void statusBarKeepsTheProgressPanel();
+    void layoutWidthsAreReadAndWritten();
+    void closeIsRefusedWhenTheLayoutCannotBeWritten();
+    void exportDialog();
+    void exportFailureShowsTheErrorBox();
+    void exportWritesWhatTheBatchModeWrites();
+    void closingDuringARunIsQuickAndRestoresTheZone();
+};
+
+void TestMainWindow::initTestCase() {
+    TDMMain::ApplyDarkSkin(*qApp);
+    DMMain = new TDMMain;
+}
+
+void TestMainWindow::tabsFollowTheMemo() {
+    TWindow w;
+    QCOMPARE(w.tabCaptions(), QStringList{QStringLiteral("All")});
+    w.start(QStringLiteral("one\ntwo\nthree"));
+    QCOMPARE(w.tabCaptions(), (QStringList{QStringLiteral("All"), QStringLiteral("one"),
+                                           QStringLiteral("two"), QStringLiteral("three")}));
+    QVERIFY(w.waitIdle());
+    w.showTab(2);
+
+    // An empty line is a phrase with an empty caption; the break at the very end adds none;
+    // an ampersand is shown as typed, not as a shortcut marker.
+    w.start(QStringLiteral("x & y\n\nx & y\n"));
+    QCOMPARE(w.tabCaptions(), (QStringList{QStringLiteral("All"), QStringLiteral("x & y"), QString(),
+                                           QStringLiteral("x & y")}));
+    QCOMPARE(w.tabs().tabText(1), QStringLiteral("x && y"));
+    QCOMPARE(w.tabs().currentIndex(), 0);
+    QVERIFY(w.waitIdle());
+    QCOMPARE(w.controller().dxmdtMain().RecordCount(), 3 * 2 * 2);
+}
+
+void TestMainWindow::phraseTabsShowTheirRows() {
+    TWindow w;
+    w.start(QStringLiteral("alpha\nAll\nbeta "));
+    QVERIFY(w.waitIdle());
+    QCOMPARE(w.controller().dxmdtMain().RecordCount(), 12);
+
+    QStringList all = w.shownRows();
+    QCOMPARE(all.size(), 12);
+    QCOMPARE(w.groupEngines(), (QStringList{kYandex, kGoogle}));
+    // Inside a group, sorted by phrase.
+    QStringList google = all.filter(kGoogle + u'|');
+    QStringList sorted = google;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    QCOMPARE(google, sorted);
+
+    w.showTab(1);
+    QCOMPARE(w.shownRows(),
+             (QStringList{kYandex + QStringLiteral("|alpha"), kYandex + QStringLiteral("|alpha"),
+                          kGoogle + QStringLiteral("|alpha"), kGoogle + QStringLiteral("|alpha")}));
+    // From one phrase tab straight to another: the rows are filtered again.
+    w.showTab(3);
+    QCOMPARE(w.shownRows(),
+             (QStringList{kYandex + QStringLiteral("|beta "), kYandex + QStringLiteral("|beta "),
+                          kGoogle + QStringLiteral("|beta "), kGoogle + QStringLiteral("|beta ")}));
+    // A phrase reading "All" shows every row, as the first tab does.
+    w.showTab(2);
+    QCOMPARE(w.shownRows().size(), 12);
+    // Every group is unfolded on a tab change.
+    for (int g = 0; g < w.results().GroupCount(); ++g)
+        QVERIFY(w.form->ResultsView()->isExpanded(w.results().GroupIndex(g)));
+}
+
+void TestMainWindow::emptyMemoFinishesAtOnce() {
+    TWindow w;
+    QElapsedTimer clock;
+    clock.start();
+    w.start(QString());
+    QVERIFY(!w.startAction().isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(w.startAction().isEnabled(), 2000);
+    qInfo("an empty run finished after %lld ms", clock.elapsed());
+    QCOMPARE(w.tabCaptions(), QStringList{QStringLiteral("All")});
+    QCOMPARE(w.controller().dxmdtMain().RecordCount(), 0);
+    QCOMPARE(w.fakeZone->Writes(), (QList<qint32>{0, 3}));
+}
+
+void TestMainWindow::runControlAndProgress() {
+    TEngineScript script;
+    script.resultsPerPhrase = 3;
+    script.parseMsecs = 150;
+    TWindow w(script);
+    auto* bar = w.find<QProgressBar>(QStringLiteral("cxprgrsbrMain"));
+    w.start(QStringLiteral("p1\np2"));
+    // Running: Start disabled, cookies allowed in the Internet zone.
+    QVERIFY(!w.startAction().isEnabled());
+    QCOMPARE(w.fakeZone->Value(), std::optional<qint32>(0));
+    QVERIFY(w.waitIdle());
+    QCOMPARE(w.fakeZone->Value(), std::optional<qint32>(3));
+    QCOMPARE(bar->maximum(), 12);
+    QCOMPARE(bar->value(), 12);
+    QVERIFY(!bar->isTextVisible());
+
+    // A second run empties the tables first and starts its bar from an empty maximum.
+    w.start(QStringLiteral("p3"));
+    QCOMPARE(w.controller().dxmdtMain().RecordCount(), 0);
+    QVERIFY(w.waitIdle());
+    QCOMPARE(w.controller().dxmdtMain().RecordCount(), 6);
+    QCOMPARE(w.shownRows().size(), 6);
+}
+
+void TestMainWindow::averages_data() {
+    QTest::addColumn<QList<int>>("codes");
+    QTest::addColumn<QList<int>>("titleChars");
+    QTest::addColumn<QString>("average");
+    QTest::addColumn<QList<bool>>("red");
+    QTest::addRow("failed pages count in no average")
+        << QList<int>{200, 200, 400, -1} << QList<int>{10, 20, 90, 90} << QStringLiteral("15")
+        << QList<bool>{false, false, true, true};
+    QTest::addRow("404 and 500 are failed pages too")
+        << QList<int>{200, 404, 500} << QList<int>{10, 90, 90} << QStringLiteral("10")
+        << QList<bool>{false, true, true};
+    QTest::addRow("a half rounds away from zero")
+        << QList<int>{200, 200} << QList<int>{10, 11} << QStringLiteral("11") << QList<bool>{false, false};
+    QTest::addRow("redirects and 399 count")
+        << QList<int>{301, 399} << QList<int>{4, 7} << QStringLiteral("6") << QList<bool>{false, false};
+    QTest::addRow("only failed pages: no value")
+        << QList<int>{400, -1} << QList<int>{5, 7} << QString() << QList<bool>{true, true};
+}
+
+void TestMainWindow::averages() {
+    QFETCH(QList<int>, codes);
+    QFETCH(QList<int>, titleChars);
+    QFETCH(QString, average);
+    QFETCH(QList<bool>, red);
+    TWindow w;
+    w.openEmptyRun();
+    QList<qint32> ids;
+    for (qsizetype i = 0; i < codes.size(); ++i)
+        ids << w.addRecord(kGoogle, QStringLiteral("k"), codes[i], titleChars[i]);
+
+    QCOMPARE(w.footerText(0, colTitleChars), average);
+    QCOMPARE(w.footerText(-1, colTitleChars), average);
+    QCOMPARE(w.footerText(0, colEngine), QStringLiteral("  Average Values Google"));
+    QCOMPARE(w.footerText(0, colUrl), QString()); // no summary there
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const QModelIndex cell = w.results().IndexOfRecId(ids[i], colResponse);
+        QCOMPARE(cell.data(Qt::BackgroundRole).isValid(), red[i]);
+        // Only the response cell is marked.
+        QVERIFY(!cell.siblingAtColumn(colTitleChars).data(Qt::BackgroundRole).isValid());
+    }
+}
+
+void TestMainWindow::gridFooterWeighsEveryCountedRow() {
+    TWindow w;
+    w.openEmptyRun();
+    w.addRecord(kGoogle, QStringLiteral("b"), 200, 10);
+    w.addRecord(kGoogle, QStringLiteral("a"), 200, 20);
+    w.addRecord(kYandex, QStringLiteral("a"), 200, 30);
+    w.addRecord(kYandex, QStringLiteral("a"), -1, 1000);
+    // Yandex first, although Google's rows came first; rows sorted by phrase in a group.
+    QCOMPARE(w.shownRows(), (QStringList{kYandex + QStringLiteral("|a"), kYandex + QStringLiteral("|a"),
+                                         kGoogle + QStringLiteral("|a"), kGoogle + QStringLiteral("|b")}));
+    QCOMPARE(w.footerText(0, colEngine), QStringLiteral("  Average Values Яндекс"));
+    QCOMPARE(w.footerText(0, colTitleChars), QStringLiteral("30"));
+    QCOMPARE(w.footerText(1, colTitleChars), QStringLiteral("15"));
+    // (10 + 20 + 30) / 3, not the mean of the two engine averages (22.5).
+    QCOMPARE(w.footerText(-1, colTitleChars), QStringLiteral("20"));
+    QCOMPARE(TResultsModel::GridFooterCaption(), QStringLiteral("  Average Values All SE"));
+}
+
+void TestMainWindow::failedCellsAndFootersArePainted() {
+    TWindow w;
+    w.form->resize(1400, 800);
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    w.openEmptyRun();
+    w.addRecord(kGoogle, QStringLiteral("k"), 200, 10);
+    const qint32 failed = w.addRecord(kGoogle, QStringLiteral("k"), 404, 10);
+    w.results().Flush();
+    TResultsView* view = w.form->ResultsView();
+    const QModelIndex cell = w.results().IndexOfRecId(failed, colResponse);
+    const QModelIndex good = w.results().IndexOfRecId(failed - 1, colResponse);
+    view->selectionModel()->select(cell, QItemSelectionModel::ClearAndSelect);
+    view->scrollTo(cell);
+    QApplication::processEvents();
+
+    const QImage shot = view->viewport()->grab().toImage();
+    const QRect rect = view->visualRect(cell);
+    // The number stands at the right, so the left of the cell shows the background.
+    QCOMPARE(shot.pixelColor(rect.left() + 4, rect.center().y()), QColor(254, 154, 154));
+    const QRect goodRect = view->visualRect(good);
+    QVERIFY(shot.pixelColor(goodRect.left() + 4, goodRect.center().y()) != QColor(254, 154, 154));
+    const QRect footer = view->visualRect(w.results().GroupFooterIndex(0));
+    QCOMPARE(shot.pixelColor(2, footer.center().y()), QColor(231, 233, 242));
+
+    auto* bar = w.form->findChild<QWidget*>(QStringLiteral("tvWordFooter"));
+    QVERIFY(bar && bar->isVisible());
+    const QImage barShot = bar->grab().toImage();
+    QCOMPARE(barShot.pixelColor(view->viewport()->mapTo(w.form.get(), QPoint()).x() -
+                                    bar->mapTo(w.form.get(), QPoint()).x() + 2,
+                                barShot.height() / 2),
+             QColor(231, 233, 242));
+}
+
+void TestMainWindow::tagGridFollowsTheFocusedRow() {
+    TWindow w;
+    w.openEmptyRun();
+    auto* tagView = w.find<QTableView>(QStringLiteral("tvTag"));
+    const auto shownTags = [tagView] {
+        auto* model = static_cast<TMemTableModel*>(tagView->model());
+        model->Flush();
+        QStringList names;
+        for (int r = 0; r < model->rowCount(); ++r)
+            names << model->index(r, model->ColumnOf(QStringLiteral("name"))).data().toString();
+        return names;
+    };
+    const qint32 first = w.addRecord(kGoogle, QStringLiteral("a"), 200, 1, Tags(3, QStringLiteral("a")));
+    const qint32 second = w.addRecord(kGoogle, QStringLiteral("b"), 200, 1, Tags(1, QStringLiteral("b")));
+    w.addRecord(kGoogle, QStringLiteral("c"), 200, 1);
+    w.results().Flush();
+
+    // The first row has the focus once rows are there, and the tag grid shows its pairs.
+    TResultsView* view = w.form->ResultsView();
+    QCOMPARE(view->FocusedRecId(), first);
+    QCOMPARE(shownTags(), (QStringList{QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3")}));
+    view->setCurrentIndex(w.results().IndexOfRecId(second, colUrl));
+    QCOMPARE(shownTags(), QStringList{QStringLiteral("b1")});
+    QCOMPARE(w.controller().dxmdtMain().CurrentRecId(), second);
+    view->setCurrentIndex(w.results().IndexOfRecId(second + 1, colUrl));
+    QCOMPARE(shownTags(), QStringList());
+    // Rows arriving later do not take the focus, nor do their pairs show.
+    view->setCurrentIndex(w.results().IndexOfRecId(first, colUrl));
+    w.addRecord(kGoogle, QStringLiteral("a"), 200, 1, Tags(2, QStringLiteral("z")));
+    w.results().Flush();
+    QCOMPARE(view->FocusedRecId(), first);
+    QCOMPARE(shownTags().size(), 3);
+    // A new run empties both grids.
+    w.openEmptyRun();
+    QCOMPARE(view->FocusedRecId(), 0);
+    QCOMPARE(shownTags(), QStringList());
+}
+
+void TestMainWindow::rowsArriveWithoutMovingTheView() {
+    TWindow w;
+    w.form->resize(1200, 700);
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    w.openEmptyRun();
+    for (int i = 0; i < 60; ++i)
+        w.addRecord(kGoogle, QStringLiteral("m%1").arg(i, 2, 10, QChar(u'0')), 200, 1);
+    w.results().Flush();
+    TResultsView* view = w.form->ResultsView();
+    const QModelIndex target = w.results().IndexOfRecId(30, colUrl);
+    view->scrollTo(target, QAbstractItemView::PositionAtTop);
+    view->setCurrentIndex(target);
+    QApplication::processEvents();
+    const QModelIndex topBefore = view->indexAt(QPoint(1, 1));
+    const qint32 topRecId = w.results().RecIdOf(topBefore);
+    QVERIFY(topRecId != 0);
+
+    // Twenty rows sorting above the visible ones, in one batch.
+    for (int i = 0; i < 20; ++i)
+        w.addRecord(kGoogle, QStringLiteral("a%1").arg(i), 200, 1);
+    w.results().Flush();
+    QApplication::processEvents();
+    QCOMPARE(w.results().RecIdOf(view->indexAt(QPoint(1, 1))), topRecId);
+    QCOMPARE(view->FocusedRecId(), 30);
+}
+
+void TestMainWindow::copySelectedCells() {
+    TWindow w;
+    w.openEmptyRun();
+    const qint32 a = w.addRecord(kGoogle, QStringLiteral("a"), 200, 1);
+    const qint32 b = w.addRecord(kGoogle, QStringLiteral("b"), 404, 1);
+    w.results().Flush();
+    TResultsView* view = w.form->ResultsView();
+    QItemSelection selection;
+    for (const qint32 id : {a, b}) {
+        selection.select(w.results().IndexOfRecId(id, colKeyword), w.results().IndexOfRecId(id, colResponse));
+    }
+    view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    // The group and footer rows cannot be selected.
+    view->selectionModel()->select(w.results().GroupFooterIndex(0), QItemSelectionModel::Select);
+    QCOMPARE(view->SelectionText(), QStringLiteral("a\t1\t200\nb\t2\t404"));
+    QTest::keySequence(view, QKeySequence::Copy);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("a\t1\t200\nb\t2\t404"));
+}
+
+void TestMainWindow::logGrid() {
+    TWindow w;
+    auto* grid = w.find<QTableView>(QStringLiteral("cxgrdLog"));
+    auto* model = qobject_cast<TLogModel*>(grid->model());
+    QVERIFY(model);
+    const auto log = [&w](TTypeLogMessage type, const QString& msg, const QString& error) {
+        w.controller().LogLock().Acquire();
+        w.controller().WMSaveLog(new TLogData(type, msg, error));
+    };
+    log(lmtInfo, QStringLiteral("first"), QString());
+    log(lmtError, QStringLiteral("second"), QStringLiteral("boom"));
+    model->Flush();
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(model->index(0, TLogModel::colLogType).data().toString(), QStringLiteral("Info"));
+    QCOMPARE(model->index(1, TLogModel::colLogType).data().toString(), QStringLiteral("Error"));
+    QVERIFY(!model->index(0, TLogModel::colLogType).data(Qt::DecorationRole).value<QIcon>().isNull());
+    QCOMPARE(model->index(0, TLogModel::colLogException).data().toString(), QString());
+    QCOMPARE(model->index(1, TLogModel::colLogException).data().toString(), QStringLiteral("boom"));
+    QCOMPARE(model->headerData(TLogModel::colLogTime, Qt::Horizontal).toString(), QStringLiteral("Time"));
+    QVERIFY(grid->isColumnHidden(TLogModel::colLogRecId));
+    // The first message has the focus and keeps it while others arrive.
+    QCOMPARE(grid->currentIndex().row(), 0);
+    for (int i = 0; i < 5; ++i)
+        log(lmtInfo, QStringLiteral("more"), QString());
+    model->Flush();
+    QCOMPARE(grid->currentIndex().row(), 0);
+    // So does a row the user has focused.
+    grid->setCurrentIndex(model->index(3, TLogModel::colLogMessage));
+    log(lmtInfo, QStringLiteral("later"), QString());
+    model->Flush();
+    QCOMPARE(model->rowCount(), 8);
+    QCOMPARE(grid->currentIndex().row(), 3);
+    // A new run keeps the earlier messages.
+    w.openEmptyRun();
+    model->Flush();
+    QVERIFY(model->rowCount() >= 8);
+}
+
+void TestMainWindow::contentAnalyzeWaysIn() {
+    TWindow w;
+    w.form->resize(1400, 800);
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    w.openEmptyRun();
+    const qint32 id = w.addRecord(kGoogle, QStringLiteral("k"), 200, 1);
+    w.results().Flush();
+    TResultsView* view = w.form->ResultsView();
+    auto* menu = w.find<QMenu>(QStringLiteral("pmMain"));
+    QVERIFY(menu);
+
+    // Right click on a group footer or a group row: no menu.
+    for (const QModelIndex& band : {w.results().GroupFooterIndex(0), w.results().GroupIndex(0)}) {
+        emit view->customContextMenuRequested(view->visualRect(band).center());
+        QVERIFY(!menu->isVisible());
+        QCOMPARE(w.form->SemText(), QString());
+    }
+    // On a data cell: the menu, with the cell's text to send.
+    const QModelIndex url = w.results().IndexOfRecId(id, colUrl);
+    emit view->customContextMenuRequested(view->visualRect(url).center());
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(w.form->SemText(), QStringLiteral("http://site.test/1"));
+    QCOMPARE(menu->actions().value(0)->text(), QStringLiteral("Content analyze"));
+    menu->close();
+
+    // A double click sends the clicked cell's text straight away.
+    const QModelIndex engine = w.results().IndexOfRecId(id, colEngine);
+    QString shownText;
+    const bool opened = WithModal<QDialog>(
+        [&] { QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(engine).center()); },
+        [&](QDialog* d) {
+            shownText = w.form->SemText();
+            d->reject();
+        });
+    QVERIFY(opened);
+    QCOMPARE(shownText, kGoogle);
+}
+
+void TestMainWindow::statusBarKeepsTheProgressPanel_data() {
+    QTest::addColumn<int>("width");
+    QTest::addRow("1000 pixels") << 1000;
+    QTest::addRow("1400 pixels") << 1400;
+}
+
+void TestMainWindow::statusBarKeepsTheProgressPanel() {
+    QFETCH(int, width);
+    TWindow w;
+    w.form->show();
+    w.form->resize(width, 600);
+    auto* bar = w.find<QStatusBar>(QStringLiteral("sbMain"));
+    auto* text = w.find<QWidget>(QStringLiteral("sbMainText"));
+    auto* progress = w.find<QProgressBar>(QStringLiteral("cxprgrsbrMain"));
+    QTRY_COMPARE(bar->width(), width);
+    QTRY_COMPARE(text->width(), width - 300);
+    QVERIFY(progress->geometry().left() >= text->geometry().right());
+    QVERIFY(progress->geometry().right() > width - 20);
+}
+
+void TestMainWindow::layoutWidthsAreReadAndWritten() {
+    TWindow w(TEngineScript(), 3, "[Position]\r\nLWidth=222\r\nRWidth=333\r\n");
+    w.form->resize(1300, 700);
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    auto* left = w.find<QWidget>(QStringLiteral("pnlKeywords"));
+    auto* right = w.find<QWidget>(QStringLiteral("pnlDetail"));
+    QTRY_COMPARE(left->width(), 222);
+    QCOMPARE(right->width(), 333);
+    // The window grows: the grid takes the room, the side panels keep their widths.
+    w.form->resize(1500, 700);
+    QTRY_COMPARE(right->width(), 333);
+    QCOMPARE(left->width(), 222);
+
+    auto* splitter = w.find<QSplitter>(QStringLiteral("cxspltr1"));
+    QList<int> sizes = splitter->sizes();
+    sizes[0] += 40;
+    sizes[1] -= 40;
+    splitter->setSizes(sizes);
+    QVERIFY(w.form->close());
+    const QByteArray ini = w.config.read();
+    QVERIFY2(ini.contains("LWidth=262"), ini.constData());
+    QVERIFY2(ini.contains("RWidth=333"), ini.constData());
+    QVERIFY(w.form->Controller() == nullptr);
+}
+
+void TestMainWindow::closeIsRefusedWhenTheLayoutCannotBeWritten() {
+    TWindow w;
+    w.form->show();
+    w.config.makeUnwritable();
+    QString message;
+    bool closed = true;
+    QVERIFY(WithModal<QMessageBox>([&] { closed = w.form->close(); },
+                                   [&](QMessageBox* box) {
+                                       message = box->text();
+                                       box->done(0);
+                                   }));
+    QVERIFY(!closed);
+    QVERIFY(w.form->isVisible());
+    QVERIFY(w.form->Controller() != nullptr);
+    QVERIFY2(message.contains(w.config.path()), qPrintable(message));
+}
+
+void TestMainWindow::exportDialog() {
+    TWindow w;
+    w.openEmptyRun();
+    w.addRecord(kGoogle, QStringLiteral("k"), 200, 10);
+    QTemporaryDir dir;
+
+    QString proposed;
+    QString folder;
+    QStringList filters;
+    QVERIFY(WithModal<QFileDialog>(
+        [&] { w.form->actExportExecute(); },
+        [&](QFileDialog* d) {
+            proposed = QFileInfo(d->selectedFiles().value(0)).fileName();
+            folder = d->directory().absolutePath();
+            filters = d->nameFilters();
+            d->setDirectory(dir.path());
+            // Typed by the user: the name box has the focus.
+            d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("first"));
+            QMetaObject::invokeMethod(d, "accept");
+        }));
+    QCOMPARE(proposed, QStringLiteral("pkd_export.csv"));
+    QCOMPARE(folder, QDir(QCoreApplication::applicationDirPath()).absolutePath());
+    QCOMPARE(filters, QStringList{QStringLiteral("CSV Files (*.csv)")});
+    const QByteArray written = ReadFile(dir.filePath(QStringLiteral("first.csv")));
+    QVERIFY(written.startsWith("num;engine;respcode;keyword;url;"));
+    QVERIFY(written.endsWith("Average Values All SE;;;;;;10;0;;0;0;;0;0;;0;0;;0;0;0;0;\r\n"));
+
+    // The name is proposed anew every time; cancelling writes nothing.
+    QVERIFY(WithModal<QFileDialog>([&] { w.form->actExportExecute(); },
+                                   [&](QFileDialog* d) {
+                                       proposed = QFileInfo(d->selectedFiles().value(0)).fileName();
+                                       d->reject();
+                                   }));
+    QCOMPARE(proposed, QStringLiteral("pkd_export.csv"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("first.csv")});
+}
+
+void TestMainWindow::exportFailureShowsTheErrorBox() {
+    TWindow w;
+    w.openEmptyRun();
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("missing/out.csv"));
+    QString message;
+    QString written = QStringLiteral("unset");
+    QVERIFY(WithModal<QMessageBox>([&] { written = w.form->ExportTo(target); },
+                                   [&](QMessageBox* box) {
+                                       message = box->text();
+                                       box->done(0);
+                                   }));
+    QCOMPARE(written, QString());
+    QVERIFY2(message.contains(target), qPrintable(message));
+    QCOMPARE(w.controller().dxmdtMain().RecordCount(), 0);
+}
+
+// The window and the batch mode run the same phrases against the same local engines. Rows
+// arrive in the order the page analyses finish, which no two runs share, so the rows are
+// compared as a set; header and averages lines must match byte for byte.
+void TestMainWindow::exportWritesWhatTheBatchModeWrites() {
+    TestEngines engines;
+    TWindow w(engines.configIni(0, 10));
+    const QString phrases = QStringLiteral("купить слона\nsecond phrase");
+    w.start(phrases);
+    QVERIFY(w.waitIdle(60000));
+    QVERIFY(w.controller().dxmdtMain().RecordCount() > 0);
+
+    QTemporaryDir dir;
+    const QString phrasesFile = dir.filePath(QStringLiteral("phrases.txt"));
+    {
+        QFile f(phrasesFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(phrases.toUtf8() + "\n");
+    }
+    const auto compare = [&](const QString& tab, int tabIndex) {
+        w.showTab(tabIndex);
+        const QString guiFile = w.form->ExportTo(dir.filePath(QStringLiteral("gui.csv")));
+        QVERIFY(!guiFile.isEmpty());
+        QStringList args{QStringLiteral("--batch"),  phrasesFile,
+                         QStringLiteral("--export"), dir.filePath(QStringLiteral("batch.csv")),
+                         QStringLiteral("--config"), w.config.path()};
+        if (!tab.isEmpty())
+            args << QStringLiteral("--tab") << tab;
+        QProcess batch;
+        batch.start(QStringLiteral(PK_PROGRAM_PATH), args);
+        QVERIFY(batch.waitForFinished(60000));
+        QCOMPARE(batch.exitCode(), 0);
+
+        const QByteArray gui = ReadFile(guiFile);
+        const QByteArray other = ReadFile(dir.filePath(QStringLiteral("batch.csv")));
+        QList<QByteArray> a = gui.split('\n');
+        QList<QByteArray> b = other.split('\n');
+        QCOMPARE(a.size(), b.size());
+        QVERIFY(a.size() > 5);
+        QCOMPARE(a.first(), b.first()); // header
+        for (int i = 1; i <= 4; ++i)
+            QCOMPARE(a[a.size() - i], b[b.size() - i]); // averages lines and the final line end
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        QCOMPARE(a, b);
+    };
+    compare(QString(), 0);
+    compare(QStringLiteral("second phrase"), 2);
+}
+
+void TestMainWindow::closingDuringARunIsQuickAndRestoresTheZone() {
+    TEngineScript script;
+    script.parseMsecs = 60000;
+    TWindow w(script);
+    w.form->show();
+    w.start(QStringLiteral("slow\nslower"));
+    QTRY_VERIFY(w.controller().Pool().UnfinishedTasks() > 3);
+    QCOMPARE(w.fakeZone->Value(), std::optional<qint32>(0));
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(w.form->close());
+    qInfo("closing during a run took %lld ms", clock.elapsed());
+    QVERIFY(clock.elapsed() < 2500);
+    QVERIFY(w.form->Controller() == nullptr);
+    QCOMPARE(w.fakeZone->Value(), std::optional<qint32>(3));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_ui_main.moc"
