@@ -132,6 +132,7 @@ private slots:
     void phraseText_data();
     void phraseText();
     void wholeRun();
+    void phraseTab_data();
     void phraseTab();
     void badArguments_data();
     void badArguments();
@@ -163,7 +164,7 @@ QString TestBatchMode::write(const QString& name, const QByteArray& bytes) const
 void TestBatchMode::commandLine_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("mode");
-    QTest::addColumn<QStringList>("values"); // phrases, export, tab, analyze, config
+    QTest::addColumn<QStringList>("values"); // phrases, export, tab ("none": absent), analyze, config
     QTest::addColumn<QString>("error");
 
     const auto L = [](std::initializer_list<const char*> items) {
@@ -174,16 +175,18 @@ void TestBatchMode::commandLine_data() {
     };
     QTest::addRow("window, toolkit options left alone")
         << L({"-platform", "offscreen", "--config", "my.ini"}) << int(TMode::Gui)
-        << L({"", "", "", "", "my.ini"}) << QString();
+        << L({"", "", "none", "", "my.ini"}) << QString();
     QTest::addRow("batch with everything")
         << L({"--batch", "p.txt", "--export", "o.csv", "--tab", "-Привет ", "--config=c.ini"})
         << int(TMode::Batch) << L({"p.txt", "o.csv", "-Привет ", "", "c.ini"}) << QString();
+    QTest::addRow("empty phrase tab") << L({"--batch", "p.txt", "--export", "o.csv", "--tab", ""})
+                                      << int(TMode::Batch) << L({"p.txt", "o.csv", "", "", ""}) << QString();
     QTest::addRow("analyze") << L({"--analyze", "t.txt"}) << int(TMode::Analyze)
-                             << L({"", "", "", "t.txt", ""}) << QString();
+                             << L({"", "", "none", "t.txt", ""}) << QString();
     QTest::addRow("help wins") << L({"--batch", "p.txt", "--help"}) << int(TMode::Help)
-                               << L({"p.txt", "", "", "", ""}) << QString();
+                               << L({"p.txt", "", "none", "", ""}) << QString();
     QTest::addRow("batch without export") << L({"--batch", "p.txt"}) << int(TMode::Batch)
-                                          << L({"p.txt", "", "", "", ""}) << QStringLiteral("--export");
+                                          << L({"p.txt", "", "none", "", ""}) << QStringLiteral("--export");
     QTest::addRow("value missing") << L({"--batch", "p.txt", "--export"}) << int(TMode::Gui) << QStringList()
                                    << QStringLiteral("needs a value");
     QTest::addRow("unknown argument") << L({"--batch", "p.txt", "--export", "o", "--fast"}) << int(TMode::Gui)
@@ -191,9 +194,9 @@ void TestBatchMode::commandLine_data() {
     QTest::addRow("given twice") << L({"--batch", "p.txt", "--export", "o", "--export", "p"})
                                  << int(TMode::Gui) << QStringList() << QStringLiteral("twice");
     QTest::addRow("export without batch") << L({"--analyze", "t.txt", "--export", "o"}) << int(TMode::Analyze)
-                                          << L({"", "o", "", "t.txt", ""}) << QStringLiteral("--batch");
+                                          << L({"", "o", "none", "t.txt", ""}) << QStringLiteral("--batch");
     QTest::addRow("both modes") << L({"--analyze", "t.txt", "--batch", "p", "--export", "o"})
-                                << int(TMode::Batch) << L({"p", "o", "", "t.txt", ""})
+                                << int(TMode::Batch) << L({"p", "o", "none", "t.txt", ""})
                                 << QStringLiteral("cannot be combined");
 }
 
@@ -211,8 +214,8 @@ void TestBatchMode::commandLine() {
     if (values.isEmpty())
         return; // the parse stopped at the mistake
     QCOMPARE(int(cmd.mode), mode);
-    QCOMPARE((QStringList{cmd.phrasesFile, cmd.exportFile, cmd.tab, cmd.analyzeFile, cmd.configFile}),
-             values);
+    const QString tab = cmd.tab.value_or(QStringLiteral("none"));
+    QCOMPARE((QStringList{cmd.phrasesFile, cmd.exportFile, tab, cmd.analyzeFile, cmd.configFile}), values);
 }
 
 void TestBatchMode::phraseText_data() {
@@ -308,15 +311,24 @@ void TestBatchMode::wholeRun() {
     QVERIFY(!records[23][6].isEmpty());
 }
 
+void TestBatchMode::phraseTab_data() {
+    QTest::addColumn<QString>("tab");
+    QTest::addRow("phrase with a trailing space") << QStringLiteral("два ");
+    QTest::addRow("empty line") << QString();
+}
+
 void TestBatchMode::phraseTab() {
+    QFETCH(QString, tab);
+
     const QString phraseFile =
-        write(QStringLiteral("tab.txt"), QByteArray("one\n\xD0\xB4\xD0\xB2\xD0\xB0 \n"));
+        write(QStringLiteral("tab.txt"), QByteArray("one\n\n\xD0\xB4\xD0\xB2\xD0\xB0 \n"));
     const QString out = dir.filePath(QStringLiteral("tab."));
+    QFile::remove(out);
     write(QStringLiteral("utf8.ini"), engines->configIni() + "[Export]\nCsvEncoding=utf-8\n");
 
-    const TProgramRun run = RunProgram(
-        {QStringLiteral("--batch"), phraseFile, QStringLiteral("--export"), out, QStringLiteral("--tab"),
-         QStringLiteral("два "), QStringLiteral("--config"), dir.filePath(QStringLiteral("utf8.ini"))});
+    const TProgramRun run = RunProgram({QStringLiteral("--batch"), phraseFile, QStringLiteral("--export"),
+                                        out, QStringLiteral("--tab"), tab, QStringLiteral("--config"),
+                                        dir.filePath(QStringLiteral("utf8.ini"))});
     QVERIFY2(run.exitCode == 0, run.err.constData());
     QFile file(out); // a name ending in a dot is used as it is
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -326,7 +338,7 @@ void TestBatchMode::phraseTab() {
     QCOMPARE(records.size(), 1 + 10 + 3);
     const QList<QStringList> rows = records.mid(1, 10);
     for (const QStringList& row : rows)
-        QCOMPARE(row[3], QStringLiteral("два "));
+        QCOMPARE(row[3], tab);
     // The averages are the tab's own.
     QCOMPARE(records.mid(11), AveragesOf(rows));
 }

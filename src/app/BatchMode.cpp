@@ -55,9 +55,9 @@ bool CheckRequest(const TBatchRequest& request, QStringList& phrases) {
         PrintError(QStringLiteral("the phrase file \"%1\" is not UTF-8 text").arg(request.phrasesFile));
         return false;
     }
-    if (!request.tab.isEmpty() && request.tab != kAllTabCaption && !phrases.contains(request.tab)) {
+    if (request.tab && *request.tab != kAllTabCaption && !phrases.contains(*request.tab)) {
         PrintError(QStringLiteral("no phrase of \"%1\" reads \"%2\", so there is no such tab")
-                       .arg(request.phrasesFile, request.tab));
+                       .arg(request.phrasesFile, *request.tab));
         return false;
     }
     const QFileInfo target(CsvFileName(request.exportFile));
@@ -123,7 +123,7 @@ int RunBatchMode(const TBatchRequest& request) {
         loop.exec();
 
     TMemTable& table = controller.dxmdtMain();
-    ApplyTabFilter(table, request.tab.isEmpty() ? kAllTabCaption.toString() : request.tab);
+    ApplyTabFilter(table, request.tab.value_or(kAllTabCaption.toString()));
     try {
         const QString written =
             ExportCsv(table, ComputeAverages(table), controller.YParser()->Name(), request.exportFile);

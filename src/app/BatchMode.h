@@ -3,13 +3,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class TMemTable;
 
 // A collection run without a window: pellova-kwendari --batch PHRASES.txt --export OUT.csv.
 struct TBatchRequest {
     QString phrasesFile;
     QString exportFile;
-    QString tab; // empty: the "All" tab
+    std::optional<QString> tab; // none: the "All" tab
 };
 
 // Exit codes of the batch mode.

@@ -90,7 +90,8 @@ TCommandLine ParseCommandLine(const QStringList& args) {
 
     result.phrasesFile = values.value(kBatch);
     result.exportFile = values.value(kExport);
-    result.tab = values.value(kTab);
+    if (values.contains(kTab))
+        result.tab = values.value(kTab);
     result.analyzeFile = values.value(kAnalyze);
     result.configFile = values.value(kConfig);
     if (help) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // What the program was asked to do on its command line.
 struct TCommandLine {
     enum class TMode { Gui, Batch, Analyze, Help };
@@ -10,7 +12,9 @@ struct TCommandLine {
     TMode mode = TMode::Gui;
     QString phrasesFile; // --batch
     QString exportFile;  // --export
-    QString tab;         // --tab; empty means the "All" tab
+    // --tab; none means the "All" tab. An empty phrase has a tab of its own, so "" is a
+    // phrase tab like any other.
+    std::optional<QString> tab;
     QString analyzeFile; // --analyze
     QString configFile;  // --config; empty means config.ini beside the program
     // Set when the arguments make no sense; the program prints it with the usage and exits.
