@@ -35,7 +35,7 @@ enum TResultsColumn : int {
 struct TResultsColumnDef {
     QString field;   // the result table's field
     QString caption; // header text
-    int width;       // pixels; 0 = the header's default section size
+    int width;       // pixels; 0 = the grid's default column width
     int averaged;    // index into AveragedFields(), -1 for a column without summary
 };
 

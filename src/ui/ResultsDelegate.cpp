@@ -24,6 +24,8 @@ int TResultsDelegate::BandHeight(const QFontMetrics& metrics) {
 
 void TResultsDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
+    // The engine's picture stands at the top left, beside the first line of its name.
+    option->decorationAlignment = Qt::AlignLeft | Qt::AlignTop;
     if (option->text.size() > kMaxPaintedChars)
         option->text.truncate(kMaxPaintedChars);
     // Page texts carry CR LF; the line feed alone breaks the line when painted.

@@ -3,6 +3,7 @@
 #include "ui/ResultsColumns.h"
 #include "ui/ResultsDelegate.h"
 #include "ui/ResultsFooter.h"
+#include "ui/ResultsHeader.h"
 #include "ui/ResultsModel.h"
 
 #include <QApplication>
@@ -14,6 +15,13 @@
 
 #include <algorithm>
 #include <tuple>
+
+namespace {
+
+// The width of a column that has none of its own, as the grid has always given them.
+constexpr int kDefaultColumnWidth = 64;
+
+} // namespace
 
 TResultsView::TResultsView(QWidget* parent) : QTreeView(parent) {
     setObjectName(QStringLiteral("tvWord"));
@@ -31,7 +39,7 @@ TResultsView::TResultsView(QWidget* parent) : QTreeView(parent) {
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setItemDelegate(new TResultsDelegate(this));
-    header()->setDefaultAlignment(Qt::AlignCenter);
+    setHeader(new TResultsHeader(this));
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(true);
 }
@@ -41,8 +49,11 @@ void TResultsView::SetResultsModel(TResultsModel* model) {
     setModel(model);
     for (int c = 0; c < colResultsCount; ++c) {
         const int width = ResultsColumn(c).width;
-        header()->resizeSection(c, width > 0 ? width : header()->defaultSectionSize());
+        header()->resizeSection(c, width > 0 ? width : kDefaultColumnWidth);
     }
+    // The engine's picture and full name fit, also where the system font is wider than Tahoma.
+    const int engineWidth = fontMetrics().horizontalAdvance(QStringLiteral("Яндекс")) + 16 + 16;
+    header()->resizeSection(colEngine, qMax(ResultsColumn(colEngine).width, engineWidth));
     connect(model, &TResultsModel::aboutToFlush, this, &TResultsView::OnAboutToFlush);
     connect(model, &TResultsModel::flushed, this, &TResultsView::OnFlushed);
     connect(model, &QAbstractItemModel::modelReset, this, &TResultsView::OnModelReset);

@@ -54,7 +54,6 @@ public:
     // A failure is shown in the error box; returns the file written, empty after a failure.
     QString ExportTo(const QString& chosenFileName);
 
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

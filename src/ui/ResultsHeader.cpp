@@ -1,0 +1,78 @@
+#include "ui/ResultsHeader.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr int kPadding = 4;
+
+// The caption broken into lines at its blanks; a word wider than the column ends with an
+// ellipsis rather than running into the next header.
+QStringList WrapCaption(const QFontMetrics& metrics, const QString& caption, int width) {
+    QStringList lines;
+    QString line;
+    for (const QString& word : caption.split(u' ', Qt::SkipEmptyParts)) {
+        const QString joined = line.isEmpty() ? word : line + u' ' + word;
+        if (line.isEmpty() || metrics.horizontalAdvance(joined) <= width) {
+            line = joined;
+            continue;
+        }
+        lines.append(line);
+        line = word;
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines.append(line);
+    for (QString& l : lines)
+        l = metrics.elidedText(l, Qt::ElideRight, width);
+    return lines;
+}
+
+} // namespace
+
+TResultsHeader::TResultsHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    setObjectName(QStringLiteral("tvWordHeader"));
+    setDefaultAlignment(Qt::AlignCenter);
+    setSectionsClickable(false); // no sorting by header: the order is the group's
+    // A column made narrower may need another caption line.
+    connect(this, &QHeaderView::sectionResized, this, [this] { updateGeometry(); });
+}
+
+QStringList TResultsHeader::CaptionLines(int logicalIndex) const {
+    const QString caption = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    return WrapCaption(fontMetrics(), caption, qMax(1, sectionSize(logicalIndex) - 2 * kPadding));
+}
+
+QSize TResultsHeader::sectionSizeFromContents(int logicalIndex) const {
+    const QSize base = QHeaderView::sectionSizeFromContents(logicalIndex);
+    const int lines = static_cast<int>(CaptionLines(logicalIndex).size());
+    return {base.width(), qMax(base.height(), lines * fontMetrics().lineSpacing() + 2 * kPadding)};
+}
+
+QSize TResultsHeader::sizeHint() const {
+    // Not cached: the height follows the columns' widths.
+    int height = fontMetrics().height() + 2 * kPadding;
+    for (int section = 0; section < count(); ++section) {
+        if (!isSectionHidden(section))
+            height = qMax(height, sectionSizeFromContents(section).height());
+    }
+    return {length(), height};
+}
+
+void TResultsHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    if (!rect.isValid() || !model())
+        return;
+    QStyleOptionHeader opt;
+    initStyleOption(&opt);
+    opt.rect = rect;
+    opt.section = logicalIndex;
+    opt.text.clear(); // the frame from the style, the caption lines from here
+    painter->save();
+    style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+    painter->restore();
+    painter->save();
+    painter->setPen(palette().color(QPalette::ButtonText));
+    painter->setClipRect(rect);
+    painter->drawText(rect.adjusted(kPadding, kPadding, -kPadding, -kPadding), Qt::AlignCenter,
+                      CaptionLines(logicalIndex).join(u'\n'));
+    painter->restore();
+}
