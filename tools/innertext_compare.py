@@ -24,8 +24,10 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MARK = "pk-innertext"
+# The policy goes first, so that no script of the page runs; our script goes where the page
+# names its charset (see insertion_point).
+POLICY = b'<meta http-equiv="Content-Security-Policy" content="script-src \'nonce-pkit\'">'
 INJECT = (
-    '<meta http-equiv="Content-Security-Policy" content="script-src \'nonce-pkit\'">'
     '<script nonce="pkit">document.addEventListener("DOMContentLoaded",function(){'
     'var t=document.body?document.body.innerText:"";'
     'var p=document.createElement("pre");p.id="' + MARK + '";p.textContent=t;'
@@ -43,17 +45,19 @@ def build_dump_tool(build_dir, work):
     return exe
 
 
-def insertion_point(data):
-    """After the meta that names the charset (so it stays within the bytes browsers scan for
-    it), else after the doctype, else at the start (after a byte-order mark)."""
-    head = data[:65536]
-    m = re.search(rb"<meta[^>]*charset[^>]*>", head, re.I)
-    if m:
-        return m.end()
-    m = re.match(rb"(\xef\xbb\xbf)?\s*<!doctype[^>]*>", head, re.I)
+def start_point(data):
+    """After the doctype (a doctype must come first), else after a byte-order mark."""
+    m = re.match(rb"(\xef\xbb\xbf)?\s*<!doctype[^>]*>", data[:4096], re.I)
     if m:
         return m.end()
     return 3 if data.startswith(b"\xef\xbb\xbf") else 0
+
+
+def insertion_point(data):
+    """After the meta that names the charset (so it stays within the bytes browsers scan for
+    it), else at the start."""
+    m = re.search(rb"<meta[^>]*charset[^>]*>", data[:65536], re.I)
+    return m.end() if m else start_point(data)
 
 
 def unstyled(data):
@@ -68,9 +72,11 @@ def chromium_text(chromium, page, work, styled=False):
     if not styled:
         data = unstyled(data)
     at = insertion_point(data)
+    data = data[:at] + INJECT + data[at:]
+    start = start_point(data)
     copy = os.path.join(work, os.path.basename(page))
     with open(copy, "wb") as f:
-        f.write(data[:at] + INJECT + data[at:])
+        f.write(data[:start] + POLICY + data[start:])
     profile = tempfile.mkdtemp(prefix="pk-chromium-", dir=work)
     try:
         out = subprocess.run(
@@ -112,16 +118,17 @@ def main():
                 continue
             with open(os.path.join(ours_dir, name + ".txt"), encoding="utf-8") as f:
                 ours = f.read()
-            a, b = len(ours.split()), len(theirs.split())
-            rows.append((abs(a - b) / max(b, 1), name, a, b))
+            a, b = ours.split(), theirs.split()
+            rows.append((abs(len(a) - len(b)) / max(len(b), 1), name, len(a), len(b), a == b))
     finally:
         shutil.rmtree(work, ignore_errors=True)
     rows.sort(reverse=True)
-    for diff, name, a, b in rows[:args.show]:
+    for diff, name, a, b, _ in rows[:args.show]:
         print(f"{diff * 100:7.2f} %  ours {a:6d}  chromium {b:6d}  {name}")
     diffs = [r[0] for r in rows]
     print(f"pages {len(rows)}: median {statistics.median(diffs) * 100:.2f} %, "
-          f"mean {statistics.mean(diffs) * 100:.2f} %, worst {max(diffs) * 100:.2f} % ({rows[0][1]})")
+          f"mean {statistics.mean(diffs) * 100:.2f} %, worst {max(diffs) * 100:.2f} % ({rows[0][1]}); "
+          f"same words in the same order on {sum(r[4] for r in rows)} pages")
 
 
 if __name__ == "__main__":
