@@ -12,6 +12,8 @@
 #include "ui/ResultsColumns.h"
 #include "ui/ResultsModel.h"
 #include "ui/ResultsView.h"
+#include "ui/about.h"
+#include "ui/fmOptions.h"
 #include "ui/uMain.h"
 
 #include <QAbstractItemModelTester>
@@ -20,6 +22,8 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -31,6 +35,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include <functional>
@@ -217,6 +222,8 @@ private slots:
     void initTestCase();
     void init() { ProgramStop().store(false); }
 
+    void windowLayout();
+    void toolbarOpensOptionsAndAbout();
     void tabsFollowTheMemo();
     void phraseTabsShowTheirRows();
     void emptyMemoFinishesAtOnce();
@@ -243,6 +250,45 @@ private slots:
 void TestMainWindow::initTestCase() {
     TDMMain::ApplyDarkSkin(*qApp);
     DMMain = new TDMMain;
+}
+
+void TestMainWindow::windowLayout() {
+    TWindow w;
+    QCOMPARE(w.form->windowTitle(), QStringLiteral("Pellova Kwendari"));
+    QStringList buttons;
+    for (const QString& name : {QStringLiteral("dxBarLargeButton1"), QStringLiteral("dxbrlrgbtnOptions"),
+                                QStringLiteral("dxbrlrgbtnExport"), QStringLiteral("dxbrlrgbtnAbout")}) {
+        auto* button = w.find<QToolButton>(name);
+        QVERIFY2(button, qPrintable(name));
+        buttons << button->text();
+    }
+    QCOMPARE(buttons, (QStringList{QStringLiteral("Start"), QStringLiteral("Options"),
+                                   QStringLiteral("Export"), QStringLiteral("About")}));
+    // The Export button shows the blue "i" of the image lists.
+    QCOMPARE(w.find<QToolButton>(QStringLiteral("dxbrlrgbtnExport"))->icon().cacheKey(),
+             DMMain->LargeIcon(imgInfo).cacheKey());
+    QCOMPARE(w.find<QPlainTextEdit>(QStringLiteral("memKeywords"))->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(w.find<QLabel>(QStringLiteral("pnlKeywordsCaption"))->text(), QStringLiteral("Requests"));
+    QCOMPARE(w.find<QLabel>(QStringLiteral("pnlDetailCaption"))->text(),
+             QStringLiteral("Extras. Information"));
+    QCOMPARE(w.tabs().tabText(0), QStringLiteral("All"));
+    // Captions and widths of the results columns.
+    const QHeaderView* header = w.form->ResultsView()->header();
+    QCOMPARE(w.results().headerData(colKeyword, Qt::Horizontal).toString(), QStringLiteral("keyword"));
+    QCOMPARE(w.results().headerData(colDescription, Qt::Horizontal).toString(),
+             QStringLiteral("Snippet Description"));
+    QCOMPARE(w.results().headerData(colContent, Qt::Horizontal).toString(), QStringLiteral("Content"));
+    QCOMPARE(header->sectionSize(colKeyword), 144);
+    QCOMPARE(header->sectionSize(colDescription), 300);
+    QCOMPARE(header->sectionSize(colSiteTitleChars), 64);
+    QCOMPARE(w.results().columnCount(), 23);
+}
+
+void TestMainWindow::toolbarOpensOptionsAndAbout() {
+    TWindow w(QByteArray("[General]\r\nFreqRequests=0\r\n"));
+    QVERIFY(
+        WithModal<TOptionsForm>([&] { w.form->actOptionsExecute(); }, [](TOptionsForm* d) { d->reject(); }));
+    QVERIFY(WithModal<TAboutForm>([&] { w.form->actAboutExecute(); }, [](TAboutForm* d) { d->reject(); }));
 }
 
 void TestMainWindow::tabsFollowTheMemo() {
