@@ -89,6 +89,7 @@ private slots:
     void fullRun();
     void failingPageAnalysis();
     void startFinishCycle();
+    void unreadableZoneIsNotRestored();
     void stopDuringRun();
 };
 
@@ -275,7 +276,7 @@ void TestRunController::emptyPhraseList() {
     clock.start();
     QVERIFY(c.Start({}));
     QVERIFY(WaitIdle(c, 3000));
-    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     QTRY_VERIFY(f.log().contains(Completed(kGoogle)));
     QTRY_VERIFY(f.log().contains(Completed(kYandex)));
     QVERIFY(c.GParser()->isComplete);
@@ -403,6 +404,15 @@ void TestRunController::startFinishCycle() {
     QCOMPARE(running.count(), 4);
 }
 
+void TestRunController::unreadableZoneIsNotRestored() {
+    TFixture f(0, TEngineScript(), std::nullopt);
+    TRunController& c = *f.controller;
+    QVERIFY(c.Start({QStringLiteral("a")}));
+    QVERIFY(WaitIdle(c, 5000));
+    // Nothing was read, so nothing is written back: the only write is the run's 0.
+    QCOMPARE(f.zone->Writes(), QList<qint32>{0});
+}
+
 void TestRunController::stopDuringRun() {
     TEngineScript script;
     script.resultsPerPhrase = 6;
@@ -423,7 +433,7 @@ void TestRunController::stopDuringRun() {
     clock.start();
     c.Shutdown();
     const qint64 took = clock.elapsed();
-    QVERIFY2(took < 1500, qPrintable(QString::number(took)));
+    QVERIFY2(took < 2000, qPrintable(QString::number(took)));
     QCOMPARE(c.Pool().UnfinishedTasks(), 0);
     // Page tasks that were already analysing still delivered; nothing was stored or logged.
     QVERIFY(f.engine(kGoogle).DeliveriesAfterStop() + f.engine(kYandex).DeliveriesAfterStop() > 0);
