@@ -1,0 +1,347 @@
+// The page analysis against servers that misbehave the way the web does. Whatever the server
+// does, the record is delivered once (RecordLock given back), the outcome is logged as the
+// fetch's rules say, and nothing of the response stays behind in memory.
+
+#include "collect/uParser.h"
+#include "platform/Semaphore.h"
+#include "settings/TOptions.h"
+#include "support/FaultServer.h"
+#include "support/LogCollector.h"
+#include "support/TempConfig.h"
+
+#include <QElapsedTimer>
+#include <QStringEncoder>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kName = QStringLiteral("Google");
+
+QString Started(const QString& url) {
+    return kName + QStringLiteral(". Начинаем парсить сайт ") + url;
+}
+QString Finished(const QString& url) {
+    return kName + QStringLiteral(". Парсинг сайта завершен: ") + url;
+}
+QString FetchFailed(const QString& url) {
+    return kName + QStringLiteral(". Ошибка выполнения запроса ") + url;
+}
+
+// The run's side of a page analysis: takes the delivered record and gives RecordLock back, as
+// the main window does.
+class TRecordSink final : public IParserHost {
+public:
+    ThreadPool& Pool() override { return pool; }
+    TOptions& Options() override { return options; }
+    void ProgressStep() override {}
+    TOnePermitLock& RecordLock() override { return lock; }
+    void SendRecord(TSiteInfo* record) override {
+        delivered.emplace_back(record);
+        lock.Release();
+    }
+
+    std::vector<std::unique_ptr<TSiteInfo>> delivered;
+    TOnePermitLock lock;
+
+private:
+    ThreadPool pool;
+    TOptions options{nullptr};
+};
+
+class TPageParser final : public TParser {
+public:
+    explicit TPageParser(IParserHost* host) : TParser(host) { FName = kName; }
+    void GetDataFromEngine(const QString&) override {}
+    void LoadParam() override {}
+    void SaveParam() override {}
+};
+
+// One page analysis of `url`, on this thread, with its outcome.
+struct TOutcome {
+    std::unique_ptr<TSiteInfo> record;
+    int deliveries = 0;
+    bool lockReturned = false;
+    QList<LogCollector::Row> rows;
+    qint64 elapsedMs = 0;
+};
+
+TOutcome Analyse(LogCollector& log, const QString& url) {
+    log.clear();
+    TRecordSink sink;
+    TPageParser parser(&sink);
+    auto* record = new TSiteInfo;
+    record->url = url;
+    QElapsedTimer timer;
+    timer.start();
+    parser.ParseSite(record);
+    TOutcome outcome;
+    outcome.elapsedMs = timer.elapsed();
+    outcome.deliveries = int(sink.delivered.size());
+    outcome.lockReturned = sink.lock.Available() == 1;
+    if (!sink.delivered.empty())
+        outcome.record = std::move(sink.delivered.front());
+    outcome.rows = log.rows();
+    return outcome;
+}
+
+QByteArray Head(const QByteArray& status, const QByteArray& headers) {
+    return "HTTP/1.1 " + status + "\r\n" + headers + "Connection: close\r\n\r\n";
+}
+
+QByteArray Page(const QByteArray& body, const QByteArray& contentType = "text/html; charset=utf-8") {
+    return Head("200 OK", "Content-Type: " + contentType +
+                              "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n") +
+           body;
+}
+
+// How a failure row's connection ends once its bytes are sent.
+enum class TEnding { Close, Reset };
+
+// Heap that a fetch may leave behind without a leak (log rows, caches of the decoders).
+constexpr qint64 kHeapSlack = 1024 * 1024;
+
+} // namespace
+
+Q_DECLARE_METATYPE(TEnding)
+
+class TestFaults : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void failedFetch_data();
+    void failedFetch();
+    void dripPastReadTimeout();
+    void redirectLoop();
+    void decoding_data();
+    void decoding();
+    void page50MB();
+
+private:
+    // Checks what every delivered record shares and that the heap is back where it was.
+    static void CheckDelivered(const TOutcome& outcome);
+
+    TempConfig config;
+    LogCollector log;
+};
+
+void TestFaults::initTestCase() {
+    // The first fetch sets up the TLS library, the charset tables and the log's storage, which
+    // stay; the heap checks below measure from after it.
+    TestFaultServer server([](TFaultConnection& c) {
+        c.ReadRequestHead();
+        c.Send(Page("<title>warm</title>"));
+    });
+    const TOutcome outcome = Analyse(log, server.url(QStringLiteral("/")));
+    QCOMPARE(outcome.record->sitetitle, QStringLiteral("warm"));
+}
+
+void TestFaults::CheckDelivered(const TOutcome& outcome) {
+    QCOMPARE(outcome.deliveries, 1);
+    QVERIFY(outcome.lockReturned);
+    QVERIFY(outcome.record);
+}
+
+void TestFaults::failedFetch_data() {
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QByteArray>("response");
+    QTest::addColumn<TEnding>("ending");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("error");
+
+    const QByteArray partialBody = Head("200 OK", "Content-Type: text/html\r\nContent-Length: 100000\r\n") +
+                                   "<html><body><p>" + QByteArray(5000, 'x');
+    QTest::addRow("connection reset mid-body")
+        << "http" << partialBody << TEnding::Reset << 200 << "Recv failure";
+    QTest::addRow("truncated chunked body")
+        << "http"
+        << Head("200 OK", "Content-Type: text/html\r\nTransfer-Encoding: chunked\r\n") +
+               "10\r\n<p>one chunk</p>\r\n"
+        << TEnding::Close << 200 << "outstanding read data";
+    QTest::addRow("non-HTTP answer") << "http" << QByteArray("SSH-2.0-OpenSSH_9.2p1 Debian-2\r\n")
+                                     << TEnding::Close << -1 << "HTTP/0.9";
+    QTest::addRow("closes before any status line")
+        << "http" << QByteArray() << TEnding::Close << -1 << "Empty reply from server";
+    QTest::addRow("closes inside the status line")
+        << "http" << QByteArray("HTTP/1.1 20") << TEnding::Close << -1 << "";
+    // A fatal handshake_failure alert in answer to the client hello.
+    QTest::addRow("TLS handshake failure") << "https" << QByteArray::fromHex("15030300020228")
+                                           << TEnding::Close << -1 << "alert handshake failure";
+}
+
+void TestFaults::failedFetch() {
+    QFETCH(QString, scheme);
+    QFETCH(QByteArray, response);
+    QFETCH(TEnding, ending);
+    QFETCH(int, status);
+    QFETCH(QString, error);
+
+    TestFaultServer server([&](TFaultConnection& c) {
+        if (scheme == u"https")
+            c.ReadSome();
+        else
+            c.ReadRequestHead();
+        c.Send(response);
+        if (ending == TEnding::Reset)
+            c.Reset();
+    });
+    const QString url = server.url(QStringLiteral("/page.html"), scheme);
+    const qint64 heap = HeapInUse();
+    TOutcome outcome = Analyse(log, url);
+
+    CheckDelivered(outcome);
+    // The record keeps the status that arrived and no page data.
+    QCOMPARE(outcome.record->RespCode, status);
+    QVERIFY(outcome.record->plaintext.isEmpty());
+    QVERIFY(outcome.record->sitetitle.isEmpty());
+    QCOMPARE(outcome.record->plaintext_chars, 0);
+    QVERIFY(outcome.record->metainfo.isEmpty());
+    // The start, then the fetch's one error row; no completion row.
+    QCOMPARE(outcome.rows.size(), 2);
+    QCOMPARE(outcome.rows[0].msg, Started(url));
+    QCOMPARE(outcome.rows[1].type, lmtError);
+    QCOMPARE(outcome.rows[1].msg, FetchFailed(url));
+    QVERIFY2(!outcome.rows[1].except.isEmpty() && outcome.rows[1].except.contains(error, Qt::CaseInsensitive),
+             qPrintable(outcome.rows[1].except));
+    // No failure waits for the read time-out.
+    QVERIFY2(outcome.elapsedMs < 5000, qPrintable(QString::number(outcome.elapsedMs)));
+    outcome.record.reset();
+    log.clear();
+    QVERIFY(HeapInUse() - heap < kHeapSlack);
+}
+
+void TestFaults::dripPastReadTimeout() {
+    // Each byte restarts the 10 s read time-out, so a body that takes longer than that to
+    // arrive, a byte a second, is still taken whole.
+    const QByteArray body = "<p>a b c</p>";
+    TestFaultServer server([&](TFaultConnection& c) {
+        c.ReadRequestHead();
+        c.Send(Head("200 OK", "Content-Type: text/html\r\nContent-Length: " +
+                                  QByteArray::number(body.size()) + "\r\n"));
+        c.Drip(body, 1000);
+    });
+    const QString url = server.url(QStringLiteral("/slow.html"));
+    const TOutcome outcome = Analyse(log, url);
+
+    CheckDelivered(outcome);
+    QVERIFY2(outcome.elapsedMs > 10000, qPrintable(QString::number(outcome.elapsedMs)));
+    QCOMPARE(outcome.record->RespCode, 200);
+    QCOMPARE(outcome.record->plaintext, QStringLiteral("a b c"));
+    QCOMPARE(outcome.record->plaintext_words, 3);
+    QCOMPARE(outcome.rows.size(), 2);
+    QCOMPARE(outcome.rows[1].msg, Finished(url));
+}
+
+void TestFaults::redirectLoop() {
+    // A page that redirects to itself: 14 redirects are followed, and the fifteenth redirect
+    // response is the page, with its own status and body.
+    TestFaultServer server([](TFaultConnection& c) {
+        c.ReadRequestHead();
+        const QByteArray body = "<html><head><title>Moved</title></head><body>Again</body></html>";
+        c.Send(Head("302 Found", "Location: /loop.html\r\nContent-Type: text/html\r\nContent-Length: " +
+                                     QByteArray::number(body.size()) + "\r\n") +
+               body);
+    });
+    const QString url = server.url(QStringLiteral("/loop.html"));
+    const qint64 heap = HeapInUse();
+    TOutcome outcome = Analyse(log, url);
+
+    CheckDelivered(outcome);
+    QCOMPARE(server.connections(), 15);
+    QCOMPARE(outcome.record->RespCode, 302);
+    QCOMPARE(outcome.record->sitetitle, QStringLiteral("Moved"));
+    QCOMPARE(outcome.record->plaintext, QStringLiteral("Again"));
+    QCOMPARE(outcome.rows.size(), 2);
+    QCOMPARE(outcome.rows[1].type, lmtInfo);
+    QCOMPARE(outcome.rows[1].msg, Finished(url));
+    outcome.record.reset();
+    log.clear();
+    QVERIFY(HeapInUse() - heap < kHeapSlack);
+}
+
+void TestFaults::decoding_data() {
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("title");
+
+    const QString privet = QStringLiteral("Привет");
+    const QByteArray utf8 = "<title>" + privet.toUtf8() + "</title><p>x</p>";
+    QStringEncoder toCp1251("windows-1251");
+    const QByteArray cp1251 = "<title>" + QByteArray(toCp1251.encode(privet)) + "</title><p>x</p>";
+    // An unknown charset name is passed over: the page's own bytes decide.
+    QTest::addRow("bogus charset, UTF-8 bytes")
+        << QByteArray("text/html; charset=x-no-such-charset") << utf8 << privet;
+    QTest::addRow("bogus charset, windows-1251 bytes")
+        << QByteArray("text/html; charset=x-no-such-charset") << cp1251 << privet;
+    QTest::addRow("bogus charset in header and meta")
+        << QByteArray("text/html; charset=\"\x01\xff\"") << "<meta charset=\"utf-\x7f\">" + utf8 << privet;
+    // Bytes that are not UTF-8 under a UTF-8 label become replacement characters, one each.
+    QTest::addRow("invalid UTF-8 declared") << QByteArray("text/html; charset=utf-8")
+                                            << QByteArray("<title>a\xff\xfe"
+                                                          "b\xc3</title><p>x</p>")
+                                            << QStringLiteral("a\uFFFD\uFFFDb\uFFFD");
+    QTest::addRow("overlong and surrogate encodings")
+        << QByteArray("text/html; charset=utf-8") << QByteArray("<title>\xc0\xaf|\xed\xa0\x80|ok</title>")
+        << QStringLiteral("\uFFFD\uFFFD|\uFFFD\uFFFD\uFFFD|ok");
+    // Undeclared bytes that are not UTF-8 are read as windows-1251.
+    QTest::addRow("invalid UTF-8 undeclared") << QByteArray("text/html")
+                                              << QByteArray("<title>a\xff\xfe"
+                                                            "b</title>")
+                                              << QStringLiteral("aяюb");
+}
+
+void TestFaults::decoding() {
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, title);
+
+    TestFaultServer server([&](TFaultConnection& c) {
+        c.ReadRequestHead();
+        c.Send(Page(body, contentType));
+    });
+    const QString url = server.url(QStringLiteral("/charset.html"));
+    const TOutcome outcome = Analyse(log, url);
+
+    CheckDelivered(outcome);
+    QCOMPARE(outcome.record->RespCode, 200);
+    QCOMPARE(outcome.record->sitetitle, title);
+    QCOMPARE(outcome.record->sitetitle_chars, qint32(title.size()));
+    QCOMPARE(outcome.rows.size(), 2);
+    QCOMPARE(outcome.rows[1].msg, Finished(url));
+}
+
+void TestFaults::page50MB() {
+    // Ten million words in one paragraph: 50 MB of markup, fetched, parsed and measured whole;
+    // once the record is freed, none of it stays behind.
+    constexpr int kWords = 10 * 1024 * 1024;
+    QByteArray body = "<html><head><title>Big</title></head><body><p>";
+    body.reserve(kWords * 5 + 64);
+    for (int i = 0; i < kWords; ++i)
+        body += "word ";
+    body += "</p></body></html>";
+    QVERIFY(body.size() >= 50 * 1024 * 1024);
+    const QByteArray response = Page(body, "text/html");
+    TestFaultServer server([&](TFaultConnection& c) {
+        c.ReadRequestHead();
+        c.Send(response);
+    });
+    const QString url = server.url(QStringLiteral("/big.html"));
+    const qint64 heap = HeapInUse();
+    TOutcome outcome = Analyse(log, url);
+
+    CheckDelivered(outcome);
+    QCOMPARE(outcome.record->RespCode, 200);
+    QCOMPARE(outcome.record->sitetitle, QStringLiteral("Big"));
+    QCOMPARE(outcome.record->plaintext_words, kWords);
+    QCOMPARE(outcome.record->plaintext_chars, kWords * 5 - 1);
+    QCOMPARE(outcome.rows.size(), 2);
+    QCOMPARE(outcome.rows[1].msg, Finished(url));
+    outcome.record.reset();
+    log.clear();
+    QVERIFY2(HeapInUse() - heap < kHeapSlack, qPrintable(QString::number(HeapInUse() - heap)));
+}
+
+QTEST_GUILESS_MAIN(TestFaults)
+#include "test_faults.moc"
