@@ -1,3 +1,4 @@
+#include "app/uDMMain.h"
 #include "platform/ThreadPool.h"
 #include "semantic/SemanticSettings.h"
 #include "semantic/TSemantic.h"
@@ -10,6 +11,8 @@
 
 #include <httplib.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -70,6 +73,7 @@ private slots:
     void contentTabAndFailedAnalysis();
     void realAnalysis();
     void closingWhileTheAnalysisRuns();
+    void screenshot();
 };
 
 void TestUiSemanticForm::init() {
@@ -108,11 +112,11 @@ void TestUiSemanticForm::generalRows() {
     FormUnderTest t;
     auto* s = new TSemantic;
     s->General << QStringLiteral("Слов \tвсего слов\tодин;два") << QStringLiteral("Только подпись")
-               << QStringLiteral("Подпись\tподсказка");
+               << QStringLiteral("Подпись\tподсказка") << QStringLiteral("Разметка\t<img src=x>\t1");
     t.form.WMAnalyze(s);
 
     QTreeWidget* grid = t.grid();
-    QCOMPARE(grid->topLevelItemCount(), 3);
+    QCOMPARE(grid->topLevelItemCount(), 4);
     const QTreeWidgetItem* row = grid->topLevelItem(0);
     QCOMPARE(row->text(0), QStringLiteral("Слов "));
     QCOMPARE(row->toolTip(0), QStringLiteral("всего слов"));
@@ -120,6 +124,8 @@ void TestUiSemanticForm::generalRows() {
     QCOMPARE(grid->topLevelItem(1)->text(0), QStringLiteral("Только подпись"));
     QVERIFY(grid->topLevelItem(1)->text(1).isEmpty());
     QCOMPARE(grid->topLevelItem(2)->toolTip(1), QStringLiteral("подсказка"));
+    // A hint from the service is never read as markup.
+    QVERIFY(grid->topLevelItem(3)->toolTip(0).contains(QStringLiteral("&lt;img src=x&gt;")));
     // A row of two lines is taller than a row of one.
     QVERIFY(grid->visualItemRect(grid->topLevelItem(0)).height() >
             grid->visualItemRect(grid->topLevelItem(1)).height());
@@ -237,6 +243,38 @@ void TestUiSemanticForm::closingWhileTheAnalysisRuns() {
     QVERIFY(!client.expired());
     QTRY_VERIFY_WITH_TIMEOUT(client.expired(), 20000);
     QVERIFY(ThreadPool::DefaultPool().WaitForDone(5000));
+}
+
+// Renders the window after a real analysis, in the program's dark look, for the docs:
+// PK_SEMANTIC_SCREENSHOT=docs/semantic-window.png ./test_ui_semantic_form screenshot
+void TestUiSemanticForm::screenshot() {
+    const QString target = qEnvironmentVariable("PK_SEMANTIC_SCREENSHOT");
+    if (target.isEmpty())
+        QSKIP("set PK_SEMANTIC_SCREENSHOT to the PNG file to write");
+    TDMMain::ApplyDarkSkin(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    TDMMain dataModule;
+    DMMain = &dataModule;
+    TempConfig config; // the built-in service
+    LogCollector log;
+    const QString text = QStringLiteral(
+        "Семантический анализ текста помогает понять, о чём на самом деле написана страница. "
+        "Анализ показывает, какие слова встречаются в тексте чаще всего, сколько в тексте воды "
+        "и насколько текст переспамлен ключевыми словами.\n"
+        "Хороший текст для сайта пишут для людей: ключевые слова стоят на своих местах, а не "
+        "повторяются в каждом предложении. Если тошнота текста слишком высока, поисковая система "
+        "может счесть страницу переоптимизированной, и позиции сайта в выдаче упадут.\n"
+        "Семантическое ядро страницы составляют самые частые значимые слова. По ним видно, "
+        "отвечает ли текст на запрос, по которому страница продвигается в поисковой выдаче. "
+        "Частота слов, доля стоп-слов и части речи подсказывают, где текст стоит сократить, "
+        "а где дополнить. Анализ текста занимает доли секунды.");
+    FormUnderTest t(text);
+    t.form.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!t.indicator()->Active(), 20000);
+    QTRY_VERIFY(t.view("tvNonStop")->model()->rowCount() > 0);
+    QTest::qWait(100);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QVERIFY(t.form.grab().save(target));
+    DMMain = nullptr;
 }
 
 QTEST_MAIN(TestUiSemanticForm)

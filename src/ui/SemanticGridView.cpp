@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyle>
 
 TSemanticGridView::TSemanticGridView(QWidget* parent) : QTableView(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -15,7 +16,8 @@ TSemanticGridView::TSemanticGridView(QWidget* parent) : QTableView(parent) {
     // Equal rows keep a dictionary of thousands of words quick to show and to sort.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // Narrow columns wrap their captions rather than cut them.
+    horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSortIndicatorShown(true);
@@ -60,6 +62,27 @@ void TSemanticGridView::StretchColumns() {
     // Rounding leftovers go to the last column, so the columns fill the width exactly.
     if (last >= 0)
         horizontalHeader()->resizeSection(last, horizontalHeader()->sectionSize(last) + available - used);
+    FitHeaderHeight();
+}
+
+void TSemanticGridView::FitHeaderHeight() {
+    QHeaderView* header = horizontalHeader();
+    if (!model())
+        return;
+    // The style's own margins around a caption, and room for the sort arrow.
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 12;
+    const QFontMetrics metrics(header->font());
+    int lines = 1;
+    for (int c = 0; c < model()->columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const QString caption = model()->headerData(c, Qt::Horizontal).toString();
+        const QRect box = metrics.boundingRect(QRect(0, 0, qMax(1, header->sectionSize(c) - margin), 1000),
+                                               Qt::AlignCenter | Qt::TextWordWrap, caption);
+        lines = qMax(lines, qMax(1, box.height() / metrics.lineSpacing()));
+    }
+    header->setFixedHeight(metrics.lineSpacing() * lines + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) +
+                           4);
 }
 
 void TSemanticGridView::paintEvent(QPaintEvent* event) {

@@ -23,6 +23,8 @@ protected:
 
 private:
     void StretchColumns();
+    // Captions that no longer fit their columns wrap; the header grows to show every line.
+    void FitHeaderHeight();
 
     QVector<int> designWidths;
 };

@@ -11,9 +11,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -46,6 +49,34 @@ TMemTable* wordTable(const QString& name, QObject* owner) {
     table->AddField(QStringLiteral("PercentCore"), TFieldType::String, 10);
     table->AddField(QStringLiteral("PercentText"), TFieldType::String, 10);
     return table;
+}
+
+// Rows of the property grid: a little air around each value and a line under every row,
+// as a property grid draws them.
+class TPropertyRowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 6);
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem padded(option);
+        padded.rect.adjust(3, 0, -2, 0);
+        QStyledItemDelegate::paint(painter, padded, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+
+// Tooltips read markup-like text as rich text; a hint from the service is shown as written.
+QString tooltipText(const QString& hint) {
+    return Qt::mightBeRichText(hint) ? QStringLiteral("<qt>") + hint.toHtmlEscaped() + QStringLiteral("</qt>")
+                                     : hint;
 }
 
 } // namespace
@@ -136,6 +167,7 @@ QWidget* TSemanticForm::BuildResultTab() {
     cxvrtclgrd1->setColumnWidth(0, kCaptionWidth);
     cxvrtclgrd1->header()->setStretchLastSection(true);
     cxvrtclgrd1->header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    cxvrtclgrd1->setItemDelegate(new TPropertyRowDelegate(cxvrtclgrd1));
 
     cxgrdWords = new QTabWidget(cxspltr1);
     cxgrdWords->setObjectName(QStringLiteral("cxgrdWords"));
@@ -259,8 +291,10 @@ void TSemanticForm::LoadGeneral(const QStringList& lines) {
         value.replace(u';', u'\n');
         auto* row = new QTreeWidgetItem(cxvrtclgrd1, {caption, value});
         row->setBackground(0, captionBrush);
-        row->setToolTip(0, hint);
-        row->setToolTip(1, hint);
+        row->setTextAlignment(0, Qt::AlignLeft | Qt::AlignTop);
+        row->setTextAlignment(1, Qt::AlignLeft | Qt::AlignTop);
+        row->setToolTip(0, tooltipText(hint));
+        row->setToolTip(1, tooltipText(hint));
     }
     cxvrtclgrd1->setUpdatesEnabled(true);
 }
@@ -284,6 +318,7 @@ void TSemanticForm::ShowFormatError(const QString& error) {
                             error,
                         QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("SemanticFormatError"));
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
