@@ -2,9 +2,6 @@
 
 #include "platform/MemTable.h"
 
-#include <functional>
-#include <map>
-
 const std::array<QString, kAveragedFieldCount>& AveragedFields() {
     static const std::array<QString, kAveragedFieldCount> fields = {
         QStringLiteral("title_chars"),
@@ -27,64 +24,66 @@ bool IsFailedResponse(qint32 respcode) {
     return respcode == -1 || respcode >= 400;
 }
 
-namespace {
-
-// Running sums of one line; a field counts only the rows that hold a value in it, as a grid
-// summary skips empty cells.
-struct TAccumulator {
-    std::array<double, kAveragedFieldCount> sums{};
-    std::array<int, kAveragedFieldCount> counts{};
-
-    void Add(const TMemTable& table, int row, const std::array<int, kAveragedFieldCount>& columns) {
-        for (int i = 0; i < kAveragedFieldCount; ++i) {
-            const int field = columns[static_cast<size_t>(i)];
-            if (table.IsNull(row, field))
-                continue;
-            sums[static_cast<size_t>(i)] += table.IntValue(row, field);
-            ++counts[static_cast<size_t>(i)];
-        }
-    }
-
-    TAverageLine Line(const QString& engine) const {
-        TAverageLine line;
-        line.engine = engine;
-        for (size_t i = 0; i < static_cast<size_t>(kAveragedFieldCount); ++i) {
-            if (counts[i] > 0)
-                line.values[i] = sums[i] / counts[i];
-        }
-        return line;
-    }
-};
-
-} // namespace
-
-TAverages ComputeAverages(const TMemTable& dxmdtMain) {
-    TAverages result;
-    if (!dxmdtMain.Active())
-        return result;
-
-    const int engineField = dxmdtMain.FieldByName(QStringLiteral("engine"));
-    const int respField = dxmdtMain.FieldByName(QStringLiteral("respcode"));
-    std::array<int, kAveragedFieldCount> columns{};
+TAveragesAccumulator::TAveragesAccumulator(const TMemTable& dxmdtMain) {
+    engineField = dxmdtMain.FieldByName(QStringLiteral("engine"));
+    respField = dxmdtMain.FieldByName(QStringLiteral("respcode"));
     for (size_t i = 0; i < columns.size(); ++i)
         columns[i] = dxmdtMain.FieldByName(AveragedFields()[i]);
+}
 
-    // Groups in descending order of the engine value, so "Яндекс" comes before "Google"; a
-    // group exists as soon as one of its rows is shown, even if none of them counts.
-    std::map<QString, TAccumulator, std::greater<QString>> groups;
-    TAccumulator overall;
-    const int count = dxmdtMain.VisibleCount();
-    for (int i = 0; i < count; ++i) {
-        const int row = dxmdtMain.VisibleRow(i);
-        TAccumulator& group = groups[dxmdtMain.TextValue(row, engineField)];
-        if (IsFailedResponse(dxmdtMain.IntValue(row, respField)))
+void TAveragesAccumulator::Clear() {
+    groups.clear();
+    overall = TSums();
+}
+
+// A field counts only the rows that hold a value in it, as a grid summary skips empty cells.
+void TAveragesAccumulator::AddTo(TSums& line, const TMemTable& dxmdtMain, int row) const {
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (dxmdtMain.IsNull(row, columns[i]))
             continue;
-        group.Add(dxmdtMain, row, columns);
-        overall.Add(dxmdtMain, row, columns);
+        line.sums[i] += dxmdtMain.IntValue(row, columns[i]);
+        ++line.counts[i];
     }
+}
 
-    for (const auto& [engine, acc] : groups)
-        result.groups.append(acc.Line(engine));
-    result.overall = overall.Line(QString());
+void TAveragesAccumulator::Add(const TMemTable& dxmdtMain, int row) {
+    // A group exists as soon as one of its rows is shown, even if none of them counts.
+    const QString engine = dxmdtMain.TextValue(row, engineField);
+    qsizetype slot = 0;
+    while (slot < groups.size() && groups[slot].first > engine)
+        ++slot;
+    if (slot == groups.size() || groups[slot].first != engine)
+        groups.insert(slot, {engine, TSums()});
+    if (IsFailedResponse(dxmdtMain.IntValue(row, respField)))
+        return;
+    AddTo(groups[slot].second, dxmdtMain, row);
+    AddTo(overall, dxmdtMain, row);
+}
+
+TAverageLine TAveragesAccumulator::LineOf(const TSums& line, const QString& engine) {
+    TAverageLine result;
+    result.engine = engine;
+    for (size_t i = 0; i < static_cast<size_t>(kAveragedFieldCount); ++i) {
+        if (line.counts[i] > 0)
+            result.values[i] = line.sums[i] / line.counts[i];
+    }
     return result;
+}
+
+TAverages TAveragesAccumulator::Result() const {
+    TAverages result;
+    for (const auto& [engine, line] : groups)
+        result.groups.append(LineOf(line, engine));
+    result.overall = LineOf(overall, QString());
+    return result;
+}
+
+TAverages ComputeAverages(const TMemTable& dxmdtMain) {
+    if (!dxmdtMain.Active())
+        return TAverages();
+    TAveragesAccumulator accumulator(dxmdtMain);
+    const int count = dxmdtMain.VisibleCount();
+    for (int i = 0; i < count; ++i)
+        accumulator.Add(dxmdtMain, dxmdtMain.VisibleRow(i));
+    return accumulator.Result();
 }

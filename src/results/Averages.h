@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <array>
@@ -30,3 +31,32 @@ struct TAverages {
 
 // Averages over the rows that the result table's filter lets through (the active tab).
 TAverages ComputeAverages(const TMemTable& dxmdtMain);
+
+// The same computation fed one row at a time: ComputeAverages adds every visible row, and the
+// results view adds only the rows each of its flushes brings, so that a run of many thousand
+// rows does not walk the whole table again for every flush.
+class TAveragesAccumulator final {
+public:
+    // Takes the field positions from the result table's schema; keeps no reference to it.
+    explicit TAveragesAccumulator(const TMemTable& dxmdtMain);
+
+    // Adds one row of `dxmdtMain`; rows are added in the order the table shows them.
+    void Add(const TMemTable& dxmdtMain, int row);
+    void Clear();
+    TAverages Result() const;
+
+private:
+    struct TSums {
+        std::array<double, kAveragedFieldCount> sums{};
+        std::array<int, kAveragedFieldCount> counts{};
+    };
+    void AddTo(TSums& line, const TMemTable& dxmdtMain, int row) const;
+    static TAverageLine LineOf(const TSums& line, const QString& engine);
+
+    int engineField = -1;
+    int respField = -1;
+    std::array<int, kAveragedFieldCount> columns{};
+    // Groups in the order of the view: descending by engine value ("Яндекс" before "Google").
+    QList<QPair<QString, TSums>> groups;
+    TSums overall;
+};

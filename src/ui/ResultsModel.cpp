@@ -29,7 +29,7 @@ constexpr int kToolTipChars = 1500;
 } // namespace
 
 TResultsModel::TResultsModel(TMemTable* dxmdtMain, QObject* parent)
-    : QAbstractItemModel(parent), table(dxmdtMain) {
+    : QAbstractItemModel(parent), table(dxmdtMain), accumulator(*dxmdtMain) {
     engineField = dxmdtMain->FieldByName(QStringLiteral("engine"));
     keywordField = dxmdtMain->FieldByName(QStringLiteral("keyword"));
     respField = dxmdtMain->FieldByName(QStringLiteral("respcode"));
@@ -53,6 +53,7 @@ TResultsModel::TResultsModel(TMemTable* dxmdtMain, QObject* parent)
         beginResetModel();
         groups.clear();
         pending.clear();
+        accumulator.Clear();
         averages = TAverages();
         endResetModel();
     });
@@ -150,6 +151,7 @@ bool TResultsModel::RowLess(int a, int b) const {
 void TResultsModel::Rebuild() {
     groups.clear();
     pending.clear();
+    accumulator.Clear();
     nextGroupId = 1;
     if (table && table->Active()) {
         const int count = table->VisibleCount();
@@ -160,11 +162,12 @@ void TResultsModel::Rebuild() {
             if (slot == GroupCount() || groups[static_cast<size_t>(slot)].engine != engine)
                 groups.insert(groups.begin() + slot, TGroup{nextGroupId++, engine, {}});
             groups[static_cast<size_t>(slot)].rows.push_back(row);
+            accumulator.Add(*table, row);
         }
         for (TGroup& g : groups)
             std::stable_sort(g.rows.begin(), g.rows.end(), [this](int a, int b) { return RowLess(a, b); });
     }
-    averages = table ? ComputeAverages(*table) : TAverages();
+    averages = accumulator.Result();
 }
 
 void TResultsModel::OnRowPosted(qint32 recId, bool visible) {
@@ -228,12 +231,15 @@ void TResultsModel::Flush() {
     }
     for (auto& [engine, newRows] : byEngine)
         InsertRows(EnsureGroup(engine), std::move(newRows));
+    // Posted rows are appended in table order, so the sums grow as ComputeAverages would add.
+    for (int row : rows)
+        accumulator.Add(*table, row);
     RefreshAverages();
     emit flushed();
 }
 
 void TResultsModel::RefreshAverages() {
-    averages = ComputeAverages(*table);
+    averages = accumulator.Result();
     for (int g = 0; g < GroupCount(); ++g) {
         emit dataChanged(GroupIndex(g), GroupIndex(g).siblingAtColumn(colResultsCount - 1));
         emit dataChanged(GroupFooterIndex(g), GroupFooterIndex(g).siblingAtColumn(colResultsCount - 1));

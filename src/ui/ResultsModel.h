@@ -97,5 +97,7 @@ private:
     quintptr nextGroupId = 1;
     std::vector<int> pending; // physical rows posted but not yet shown
     TAverages averages;
+    // Sums of the rows shown so far: a flush adds only its own rows to them.
+    TAveragesAccumulator accumulator;
     QTimer flushTimer;
 };
