@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -100,37 +101,37 @@ QString AverageLine(const TMemTable& table, const std::vector<int>& fields, cons
     return line;
 }
 
-// Unicode -> Windows-1251, taken from the codec so that it matches the decoding of pages.
-// Our own table rather than the encoder, which writes 0x1A instead of "?" for what it lacks.
-const QHash<char16_t, char>& Cp1251Table() {
-    static const QHash<char16_t, char> table = [] {
-        QHash<char16_t, char> map;
+// Unicode -> Windows-1251 for every UTF-16 code unit ("?" where the code page has no byte),
+// taken from the codec so that it matches the decoding of pages. Our own table rather than the
+// encoder, which writes 0x1A instead of "?" for what it lacks; a flat one, since the export
+// looks up every character of every row.
+const std::array<char, 0x10000>& Cp1251Table() {
+    static const std::array<char, 0x10000> table = [] {
+        std::array<char, 0x10000> map;
+        map.fill('?');
         QStringDecoder decoder("windows-1251");
         for (int byte = 0; byte < 256; ++byte) {
             const char c = static_cast<char>(byte);
             const QString text = decoder.decode(QByteArrayView(&c, 1));
             if (text.size() == 1 && text[0] != QChar::ReplacementCharacter)
-                map.insert(text[0].unicode(), c);
+                map[text[0].unicode()] = c;
         }
         return map;
     }();
     return table;
 }
 
-QByteArray ToCp1251(const QString& text) {
-    const QHash<char16_t, char>& table = Cp1251Table();
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i].unicode();
-        if (unit < 0x80) {
-            out.append(static_cast<char>(unit));
-            continue;
-        }
+// Writes `text` in Windows-1251 at `out`, at most one byte per code unit; returns the end.
+char* ToCp1251(QStringView text, char* out) {
+    const std::array<char, 0x10000>& table = Cp1251Table();
+    const qsizetype n = text.size();
+    const char16_t* units = text.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t unit = units[i];
         // A character outside the basic plane is two code units but one "?".
-        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        if (QChar::isHighSurrogate(unit) && i + 1 < n && QChar::isLowSurrogate(units[i + 1]))
             ++i;
-        out.append(table.value(unit, '?'));
+        *out++ = table[unit];
     }
     return out;
 }
@@ -177,12 +178,25 @@ QStringList BuildCsvLines(TMemTable& dxmdtMain, const TAverages& averages, const
 }
 
 QByteArray EncodeCsv(const QStringList& lines, TCsvEncoding encoding) {
-    QString text;
-    for (const QString& line : lines)
-        text += line + u"\r\n";
-    if (encoding == TCsvEncoding::Utf8)
+    if (encoding == TCsvEncoding::Utf8) {
+        QString text;
+        for (const QString& line : lines)
+            text += line + u"\r\n";
         return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
-    return ToCp1251(text);
+    }
+    // One byte at most per code unit, so the whole file fits what is reserved here.
+    qsizetype units = 0;
+    for (const QString& line : lines)
+        units += line.size() + 2;
+    QByteArray bytes(units, Qt::Uninitialized);
+    char* out = bytes.data();
+    for (const QString& line : lines) {
+        out = ToCp1251(line, out);
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    bytes.truncate(out - bytes.constData());
+    return bytes;
 }
 
 QString ExportCsv(TMemTable& dxmdtMain, const TAverages& averages, const QString& yandexName,
