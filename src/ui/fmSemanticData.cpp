@@ -107,6 +107,10 @@ TSemanticForm::TSemanticForm(QWidget* owner, const QString& text)
 TSemanticForm::~TSemanticForm() {
     // The task may still run; whatever it sends from now on finds no receiver and is freed.
     SParser->SemForm = nullptr;
+    // The tables close as the base class deletes them, after this object has stopped being
+    // a TSemanticForm: the footer must no longer hear of it.
+    if (dictSorter)
+        disconnect(dictSorter, nullptr, this, nullptr);
 }
 
 void TSemanticForm::BuildLayout(const QString& text) {
@@ -235,6 +239,7 @@ TSemanticGridView* TSemanticForm::AddLevel(const QString& caption, const QString
     }
     if (table == dxmdtDict) {
         dsDict = model;
+        dictSorter = sorter;
         connect(sorter, &QAbstractItemModel::rowsInserted, this, &TSemanticForm::UpdateDictFooter);
         connect(sorter, &QAbstractItemModel::rowsRemoved, this, &TSemanticForm::UpdateDictFooter);
         connect(sorter, &QAbstractItemModel::modelReset, this, &TSemanticForm::UpdateDictFooter);

@@ -60,6 +60,7 @@ private:
     TMemTable* dxmdtSpeech = nullptr;
     TMemTable* dxmdtDict = nullptr;
     TMemTableModel* dsDict = nullptr;
+    TSemanticSortModel* dictSorter = nullptr;
 
     QTabWidget* cxpgMain = nullptr;
     QTreeWidget* cxvrtclgrd1 = nullptr;
