@@ -30,7 +30,7 @@ class TMedianReporter final : public benchmark::ConsoleReporter {
 public:
     struct TResult {
         double seconds = 0;    // real time per iteration
-        double cpuSeconds = 0; // processor time of the whole process per iteration
+        double cpuSeconds = 0; // processor time of the benchmark's own thread per iteration
         std::map<std::string, double> counters;
     };
 
