@@ -71,6 +71,7 @@ private slots:
     void emptyText();
     void digestIsChecked_data();
     void digestIsChecked();
+    void longTextIsAnswered();
     void digestPiecesAreMadeOnce();
     void digestPiecesSurviveAnUnwritableConfig();
     void builtInServiceAnswersTheClient();
@@ -269,6 +270,19 @@ void TestSemanticService::digestIsChecked() {
     QVERIFY(reply);
     QCOMPARE(reply->status, status);
     QCOMPARE(QString::fromStdString(reply->body).contains(u"obshiy_analiz"), status == 200);
+}
+
+void TestSemanticService::longTextIsAnswered() {
+    // Far beyond the 8 KB that HTTP libraries like to allow a form body.
+    const TCrcPieces secret{QStringLiteral("AbC1"), QStringLiteral("0123456789ab")};
+    TSemanticServer server([secret] { return secret; });
+    QVERIFY(server.Start(QStringLiteral("127.0.0.1"), 0));
+    const QString text = kRussian.repeated(3000);
+    const httplib::Result reply =
+        post(server.Port(), form(SemanticApiCrc(secret, QDate::currentDate()), text));
+    QVERIFY(reply);
+    QCOMPARE(reply->status, 200);
+    QVERIFY(QString::fromStdString(reply->body).contains(QStringLiteral("<td>42000</td>"))); // the word count
 }
 
 void TestSemanticService::digestPiecesAreMadeOnce() {

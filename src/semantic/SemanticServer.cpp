@@ -16,14 +16,21 @@ constexpr size_t kMaxRequestBytes = 64u * 1024u * 1024u;
 
 TSemanticServer::TSemanticServer(TSecretSource secrets) : server(std::make_unique<httplib::Server>()) {
     server->set_payload_max_length(kMaxRequestBytes);
-    server->Post(
-        SemanticServicePath().toStdString(),
-        [secrets = std::move(secrets)](const httplib::Request& request, httplib::Response& response) {
-            const TSemanticResponse answer = AnswerSemanticRequest(QByteArray::fromStdString(request.body),
-                                                                   secrets(), QDate::currentDate());
-            response.status = answer.status;
-            response.set_content(answer.body.toStdString(), answer.contentType.toStdString());
-        });
+    // The handler reads the body itself: the library's own reading refuses form bodies over
+    // 8 KB, and a page text is far longer.
+    server->Post(SemanticServicePath().toStdString(),
+                 [secrets = std::move(secrets)](const httplib::Request&, httplib::Response& response,
+                                                const httplib::ContentReader& reader) {
+                     QByteArray body;
+                     reader([&body](const char* data, size_t length) {
+                         body.append(data, qsizetype(length));
+                         return true;
+                     });
+                     const TSemanticResponse answer =
+                         AnswerSemanticRequest(body, secrets(), QDate::currentDate());
+                     response.status = answer.status;
+                     response.set_content(answer.body.toStdString(), answer.contentType.toStdString());
+                 });
 }
 
 TSemanticServer::~TSemanticServer() {
