@@ -245,6 +245,7 @@ private slots:
     void exportFailureShowsTheErrorBox();
     void exportWritesWhatTheBatchModeWrites();
     void closingDuringARunIsQuickAndRestoresTheZone();
+    void closeAskedInsideAHandOverWaitsForIt();
 };
 
 void TestMainWindow::initTestCase() {
@@ -818,6 +819,28 @@ void TestMainWindow::closingDuringARunIsQuickAndRestoresTheZone() {
     qInfo("closing during a run took %lld ms", clock.elapsed());
     QVERIFY(clock.elapsed() < 2500);
     QVERIFY(w.form->Controller() == nullptr);
+    QCOMPARE(w.fakeZone->Value(), std::optional<qint32>(3));
+}
+
+void TestMainWindow::closeAskedInsideAHandOverWaitsForIt() {
+    TEngineScript script;
+    script.parseMsecs = 60000;
+    TWindow w(script);
+    w.form->show();
+    // The close comes while a log hand-over is being handled (its lock still held): it must not
+    // drain the tasks from there, where the sending worker can never finish.
+    bool closeReturned = false;
+    bool closedThere = true;
+    QObject::connect(&w.controller(), &TRunController::logAppended, w.form.get(), [&] {
+        if (closeReturned)
+            return;
+        closedThere = w.form->close();
+        closeReturned = true;
+    });
+    w.start(QStringLiteral("slow"));
+    QTRY_VERIFY(closeReturned);
+    QVERIFY(!closedThere);
+    QTRY_VERIFY_WITH_TIMEOUT(w.form->Controller() == nullptr, 5000);
     QCOMPARE(w.fakeZone->Value(), std::optional<qint32>(3));
 }
 

@@ -36,6 +36,25 @@ QString TrimField(const QString& text) {
     return begin == 0 && end == text.size() ? text : text.mid(begin, end - begin);
 }
 
+// Counts the hand-over handlers on the stack, so that the window can tell when a close must
+// wait for the handler to return.
+class THandOverScope final {
+public:
+    explicit THandOverScope(int& d) : depth(d) { ++depth; }
+    ~THandOverScope() { --depth; }
+    Q_DISABLE_COPY_MOVE(THandOverScope)
+
+private:
+    int& depth;
+};
+
+// The one pass over pending events that a hand-over makes while it still holds its lock:
+// other hand-overs, progress steps and repaints, but no user input. A click handled here
+// could open a modal dialog or close the window while every worker waits for this lock.
+void ServePendingEvents() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 // Gives a one-permit lock back when the handler leaves, whichever way it leaves.
 class TReleaseOnExit final {
 public:
@@ -131,6 +150,7 @@ void TRunController::SendRecord(TSiteInfo* record) {
 }
 
 void TRunController::WMAddRecord(TSiteInfo* record) {
+    const THandOverScope scope(handOverDepth);
     const std::unique_ptr<TSiteInfo> owned(record);
     const TReleaseOnExit release(recordLock);
     if (ProgramStop().load())
@@ -140,7 +160,7 @@ void TRunController::WMAddRecord(TSiteInfo* record) {
     const int position = progressPos + 1;
     SetProgress(progressMax > 0 ? qMin(position, progressMax) : position, progressMax);
     if (!record) {
-        QCoreApplication::processEvents();
+        ServePendingEvents();
         return;
     }
 
@@ -183,10 +203,11 @@ void TRunController::WMAddRecord(TSiteInfo* record) {
     mainTable.EnableControls();
     if (recId != 0)
         emit resultAppended(recId);
-    QCoreApplication::processEvents();
+    ServePendingEvents();
 }
 
 void TRunController::WMSaveLog(TLogData* data) {
+    const THandOverScope scope(handOverDepth);
     const std::unique_ptr<TLogData> owned(data);
     const TReleaseOnExit release(logLock);
     if (ProgramStop().load() || !data)
@@ -207,7 +228,7 @@ void TRunController::WMSaveLog(TLogData* data) {
     logTable.EnableControls();
     if (recId != 0)
         emit logAppended(recId);
-    QCoreApplication::processEvents();
+    ServePendingEvents();
 }
 
 bool TRunController::Start(const QStringList& memoLines) {
@@ -264,9 +285,13 @@ void TRunController::Shutdown() {
     ProgramStop().store(true);
     // Workers may be blocked in a hand-over to this thread, so it keeps serving them rather
     // than waiting; each hand-over now only frees its payload.
-    while (pool.UnfinishedTasks() > 0) {
+    // The content analysis runs on the default pool; it logs through this controller too.
+    const auto unfinished = [this] {
+        return pool.UnfinishedTasks() + ThreadPool::DefaultPool().UnfinishedTasks();
+    };
+    while (unfinished() > 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (pool.UnfinishedTasks() > 0)
+        if (unfinished() > 0)
             QThread::msleep(2);
     }
     if (running) {

@@ -59,6 +59,8 @@ public:
     // Returns false, doing nothing, while a run is going or after Shutdown.
     bool Start(const QStringList& memoLines);
     bool Running() const { return running; }
+    // True while a record or log hand-over is being handled further up the GUI thread's stack.
+    bool InHandOver() const { return handOverDepth > 0; }
 
     // The safe close: stops every task, keeps serving their hand-overs until all have
     // completed, and puts the Internet-zone value back if a run was going.
@@ -107,6 +109,7 @@ private:
     TTaskHandle checkingTask;
     std::optional<qint32> saved1A10;
     bool running = false;
+    int handOverDepth = 0;
     bool shutDown = false;
     int progressMax = 0;
     int progressPos = 0;

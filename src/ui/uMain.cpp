@@ -32,6 +32,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -473,6 +474,12 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
     if (closing) {
         event->ignore(); // already closing: the tasks are draining
+        return;
+    }
+    if (controller->InHandOver()) {
+        // A hand-over further up the stack still holds its lock; close once it has returned.
+        event->ignore();
+        QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
     // FormClose: the layout first; if it cannot be written the window stays as it is.
