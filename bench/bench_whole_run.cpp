@@ -15,6 +15,7 @@
 #include "settings/TOptions.h"
 #include "support/TestHttpServer.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,9 +29,13 @@
 
 namespace {
 
-constexpr int kPhrases = 40;
+// 100 phrases, 2,000 pages: a day's batch rather than a quick look. The run has a fixed cost
+// besides its pages (start-up, the completion watchers' 500 ms polls, the export), about a
+// second here, so a short run judges mostly that; PK_BENCH_PHRASES changes the count.
+const int kPhrases =
+    qEnvironmentVariableIsSet("PK_BENCH_PHRASES") ? qEnvironmentVariableIntValue("PK_BENCH_PHRASES") : 100;
 constexpr int kResultsPerPhrase = 10; // the default NumResults
-constexpr int kPages = 2 * kPhrases * kResultsPerPhrase;
+const int kPages = 2 * kPhrases * kResultsPerPhrase;
 
 // The corpus page behind result `position` of phrase `phrase` of an engine.
 int PageIndex(int engine, int phrase, int position) {
@@ -103,11 +108,32 @@ int DefaultWorkers() {
     return pool.MaxWorkerThreads();
 }
 
+// From the first page analysis started to the last one finished, by the run's log rows: the
+// run without its start, its completion watchers' polling and its export.
+double PagePhaseSeconds(const QString& runLog) {
+    QFile file(runLog);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    QDateTime first;
+    QDateTime last;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        const QDateTime at = QDateTime::fromString(text.left(23), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        if (!first.isValid() && text.contains(QStringLiteral("Начинаем парсить сайт")))
+            first = at;
+        if (text.contains(QStringLiteral("Парсинг сайта завершен")))
+            last = at;
+    }
+    return first.isValid() && last.isValid() ? first.msecsTo(last) / 1000.0 : 0;
+}
+
 void BM_WholeRunBatch(benchmark::State& state) {
     QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("config.ini"));
     const QString phrases = dir.filePath(QStringLiteral("phrases.txt"));
     const QString csv = dir.filePath(QStringLiteral("out.csv"));
+    const QString runLog = dir.filePath(QStringLiteral("run.log"));
+    double pagePhaseSeconds = 0;
     {
         QFile file(config);
         file.open(QIODevice::WriteOnly);
@@ -121,7 +147,8 @@ void BM_WholeRunBatch(benchmark::State& state) {
     }
     for (auto _ : state) {
         QProcess program;
-        program.setStandardErrorFile(QProcess::nullDevice());
+        // The run's log rows (one per line, with times) tell how long its pages took.
+        program.setStandardErrorFile(runLog);
         program.setStandardOutputFile(QProcess::nullDevice());
         program.start(QStringLiteral(PK_PROGRAM_PATH),
                       {QStringLiteral("--batch"), phrases, QStringLiteral("--export"), csv,
@@ -136,9 +163,11 @@ void BM_WholeRunBatch(benchmark::State& state) {
         // Header, one row per page, two engine averages and the overall line.
         if (file.readAll().count("\r\n") != 1 + kPages + 3)
             state.SkipWithError("the export does not hold every page");
+        pagePhaseSeconds = PagePhaseSeconds(runLog);
         state.ResumeTiming();
     }
     state.counters["pages_per_s"] = benchmark::Counter(kPages, benchmark::Counter::kIsRate);
+    state.counters["page_phase_s"] = pagePhaseSeconds;
 }
 BENCHMARK(BM_WholeRunBatch)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -215,8 +244,15 @@ int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     (void)Engines();
     return RunBenchmarks(argc, argv, [](const TMedianReporter& r) {
-        return std::vector<TFigure>{
-            {"whole batch run, pages/s", kPages / r.Result("BM_WholeRunBatch").seconds, "pages/s",
-             kPages / r.Result("BM_BareLoopFloor").seconds, "bare loop, same fetches and parses", 0, 0.8}};
+        const auto& run = r.Result("BM_WholeRunBatch");
+        const double floor = kPages / r.Result("BM_BareLoopFloor").seconds;
+        std::vector<TFigure> figures{{"whole batch run, pages/s", kPages / run.seconds, "pages/s", floor,
+                                      "bare loop, same fetches and parses", 0, 0.8}};
+        // Not a target: the same run without its fixed start and end, to tell where the time goes.
+        if (run.counters.at("page_phase_s") > 0)
+            figures.push_back({"whole batch run, page phase only, pages/s",
+                               kPages / run.counters.at("page_phase_s"), "pages/s", floor,
+                               "bare loop, same fetches and parses", 0, 0});
+        return figures;
     });
 }

@@ -22,7 +22,7 @@ summary=$(mktemp)
 log=$(mktemp)
 trap 'rm -f "$summary" "$log"' EXIT
 for b in "$BUILD_DIR"/bench/bench_*; do
-    [ -x "$b" ] || continue
+    [ -f "$b" ] && [ -x "$b" ] || continue
     name=$(basename "$b")
     if ((${#only[@]})) && [[ ! " ${only[*]} " == *" $name "* ]]; then
         continue
