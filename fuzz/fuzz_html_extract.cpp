@@ -73,7 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckCounts(record.sitemeta_descr, record.sitemeta_descr_chars, record.sitemeta_descr_words);
     FUZZ_CHECK(!record.metainfo.isEmpty() && record.metainfo.first().name == u"title");
     FUZZ_CHECK(record.metainfo.first().value == record.sitetitle);
-    FUZZ_CHECK(record.sitetitle == record.sitetitle.trimmed());
+    // document.title strips and collapses ASCII white space (only ASCII: an ideographic space
+    // at either end stays, as in browsers).
+    const QString& title = record.sitetitle;
+    FUZZ_CHECK(!title.startsWith(u' ') && !title.endsWith(u' ') && !title.contains(QStringLiteral("  ")));
+    FUZZ_CHECK(!title.contains(u'\t') && !title.contains(u'\n') && !title.contains(u'\r') &&
+               !title.contains(u'\f'));
     // Meta contents never keep a line break: CR and LF became spaces.
     FUZZ_CHECK(!record.sitemeta_keywords.contains(u'\n') && !record.sitemeta_descr.contains(u'\r'));
     return 0;

@@ -7,6 +7,7 @@
 # The build lives in build-fuzz/ (PK_FUZZ_BUILD_DIR changes that); the growing corpora, logs
 # and crash artifacts of the long runs live there too. A crash, hang or leak found is fixed and
 # its input copied to fuzz/regressions/TARGET/, which the ci run replays from then on.
+# PK_FUZZ_FLAGS adds libFuzzer flags to the long runs (e.g. PK_FUZZ_FLAGS=-max_len=4096).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -62,7 +63,7 @@ fuzz_one() {
     echo "== $target for ${seconds}s (log: $BUILD_DIR/logs/$target.log)"
     local rc=0
     # shellcheck disable=SC2046
-    "$BUILD_DIR/fuzz/$target" $(options "$target") -max_total_time="$seconds" -print_final_stats=1 \
+    "$BUILD_DIR/fuzz/$target" $(options "$target") ${PK_FUZZ_FLAGS:-} -max_total_time="$seconds" -print_final_stats=1 \
         -artifact_prefix="$artifacts" "$work" >"$BUILD_DIR/logs/$target.log" 2>&1 || rc=$?
     grep -E 'stat::number_of_executed_units|Done [0-9]+ runs' "$BUILD_DIR/logs/$target.log" | tail -n 2 || true
     ls "$artifacts" 2>/dev/null | sed 's/^/   finding: /' || true
