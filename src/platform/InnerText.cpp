@@ -224,19 +224,29 @@ public:
                 }
                 continue;
             }
-            // The parser hands out valid UTF-8 only.
+            // The parser's text is UTF-8, but not always valid: a numeric character reference
+            // too large for its arithmetic ("&#xD280FFFFFFFF0;") leaves a lone lead byte at the
+            // end of a text. A sequence cut short or malformed becomes U+FFFD, as a decoder
+            // does, and nothing is read past the text.
+            const qsizetype need = c >= 0xF0 ? 4 : (c >= 0xE0 ? 3 : 2);
+            bool valid = c >= 0xC2 && c <= 0xF4 && end - p >= need;
+            for (qsizetype k = 1; valid && k < need; ++k)
+                valid = (p[k] & 0xC0) == 0x80;
+            if (!valid) {
+                ++p;
+                Visible(char16_t(0xFFFD));
+                continue;
+            }
             char32_t cp;
-            if (c < 0xE0) {
+            if (need == 2) {
                 cp = char32_t(c & 0x1F) << 6 | (p[1] & 0x3F);
-                p += 2;
-            } else if (c < 0xF0) {
+            } else if (need == 3) {
                 cp = char32_t(c & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
-                p += 3;
             } else {
                 cp = char32_t(c & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 | char32_t(p[2] & 0x3F) << 6 |
                      (p[3] & 0x3F);
-                p += 4;
             }
+            p += need;
             if (cp >= 0x10000) {
                 Visible(char16_t(0xD800 + ((cp - 0x10000) >> 10)));
                 out.append(QChar(char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF))));
