@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace {
@@ -18,6 +19,8 @@ struct RawLines {
     QStringList lines;
     QString eol = QStringLiteral("\n");
     bool endsWithEol = true;
+    // Byte-order marks before the first line: no content, but a write puts them back.
+    qsizetype boms = 0;
 };
 
 RawLines readLines(const QString& path) {
@@ -25,9 +28,13 @@ RawLines readLines(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return result;
-    QString text = QString::fromUtf8(file.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    // Every leading byte-order mark is taken off (fromUtf8 would take off one and keep the
+    // rest as text), so that the first line means the same before and after a write.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString text = utf8.decode(file.readAll());
+    while (result.boms < text.size() && text.at(result.boms) == QChar(0xFEFF))
+        ++result.boms;
+    text.remove(0, result.boms);
     if (text.contains(QStringLiteral("\r\n")))
         result.eol = QStringLiteral("\r\n");
     result.endsWithEol = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
@@ -184,6 +191,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     QString text = lines.join(raw.eol);
     if (raw.endsWithEol || !text.isEmpty())
         text += raw.eol;
+    text.prepend(QString(raw.boms, QChar(0xFEFF)));
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
     const QByteArray bytes = text.toUtf8();
