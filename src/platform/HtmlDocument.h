@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 struct GumboInternalOutput;
@@ -59,6 +60,9 @@ public:
 
 private:
     void clear();
+    // Every block the parser allocates for this document, so that what it loses is freed too.
+    class TParserMemory;
+    std::unique_ptr<TParserMemory> parserMemory;
     // The UTF-8 text the tree points into (unknown tag names are read from it).
     QByteArray source;
     GumboInternalOutput* output = nullptr;
