@@ -1,25 +1,16 @@
 #include "ui/LogGrid.h"
 
+#include "ui/GridLook.h"
 #include "ui/LogModel.h"
 
 #include <QHeaderView>
 
 TLogGrid::TLogGrid(QWidget* parent) : QTableView(parent) {
     setObjectName(QStringLiteral("cxgrdLog"));
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setTextElideMode(Qt::ElideRight);
-    setWordWrap(false);
-    setAlternatingRowColors(true);
+    // One line per message; the full texts are in the tooltips.
+    SetUpListGrid(*this);
     setShowGrid(false);
-    verticalHeader()->hide();
-    // One line per message keeps a log of thousands of rows cheap to scroll; the full texts
-    // are in the tooltips.
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    horizontalHeader()->setHighlightSections(false);
 }
 
 void TLogGrid::SetLogModel(TLogModel* model) {

@@ -1,24 +1,17 @@
 #include "ui/SemanticGridView.h"
 
+#include "ui/GridLook.h"
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyle>
 
 TSemanticGridView::TSemanticGridView(QWidget* parent) : QTableView(parent) {
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setTextElideMode(Qt::ElideRight);
-    setWordWrap(false);
-    setAlternatingRowColors(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    verticalHeader()->hide();
     // Equal rows keep a dictionary of thousands of words quick to show and to sort.
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    SetUpListGrid(*this);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Narrow columns wrap their captions rather than cut them.
     horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
-    horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSortIndicatorShown(true);
     // No order until the user clicks a header: the rows keep the service's order.
