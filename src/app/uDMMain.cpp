@@ -3,6 +3,7 @@
 #include "app/VersionInfo.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
@@ -74,6 +75,17 @@ void TDMMain::ApplyDarkSkin(QApplication& app) {
     p.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
     p.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText);
     app.setPalette(p);
+}
+
+QString TDMMain::FontFamily(const QString& wanted) {
+    return QFontDatabase::hasFamily(wanted) ? wanted
+                                            : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+QFont TDMMain::DesignFont(const QString& wanted, int points) {
+    QFont font(FontFamily(wanted));
+    font.setPointSize(points);
+    return font;
 }
 
 QString TDMMain::FileVersion(const QString& AFileName) {

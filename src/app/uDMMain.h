@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QIcon>
 #include <QList>
 #include <QString>
@@ -33,6 +34,11 @@ public:
 
     // Fusion style with a dark palette for every window.
     static void ApplyDarkSkin(QApplication& app);
+
+    // The windows' designed faces (Tahoma, Arial, MS Sans Serif) where the system has them,
+    // the system's sans-serif otherwise.
+    static QString FontFamily(const QString& wanted);
+    static QFont DesignFont(const QString& wanted, int points);
 
     static QString FileVersion(const QString& AFileName);
     static QString GetMD5HashString(const QString& value);

@@ -1,9 +1,10 @@
 #include "ui/about.h"
 
+#include "app/uDMMain.h"
+
 #include <cmath>
 
 #include <QDesktopServices>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,14 +26,8 @@ QColor FromColorRef(quint32 value) {
 }
 const QColor kTitleColor = FromColorRef(0x00996634);
 
-// The named face where the system has it, the system's sans-serif otherwise.
-QString Family(const QString& wanted) {
-    return QFontDatabase::hasFamily(wanted) ? wanted
-                                            : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-}
-
 QFont PixelFont(const QString& family, int pixels, bool bold) {
-    QFont font(Family(family));
+    QFont font(TDMMain::FontFamily(family));
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
@@ -68,9 +63,7 @@ TAboutForm::TAboutForm(QWidget* owner, const QString& programPath) : QDialog(own
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight);
-    QFont font(Family(QStringLiteral("MS Sans Serif")));
-    font.setPointSize(8);
-    setFont(font);
+    setFont(TDMMain::DesignFont(QStringLiteral("MS Sans Serif"), 8));
     // Its own white look, whatever the program's dark palette says.
     QPalette p = palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {

@@ -1,12 +1,13 @@
 #include "ui/fmOptions.h"
 
+#include "app/uDMMain.h"
+
 #include "collect/TYParser.h"
 #include "platform/IniFile.h"
 #include "settings/TOptions.h"
 #include "ui/TickTrackBar.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,15 +24,6 @@ namespace {
 
 constexpr int kClientWidth = 330;
 constexpr int kClientHeight = 319;
-
-QFont DialogFont() {
-    const QString tahoma = QStringLiteral("Tahoma");
-    QFont font(QFontDatabase::hasFamily(tahoma)
-                   ? tahoma
-                   : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
-    font.setPointSize(8);
-    return font;
-}
 
 QLabel* AddRow(QGridLayout* grid, const QString& caption, QWidget* control) {
     const int row = grid->rowCount();
@@ -83,7 +75,7 @@ TOptionsForm::TOptionsForm(QWidget* owner, TOptions& options, TParser& google, T
     // A fixed single border with a caption only: no close box, no system buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setFont(DialogFont());
+    setFont(TDMMain::DesignFont(QStringLiteral("Tahoma"), 8));
     setFixedSize(kClientWidth, kClientHeight);
     BuildControls();
     FormCreate();

@@ -86,10 +86,7 @@ TSemanticForm::TSemanticForm(QWidget* owner, const QString& text)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("SemanticForm"));
     setWindowTitle(QStringLiteral("Content analyze"));
-    // Tahoma 8, or the system's sans-serif where Tahoma is absent, as the main window.
-    QFont windowFont(QStringLiteral("Tahoma"), 8);
-    windowFont.setStyleHint(QFont::SansSerif);
-    setFont(windowFont);
+    setFont(TDMMain::DesignFont(QStringLiteral("Tahoma"), 8));
     if (DMMain)
         setWindowIcon(DMMain->SmallIcon(imgContentAnalyze));
     setFixedSize(kClientWidth, kClientHeight);

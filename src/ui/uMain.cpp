@@ -108,9 +108,7 @@ TMainForm::TMainForm(const TRunController::TParserFactory& makeGoogle,
     : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(kProgramName);
-    QFont font(QStringLiteral("Tahoma"), 8);
-    font.setStyleHint(QFont::SansSerif); // the system's sans-serif where Tahoma is absent
-    setFont(font);
+    setFont(TDMMain::DesignFont(QStringLiteral("Tahoma"), 8));
     resize(1184, 563);
     FormCreate(makeGoogle, makeYandex, std::move(zone));
 }
