@@ -4,6 +4,7 @@
 #include "collect/TYParser.h"
 #include "results/Averages.h"
 #include "results/CsvExport.h"
+#include "results/LogData.h"
 #include "results/RunController.h"
 #include "results/TabFilter.h"
 
@@ -27,17 +28,6 @@ QString OneLine(QString text) {
             c = u' ';
     }
     return text;
-}
-
-QString TypeName(qint32 type) {
-    switch (type) {
-    case lmtInfo:
-        return QStringLiteral("Info");
-    case lmtError:
-        return QStringLiteral("Error");
-    default:
-        return QStringLiteral("Warning");
-    }
 }
 
 // Everything that can be checked before a run that may take long: a mistake found only at
@@ -94,7 +84,7 @@ QString LogRowLine(const TMemTable& dxmdtLog, int row) {
     const qint32 type = dxmdtLog.IntValue(row, dxmdtLog.FieldByName(QStringLiteral("type")));
     const QString message = dxmdtLog.TextValue(row, dxmdtLog.FieldByName(QStringLiteral("Message")));
     const QString exception = dxmdtLog.TextValue(row, dxmdtLog.FieldByName(QStringLiteral("Exception")));
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + u'\t' + TypeName(type) + u'\t' +
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + u'\t' + LogTypeName(type) + u'\t' +
            OneLine(message) + u'\t' + OneLine(exception);
 }
 

@@ -15,6 +15,17 @@ std::atomic<ILogReceiver*>& receiverSlot() {
 }
 } // namespace
 
+QString LogTypeName(int type) {
+    switch (type) {
+    case lmtInfo:
+        return QStringLiteral("Info");
+    case lmtError:
+        return QStringLiteral("Error");
+    default:
+        return QString();
+    }
+}
+
 void SetLogReceiver(ILogReceiver* receiver) {
     receiverSlot().store(receiver);
 }
@@ -30,8 +41,8 @@ void TLogData::SendToLog() {
     ILogReceiver* receiver = LogReceiver();
     if (!receiver) {
         const QString line = dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QLatin1Char('\t') +
-                             (msgtype == lmtError ? QStringLiteral("Error") : QStringLiteral("Info")) +
-                             QLatin1Char('\t') + msg + QLatin1Char('\t') + msgExcept + QLatin1Char('\n');
+                             LogTypeName(msgtype) + QLatin1Char('\t') + msg + QLatin1Char('\t') + msgExcept +
+                             QLatin1Char('\n');
         std::fputs(line.toUtf8().constData(), stderr);
         delete this;
         return;

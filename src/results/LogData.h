@@ -19,6 +19,9 @@ public:
     virtual void WMSaveLog(TLogData* data) = 0;
 };
 
+// How a kind is shown: "Info" or "Error"; a warning has no caption of its own.
+QString LogTypeName(int type);
+
 // The receiver that SendToLog delivers to; null sends messages to standard error.
 void SetLogReceiver(ILogReceiver* receiver);
 ILogReceiver* LogReceiver();

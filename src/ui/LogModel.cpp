@@ -15,17 +15,6 @@ void TLogModel::Flush() {
     tableModel->Flush();
 }
 
-QString TLogModel::TypeText(int type) {
-    switch (type) {
-    case lmtInfo:
-        return QStringLiteral("Info");
-    case lmtError:
-        return QStringLiteral("Error");
-    default:
-        return QString();
-    }
-}
-
 QString TLogModel::TimeText(const QDateTime& dt) {
     if (!dt.isValid())
         return QString();
@@ -45,7 +34,7 @@ QVariant TLogModel::data(const QModelIndex& index, int role) const {
         break;
     case colLogType:
         if (role == Qt::DisplayRole)
-            return TypeText(raw.toInt());
+            return LogTypeName(raw.toInt());
         if (role == Qt::DecorationRole && DMMain) {
             if (raw.toInt() == lmtInfo)
                 return DMMain->SmallIcon(imgInfo);

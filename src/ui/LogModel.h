@@ -29,8 +29,6 @@ public:
     // Hands rows still waiting to the view now.
     void Flush();
 
-    // The text of a log type ("Info", "Error"; nothing for a kind without an entry of its own).
-    static QString TypeText(int type);
     static QString TimeText(const QDateTime& dt);
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
