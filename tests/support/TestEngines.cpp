@@ -100,9 +100,8 @@ std::string cp1251Page() {
 
 } // namespace
 
-TestEngines::TestEngines() : server(std::make_unique<httplib::Server>()) {
-    server->Get("/search", [this](const httplib::Request& req, httplib::Response& res) {
-        record(false, QString::fromStdString(req.target));
+TestEngines::TestEngines() {
+    server.Get("/search", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string phrase = req.get_param_value("q");
         if (phrase == "blocked") {
             res.status = 302;
@@ -115,8 +114,7 @@ TestEngines::TestEngines() : server(std::make_unique<httplib::Server>()) {
         }
         res.set_content(googlePage(baseUrl(), phrase), kHtml);
     });
-    server->Get("/yandsearch", [this](const httplib::Request& req, httplib::Response& res) {
-        record(true, QString::fromStdString(req.target));
+    server.Get("/yandsearch", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string phrase = req.get_param_value("text");
         if (phrase == "blocked") {
             res.status = 302;
@@ -129,49 +127,37 @@ TestEngines::TestEngines() : server(std::make_unique<httplib::Server>()) {
         }
         res.set_content(yandexPage(baseUrl(), phrase), kHtml);
     });
-    server->Get("/sorry/index", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/sorry/index", [](const httplib::Request&, httplib::Response& res) {
         res.status = 429;
         res.set_content(kCaptchaPage, kHtml);
     });
-    server->Get("/showcaptcha", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/showcaptcha", [](const httplib::Request&, httplib::Response& res) {
         res.set_header("x-yandex-captcha", "captcha");
         res.set_content(kCaptchaPage, kHtml);
     });
-    server->Get("/pages/full.html", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/pages/full.html", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(kFullPage, "text/html; charset=utf-8");
     });
-    server->Get("/pages/notitle.html", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(kNoTitlePage, kHtml);
-    });
-    server->Get("/pages/refresh.html", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(kRefreshPage, kHtml);
-    });
-    server->Get("/pages/target.html",
-                [](const httplib::Request&, httplib::Response& res) { res.set_content(kTargetPage, kHtml); });
-    server->Get("/pages/cp1251.html", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(cp1251Page(), kHtml);
-    });
-    server->Get("/pages/ad.html", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/pages/notitle.html",
+               [](const httplib::Request&, httplib::Response& res) { res.set_content(kNoTitlePage, kHtml); });
+    server.Get("/pages/refresh.html",
+               [](const httplib::Request&, httplib::Response& res) { res.set_content(kRefreshPage, kHtml); });
+    server.Get("/pages/target.html",
+               [](const httplib::Request&, httplib::Response& res) { res.set_content(kTargetPage, kHtml); });
+    server.Get("/pages/cp1251.html",
+               [](const httplib::Request&, httplib::Response& res) { res.set_content(cp1251Page(), kHtml); });
+    server.Get("/pages/ad.html", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("<html><title>Ad</title></html>", kHtml);
     });
-    // Everything else, missing.html included, is a 404. The socket listens from the bind on,
-    // so requests made before the accept loop runs simply wait for it.
-    serverPort = server->bind_to_any_port("127.0.0.1");
-    thread = std::thread([this] { server->listen_after_bind(); });
-}
-
-TestEngines::~TestEngines() {
-    server->stop();
-    if (thread.joinable())
-        thread.join();
+    // Everything else, missing.html included, is a 404.
 }
 
 QString TestEngines::hostPort() const {
-    return QStringLiteral("127.0.0.1:") + QString::number(serverPort);
+    return QStringLiteral("127.0.0.1:") + QString::number(server.port());
 }
 
 QString TestEngines::baseUrl() const {
-    return QStringLiteral("http://") + hostPort();
+    return server.baseUrl();
 }
 
 QByteArray TestEngines::configIni(int freqRequests, int numResults) const {
@@ -181,19 +167,21 @@ QByteArray TestEngines::configIni(int freqRequests, int numResults) const {
            "\n[Yandex]\nDomain=" + host + "\n";
 }
 
-void TestEngines::record(bool isYandex, const QString& query) {
-    QMutexLocker locker(&lock);
-    (isYandex ? yandex : google).append(query);
+QStringList TestEngines::queries(const QByteArray& path) const {
+    QStringList out;
+    for (const TestHttpServer::Request& request : server.requests()) {
+        if (request.target.startsWith(QByteArray(path + '?')))
+            out << QString::fromLatin1(request.target);
+    }
+    return out;
 }
 
 QStringList TestEngines::googleQueries() const {
-    QMutexLocker locker(&lock);
-    return google;
+    return queries("/search");
 }
 
 QStringList TestEngines::yandexQueries() const {
-    QMutexLocker locker(&lock);
-    return yandex;
+    return queries("/yandsearch");
 }
 
 QStringList TestEngines::expectedResults() {

@@ -1,16 +1,10 @@
 #pragma once
 
+#include "support/TestHttpServer.h"
+
 #include <QByteArray>
-#include <QMutex>
 #include <QString>
 #include <QStringList>
-
-#include <memory>
-#include <thread>
-
-namespace httplib {
-class Server;
-}
 
 // Local stand-ins for both search engines and for the result sites, on 127.0.0.1 with a
 // port chosen by the system. GET /search (Google markup) and /yandsearch (Yandex markup)
@@ -26,11 +20,10 @@ class Server;
 class TestEngines final {
 public:
     TestEngines();
-    ~TestEngines();
     TestEngines(const TestEngines&) = delete;
     TestEngines& operator=(const TestEngines&) = delete;
 
-    int port() const { return serverPort; }
+    int port() const { return server.port(); }
     QString hostPort() const; // "127.0.0.1:PORT", the engines' "Domain"
     QString baseUrl() const;  // "http://127.0.0.1:PORT"
 
@@ -46,12 +39,7 @@ public:
     static QStringList expectedResults();
 
 private:
-    void record(bool yandex, const QString& query);
+    QStringList queries(const QByteArray& path) const;
 
-    std::unique_ptr<httplib::Server> server;
-    std::thread thread;
-    int serverPort = 0;
-    mutable QMutex lock;
-    QStringList google;
-    QStringList yandex;
+    TestHttpServer server;
 };
