@@ -18,8 +18,6 @@ void LogRequestError(const QString& name, const QString& url, const QString& err
     SendToLog(lmtError, name + QStringLiteral(". Ошибка выполнения запроса ") + url, errorText);
 }
 
-// The page behind a meta refresh, fetched with the same client. `first` is the response that
-// asked for it; the refresh target is not encoded again and not checked for a refresh.
 // What the caller learns besides the body: where the fetch ended and the last headers.
 void TakeResponseDetails(THttpResult& result, const THttpResponse& response) {
     result.finalUrl = response.effectiveUrl;
@@ -29,6 +27,8 @@ void TakeResponseDetails(THttpResult& result, const THttpResponse& response) {
     }
 }
 
+// The page behind a meta refresh, fetched with the same client. `first` is the response that
+// asked for it; the refresh target is not encoded again and not checked for a refresh.
 THttpResult FollowRefresh(const QString& name, TCustomIdHTTP& client, const THttpResponse& first,
                           const QString& target) {
     THttpResult result;
