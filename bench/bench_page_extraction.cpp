@@ -4,8 +4,8 @@
 
 #include "support/BenchSupport.h"
 
-#include "collect/Records.h"
 #include "pages/PageExtraction.h"
+#include "pages/SiteInfo.h"
 
 #include <gumbo.h>
 

@@ -8,8 +8,8 @@
 #include "support/BenchSupport.h"
 
 #include "collect/BodyDecoding.h"
-#include "collect/Records.h"
 #include "pages/PageExtraction.h"
+#include "pages/SiteInfo.h"
 #include "platform/HtmlDocument.h"
 #include "platform/ThreadPool.h"
 #include "settings/TOptions.h"

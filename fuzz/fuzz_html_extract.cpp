@@ -3,8 +3,8 @@
 
 #include "FuzzCheck.h"
 
-#include "collect/Records.h"
 #include "pages/PageExtraction.h"
+#include "pages/SiteInfo.h"
 #include "pages/TextMeasures.h"
 #include "platform/HtmlDocument.h"
 

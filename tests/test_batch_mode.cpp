@@ -3,6 +3,7 @@
 
 #include "app/BatchMode.h"
 #include "app/CommandLine.h"
+#include "collect/Keywords.h"
 #include "support/TestEngines.h"
 
 #include <QProcess>

@@ -1,7 +1,7 @@
 // The result-page walks of the two engine parsers, on small pages without network.
 
-#include "collect/TGParser.h"
-#include "collect/TYParser.h"
+#include "collect/GoogleParser.h"
+#include "collect/YandexParser.h"
 #include "platform/HtmlDocument.h"
 #include "support/TempConfig.h"
 

@@ -1,10 +1,9 @@
 // A whole collection run of both engines against the local test engines: records, pages,
 // tag rows and log lines.
 
-#include "collect/TGParser.h"
-#include "collect/TYParser.h"
+#include "collect/GoogleParser.h"
+#include "collect/YandexParser.h"
 #include "platform/InternetZone.h"
-#include "platform/StopFlag.h"
 #include "results/RunController.h"
 #include "settings/TOptions.h"
 #include "support/TempConfig.h"
@@ -80,7 +79,6 @@ struct TRun {
 class TestEnginesRun : public QObject {
     Q_OBJECT
 private slots:
-    void init() { ProgramStop().store(false); }
     void twoPhrasesBothEngines();
     void pageFields_data();
     void pageFields();

@@ -2,7 +2,7 @@
 // does, the record is delivered once (RecordLock given back), the outcome is logged as the
 // fetch's rules say, and nothing of the response stays behind in memory.
 
-#include "collect/uParser.h"
+#include "collect/Parser.h"
 #include "platform/Semaphore.h"
 #include "settings/TOptions.h"
 #include "support/FaultServer.h"
@@ -36,6 +36,7 @@ class TRecordSink final : public IParserHost {
 public:
     ThreadPool& Pool() override { return pool; }
     TOptions& Options() override { return options; }
+    const TStopFlag& StopFlag() const override { return stop; }
     void ProgressStep() override {}
     TOnePermitLock& RecordLock() override { return lock; }
     void SendRecord(TSiteInfo* record) override {
@@ -49,11 +50,12 @@ public:
 private:
     ThreadPool pool;
     TOptions options{nullptr};
+    TStopFlag stop{false};
 };
 
 class TPageParser final : public TParser {
 public:
-    explicit TPageParser(IParserHost* host) : TParser(host) { FName = kName; }
+    explicit TPageParser(IParserHost* host) : TParser(host) { SetName(kName); }
     void GetDataFromEngine(const QString&) override {}
     void LoadParam() override {}
     void SaveParam() override {}

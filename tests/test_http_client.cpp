@@ -39,7 +39,7 @@ QPair<QString, QString> TitleAndText(const QString& html) {
 // A parser with no engine behind it, to reach the profiles through TParser.
 class TProbeParser final : public TParser {
 public:
-    TProbeParser() : TParser(nullptr) { FName = QStringLiteral("Яндекс"); }
+    TProbeParser() : TParser(nullptr) { SetName(QStringLiteral("Яндекс")); }
     void GetDataFromEngine(const QString&) override {}
     void LoadParam() override {}
     void SaveParam() override {}
@@ -76,7 +76,6 @@ private:
 };
 
 void TestHttpClient::init() {
-    ProgramStop().store(false);
     config.write("[General]\r\n");
 }
 
@@ -125,17 +124,17 @@ void TestHttpClient::silentServerTimesOut() {
 void TestHttpClient::stopAbortsTransfer() {
     LogCollector log;
     TestSilentServer silent;
-    std::thread stopper([] {
+    TStopFlag stop{false};
+    std::thread stopper([&stop] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        ProgramStop().store(true);
+        stop.store(true);
     });
     QElapsedTimer timer;
     timer.start();
-    const THttpResult r =
-        RunGetPage(QStringLiteral("Google"), QStringLiteral("http://127.0.0.1:%1/").arg(silent.port()));
+    const THttpResult r = RunGetPage(QStringLiteral("Google"),
+                                     QStringLiteral("http://127.0.0.1:%1/").arg(silent.port()), &stop);
     const qint64 elapsed = timer.elapsed();
     stopper.join();
-    ProgramStop().store(false);
     QVERIFY2(elapsed < 2500, qPrintable(QString::number(elapsed)));
     QCOMPARE(r.status, -1);
 }

@@ -1,5 +1,4 @@
 #include "platform/Semaphore.h"
-#include "platform/StopFlag.h"
 #include "results/RunController.h"
 #include "support/TempConfig.h"
 #include "support/TestEngineParser.h"
@@ -78,7 +77,6 @@ bool WaitIdle(TRunController& c, int msecs) {
 class TestRunController : public QObject {
     Q_OBJECT
 private slots:
-    void init() { ProgramStop().store(false); }
 
     void recordIntake_data();
     void recordIntake();

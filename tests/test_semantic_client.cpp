@@ -1,7 +1,7 @@
 #include "platform/ThreadPool.h"
+#include "semantic/SemanticClient.h"
 #include "semantic/SemanticReplyReader.h"
 #include "semantic/SemanticSettings.h"
-#include "semantic/TSParser.h"
 #include "semantic/TSemantic.h"
 #include "support/LogCollector.h"
 #include "support/TempConfig.h"

@@ -114,7 +114,8 @@ void TestSettings::unwritableFileStopsAtFirstKey() {
         options.SaveParam();
         QFAIL("the save did not fail");
     } catch (const EIniWriteError& e) {
-        QCOMPARE(e.Message(), QStringLiteral("Unable to write to ") + QFileInfo(cfg.path()).absoluteFilePath());
+        QCOMPARE(e.Message(),
+                 QStringLiteral("Unable to write to ") + QFileInfo(cfg.path()).absoluteFilePath());
     }
 }
 

@@ -1,4 +1,5 @@
-#include "collect/Records.h"
+#include "collect/Keywords.h"
+#include "pages/SiteInfo.h"
 #include "pages/TextMeasures.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "ui/about.h"
+#include "ui/AboutWindow.h"
 
 #include <QDesktopServices>
 #include <QLabel>

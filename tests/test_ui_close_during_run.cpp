@@ -2,12 +2,11 @@
 // parsers against local stand-ins whose result pages never answer: every fetch under way must
 // be aborted and every queued task drained, so the window closes within two seconds.
 
-#include "app/uDMMain.h"
-#include "platform/StopFlag.h"
 #include "results/RunController.h"
 #include "support/TempConfig.h"
 #include "support/TestHttpServer.h"
-#include "ui/uMain.h"
+#include "ui/DataModule.h"
+#include "ui/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,7 +58,6 @@ private slots:
 };
 
 void TestCloseDuringRun::initTestCase() {
-    ProgramStop().store(false);
     DMMain = new TDMMain;
 }
 

@@ -2,14 +2,14 @@
 // checks what the pictures must show. With PK_SCREENSHOT_DIR set, the pictures are written
 // there as options-window.png and about-window.png (docs/ keeps the current ones).
 
-#include "app/uDMMain.h"
-#include "collect/TGParser.h"
-#include "collect/TYParser.h"
+#include "collect/GoogleParser.h"
+#include "collect/YandexParser.h"
 #include "platform/ThreadPool.h"
 #include "settings/TOptions.h"
 #include "support/TempConfig.h"
-#include "ui/about.h"
-#include "ui/fmOptions.h"
+#include "ui/AboutWindow.h"
+#include "ui/DataModule.h"
+#include "ui/OptionsDialog.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

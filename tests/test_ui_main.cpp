@@ -1,20 +1,19 @@
-#include "app/uDMMain.h"
+#include "platform/LogData.h"
 #include "platform/MemTable.h"
 #include "platform/Semaphore.h"
-#include "platform/StopFlag.h"
 #include "platform/TableModel.h"
-#include "results/LogData.h"
 #include "results/RunController.h"
 #include "support/TempConfig.h"
 #include "support/TestEngineParser.h"
 #include "support/TestEngines.h"
+#include "ui/AboutWindow.h"
+#include "ui/DataModule.h"
 #include "ui/LogModel.h"
+#include "ui/MainWindow.h"
+#include "ui/OptionsDialog.h"
 #include "ui/ResultsColumns.h"
 #include "ui/ResultsModel.h"
 #include "ui/ResultsView.h"
-#include "ui/about.h"
-#include "ui/fmOptions.h"
-#include "ui/uMain.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -220,7 +219,6 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init() { ProgramStop().store(false); }
 
     void windowLayout();
     void toolbarOpensOptionsAndAbout();

@@ -1,11 +1,11 @@
-#include "collect/TGParser.h"
-#include "collect/TYParser.h"
+#include "collect/GoogleParser.h"
+#include "collect/YandexParser.h"
 #include "platform/IniFile.h"
 #include "platform/ThreadPool.h"
 #include "settings/TOptions.h"
 #include "support/TempConfig.h"
+#include "ui/OptionsDialog.h"
 #include "ui/TickTrackBar.h"
-#include "ui/fmOptions.h"
 
 #include <QComboBox>
 #include <QMessageBox>

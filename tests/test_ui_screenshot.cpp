@@ -1,19 +1,18 @@
 // The picture of the main window in the README: a run of both engines against the local test
 // engines, shown in the dark look. Set PK_SCREENSHOT to a file name to write the picture there
 // (docs/main-window.png for the README); without it the picture only goes to a temporary folder.
-#include "app/uDMMain.h"
-#include "platform/StopFlag.h"
 #include "results/RunController.h"
 #include "support/TempConfig.h"
 #include "support/TestEngines.h"
+#include "ui/DataModule.h"
+#include "ui/MainWindow.h"
 #include "ui/ResultsColumns.h"
 #include "ui/ResultsModel.h"
 #include "ui/ResultsView.h"
-#include "ui/uMain.h"
 
 #include <QAction>
-#include <QHeaderView>
 #include <QApplication>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTemporaryDir>

@@ -1,4 +1,3 @@
-#include "app/uDMMain.h"
 #include "platform/ThreadPool.h"
 #include "semantic/SemanticSettings.h"
 #include "semantic/TSemantic.h"
@@ -6,8 +5,9 @@
 #include "support/TempConfig.h"
 #include "support/TestHttpServer.h"
 #include "ui/ActivityIndicator.h"
+#include "ui/ContentAnalysisWindow.h"
+#include "ui/DataModule.h"
 #include "ui/SemanticGridView.h"
-#include "ui/fmSemanticData.h"
 
 #include <httplib.h>
 

@@ -1,4 +1,5 @@
 #include "app/VersionInfo.h"
+#include "platform/Md5.h"
 
 #include <QtTest>
 
@@ -18,8 +19,8 @@ void TestUtilities::md5_data() {
     QTest::addRow("abc") << QStringLiteral("abc") << QStringLiteral("900150983cd24fb0d6963f7d28e17f72");
     // Every character above 127 is hashed as "?": both texts hash as "a??b".
     QTest::addRow("cyrillic") << QStringLiteral("aЯжb") << QStringLiteral("5c04abb6b0cab26b9df5baa55e1a21d7");
-    QTest::addRow("other cyrillic, same shape") << QStringLiteral("aфыb")
-                                                << QStringLiteral("5c04abb6b0cab26b9df5baa55e1a21d7");
+    QTest::addRow("other cyrillic, same shape")
+        << QStringLiteral("aфыb") << QStringLiteral("5c04abb6b0cab26b9df5baa55e1a21d7");
 }
 
 void TestUtilities::md5() {

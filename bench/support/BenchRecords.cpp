@@ -1,9 +1,8 @@
 #include "support/BenchRecords.h"
 
-#include "collect/uParser.h"
+#include "collect/Parser.h"
 #include "pages/PageExtraction.h"
 #include "pages/TextMeasures.h"
-#include "platform/StopFlag.h"
 #include "platform/TableModel.h"
 #include "settings/ConfigFile.h"
 #include "support/BenchSupport.h"
@@ -21,7 +20,7 @@ namespace {
 // An engine that finds nothing: the run starts and ends without network.
 class TIdleEngine final : public TParser {
 public:
-    TIdleEngine(IParserHost* host, const QString& name) : TParser(host) { FName = name; }
+    TIdleEngine(IParserHost* host, const QString& name) : TParser(host) { SetName(name); }
     void GetDataFromEngine(const QString&) override {}
     void LoadParam() override {}
     void SaveParam() override {}
@@ -88,8 +87,6 @@ qint64 HeapInUse() {
 }
 
 TBenchRun::TBenchRun() {
-    // The previous run's controller closed as the program does, which raises the stop flag.
-    ProgramStop().store(false);
     const QString config = configDir.filePath(QStringLiteral("config.ini"));
     QFile file(config);
     if (file.open(QIODevice::WriteOnly))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collect/Records.h"
+#include "pages/SiteInfo.h"
 #include "results/RunController.h"
 
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 #include "app/AnalyzeMode.h"
 
+#include "platform/LogData.h"
 #include "platform/Semaphore.h"
 #include "platform/ThreadPool.h"
-#include "results/LogData.h"
-#include "semantic/TSParser.h"
+#include "semantic/SemanticClient.h"
 #include "semantic/TSemantic.h"
 
 #include <QCoreApplication>

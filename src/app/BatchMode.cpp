@@ -1,10 +1,11 @@
 #include "app/BatchMode.h"
 
-#include "collect/TGParser.h"
-#include "collect/TYParser.h"
+#include "collect/GoogleParser.h"
+#include "collect/Keywords.h"
+#include "collect/YandexParser.h"
+#include "platform/LogData.h"
 #include "results/Averages.h"
 #include "results/CsvExport.h"
-#include "results/LogData.h"
 #include "results/RunController.h"
 #include "results/TabFilter.h"
 
@@ -60,24 +61,6 @@ bool CheckRequest(const TBatchRequest& request, QStringList& phrases) {
 }
 
 } // namespace
-
-bool SplitPhraseText(const QByteArray& bytes, QStringList& phrases) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return false;
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    phrases.clear();
-    if (text.isEmpty())
-        return true;
-    if (text.endsWith(u'\n'))
-        text.chop(1);
-    phrases = text.split(u'\n');
-    return true;
-}
 
 QString LogRowLine(const TMemTable& dxmdtLog, int row) {
     const QDateTime dt = dxmdtLog.DateTimeValue(row, dxmdtLog.FieldByName(QStringLiteral("dt")));

@@ -25,11 +25,6 @@ inline constexpr int kBatchBadArguments = 2;
 // Problems are reported on standard error; returns one of the exit codes above.
 int RunBatchMode(const TBatchRequest& request);
 
-// The phrases of a UTF-8 text, one per line as the phrase memo takes them: CR LF, LF and CR
-// all end a line, empty lines are phrases too, and the line break that ends the last line adds
-// no phrase. A leading byte-order mark is dropped. Returns false for text that is not UTF-8.
-bool SplitPhraseText(const QByteArray& bytes, QStringList& phrases);
-
 // One log row as a single line of four tab-separated fields: time, "Info" or "Error", message,
 // exception. Tabs and line breaks inside the texts become spaces, so a row stays one line.
 QString LogRowLine(const TMemTable& dxmdtLog, int row);

@@ -1,9 +1,8 @@
 #include "app/VersionInfo.h"
 
-#include "app/VersionRecordFormat.h"
+#include "platform/VersionRecordFormat.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -50,8 +49,7 @@ std::optional<QByteArray> versionSection(const QString& path) {
     const auto shentsize = readLE<quint16>(*header, is64 ? 0x3A : 0x2E);
     const auto shnum = readLE<quint16>(*header, is64 ? 0x3C : 0x30);
     const auto shstrndx = readLE<quint16>(*header, is64 ? 0x3E : 0x32);
-    if (!shoff || !shentsize || !shnum || !shstrndx || *shstrndx >= *shnum ||
-        *shentsize < (is64 ? 64 : 40))
+    if (!shoff || !shentsize || !shnum || !shstrndx || *shstrndx >= *shnum || *shentsize < (is64 ? 64 : 40))
         return std::nullopt;
     const auto table = readAt(file, qint64(*shoff), qint64(*shentsize) * *shnum);
     if (!table)
@@ -113,8 +111,8 @@ std::optional<QByteArray> lookup(const QByteArray& section, const QByteArray& ke
 
 } // namespace
 
-QString FileVersion(const QString& AFileName) {
-    const auto section = versionSection(AFileName);
+QString FileVersion(const QString& fileName) {
+    const auto section = versionSection(fileName);
     if (!section)
         return {};
     const auto translation = lookup(*section, QByteArrayLiteral("\\VarFileInfo\\Translation"));
@@ -131,14 +129,6 @@ QString FileVersion(const QString& AFileName) {
         return {};
     const qsizetype zero = value->indexOf('\0');
     return QString::fromUtf8(zero < 0 ? *value : value->left(zero));
-}
-
-QString GetMD5HashString(const QString& value) {
-    QByteArray bytes;
-    bytes.reserve(value.size());
-    for (QChar c : value)
-        bytes.append(c.unicode() < 128 ? char(c.unicode()) : '?');
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
 }
 
 QString RunningProgramPath() {

@@ -1,6 +1,6 @@
 #include "collect/BlockedPage.h"
 
-#include "collect/uParser.h"
+#include "collect/Parser.h"
 #include "platform/HtmlDocument.h"
 
 #include <QUrl>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/StopFlag.h"
+
 class ThreadPool;
 class TOptions;
 class TSiteInfo;
@@ -13,6 +15,8 @@ public:
     // The shared pool of collection, page-analysis and watcher tasks.
     virtual ThreadPool& Pool() = 0;
     virtual TOptions& Options() = 0;
+    // The run's stop flag: set when the owner shuts down; every task of the run ends early.
+    virtual const TStopFlag& StopFlag() const = 0;
 
     // Worker side: raises the progress maximum by one on the GUI thread (under ProgressLock)
     // and returns once done.

@@ -1,10 +1,12 @@
 #include "collect/RequestProfiles.h"
 
 #include "collect/BodyDecoding.h"
+#include "collect/LogMessages.h"
 #include "collect/MetaRefresh.h"
 #include "collect/UrlEncoding.h"
 #include "platform/HttpClient.h"
-#include "results/LogData.h"
+#include "platform/LogData.h"
+#include "settings/Settings.h"
 
 #include <exception>
 
@@ -14,8 +16,13 @@ const char PostFormUserAgent[] = "Mozilla/5.0 (compatible; MSIE 10.0; Windows NT
 
 namespace {
 
+// Read for every profile call, so that a change in the options takes effect at the next request.
+TRequestOptions RequestOptions(const TStopFlag* stop) {
+    return TRequestOptions{ReadSetting(SettingsKeys::InsecureTLS) == 0, stop};
+}
+
 void LogRequestError(const QString& name, const QString& url, const QString& errorText) {
-    SendToLog(lmtError, name + QStringLiteral(". Ошибка выполнения запроса ") + url, errorText);
+    SendToLog(lmtError, LogMessages::RequestFailed(name, url), errorText);
 }
 
 // What the caller learns besides the body: where the fetch ended and the last headers.
@@ -53,8 +60,9 @@ THttpResult FollowRefresh(const QString& name, TCustomIdHTTP& client, const THtt
     return result;
 }
 
-THttpResult GetPageUnguarded(const QString& name, const QString& url, QString& urlUnderWay) {
-    TCustomIdHTTP client(GetPageUserAgent);
+THttpResult GetPageUnguarded(const QString& name, const QString& url, QString& urlUnderWay,
+                             const TStopFlag* stop) {
+    TCustomIdHTTP client(GetPageUserAgent, RequestOptions(stop));
     urlUnderWay = EncodeUrl(url);
     const THttpResponse response = client.Get(urlUnderWay);
     THttpResult result;
@@ -75,10 +83,10 @@ THttpResult GetPageUnguarded(const QString& name, const QString& url, QString& u
 
 } // namespace
 
-THttpResult RunGetPage(const QString& name, const QString& url) {
+THttpResult RunGetPage(const QString& name, const QString& url, const TStopFlag* stop) {
     QString urlUnderWay = url;
     try {
-        return GetPageUnguarded(name, url, urlUnderWay);
+        return GetPageUnguarded(name, url, urlUnderWay, stop);
     } catch (const std::exception& e) {
         LogRequestError(name, urlUnderWay, QString::fromUtf8(e.what()));
     } catch (...) {
@@ -88,31 +96,31 @@ THttpResult RunGetPage(const QString& name, const QString& url) {
 }
 
 THttpResult RunPostForm(const QString& name, const QString& url, const QStringList& fields,
-                        const QString& errorText) {
+                        const QString& errorText, const TStopFlag* stop) {
     THttpResult result;
     try {
-        TCustomIdHTTP client(PostFormUserAgent);
+        TCustomIdHTTP client(PostFormUserAgent, RequestOptions(stop));
         const THttpResponse response = client.Post(EncodeUrl(url), EncodeFormFields(fields));
         TakeResponseDetails(result, response);
         if (response.failed) {
-            SendToLog(lmtError, name + QStringLiteral(". ") + errorText, response.errorText);
+            SendToLog(lmtError, LogMessages::PostFailed(name, errorText), response.errorText);
             return result;
         }
         result.body = QString::fromUtf8(response.body);
     } catch (const std::exception& e) {
-        SendToLog(lmtError, name + QStringLiteral(". ") + errorText, QString::fromUtf8(e.what()));
+        SendToLog(lmtError, LogMessages::PostFailed(name, errorText), QString::fromUtf8(e.what()));
         result.body.clear();
     } catch (...) {
-        SendToLog(lmtError, name + QStringLiteral(". ") + errorText, QStringLiteral("Unknown error"));
+        SendToLog(lmtError, LogMessages::PostFailed(name, errorText), QStringLiteral("Unknown error"));
         result.body.clear();
     }
     return result;
 }
 
 THttpResult TParser::GetPage(const QString& url) {
-    return RunGetPage(Name(), url);
+    return RunGetPage(Name(), url, &StopFlag());
 }
 
 THttpResult TParser::PostForm(const QString& url, const QStringList& fields, const QString& errorText) {
-    return RunPostForm(Name(), url, fields, errorText);
+    return RunPostForm(Name(), url, fields, errorText, &StopFlag());
 }

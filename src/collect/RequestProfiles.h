@@ -1,17 +1,18 @@
 #pragma once
 
-#include "collect/uParser.h"
+#include "collect/Parser.h"
 
 // The two request profiles of TParser, usable without a parser object: `name` is the parser's
 // Name, which opens every log message. Neither throws; failures are logged as lmtError and
 // come back as an empty body with the status code (-1 when no status line arrived).
 
 // Browser-like GET: URL encoding, charset decoding, one meta refresh followed.
-THttpResult RunGetPage(const QString& name, const QString& url);
+// `stop`, when given, aborts the transfer once set.
+THttpResult RunGetPage(const QString& name, const QString& url, const TStopFlag* stop = nullptr);
 
 // Form POST of "name=value" lines; the reply is decoded as UTF-8.
 THttpResult RunPostForm(const QString& name, const QString& url, const QStringList& fields,
-                        const QString& errorText);
+                        const QString& errorText, const TStopFlag* stop = nullptr);
 
 // The User-Agent headers of the two profiles.
 extern const char GetPageUserAgent[];

@@ -1,6 +1,6 @@
 #include "pages/PageExtraction.h"
 
-#include "collect/Records.h"
+#include "pages/SiteInfo.h"
 #include "pages/TextMeasures.h"
 #include "platform/HtmlDocument.h"
 

@@ -1,8 +1,6 @@
 #include "platform/HttpClient.h"
 
-#include "platform/IniFile.h"
 #include "platform/StopFlag.h"
-#include "settings/ConfigFile.h"
 
 #include <curl/curl.h>
 
@@ -11,13 +9,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// libcurl initialises itself on first use, but not thread-safely on every platform; the run
-// controller also initialises it at start-up, and the calls are reference counted.
-void EnsureCurlInitialised() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool IsRedirect(long status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -31,8 +22,14 @@ QByteArray WithoutFragment(const QString& url) {
 
 } // namespace
 
-TCustomIdHTTP::TCustomIdHTTP(const QByteArray& userAgent) {
-    EnsureCurlInitialised();
+void InitHttpLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+TCustomIdHTTP::TCustomIdHTTP(const QByteArray& userAgent, const TRequestOptions& options)
+    : stop(options.stop) {
+    InitHttpLibrary();
     handle = curl_easy_init();
     if (!handle)
         return;
@@ -52,7 +49,7 @@ TCustomIdHTTP::TCustomIdHTTP(const QByteArray& userAgent) {
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle, CURLOPT_SSLVERSION,
                      long(CURL_SSLVERSION_TLSv1_0) | long(CURL_SSLVERSION_MAX_TLSv1_2));
-    const long verify = InsecureTLS() ? 0L : 1L;
+    const long verify = options.verifyTls ? 1L : 0L;
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, verify);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, long(ConnectTimeoutMs));
@@ -77,11 +74,6 @@ TCustomIdHTTP::~TCustomIdHTTP() {
     if (handle)
         curl_easy_cleanup(handle);
     curl_slist_free_all(headers);
-}
-
-bool TCustomIdHTTP::InsecureTLS() {
-    return TIniFile(ConfigFilePath())
-               .ReadInteger(QStringLiteral("General"), QStringLiteral("InsecureTLS"), 0) != 0;
 }
 
 THttpResponse TCustomIdHTTP::Get(const QString& url) {
@@ -200,7 +192,7 @@ size_t TCustomIdHTTP::WriteHeader(char* data, size_t size, size_t count, void* s
 
 int TCustomIdHTTP::Progress(void* self, qint64, qint64 dlnow, qint64, qint64 ulnow) {
     auto* client = static_cast<TCustomIdHTTP*>(self);
-    if (ProgramStop().load()) {
+    if (client->stop && client->stop->load()) {
         client->abortText = QStringLiteral("Operation aborted: the program is closing");
         return 1;
     }
@@ -226,7 +218,7 @@ int TCustomIdHTTP::Progress(void* self, qint64, qint64 dlnow, qint64, qint64 uln
 }
 
 QString TCustomIdHTTP::ResolveReference(const QString& base, const QString& reference, QString* error) {
-    EnsureCurlInitialised();
+    InitHttpLibrary();
     CURLU* u = curl_url();
     QString result;
     CURLUcode rc = curl_url_set(u, CURLUPART_URL, WithoutFragment(base).constData(), 0);

@@ -5,10 +5,25 @@
 #include <QPair>
 #include <QString>
 
+#include "platform/StopFlag.h"
+
 #include <chrono>
 
 using CURL = void;
 struct curl_slist;
+
+// Sets up libcurl and its TLS library once per process; never torn down, since requests of
+// other windows (the content analysis) may still use it. Thread-safe; every client calls it,
+// and the run controller calls it at start-up so that the first request pays nothing.
+void InitHttpLibrary();
+
+// What a caller decides for its requests.
+struct TRequestOptions {
+    // false skips the certificate and host name checks (the user's choice).
+    bool verifyTls = true;
+    // The owner's stop flag; once set, a transfer under way aborts within about a second.
+    const TStopFlag* stop = nullptr;
+};
 
 // What one fetch (with the redirects followed for it) ended with.
 struct THttpResponse {
@@ -36,8 +51,8 @@ struct THttpResponse {
 // HTTP/1.1; TLS 1.0 to 1.2 with the server name sent; 10 s to connect; 10 s without a byte
 // aborts (an inactivity time-out, like a socket read time-out); at most 14 redirects followed
 // (the fifteenth redirect response is final, with its own status and body); the fixed request
-// headers. Certificates are checked against the system's trust store unless config.ini sets
-// [General] InsecureTLS=1. The program-wide stop aborts a transfer within about a second.
+// headers. Certificates are checked against the system's trust store unless the caller
+// switches the checks off. The caller's stop flag aborts a transfer within about a second.
 class TCustomIdHTTP final {
 public:
     static constexpr int ConnectTimeoutMs = 10000;
@@ -46,7 +61,7 @@ public:
     // A body larger than this fails the fetch instead of filling memory.
     static constexpr qsizetype MaxBodyBytes = 64 * 1024 * 1024;
 
-    explicit TCustomIdHTTP(const QByteArray& userAgent);
+    TCustomIdHTTP(const QByteArray& userAgent, const TRequestOptions& options);
     ~TCustomIdHTTP();
     Q_DISABLE_COPY_MOVE(TCustomIdHTTP)
 
@@ -59,9 +74,6 @@ public:
     // Resolves a reference (absolute, or relative like "/next.html") against `base`.
     // Returns an empty string and sets `error` when either cannot be parsed.
     static QString ResolveReference(const QString& base, const QString& reference, QString* error);
-
-    // Whether certificate checks are switched off ([General] InsecureTLS=1 in config.ini).
-    static bool InsecureTLS();
 
 private:
     THttpResponse Perform(const QString& url, const QByteArray* postBody);
@@ -78,6 +90,7 @@ private:
     // State of the transfer under way.
     THttpResponse* current = nullptr;
     QString abortText;
+    const TStopFlag* stop = nullptr;
     std::chrono::steady_clock::time_point started;
     std::chrono::steady_clock::time_point lastActivity;
     qint64 lastBytes = 0;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
-// The program-wide stop flag: set when the program is closing. Every wait returns early,
-// transfers in progress are aborted, and hand-overs that arrive afterwards are dropped.
-std::atomic<bool>& ProgramStop();
+// The stop switch of one piece of work (a collection run, a content analysis), owned by that
+// work's owner and set once when it must end: every wait given the flag returns early,
+// transfers under way abort, and hand-overs that arrive afterwards are dropped.
+using TStopFlag = std::atomic<bool>;

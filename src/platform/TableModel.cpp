@@ -7,13 +7,10 @@ TMemTableModel::TMemTableModel(TMemTable* source, QObject* parent)
     for (int f = 0; f < source->FieldCount(); ++f)
         captions.push_back(source->Field(f).name);
 
-    flushTimer.setSingleShot(true);
-    flushTimer.setInterval(DefaultFlushMsecs);
-    connect(&flushTimer, &QTimer::timeout, this, &TMemTableModel::Flush);
     connect(source, &TMemTable::rowPosted, this, &TMemTableModel::OnRowPosted);
     connect(source, &TMemTable::controlsEnabled, this, &TMemTableModel::OnControlsEnabled);
     connect(source, &TMemTable::aboutToReset, this, [this] {
-        flushTimer.stop();
+        flushBatcher.Cancel();
         beginResetModel();
     });
     connect(source, &TMemTable::resetDone, this, [this] {
@@ -53,17 +50,17 @@ int TMemTableModel::RowOfRecId(qint32 recId) const {
 }
 
 void TMemTableModel::OnRowPosted(qint32, bool visible) {
-    if (visible && !flushTimer.isActive() && !table->ControlsDisabled())
-        flushTimer.start();
+    if (visible && !table->ControlsDisabled())
+        flushBatcher.Request();
 }
 
 void TMemTableModel::OnControlsEnabled() {
-    if (table && table->VisibleCount() > shownRows && !flushTimer.isActive())
-        flushTimer.start();
+    if (table && table->VisibleCount() > shownRows)
+        flushBatcher.Request();
 }
 
 void TMemTableModel::Flush() {
-    flushTimer.stop();
+    flushBatcher.Cancel();
     if (!table)
         return;
     const int target = table->VisibleCount();

@@ -2,9 +2,9 @@
 
 #include "platform/MemTable.h"
 
+#include "platform/FlushBatcher.h"
 #include <QAbstractTableModel>
 #include <QPointer>
-#include <QTimer>
 
 #include <vector>
 
@@ -18,7 +18,7 @@ public:
     // Display and this role give the raw value: qint32, QString or QDateTime; null if empty.
     static constexpr int RawValueRole = Qt::UserRole;
     static constexpr int RecIdColumn = 0;
-    static constexpr int DefaultFlushMsecs = 50;
+    static constexpr int DefaultFlushMsecs = TFlushBatcher::DefaultMsecs;
 
     explicit TMemTableModel(TMemTable* table, QObject* parent = nullptr);
     Q_DISABLE_COPY_MOVE(TMemTableModel)
@@ -36,7 +36,7 @@ public:
 
     // Hands rows still waiting to the view now.
     void Flush();
-    void SetFlushInterval(int msecs) { flushTimer.setInterval(msecs); }
+    void SetFlushInterval(int msecs) { flushBatcher.SetInterval(msecs); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -52,5 +52,5 @@ private:
     // Rows the view knows about: always the first `shownRows` visible rows of the table.
     int shownRows = 0;
     std::vector<QString> captions;
-    QTimer flushTimer;
+    TFlushBatcher flushBatcher{[this] { Flush(); }};
 };

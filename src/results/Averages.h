@@ -1,5 +1,7 @@
 #pragma once
 
+#include "results/ResultFields.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -8,11 +10,6 @@
 #include <optional>
 
 class TMemTable;
-
-// The twelve count fields of the result table that the view and the export average, in
-// table order.
-inline constexpr int kAveragedFieldCount = 12;
-const std::array<QString, kAveragedFieldCount>& AveragedFields();
 
 // A page whose fetch failed (no status, or 400 and above) counts in no average: it has no
 // page data, and its zeros would pull every average down.
@@ -37,8 +34,7 @@ TAverages ComputeAverages(const TMemTable& dxmdtMain);
 // rows does not walk the whole table again for every flush.
 class TAveragesAccumulator final {
 public:
-    // Takes the field positions from the result table's schema; keeps no reference to it.
-    explicit TAveragesAccumulator(const TMemTable& dxmdtMain);
+    TAveragesAccumulator() = default;
 
     // Adds one row of `dxmdtMain`; rows are added in the order the table shows them.
     void Add(const TMemTable& dxmdtMain, int row);
@@ -53,9 +49,6 @@ private:
     void AddTo(TSums& line, const TMemTable& dxmdtMain, int row) const;
     static TAverageLine LineOf(const TSums& line, const QString& engine);
 
-    int engineField = -1;
-    int respField = -1;
-    std::array<int, kAveragedFieldCount> columns{};
     // Groups in the order of the view: descending by engine value ("Яндекс" before "Google").
     QList<QPair<QString, TSums>> groups;
     TSums overall;

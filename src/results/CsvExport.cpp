@@ -1,10 +1,8 @@
 #include "results/CsvExport.h"
 
-#include "platform/IniFile.h"
 #include "platform/MemTable.h"
-#include "settings/ConfigFile.h"
+#include "settings/Settings.h"
 
-#include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -34,10 +32,9 @@ private:
 
 // The columns of the file: every field of the result table except the page text.
 std::vector<int> ExportedFields(const TMemTable& table) {
-    const int plaintext = table.FieldIndex(QStringLiteral("plaintext"));
     std::vector<int> result;
     for (int i = 0; i < table.FieldCount(); ++i) {
-        if (i != plaintext)
+        if (i != FieldIndexOf(TResultField::Content))
             result.push_back(i);
     }
     return result;
@@ -81,19 +78,14 @@ qint64 RoundHalfToEven(double value) {
 
 // One cell per column, each followed by ";": the label in place of the first column without
 // an average, the rounded averages under their columns, every other cell empty.
-QString AverageLine(const TMemTable& table, const std::vector<int>& fields, const TAverageLine& averages,
-                    const QString& label) {
-    QHash<QString, int> averaged;
-    for (int i = 0; i < kAveragedFieldCount; ++i)
-        averaged.insert(AveragedFields()[static_cast<size_t>(i)].toLower(), i);
-
+QString AverageLine(const std::vector<int>& fields, const TAverageLine& averages, const QString& label) {
     QString line;
     for (const int field : fields) {
-        const auto it = averaged.constFind(table.Field(field).name.toLower());
-        if (it == averaged.constEnd()) {
+        const int averaged = AveragedIndexOf(static_cast<TResultField>(field));
+        if (averaged < 0) {
             if (line.isEmpty())
                 line = label;
-        } else if (const auto& value = averages.values[static_cast<size_t>(it.value())]) {
+        } else if (const auto& value = averages.values[static_cast<size_t>(averaged)]) {
             line += QString::number(RoundHalfToEven(*value));
         }
         line += u';';
@@ -139,10 +131,7 @@ char* ToCp1251(QStringView text, char* out) {
 } // namespace
 
 TCsvEncoding CsvEncodingSetting() {
-    const QString value = TIniFile(ConfigFilePath())
-                              .ReadString(QStringLiteral("Export"), QStringLiteral("CsvEncoding"),
-                                          QStringLiteral("windows-1251"))
-                              .trimmed();
+    const QString value = ReadSetting(SettingsKeys::CsvEncoding).trimmed();
     if (value.compare(u"utf-8", Qt::CaseInsensitive) == 0 || value.compare(u"utf8", Qt::CaseInsensitive) == 0)
         return TCsvEncoding::Utf8;
     return TCsvEncoding::Windows1251;
@@ -171,9 +160,9 @@ QStringList BuildCsvLines(TMemTable& dxmdtMain, const TAverages& averages, const
     for (const TAverageLine& group : averages.groups) {
         const QString label = group.engine == yandexName ? QStringLiteral("Average Values Яндекс")
                                                          : QStringLiteral("Average Values Google");
-        lines.append(AverageLine(dxmdtMain, fields, group, label));
+        lines.append(AverageLine(fields, group, label));
     }
-    lines.append(AverageLine(dxmdtMain, fields, averages.overall, QStringLiteral("Average Values All SE")));
+    lines.append(AverageLine(fields, averages.overall, QStringLiteral("Average Values All SE")));
     return lines;
 }
 

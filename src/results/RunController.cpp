@@ -1,40 +1,21 @@
 #include "results/RunController.h"
 
-#include "collect/Records.h"
-#include "collect/uParser.h"
+#include "collect/Keywords.h"
+#include "collect/Parser.h"
+#include "pages/SiteInfo.h"
 #include "platform/Delay.h"
+#include "platform/HttpClient.h"
 #include "platform/MainThread.h"
 #include "platform/StopFlag.h"
+#include "results/ResultFields.h"
 #include "settings/TOptions.h"
 
 #include <QCoreApplication>
 #include <QThread>
 
-#include <curl/curl.h>
-
 #include <mutex>
 
 namespace {
-
-// The TLS library behind every HTTPS request is set up once per process and never torn
-// down: requests of other windows (the content analysis) may still use it.
-void InitTlsLibrary() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-// The stored texts lose line feeds, carriage returns and spaces at both ends; tabs and
-// everything inside stay.
-QString TrimField(const QString& text) {
-    const auto strip = [](QChar c) { return c == u'\n' || c == u'\r' || c == u' '; };
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && strip(text[begin]))
-        ++begin;
-    while (end > begin && strip(text[end - 1]))
-        --end;
-    return begin == 0 && end == text.size() ? text : text.mid(begin, end - begin);
-}
 
 // Counts the hand-over handlers on the stack, so that the window can tell when a close must
 // wait for the handler to return.
@@ -74,7 +55,7 @@ TRunController::TRunController(const TParserFactory& makeGoogle, const TParserFa
       zone(internetZone ? std::move(internetZone) : std::make_unique<TSystemInternetZone>()) {
     // The settings size the pool, so the pool comes first.
     options = std::make_unique<TOptions>(&pool);
-    InitTlsLibrary();
+    InitHttpLibrary();
     gParser = makeGoogle(this);
     yParser = makeYandex(this);
     CreateTables();
@@ -95,30 +76,7 @@ TRunController::~TRunController() {
 void TRunController::CreateTables() {
     const auto I = TFieldType::Integer;
     const auto S = TFieldType::String;
-    // Field order matters: WMAddRecord appends whole rows in this order.
-    mainTable.AddField(QStringLiteral("num"), I);
-    mainTable.AddField(QStringLiteral("engine"), S, 20);
-    mainTable.AddField(QStringLiteral("respcode"), I);
-    mainTable.AddField(QStringLiteral("keyword"), S, 255);
-    mainTable.AddField(QStringLiteral("url"), S, 2048);
-    mainTable.AddField(QStringLiteral("title"), S, 512);
-    mainTable.AddField(QStringLiteral("title_chars"), I);
-    mainTable.AddField(QStringLiteral("title_words"), I);
-    mainTable.AddField(QStringLiteral("description"), S, 1024);
-    mainTable.AddField(QStringLiteral("description_chars"), I);
-    mainTable.AddField(QStringLiteral("description_words"), I);
-    mainTable.AddField(QStringLiteral("SiteTitle"), S, 512);
-    mainTable.AddField(QStringLiteral("SiteTitle_chars"), I);
-    mainTable.AddField(QStringLiteral("SiteTitle_words"), I);
-    mainTable.AddField(QStringLiteral("sitemeta_keyword"), S, 512);
-    mainTable.AddField(QStringLiteral("sitemeta_keyword_chars"), I);
-    mainTable.AddField(QStringLiteral("sitemeta_keyword_words"), I);
-    mainTable.AddField(QStringLiteral("sitemeta_descr"), S, 512);
-    mainTable.AddField(QStringLiteral("sitemeta_descr_chars"), I);
-    mainTable.AddField(QStringLiteral("sitemeta_descr_words"), I);
-    mainTable.AddField(QStringLiteral("plaintext"), S, 0);
-    mainTable.AddField(QStringLiteral("plaintext_chars"), I);
-    mainTable.AddField(QStringLiteral("plaintext_words"), I);
+    AddResultFields(mainTable);
 
     tagTable.AddField(QStringLiteral("name"), S, 50);
     tagTable.AddField(QStringLiteral("Value"), S, 2048);
@@ -153,7 +111,7 @@ void TRunController::WMAddRecord(TSiteInfo* record) {
     const THandOverScope scope(handOverDepth);
     const std::unique_ptr<TSiteInfo> owned(record);
     const TReleaseOnExit release(recordLock);
-    if (ProgramStop().load())
+    if (stopFlag.load())
         return; // closing: nothing is stored any more
 
     // The bar keeps the position within its range once it has one (maximum above 0).
@@ -169,29 +127,7 @@ void TRunController::WMAddRecord(TSiteInfo* record) {
     qint32 recId = 0;
     try {
         const TSiteInfo& r = *record;
-        recId = mainTable.AppendRecord({r.num,
-                                        TrimField(r.sengine),
-                                        r.RespCode,
-                                        r.keyword,
-                                        TrimField(r.url),
-                                        TrimField(r.title),
-                                        r.title_chars,
-                                        r.title_words,
-                                        TrimField(r.descr),
-                                        r.descr_chars,
-                                        r.descr_words,
-                                        TrimField(r.sitetitle),
-                                        r.sitetitle_chars,
-                                        r.sitetitle_words,
-                                        TrimField(r.sitemeta_keywords),
-                                        r.sitemeta_keywords_chars,
-                                        r.sitemeta_keywords_words,
-                                        TrimField(r.sitemeta_descr),
-                                        r.sitemeta_descr_chars,
-                                        r.sitemeta_descr_words,
-                                        r.plaintext,
-                                        r.plaintext_chars,
-                                        r.plaintext_words});
+        recId = mainTable.AppendRecord(ResultRow(r));
         for (const TMetaInfo& tag : r.metainfo)
             tagTable.AppendRecord({tag.name, tag.value, recId});
     } catch (const std::exception&) {
@@ -210,7 +146,7 @@ void TRunController::WMSaveLog(TLogData* data) {
     const THandOverScope scope(handOverDepth);
     const std::unique_ptr<TLogData> owned(data);
     const TReleaseOnExit release(logLock);
-    if (ProgramStop().load() || !data)
+    if (stopFlag.load() || !data)
         return; // closing: the message is dropped
 
     logTable.DisableControls();
@@ -258,12 +194,12 @@ bool TRunController::Start(const QStringList& memoLines) {
 
 void TRunController::CheckingQueue() {
     bool finished = false;
-    while (!finished && !ProgramStop().load()) {
+    while (!finished && !stopFlag.load()) {
         if (gParser->isComplete.load() && yParser->isComplete.load()) {
             RunOnMainThread([this] { FinishRun(); });
             finished = true;
         }
-        Delay(500, &ProgramStop());
+        Delay(500, &stopFlag);
     }
 }
 
@@ -282,7 +218,7 @@ void TRunController::Shutdown() {
     if (shutDown)
         return;
     shutDown = true;
-    ProgramStop().store(true);
+    stopFlag.store(true);
     // Workers may be blocked in a hand-over to this thread, so it keeps serving them rather
     // than waiting; each hand-over now only frees its payload.
     // The content analysis runs on the default pool; it logs through this controller too.

@@ -2,10 +2,11 @@
 
 #include "collect/ParserHost.h"
 #include "platform/InternetZone.h"
+#include "platform/LogData.h"
 #include "platform/MemTable.h"
 #include "platform/Semaphore.h"
+#include "platform/StopFlag.h"
 #include "platform/ThreadPool.h"
-#include "results/LogData.h"
 
 #include <QMutex>
 #include <QObject>
@@ -43,6 +44,7 @@ public:
     // IParserHost
     ThreadPool& Pool() override { return pool; }
     TOptions& Options() override { return *options; }
+    const TStopFlag& StopFlag() const override { return stopFlag; }
     void ProgressStep() override;
     TOnePermitLock& RecordLock() override { return recordLock; }
     void SendRecord(TSiteInfo* record) override;
@@ -111,6 +113,8 @@ private:
     bool running = false;
     int handOverDepth = 0;
     bool shutDown = false;
+    // The run's stop flag: set by Shutdown, read by every task of the run.
+    TStopFlag stopFlag{false};
     int progressMax = 0;
     int progressPos = 0;
 };

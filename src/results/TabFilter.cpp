@@ -1,12 +1,12 @@
 #include "results/TabFilter.h"
 
 #include "platform/MemTable.h"
+#include "results/ResultFields.h"
 
 bool TabShowsRow(const QString& caption, const TMemTable& dxmdtMain, int row) {
     if (caption == kAllTabCaption)
         return true;
-    const int keyword = dxmdtMain.FieldByName(QStringLiteral("keyword"));
-    return dxmdtMain.TextValue(row, keyword) == caption;
+    return dxmdtMain.TextValue(row, FieldIndexOf(TResultField::Keyword)) == caption;
 }
 
 void ApplyTabFilter(TMemTable& dxmdtMain, const QString& caption) {

@@ -1,8 +1,9 @@
 #include "semantic/SemanticSettings.h"
 
-#include "app/VersionInfo.h"
 #include "platform/IniFile.h"
+#include "platform/Md5.h"
 #include "settings/ConfigFile.h"
+#include "settings/Settings.h"
 
 #include <QHash>
 #include <QMutex>
@@ -10,10 +11,6 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Semantic");
-const QString kUrlKey = QStringLiteral("URL");
-const QString kPrefixKey = QStringLiteral("CrcPrefix");
-const QString kSuffixKey = QStringLiteral("CrcSuffix");
 constexpr int kPrefixLength = 4;
 constexpr int kSuffixLength = 12;
 
@@ -37,7 +34,7 @@ QString SemanticServicePath() {
 }
 
 QString SemanticServiceUrlSetting() {
-    return TIniFile(ConfigFilePath()).ReadString(kSection, kUrlKey, QString());
+    return ReadSetting(SettingsKeys::SemanticUrl);
 }
 
 TCrcPieces SemanticCrcPieces() {
@@ -47,21 +44,20 @@ TCrcPieces SemanticCrcPieces() {
     static QHash<QString, TCrcPieces> unsaved;
     QMutexLocker locker(&lock);
 
-    const TIniFile ini(ConfigFilePath());
-    TCrcPieces pieces{ini.ReadString(kSection, kPrefixKey, QString()),
-                      ini.ReadString(kSection, kSuffixKey, QString())};
+    TCrcPieces pieces{ReadSetting(SettingsKeys::SemanticCrcPrefix),
+                      ReadSetting(SettingsKeys::SemanticCrcSuffix)};
     if (!pieces.prefix.isEmpty() && !pieces.suffix.isEmpty())
         return pieces;
 
-    TCrcPieces& kept = unsaved[ini.FileName()];
+    TCrcPieces& kept = unsaved[ConfigFilePath()];
     if (pieces.prefix.isEmpty())
         pieces.prefix = kept.prefix.isEmpty() ? randomPiece(kPrefixLength) : kept.prefix;
     if (pieces.suffix.isEmpty())
         pieces.suffix = kept.suffix.isEmpty() ? randomPiece(kSuffixLength) : kept.suffix;
     kept = pieces;
     try {
-        ini.WriteString(kSection, kPrefixKey, pieces.prefix);
-        ini.WriteString(kSection, kSuffixKey, pieces.suffix);
+        WriteSetting(SettingsKeys::SemanticCrcPrefix, pieces.prefix);
+        WriteSetting(SettingsKeys::SemanticCrcSuffix, pieces.suffix);
     } catch (const EIniWriteError&) {
         // The pieces stay in `unsaved`: this process still agrees with itself.
     }

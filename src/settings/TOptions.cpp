@@ -1,16 +1,7 @@
 #include "settings/TOptions.h"
 
-#include "platform/IniFile.h"
 #include "platform/ThreadPool.h"
-#include "settings/ConfigFile.h"
-
-namespace {
-const QString kGeneral = QStringLiteral("General");
-// Spelled as existing files have it.
-const QString kThreadCount = QStringLiteral("ThreradCount");
-const QString kFreqRequests = QStringLiteral("FreqRequests");
-const QString kNumResults = QStringLiteral("NumResults");
-} // namespace
+#include "settings/Settings.h"
 
 TOptions::TOptions(ThreadPool* pool) {
     LoadParam();
@@ -19,17 +10,15 @@ TOptions::TOptions(ThreadPool* pool) {
 }
 
 void TOptions::LoadParam() {
-    const TIniFile ini(ConfigFilePath());
-    FThreadCount.store(ini.ReadInteger(kGeneral, kThreadCount, DefaultThreadCount));
-    FFreqRequests.store(ini.ReadInteger(kGeneral, kFreqRequests, DefaultFreqRequests));
-    FNumResults.store(ini.ReadInteger(kGeneral, kNumResults, DefaultNumResults));
+    FThreadCount.store(ReadSetting(SettingsKeys::ThreadCount));
+    FFreqRequests.store(ReadSetting(SettingsKeys::FreqRequests));
+    FNumResults.store(ReadSetting(SettingsKeys::NumResults));
 }
 
 void TOptions::SaveParam() const {
-    const TIniFile ini(ConfigFilePath());
-    ini.WriteInteger(kGeneral, kThreadCount, ThreadCount());
-    ini.WriteInteger(kGeneral, kFreqRequests, FreqRequests());
-    ini.WriteInteger(kGeneral, kNumResults, NumResults());
+    WriteSetting(SettingsKeys::ThreadCount, ThreadCount());
+    WriteSetting(SettingsKeys::FreqRequests, FreqRequests());
+    WriteSetting(SettingsKeys::NumResults, NumResults());
 }
 
 bool ApplyThreadCount(ThreadPool& pool, qint32 threadCount) {

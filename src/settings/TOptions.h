@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SettingsKeys.h"
+
 #include <QtGlobal>
 
 #include <atomic>
@@ -25,9 +27,9 @@ public:
     qint32 NumResults() const { return FNumResults.load(); }
     void SetNumResults(qint32 v) { FNumResults.store(v); }
 
-    static constexpr qint32 DefaultThreadCount = 3;
-    static constexpr qint32 DefaultFreqRequests = 5;
-    static constexpr qint32 DefaultNumResults = 10;
+    static constexpr qint32 DefaultThreadCount = SettingsKeys::ThreadCount.defaultValue;
+    static constexpr qint32 DefaultFreqRequests = SettingsKeys::FreqRequests.defaultValue;
+    static constexpr qint32 DefaultNumResults = SettingsKeys::NumResults.defaultValue;
 
 private:
     std::atomic<qint32> FThreadCount{DefaultThreadCount};

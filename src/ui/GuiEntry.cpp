@@ -1,7 +1,7 @@
 #include "ui/GuiEntry.h"
 
-#include "app/uDMMain.h"
-#include "ui/uMain.h"
+#include "ui/DataModule.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 #include "ui/LogModel.h"
 
-#include "app/uDMMain.h"
+#include "platform/LogData.h"
 #include "platform/TableModel.h"
-#include "results/LogData.h"
+#include "ui/DataModule.h"
 
 #include <QLocale>
 

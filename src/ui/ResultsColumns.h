@@ -1,5 +1,7 @@
 #pragma once
 
+#include "results/ResultFields.h"
+
 #include <QString>
 
 // The visible columns of the results view, in display order. The engine group column and
@@ -33,10 +35,10 @@ enum TResultsColumn : int {
 };
 
 struct TResultsColumnDef {
-    QString field;   // the result table's field
-    QString caption; // header text
-    int width;       // pixels; 0 = the grid's default column width
-    int averaged;    // index into AveragedFields(), -1 for a column without summary
+    TResultField field; // the result table's field
+    QString caption;    // header text
+    int width;          // pixels; 0 = the grid's default column width
+    int averaged;       // index into kAveragedFields, -1 for a column without summary
 };
 
 // The definition of one column; `column` must be a TResultsColumn below colResultsCount.

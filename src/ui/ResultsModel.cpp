@@ -1,7 +1,8 @@
 #include "ui/ResultsModel.h"
 
-#include "app/uDMMain.h"
+#include "collect/Engines.h"
 #include "platform/MemTable.h"
+#include "ui/DataModule.h"
 #include "ui/ResultsColumns.h"
 
 #include <QColor>
@@ -11,8 +12,20 @@
 
 namespace {
 
-const QString kGoogle = QStringLiteral("Google");
-const QString kYandex = QStringLiteral("Яндекс");
+// The small icon of an engine; none for an unknown engine value.
+QVariant EngineIcon(TEngine engine) {
+    if (!DMMain)
+        return QVariant();
+    switch (engine) {
+    case TEngine::Google:
+        return DMMain->SmallIcon(imgGoogle);
+    case TEngine::Yandex:
+        return DMMain->SmallIcon(imgYandex);
+    case TEngine::Unknown:
+        break;
+    }
+    return QVariant();
+}
 
 // Top-level rows come in pairs: a group row, then its footer.
 constexpr int kRowsPerGroup = 2;
@@ -29,19 +42,10 @@ constexpr int kToolTipChars = 1500;
 } // namespace
 
 TResultsModel::TResultsModel(TMemTable* dxmdtMain, QObject* parent)
-    : QAbstractItemModel(parent), table(dxmdtMain), accumulator(*dxmdtMain) {
-    engineField = dxmdtMain->FieldByName(QStringLiteral("engine"));
-    keywordField = dxmdtMain->FieldByName(QStringLiteral("keyword"));
-    respField = dxmdtMain->FieldByName(QStringLiteral("respcode"));
-    for (int c = 0; c < colResultsCount; ++c)
-        columnFields.push_back(dxmdtMain->FieldByName(ResultsColumn(c).field));
-
-    flushTimer.setSingleShot(true);
-    flushTimer.setInterval(DefaultFlushMsecs);
-    connect(&flushTimer, &QTimer::timeout, this, &TResultsModel::Flush);
+    : QAbstractItemModel(parent), table(dxmdtMain) {
     connect(dxmdtMain, &TMemTable::rowPosted, this, &TResultsModel::OnRowPosted);
     connect(dxmdtMain, &TMemTable::aboutToReset, this, [this] {
-        flushTimer.stop();
+        flushBatcher.Cancel();
         beginResetModel();
     });
     connect(dxmdtMain, &TMemTable::resetDone, this, [this] {
@@ -67,8 +71,8 @@ QString TResultsModel::FormatAverage(const std::optional<double>& value) {
 }
 
 QString TResultsModel::GroupFooterCaption(const QString& engine) {
-    return engine == kGoogle ? QStringLiteral("  Average Values Google")
-                             : QStringLiteral("  Average Values Яндекс");
+    return EngineOf(engine) == TEngine::Google ? QStringLiteral("  Average Values Google")
+                                               : QStringLiteral("  Average Values Яндекс");
 }
 
 QString TResultsModel::GridFooterCaption() {
@@ -140,8 +144,8 @@ int TResultsModel::GroupSlot(const QString& engine) const {
 }
 
 bool TResultsModel::RowLess(int a, int b) const {
-    const QString ka = table->TextValue(a, keywordField);
-    const QString kb = table->TextValue(b, keywordField);
+    const QString ka = table->TextValue(a, FieldIndexOf(TResultField::Keyword));
+    const QString kb = table->TextValue(b, FieldIndexOf(TResultField::Keyword));
     int c = ka.compare(kb, Qt::CaseInsensitive);
     if (c == 0)
         c = ka.compare(kb, Qt::CaseSensitive);
@@ -157,7 +161,7 @@ void TResultsModel::Rebuild() {
         const int count = table->VisibleCount();
         for (int i = 0; i < count; ++i) {
             const int row = table->VisibleRow(i);
-            const QString engine = table->TextValue(row, engineField);
+            const QString engine = table->TextValue(row, FieldIndexOf(TResultField::Engine));
             const int slot = GroupSlot(engine);
             if (slot == GroupCount() || groups[static_cast<size_t>(slot)].engine != engine)
                 groups.insert(groups.begin() + slot, TGroup{nextGroupId++, engine, {}});
@@ -174,8 +178,7 @@ void TResultsModel::OnRowPosted(qint32 recId, bool visible) {
     if (!visible)
         return;
     pending.push_back(recId - 1);
-    if (!flushTimer.isActive())
-        flushTimer.start();
+    flushBatcher.Request();
 }
 
 int TResultsModel::EnsureGroup(const QString& engine) {
@@ -212,7 +215,7 @@ void TResultsModel::InsertRows(int group, std::vector<int> newRows) {
 }
 
 void TResultsModel::Flush() {
-    flushTimer.stop();
+    flushBatcher.Cancel();
     if (!table || pending.empty())
         return;
     std::vector<int> rows;
@@ -221,7 +224,7 @@ void TResultsModel::Flush() {
     // Bucket by engine first: a new group is inserted before its rows.
     std::vector<std::pair<QString, std::vector<int>>> byEngine;
     for (int row : rows) {
-        const QString engine = table->TextValue(row, engineField);
+        const QString engine = table->TextValue(row, FieldIndexOf(TResultField::Engine));
         auto it = std::find_if(byEngine.begin(), byEngine.end(),
                                [&engine](const auto& e) { return e.first == engine; });
         if (it == byEngine.end())
@@ -299,7 +302,7 @@ QVariant TResultsModel::DataRowData(const TGroup& group, int position, int colum
     if (position < 0 || position >= static_cast<int>(group.rows.size()))
         return QVariant();
     const int row = group.rows[static_cast<size_t>(position)];
-    const int field = columnFields[static_cast<size_t>(column)];
+    const int field = FieldIndexOf(ResultsColumn(column).field);
     switch (role) {
     case Qt::DisplayRole:
         return table->TextValue(row, field);
@@ -319,18 +322,14 @@ QVariant TResultsModel::DataRowData(const TGroup& group, int position, int colum
         return IsTextColumn(column) ? QVariant(Qt::AlignLeft | Qt::AlignTop)
                                     : QVariant(Qt::AlignRight | Qt::AlignTop);
     case Qt::DecorationRole:
-        if (column == colEngine && DMMain) {
-            const QString engine = table->TextValue(row, field);
-            if (engine == kGoogle)
-                return DMMain->SmallIcon(imgGoogle);
-            if (engine == kYandex)
-                return DMMain->SmallIcon(imgYandex);
-        }
+        if (column == colEngine)
+            return EngineIcon(EngineOf(table->TextValue(row, field)));
         return QVariant();
     case Qt::BackgroundRole:
     case Qt::ForegroundRole:
         // A failed page's response cell: 0x009A9AFE with dark text, as the grid always showed it.
-        if (column == colResponse && IsFailedResponse(table->IntValue(row, respField)))
+        if (column == colResponse &&
+            IsFailedResponse(table->IntValue(row, FieldIndexOf(TResultField::RespCode))))
             return role == Qt::BackgroundRole ? QColor(254, 154, 154) : QColor(Qt::black);
         return QVariant();
     default:
@@ -347,12 +346,8 @@ QVariant TResultsModel::GroupRowData(const TGroup& group, int column, int role) 
     case RowKindRole:
         return rkGroup;
     case Qt::DecorationRole:
-        if (column == 0 && DMMain) {
-            if (group.engine == kGoogle)
-                return DMMain->SmallIcon(imgGoogle);
-            if (group.engine == kYandex)
-                return DMMain->SmallIcon(imgYandex);
-        }
+        if (column == 0)
+            return EngineIcon(EngineOf(group.engine));
         return QVariant();
     default:
         return QVariant();

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/FlushBatcher.h"
 #include "results/Averages.h"
 
 #include <QAbstractItemModel>
 #include <QPointer>
-#include <QTimer>
 
 #include <optional>
 #include <vector>
@@ -26,7 +26,7 @@ public:
     static constexpr int RawValueRole = Qt::UserRole;    // qint32 / QString; a footer's double
     static constexpr int RowKindRole = Qt::UserRole + 1; // TRowKind
     static constexpr int RecIdRole = Qt::UserRole + 2;   // data rows: the table's RecId
-    static constexpr int DefaultFlushMsecs = 50;
+    static constexpr int DefaultFlushMsecs = TFlushBatcher::DefaultMsecs;
 
     explicit TResultsModel(TMemTable* dxmdtMain, QObject* parent = nullptr);
     Q_DISABLE_COPY_MOVE(TResultsModel)
@@ -52,7 +52,7 @@ public:
 
     // Hands rows still waiting to the view now.
     void Flush();
-    void SetFlushInterval(int msecs) { flushTimer.setInterval(msecs); }
+    void SetFlushInterval(int msecs) { flushBatcher.SetInterval(msecs); }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -89,15 +89,11 @@ private:
     QVariant FooterRowData(int group, int column, int role) const;
 
     QPointer<TMemTable> table;
-    int engineField = -1;
-    int keywordField = -1;
-    int respField = -1;
-    std::vector<int> columnFields; // table field of every TResultsColumn
     std::vector<TGroup> groups;
     quintptr nextGroupId = 1;
     std::vector<int> pending; // physical rows posted but not yet shown
     TAverages averages;
     // Sums of the rows shown so far: a flush adds only its own rows to them.
     TAveragesAccumulator accumulator;
-    QTimer flushTimer;
+    TFlushBatcher flushBatcher{[this] { Flush(); }};
 };

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/LogData.h"
 #include "platform/Semaphore.h"
-#include "results/LogData.h"
 
 #include <QList>
 #include <QMutex>

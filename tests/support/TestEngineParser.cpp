@@ -1,16 +1,16 @@
 #include "support/TestEngineParser.h"
 
 #include "platform/Delay.h"
+#include "platform/LogData.h"
 #include "platform/Semaphore.h"
 #include "platform/StopFlag.h"
-#include "results/LogData.h"
 
 #include <stdexcept>
 
 TTestEngineParser::TTestEngineParser(IParserHost* host, const QString& name, const TEngineScript& s)
     : TParser(host), script(s) {
     LoadParam();
-    FName = name;
+    SetName(name);
 }
 
 QString TTestEngineParser::ResultUrl(const QString& engine, const QString& keyword, int num) {
@@ -42,7 +42,7 @@ void TTestEngineParser::GetDataFromEngine(const QString& keyword) {
 
 void TTestEngineParser::ParseSite(TSiteInfo* Sender) {
     SendToLog(lmtInfo, Name() + QStringLiteral(". Начинаем парсить сайт ") + Sender->url);
-    Delay(script.parseMsecs, &ProgramStop());
+    Delay(script.parseMsecs, &StopFlag());
     if (!script.failingUrlPart.isEmpty() && Sender->url.contains(script.failingUrlPart)) {
         delete Sender; // a failing page analysis still owns its record
         throw std::runtime_error("page analysis failed");
@@ -53,7 +53,7 @@ void TTestEngineParser::ParseSite(TSiteInfo* Sender) {
     Sender->plaintext_chars = 17;
     Sender->plaintext_words = 3;
     Sender->metainfo = PageTags(Sender->url);
-    if (ProgramStop().load())
+    if (StopRequested())
         afterStop.fetch_add(1);
     Host()->RecordLock().Acquire();
     SendToLog(lmtInfo, Name() + QStringLiteral(". Парсинг сайта завершен: ") + Sender->url);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collect/uParser.h"
+#include "collect/Parser.h"
 #include "platform/InternetZone.h"
 
 #include <QMutex>
@@ -34,7 +34,7 @@ public:
     // The tag pairs that every delivered page carries.
     static QList<TMetaInfo> PageTags(const QString& url);
 
-    int StartedTasks() const { return static_cast<int>(tasks.size()); }
+    int StartedTasks() const { return static_cast<int>(PageTasks().size()); }
     // Page analyses that went past the program stop and still tried to deliver.
     int DeliveriesAfterStop() const { return afterStop.load(); }
 

@@ -1,11 +1,11 @@
-#include "ui/fmSemanticData.h"
+#include "ui/ContentAnalysisWindow.h"
 
-#include "app/uDMMain.h"
 #include "platform/MemTable.h"
 #include "platform/TableModel.h"
 #include "platform/ThreadPool.h"
 #include "semantic/TSemantic.h"
 #include "ui/ActivityIndicator.h"
+#include "ui/DataModule.h"
 #include "ui/SemanticGridView.h"
 
 #include <QFont>
@@ -91,24 +91,26 @@ TSemanticForm::TSemanticForm(QWidget* owner, const QString& text)
         setWindowIcon(DMMain->SmallIcon(imgContentAnalyze));
     setFixedSize(kClientWidth, kClientHeight);
 
-    dxmdtWords = wordTable(QStringLiteral("dxmdtWords"), this);
-    dxmdtStopWords = wordTable(QStringLiteral("dxmdtStopWords"), this);
-    dxmdtSpeech = new TMemTable(QStringLiteral("dxmdtSpeech"), this);
-    dxmdtSpeech->AddField(QStringLiteral("name"), TFieldType::String, 512);
-    dxmdtSpeech->AddField(QStringLiteral("Count"), TFieldType::String, 20);
-    dxmdtSpeech->AddField(QStringLiteral("Percent"), TFieldType::String, 20);
-    dxmdtDict = new TMemTable(QStringLiteral("dxmdtDict"), this);
-    dxmdtDict->AddField(QStringLiteral("name"), TFieldType::String, 512);
+    wordsTable = wordTable(QStringLiteral("dxmdtWords"), this);
+    stopWordsTable = wordTable(QStringLiteral("dxmdtStopWords"), this);
+    speechTable = new TMemTable(QStringLiteral("dxmdtSpeech"), this);
+    speechTable->AddField(QStringLiteral("name"), TFieldType::String, 512);
+    speechTable->AddField(QStringLiteral("Count"), TFieldType::String, 20);
+    speechTable->AddField(QStringLiteral("Percent"), TFieldType::String, 20);
+    dictTable = new TMemTable(QStringLiteral("dxmdtDict"), this);
+    dictTable->AddField(QStringLiteral("name"), TFieldType::String, 512);
 
     BuildLayout(text);
 
-    SParser = std::make_shared<TSParser>(text);
-    SParser->SemForm = this;
+    client = std::make_shared<TSParser>(text);
+    client->SemForm = this;
 }
 
 TSemanticForm::~TSemanticForm() {
-    // The task may still run; whatever it sends from now on finds no receiver and is freed.
-    SParser->SemForm = nullptr;
+    // The task may still run; whatever it sends from now on finds no receiver and is freed,
+    // and its transfer is aborted, so that closing the program need not wait for it.
+    client->SemForm = nullptr;
+    client->RequestStop();
     // The tables close as the base class deletes them, after this object has stopped being
     // a TSemanticForm: the footer must no longer hear of it.
     if (dictSorter)
@@ -118,101 +120,101 @@ TSemanticForm::~TSemanticForm() {
 void TSemanticForm::BuildLayout(const QString& text) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    cxpgMain = new QTabWidget(this);
-    cxpgMain->setObjectName(QStringLiteral("cxpgMain"));
-    cxpgMain->setDocumentMode(true);
-    layout->addWidget(cxpgMain);
+    pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("cxpgMain"));
+    pages->setDocumentMode(true);
+    layout->addWidget(pages);
 
     QWidget* result = BuildResultTab();
-    cxpgMain->addTab(result, QStringLiteral("Result"));
+    pages->addTab(result, QStringLiteral("Result"));
 
-    cxrchdtText = new QTextEdit(cxpgMain);
-    cxrchdtText->setObjectName(QStringLiteral("cxrchdtText"));
-    cxrchdtText->setReadOnly(true);
-    cxrchdtText->setAcceptRichText(false);
-    cxrchdtText->setLineWrapMode(QTextEdit::WidgetWidth);
-    cxrchdtText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    cxrchdtText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    cxrchdtText->setPlainText(text);
-    auto* textTab = new QWidget(cxpgMain);
+    textView = new QTextEdit(pages);
+    textView->setObjectName(QStringLiteral("cxrchdtText"));
+    textView->setReadOnly(true);
+    textView->setAcceptRichText(false);
+    textView->setLineWrapMode(QTextEdit::WidgetWidth);
+    textView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    textView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    textView->setPlainText(text);
+    auto* textTab = new QWidget(pages);
     textTab->setObjectName(QStringLiteral("cxtbshtText"));
     auto* textLayout = new QVBoxLayout(textTab);
     textLayout->setContentsMargins(0, 0, 0, 0);
-    textLayout->addWidget(cxrchdtText);
-    cxpgMain->addTab(textTab, QStringLiteral("Content"));
+    textLayout->addWidget(textView);
+    pages->addTab(textTab, QStringLiteral("Content"));
 
-    dxActivityIndicator1 = new TActivityIndicator(this);
-    dxActivityIndicator1->setObjectName(QStringLiteral("dxActivityIndicator1"));
-    dxActivityIndicator1->setGeometry((kClientWidth - kIndicatorSide) / 2,
-                                      (kClientHeight - kIndicatorSide) / 2, kIndicatorSide, kIndicatorSide);
+    activity = new TActivityIndicator(this);
+    activity->setObjectName(QStringLiteral("dxActivityIndicator1"));
+    activity->setGeometry((kClientWidth - kIndicatorSide) / 2, (kClientHeight - kIndicatorSide) / 2,
+                          kIndicatorSide, kIndicatorSide);
 }
 
 QWidget* TSemanticForm::BuildResultTab() {
-    auto* page = new QWidget(cxpgMain);
+    auto* page = new QWidget(pages);
     page->setObjectName(QStringLiteral("cxtbshtResult"));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    cxspltr1 = new QSplitter(Qt::Horizontal, page);
-    cxspltr1->setObjectName(QStringLiteral("cxspltr1"));
-    cxspltr1->setHandleWidth(kSplitterWidth);
-    cxspltr1->setChildrenCollapsible(false);
-    layout->addWidget(cxspltr1);
+    splitter = new QSplitter(Qt::Horizontal, page);
+    splitter->setObjectName(QStringLiteral("cxspltr1"));
+    splitter->setHandleWidth(kSplitterWidth);
+    splitter->setChildrenCollapsible(false);
+    layout->addWidget(splitter);
 
-    cxvrtclgrd1 = new QTreeWidget(cxspltr1);
-    cxvrtclgrd1->setObjectName(QStringLiteral("cxvrtclgrd1"));
-    cxvrtclgrd1->setColumnCount(2);
-    cxvrtclgrd1->setHeaderHidden(true);
-    cxvrtclgrd1->setRootIsDecorated(false);
-    cxvrtclgrd1->setUniformRowHeights(false); // a value of several lines makes its row taller
-    cxvrtclgrd1->setWordWrap(false);
-    cxvrtclgrd1->setTextElideMode(Qt::ElideRight);
-    cxvrtclgrd1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxvrtclgrd1->setSelectionMode(QAbstractItemView::SingleSelection);
-    cxvrtclgrd1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    cxvrtclgrd1->setColumnWidth(0, kCaptionWidth);
-    cxvrtclgrd1->header()->setStretchLastSection(true);
-    cxvrtclgrd1->header()->setSectionResizeMode(0, QHeaderView::Fixed);
-    cxvrtclgrd1->setItemDelegate(new TPropertyRowDelegate(cxvrtclgrd1));
+    measuresGrid = new QTreeWidget(splitter);
+    measuresGrid->setObjectName(QStringLiteral("cxvrtclgrd1"));
+    measuresGrid->setColumnCount(2);
+    measuresGrid->setHeaderHidden(true);
+    measuresGrid->setRootIsDecorated(false);
+    measuresGrid->setUniformRowHeights(false); // a value of several lines makes its row taller
+    measuresGrid->setWordWrap(false);
+    measuresGrid->setTextElideMode(Qt::ElideRight);
+    measuresGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    measuresGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    measuresGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    measuresGrid->setColumnWidth(0, kCaptionWidth);
+    measuresGrid->header()->setStretchLastSection(true);
+    measuresGrid->header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    measuresGrid->setItemDelegate(new TPropertyRowDelegate(measuresGrid));
 
-    cxgrdWords = new QTabWidget(cxspltr1);
-    cxgrdWords->setObjectName(QStringLiteral("cxgrdWords"));
+    wordTabs = new QTabWidget(splitter);
+    wordTabs->setObjectName(QStringLiteral("cxgrdWords"));
     const QStringList wordCaptions{QStringLiteral("#"),        QStringLiteral("Слово"),
                                    QStringLiteral("Кол-во"),   QStringLiteral("Рел-ть "),
                                    QStringLiteral("% в ядре"), QStringLiteral("% в тексте")};
     const QStringList wordHints{QString(), QString(), kHintCount, kHintRelevance, kHintCore, kHintText};
     TSemanticGridView* nonStop = AddLevel(QStringLiteral("Без стоп-слов"), QStringLiteral("tvNonStop"),
-                                          dxmdtWords, {0, 46, 174, 58, 56, 66, 65}, wordCaptions, wordHints);
+                                          wordsTable, {0, 46, 174, 58, 56, 66, 65}, wordCaptions, wordHints);
     nonStop->horizontalHeader()->setSectionsMovable(false);
     QStringList stopCaptions = wordCaptions;
     stopCaptions[3] = QStringLiteral("Рел-ть");
-    AddLevel(QStringLiteral("Со стоп-словами"), QStringLiteral("tvStopWords"), dxmdtStopWords,
+    AddLevel(QStringLiteral("Со стоп-словами"), QStringLiteral("tvStopWords"), stopWordsTable,
              {0, 46, 174, kDefaultColumnWidth, 56, 66, 65}, stopCaptions, wordHints)
         ->horizontalHeader()
         ->setSectionsMovable(true);
-    AddLevel(QStringLiteral("Части речи"), QStringLiteral("tvSpeech"), dxmdtSpeech, {0, 334, 66, 65},
+    AddLevel(QStringLiteral("Части речи"), QStringLiteral("tvSpeech"), speechTable, {0, 334, 66, 65},
              {QStringLiteral("Часть речи"), QStringLiteral("Кол-во"), QStringLiteral("%")}, {})
         ->horizontalHeader()
         ->setSectionsMovable(true);
 
     // The dictionary has a footer that counts its words.
-    auto* dictPage = new QWidget(cxgrdWords);
+    auto* dictPage = new QWidget(wordTabs);
     auto* dictLayout = new QVBoxLayout(dictPage);
     dictLayout->setContentsMargins(0, 0, 0, 0);
     dictLayout->setSpacing(0);
-    AddLevel(QStringLiteral("Словарь"), QStringLiteral("tvDict"), dxmdtDict, {0, kDefaultColumnWidth},
+    AddLevel(QStringLiteral("Словарь"), QStringLiteral("tvDict"), dictTable, {0, kDefaultColumnWidth},
              {QStringLiteral("Список слов в тексте, за исключением стоп-слов")}, {}, dictPage);
-    tvDictFooter = new QLabel(dictPage);
-    tvDictFooter->setObjectName(QStringLiteral("tvDictFooter"));
-    tvDictFooter->setFrameShape(QFrame::StyledPanel);
-    tvDictFooter->setContentsMargins(6, 2, 6, 2);
-    dictLayout->addWidget(tvDictFooter);
+    dictFooter = new QLabel(dictPage);
+    dictFooter->setObjectName(QStringLiteral("tvDictFooter"));
+    dictFooter->setFrameShape(QFrame::StyledPanel);
+    dictFooter->setContentsMargins(6, 2, 6, 2);
+    dictLayout->addWidget(dictFooter);
     UpdateDictFooter();
 
-    cxspltr1->addWidget(cxvrtclgrd1);
-    cxspltr1->addWidget(cxgrdWords);
-    cxspltr1->setStretchFactor(1, 1);
-    cxspltr1->setSizes({kPropertyGridWidth, kClientWidth - kPropertyGridWidth - kSplitterWidth});
+    splitter->addWidget(measuresGrid);
+    splitter->addWidget(wordTabs);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({kPropertyGridWidth, kClientWidth - kPropertyGridWidth - kSplitterWidth});
     return page;
 }
 
@@ -229,18 +231,18 @@ TSemanticGridView* TSemanticForm::AddLevel(const QString& caption, const QString
         if (!hints[i].isEmpty())
             sorter->SetHeaderHint(i + 1, hints[i]);
     }
-    auto* view = new TSemanticGridView(page ? page : cxgrdWords);
+    auto* view = new TSemanticGridView(page ? page : wordTabs);
     view->setObjectName(name);
     view->setModel(sorter);
     view->SetColumnWidths(widths);
     if (page) {
         page->layout()->addWidget(view);
-        cxgrdWords->addTab(page, caption);
+        wordTabs->addTab(page, caption);
     } else {
-        cxgrdWords->addTab(view, caption);
+        wordTabs->addTab(view, caption);
     }
-    if (table == dxmdtDict) {
-        dsDict = model;
+    if (table == dictTable) {
+        dictModel = model;
         dictSorter = sorter;
         connect(sorter, &QAbstractItemModel::rowsInserted, this, &TSemanticForm::UpdateDictFooter);
         connect(sorter, &QAbstractItemModel::rowsRemoved, this, &TSemanticForm::UpdateDictFooter);
@@ -258,11 +260,11 @@ void TSemanticForm::showEvent(QShowEvent* event) {
 }
 
 void TSemanticForm::FormShow() {
-    dxActivityIndicator1->Start();
+    activity->Start();
     // The default pool, not the collection runs' pool: an analysis must not queue behind
     // page downloads. The task holds the client until it ends; its handle is not needed.
-    std::shared_ptr<TSParser> client = SParser;
-    ThreadPool::DefaultPool().Run([client] { client->GetDataFromEngine(); });
+    std::shared_ptr<TSParser> analysis = client;
+    ThreadPool::DefaultPool().Run([analysis] { analysis->GetDataFromEngine(); });
 }
 
 void TSemanticForm::WMAnalyze(TSemantic* data) {
@@ -270,10 +272,10 @@ void TSemanticForm::WMAnalyze(TSemantic* data) {
     QString error;
     try {
         LoadGeneral(data->General);
-        const std::pair<const QStringList*, TMemTable*> lists[] = {{&data->NonStopWords, dxmdtWords},
-                                                                   {&data->StopWords, dxmdtStopWords},
-                                                                   {&data->Speech, dxmdtSpeech},
-                                                                   {&data->Dict, dxmdtDict}};
+        const std::pair<const QStringList*, TMemTable*> lists[] = {{&data->NonStopWords, wordsTable},
+                                                                   {&data->StopWords, stopWordsTable},
+                                                                   {&data->Speech, speechTable},
+                                                                   {&data->Dict, dictTable}};
         for (const auto& [lines, table] : lists) {
             if (!LoadList(*lines, table, error))
                 break; // the lists after a bad one stay as they were
@@ -281,13 +283,13 @@ void TSemanticForm::WMAnalyze(TSemantic* data) {
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     }
-    dxActivityIndicator1->Stop();
+    activity->Stop();
     if (!error.isEmpty())
         ShowFormatError(error);
 }
 
 void TSemanticForm::LoadGeneral(const QStringList& lines) {
-    cxvrtclgrd1->setUpdatesEnabled(false);
+    measuresGrid->setUpdatesEnabled(false);
     const QBrush captionBrush = palette().brush(QPalette::Button);
     for (const QString& line : lines) {
         const QStringList fields = line.split(u'\t');
@@ -296,14 +298,14 @@ void TSemanticForm::LoadGeneral(const QStringList& lines) {
         const QString hint = fields.value(1);
         QString value = fields.value(2);
         value.replace(u';', u'\n');
-        auto* row = new QTreeWidgetItem(cxvrtclgrd1, {caption, value});
+        auto* row = new QTreeWidgetItem(measuresGrid, {caption, value});
         row->setBackground(0, captionBrush);
         row->setTextAlignment(0, Qt::AlignLeft | Qt::AlignTop);
         row->setTextAlignment(1, Qt::AlignLeft | Qt::AlignTop);
         row->setToolTip(0, tooltipText(hint));
         row->setToolTip(1, tooltipText(hint));
     }
-    cxvrtclgrd1->setUpdatesEnabled(true);
+    measuresGrid->setUpdatesEnabled(true);
 }
 
 bool TSemanticForm::LoadList(const QStringList& lines, TMemTable* table, QString& error) {
@@ -331,6 +333,6 @@ void TSemanticForm::ShowFormatError(const QString& error) {
 }
 
 void TSemanticForm::UpdateDictFooter() {
-    const int count = dsDict ? dsDict->rowCount() : 0;
-    tvDictFooter->setText(QStringLiteral("Количество: %1").arg(count));
+    const int count = dictModel ? dictModel->rowCount() : 0;
+    dictFooter->setText(QStringLiteral("Количество: %1").arg(count));
 }

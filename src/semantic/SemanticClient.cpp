@@ -1,7 +1,7 @@
-#include "semantic/TSParser.h"
+#include "semantic/SemanticClient.h"
 
+#include "platform/LogData.h"
 #include "platform/MainThread.h"
-#include "results/LogData.h"
 #include "semantic/SemanticReplyReader.h"
 #include "semantic/SemanticService.h"
 #include "semantic/SemanticSettings.h"
@@ -12,8 +12,8 @@
 #include <memory>
 #include <stdexcept>
 
-TSParser::TSParser(const QString& AText) : TParser(nullptr), FText(AText) {
-    FName = QStringLiteral("Semantic analysis");
+TSParser::TSParser(const QString& text) : TParser(nullptr), analysedText(text) {
+    SetName(QStringLiteral("Semantic analysis"));
 }
 
 void TSParser::GetDataFromEngine(const QString& /*keyword*/) {
@@ -28,7 +28,7 @@ void TSParser::GetDataFromEngine() {
     SendToLog(lmtInfo, QStringLiteral("Начинаем анализировать текст"));
     const QString apiCrc = SemanticApiCrc(SemanticCrcPieces(), QDate::currentDate());
     const QStringList fields{QStringLiteral("group_fold=1"), QStringLiteral("api_crc=") + apiCrc,
-                             QStringLiteral("query=") + FText};
+                             QStringLiteral("query=") + analysedText};
     const THttpResult reply =
         PostForm(SemanticServiceUrl(), fields, QStringLiteral("Ошибка при анализе текста"));
     const QString replyText = ReplyAsLines(reply.body);

@@ -1,8 +1,8 @@
-#include "collect/uParser.h"
+#include "collect/Parser.h"
 
+#include "collect/LogMessages.h"
 #include "platform/Delay.h"
-#include "platform/StopFlag.h"
-#include "results/LogData.h"
+#include "platform/LogData.h"
 #include "settings/TOptions.h"
 
 #include <exception>
@@ -17,25 +17,20 @@ TParser::~TParser() = default;
 void TParser::GetResult(const TKeywords* Sender) {
     isComplete = false;
     for (const QString& phrase : Sender->words) {
-        if (ProgramStop().load())
+        if (StopRequested())
             return; // closing: no watcher, the owner is draining the pool
-        SendToLog(lmtInfo,
-                  QStringLiteral("Сбор выдачи ") + Name() + QStringLiteral(". Ключевое слово: ") + phrase);
+        SendToLog(lmtInfo, LogMessages::CollectingPhrase(Name(), phrase));
         try {
             GetDataFromEngine(phrase);
         } catch (const std::exception& e) {
             // The engines catch their own failures; one that slips through must not end the
             // run without its watcher, or the run would never finish.
-            SendToLog(lmtError,
-                      Name() +
-                          QStringLiteral(". Ошибка при получении результатов выдачи по ключевому слову ") +
-                          phrase,
-                      QString::fromUtf8(e.what()));
+            SendToLog(lmtError, LogMessages::EngineFailed(Name(), phrase), QString::fromUtf8(e.what()));
         }
         // Read at every phrase: the Options dialog may change it during a run.
-        Delay(host->Options().FreqRequests() * 1000, &ProgramStop());
+        Delay(host->Options().FreqRequests() * 1000, &StopFlag());
     }
-    if (ProgramStop().load())
+    if (StopRequested())
         return;
     checktask = host->Pool().Run([this] { CompletionWatcher(); });
 }
@@ -45,7 +40,7 @@ void TParser::CompletionWatcher() {
     // the same walk from the first task as long as `tasks` holds earlier runs too.
     size_t firstOpen = 0;
     for (;;) {
-        if (ProgramStop().load())
+        if (StopRequested())
             return;
         // A task that ended through a failure is completed as well, so no run can hang on it.
         while (firstOpen < tasks.size() && tasks[firstOpen]->IsCompleted())
@@ -53,23 +48,22 @@ void TParser::CompletionWatcher() {
         const bool all = firstOpen == tasks.size();
         isComplete = all;
         if (all) {
-            SendToLog(lmtInfo,
-                      QStringLiteral("Парсинг результатов ") + Name() + QStringLiteral(" завершен."));
+            SendToLog(lmtInfo, LogMessages::ParsingFinished(Name()));
             return;
         }
-        Delay(500, &ProgramStop());
+        Delay(500, &StopFlag());
     }
 }
 
 void TParser::RegisterResult(TSiteInfo* record) {
-    if (ProgramStop().load()) {
+    if (StopRequested()) {
         delete record;
         return;
     }
     host->ProgressStep();
     tasks.push_back(host->Pool().Run([this, record] {
         // Queued tasks still start once the close began; they only give their record back.
-        if (ProgramStop().load()) {
+        if (StopRequested()) {
             delete record;
             return;
         }
@@ -77,7 +71,7 @@ void TParser::RegisterResult(TSiteInfo* record) {
         try {
             ParseSite(record);
         } catch (const std::exception& e) {
-            SendToLog(lmtError, QStringLiteral("Ошибка парсинга. url: ") + url, QString::fromUtf8(e.what()));
+            SendToLog(lmtError, LogMessages::PageFailed(url), QString::fromUtf8(e.what()));
             throw; // the task ends as failed; the watcher counts it as completed
         }
     }));

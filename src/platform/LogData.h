@@ -30,7 +30,7 @@ ILogReceiver* LogReceiver();
 //   (new TLogData(lmtInfo, msg))->SendToLog();
 class TLogData final {
 public:
-    TLogData(TTypeLogMessage AMsgType, const QString& AMsg, const QString& AMsgExcept = QString());
+    TLogData(TTypeLogMessage msgType, const QString& message, const QString& exceptionText = QString());
 
     // Hands the message to the GUI thread and returns once it has been stored there.
     // Ownership passes with it: the sender must not touch the object afterwards.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collect/TEngineParser.h"
+#include "collect/EngineParser.h"
 
 #include <atomic>
 
@@ -13,12 +13,12 @@ public:
     void LoadParam() override;
     void SaveParam() override;
 
-    qint32 RegCode() const { return FRegCode.load(); }
-    void SetRegCode(qint32 v) { FRegCode.store(v); }
+    qint32 RegCode() const { return regCode.load(); }
+    void SetRegCode(qint32 v) { regCode.store(v); }
 
 protected:
     QVariantList MaskNumbers() const override;
 
 private:
-    std::atomic<qint32> FRegCode{213};
+    std::atomic<qint32> regCode{213};
 };

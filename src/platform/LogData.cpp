@@ -1,4 +1,4 @@
-#include "results/LogData.h"
+#include "platform/LogData.h"
 
 #include "platform/MainThread.h"
 #include "platform/Semaphore.h"
@@ -34,8 +34,8 @@ ILogReceiver* LogReceiver() {
     return receiverSlot().load();
 }
 
-TLogData::TLogData(TTypeLogMessage AMsgType, const QString& AMsg, const QString& AMsgExcept)
-    : dt(QDateTime::currentDateTime()), msgtype(AMsgType), msg(AMsg), msgExcept(AMsgExcept) {}
+TLogData::TLogData(TTypeLogMessage msgType, const QString& message, const QString& exceptionText)
+    : dt(QDateTime::currentDateTime()), msgtype(msgType), msg(message), msgExcept(exceptionText) {}
 
 void TLogData::SendToLog() {
     ILogReceiver* receiver = LogReceiver();

@@ -1,11 +1,12 @@
-#include "collect/TEngineParser.h"
+#include "collect/EngineParser.h"
 
 #include "collect/BlockedPage.h"
+#include "collect/LogMessages.h"
 #include "collect/QueryMask.h"
 #include "collect/UrlEncoding.h"
 #include "pages/TextMeasures.h"
 #include "platform/HtmlDocument.h"
-#include "results/LogData.h"
+#include "platform/LogData.h"
 
 #include <exception>
 
@@ -13,7 +14,7 @@ TEngineParser::TEngineParser(IParserHost* host, const TEngineMarkup& markup)
     : TParser(host), markup(markup) {}
 
 QString TEngineParser::ErrorLine(const QString& keyword) const {
-    return Name() + QStringLiteral(". Ошибка при получении результатов выдачи по ключевому слову ") + keyword;
+    return LogMessages::EngineFailed(Name(), keyword);
 }
 
 void TEngineParser::GetDataFromEngine(const QString& keyword) {
@@ -41,8 +42,7 @@ void TEngineParser::GetDataFromEngine(const QString& keyword) {
         }
         const int count =
             WalkResults(document, keyword, [this](TSiteInfo* record) { RegisterResult(record); });
-        SendToLog(lmtInfo, Name() + QStringLiteral(". Результаты выдачи получены. Количество: ") +
-                               QString::number(count));
+        SendToLog(lmtInfo, LogMessages::ResultsReceived(Name(), count));
     } catch (const std::exception& e) {
         SendToLog(lmtError, ErrorLine(keyword), QString::fromUtf8(e.what()));
     }

@@ -1,22 +1,22 @@
-#include "ui/uMain.h"
+#include "ui/MainWindow.h"
 
-#include "app/BatchMode.h"
-#include "app/uDMMain.h"
-#include "collect/TGParser.h"
-#include "collect/TYParser.h"
+#include "collect/GoogleParser.h"
+#include "collect/Keywords.h"
+#include "collect/YandexParser.h"
 #include "platform/IniFile.h"
 #include "platform/TableModel.h"
 #include "results/CsvExport.h"
 #include "results/TabFilter.h"
 #include "settings/EngineSettings.h"
+#include "ui/AboutWindow.h"
+#include "ui/ContentAnalysisWindow.h"
+#include "ui/DataModule.h"
 #include "ui/LogGrid.h"
 #include "ui/LogModel.h"
+#include "ui/OptionsDialog.h"
 #include "ui/ResultsFooter.h"
 #include "ui/ResultsModel.h"
 #include "ui/ResultsView.h"
-#include "ui/about.h"
-#include "ui/fmOptions.h"
-#include "ui/fmSemanticData.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -131,62 +131,63 @@ void TMainForm::FormCreate(const TRunController::TParserFactory& makeGoogle,
     BuildActions();
     BuildToolbar();
 
-    cxspltrH = new QSplitter(Qt::Horizontal);
-    cxspltrH->setObjectName(QStringLiteral("cxspltr1"));
-    cxspltrH->setChildrenCollapsible(false);
-    cxspltrH->addWidget(BuildKeywordsPanel());
-    cxspltrH->addWidget(BuildMainPanel());
-    cxspltrH->addWidget(BuildDetailPanel());
-    cxspltrH->setStretchFactor(0, 0);
-    cxspltrH->setStretchFactor(1, 1);
-    cxspltrH->setStretchFactor(2, 0);
-    cxspltrH->setSizes({layout.LWidth, qMax(200, width() - layout.LWidth - layout.RWidth), layout.RWidth});
+    gridSplitter = new QSplitter(Qt::Horizontal);
+    gridSplitter->setObjectName(QStringLiteral("cxspltr1"));
+    gridSplitter->setChildrenCollapsible(false);
+    gridSplitter->addWidget(BuildKeywordsPanel());
+    gridSplitter->addWidget(BuildMainPanel());
+    gridSplitter->addWidget(BuildDetailPanel());
+    gridSplitter->setStretchFactor(0, 0);
+    gridSplitter->setStretchFactor(1, 1);
+    gridSplitter->setStretchFactor(2, 0);
+    gridSplitter->setSizes(
+        {layout.LWidth, qMax(200, width() - layout.LWidth - layout.RWidth), layout.RWidth});
 
-    cxspltr3 = new QSplitter(Qt::Vertical);
-    cxspltr3->setObjectName(QStringLiteral("cxspltr3"));
-    cxspltr3->setChildrenCollapsible(false);
-    cxspltr3->addWidget(cxspltrH);
-    cxspltr3->addWidget(BuildLogPanel());
-    cxspltr3->setStretchFactor(0, 1);
-    cxspltr3->setStretchFactor(1, 0);
-    cxspltr3->setSizes({qMax(100, height() - kLogPanelHeight), kLogPanelHeight});
-    setCentralWidget(cxspltr3);
+    logSplitter = new QSplitter(Qt::Vertical);
+    logSplitter->setObjectName(QStringLiteral("cxspltr3"));
+    logSplitter->setChildrenCollapsible(false);
+    logSplitter->addWidget(gridSplitter);
+    logSplitter->addWidget(BuildLogPanel());
+    logSplitter->setStretchFactor(0, 1);
+    logSplitter->setStretchFactor(1, 0);
+    logSplitter->setSizes({qMax(100, height() - kLogPanelHeight), kLogPanelHeight});
+    setCentralWidget(logSplitter);
 
     BuildStatusBar();
     BindController();
 
     // The export proposes the program's own folder until the user picks another.
-    dlgSaveExport = new QFileDialog(this, QStringLiteral("Export"));
-    dlgSaveExport->setObjectName(QStringLiteral("dlgSaveExport"));
-    dlgSaveExport->setAcceptMode(QFileDialog::AcceptSave);
-    dlgSaveExport->setFileMode(QFileDialog::AnyFile);
-    dlgSaveExport->setNameFilter(QStringLiteral("CSV Files (*.csv)"));
-    dlgSaveExport->setDefaultSuffix(QStringLiteral("csv"));
-    dlgSaveExport->setDirectory(QCoreApplication::applicationDirPath());
-    dlgSaveExport->setSizeGripEnabled(true);
+    exportDialog = new QFileDialog(this, QStringLiteral("Export"));
+    exportDialog->setObjectName(QStringLiteral("dlgSaveExport"));
+    exportDialog->setAcceptMode(QFileDialog::AcceptSave);
+    exportDialog->setFileMode(QFileDialog::AnyFile);
+    exportDialog->setNameFilter(QStringLiteral("CSV Files (*.csv)"));
+    exportDialog->setDefaultSuffix(QStringLiteral("csv"));
+    exportDialog->setDirectory(QCoreApplication::applicationDirPath());
+    exportDialog->setSizeGripEnabled(true);
 }
 
 void TMainForm::BuildActions() {
     const auto large = [](int image) { return DMMain ? DMMain->LargeIcon(image) : QIcon(); };
-    actStart = new QAction(large(imgStart), QStringLiteral("Start"), this);
-    actStart->setObjectName(QStringLiteral("actStart"));
-    actOptions = new QAction(large(imgOptions), QStringLiteral("Options"), this);
-    actOptions->setObjectName(QStringLiteral("actOptions"));
-    actExport = new QAction(large(imgExport), QStringLiteral("Export"), this);
-    actExport->setObjectName(QStringLiteral("actExport"));
-    actAbout = new QAction(large(imgAbout), QStringLiteral("About"), this);
-    actAbout->setObjectName(QStringLiteral("actAbout"));
-    connect(actStart, &QAction::triggered, this, &TMainForm::actStartExecute);
-    connect(actOptions, &QAction::triggered, this, &TMainForm::actOptionsExecute);
-    connect(actExport, &QAction::triggered, this, &TMainForm::actExportExecute);
-    connect(actAbout, &QAction::triggered, this, &TMainForm::actAboutExecute);
+    startAction = new QAction(large(imgStart), QStringLiteral("Start"), this);
+    startAction->setObjectName(QStringLiteral("actStart"));
+    optionsAction = new QAction(large(imgOptions), QStringLiteral("Options"), this);
+    optionsAction->setObjectName(QStringLiteral("actOptions"));
+    exportAction = new QAction(large(imgExport), QStringLiteral("Export"), this);
+    exportAction->setObjectName(QStringLiteral("actExport"));
+    aboutAction = new QAction(large(imgAbout), QStringLiteral("About"), this);
+    aboutAction->setObjectName(QStringLiteral("actAbout"));
+    connect(startAction, &QAction::triggered, this, &TMainForm::actStartExecute);
+    connect(optionsAction, &QAction::triggered, this, &TMainForm::actOptionsExecute);
+    connect(exportAction, &QAction::triggered, this, &TMainForm::actExportExecute);
+    connect(aboutAction, &QAction::triggered, this, &TMainForm::actAboutExecute);
 
-    pmMain = new QMenu(this);
-    pmMain->setObjectName(QStringLiteral("pmMain"));
-    mniAnalize1 = pmMain->addAction(DMMain ? DMMain->SmallIcon(imgContentAnalyze) : QIcon(),
-                                    QStringLiteral("Content analyze"));
-    mniAnalize1->setObjectName(QStringLiteral("mniAnalize1"));
-    connect(mniAnalize1, &QAction::triggered, this, &TMainForm::mniAnalize1Click);
+    resultsMenu = new QMenu(this);
+    resultsMenu->setObjectName(QStringLiteral("pmMain"));
+    analyzeAction = resultsMenu->addAction(DMMain ? DMMain->SmallIcon(imgContentAnalyze) : QIcon(),
+                                           QStringLiteral("Content analyze"));
+    analyzeAction->setObjectName(QStringLiteral("mniAnalize1"));
+    connect(analyzeAction, &QAction::triggered, this, &TMainForm::mniAnalize1Click);
 }
 
 void TMainForm::BuildToolbar() {
@@ -210,115 +211,115 @@ void TMainForm::BuildToolbar() {
         bar->addWidget(b);
         return b;
     };
-    button(actStart, QStringLiteral("dxBarLargeButton1"));
-    button(actOptions, QStringLiteral("dxbrlrgbtnOptions"));
+    button(startAction, QStringLiteral("dxBarLargeButton1"));
+    button(optionsAction, QStringLiteral("dxbrlrgbtnOptions"));
     // The Export button has always shown the blue "i" rather than the action's own picture.
-    QToolButton* exportButton = button(actExport, QStringLiteral("dxbrlrgbtnExport"));
+    QToolButton* exportButton = button(exportAction, QStringLiteral("dxbrlrgbtnExport"));
     if (DMMain) {
         const QIcon info = DMMain->LargeIcon(imgInfo);
         exportButton->setIcon(info);
-        connect(actExport, &QAction::changed, exportButton,
+        connect(exportAction, &QAction::changed, exportButton,
                 [exportButton, info] { exportButton->setIcon(info); });
     }
-    button(actAbout, QStringLiteral("dxbrlrgbtnAbout"));
+    button(aboutAction, QStringLiteral("dxbrlrgbtnAbout"));
 }
 
 QWidget* TMainForm::BuildKeywordsPanel() {
-    memKeywords = new QPlainTextEdit;
-    memKeywords->setObjectName(QStringLiteral("memKeywords"));
-    memKeywords->setLineWrapMode(QPlainTextEdit::NoWrap);
-    pnlKeywords = CaptionedPanel(QStringLiteral("pnlKeywords"), QStringLiteral("Requests"), memKeywords);
-    return pnlKeywords;
+    phraseEdit = new QPlainTextEdit;
+    phraseEdit->setObjectName(QStringLiteral("memKeywords"));
+    phraseEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    phrasePanel = CaptionedPanel(QStringLiteral("pnlKeywords"), QStringLiteral("Requests"), phraseEdit);
+    return phrasePanel;
 }
 
 QWidget* TMainForm::BuildMainPanel() {
-    cxgrdMain = new QTabBar;
-    cxgrdMain->setObjectName(QStringLiteral("cxgrdMain"));
-    cxgrdMain->setExpanding(false);
-    cxgrdMain->setDocumentMode(true);
-    cxgrdMain->setUsesScrollButtons(true);
-    cxgrdMain->addTab(QStringLiteral("All")); // lvlMain
-    cxgrdMain->setTabData(0, kAllTabCaption.toString());
+    phraseTabs = new QTabBar;
+    phraseTabs->setObjectName(QStringLiteral("cxgrdMain"));
+    phraseTabs->setExpanding(false);
+    phraseTabs->setDocumentMode(true);
+    phraseTabs->setUsesScrollButtons(true);
+    phraseTabs->addTab(QStringLiteral("All")); // lvlMain
+    phraseTabs->setTabData(0, kAllTabCaption.toString());
 
     resultsModel = new TResultsModel(&controller->dxmdtMain(), this);
-    tvWord = new TResultsView;
-    tvWord->SetResultsModel(resultsModel);
-    tvWord->setContextMenuPolicy(Qt::CustomContextMenu);
-    auto* footer = new TResultsFooterBar(tvWord, resultsModel);
+    resultsView = new TResultsView;
+    resultsView->SetResultsModel(resultsModel);
+    resultsView->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* footer = new TResultsFooterBar(resultsView, resultsModel);
 
-    pnlMain = new QWidget;
-    pnlMain->setObjectName(QStringLiteral("pnlMain"));
-    auto* layout = new QVBoxLayout(pnlMain);
+    resultsPanel = new QWidget;
+    resultsPanel->setObjectName(QStringLiteral("pnlMain"));
+    auto* layout = new QVBoxLayout(resultsPanel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(cxgrdMain);
-    layout->addWidget(tvWord, 1);
+    layout->addWidget(phraseTabs);
+    layout->addWidget(resultsView, 1);
     layout->addWidget(footer);
 
-    connect(cxgrdMain, &QTabBar::currentChanged, this, &TMainForm::cxgrdMainActiveTabChanged);
-    connect(tvWord, &TResultsView::focusedRecIdChanged, this, &TMainForm::OnFocusedResultChanged);
-    connect(tvWord, &TResultsView::dataCellDoubleClicked, this, &TMainForm::tvWordCellDblClick);
-    connect(tvWord, &QWidget::customContextMenuRequested, this, &TMainForm::cxgrdpmnMainPopup);
-    return pnlMain;
+    connect(phraseTabs, &QTabBar::currentChanged, this, &TMainForm::cxgrdMainActiveTabChanged);
+    connect(resultsView, &TResultsView::focusedRecIdChanged, this, &TMainForm::OnFocusedResultChanged);
+    connect(resultsView, &TResultsView::dataCellDoubleClicked, this, &TMainForm::tvWordCellDblClick);
+    connect(resultsView, &QWidget::customContextMenuRequested, this, &TMainForm::cxgrdpmnMainPopup);
+    return resultsPanel;
 }
 
 QWidget* TMainForm::BuildDetailPanel() {
     tagModel = new TMemTableModel(&controller->dxmdtTag(), this);
     tagModel->SetCaption(tagModel->ColumnOf(QStringLiteral("name")), QStringLiteral("name"));
     tagModel->SetCaption(tagModel->ColumnOf(QStringLiteral("Value")), QStringLiteral("Value"));
-    tvTag = new QTableView;
-    tvTag->setObjectName(QStringLiteral("tvTag"));
-    tvTag->setModel(tagModel);
-    tvTag->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tvTag->setWordWrap(true);
-    tvTag->setTextElideMode(Qt::ElideRight);
-    tvTag->setAlternatingRowColors(true);
-    tvTag->verticalHeader()->hide();
+    tagView = new QTableView;
+    tagView->setObjectName(QStringLiteral("tvTag"));
+    tagView->setModel(tagModel);
+    tagView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tagView->setWordWrap(true);
+    tagView->setTextElideMode(Qt::ElideRight);
+    tagView->setAlternatingRowColors(true);
+    tagView->verticalHeader()->hide();
     // Only the focused result's few pairs are ever shown, so rows may size to their texts.
-    tvTag->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tvTag->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    tvTag->horizontalHeader()->setStretchLastSection(true);
-    tvTag->setColumnHidden(TMemTableModel::RecIdColumn, true);
-    tvTag->setColumnHidden(tagModel->ColumnOf(QStringLiteral("parentid")), true);
-    tvTag->setColumnWidth(tagModel->ColumnOf(QStringLiteral("name")), 100);
-    tvTag->setColumnWidth(tagModel->ColumnOf(QStringLiteral("Value")), 300);
+    tagView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tagView->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    tagView->horizontalHeader()->setStretchLastSection(true);
+    tagView->setColumnHidden(TMemTableModel::RecIdColumn, true);
+    tagView->setColumnHidden(tagModel->ColumnOf(QStringLiteral("parentid")), true);
+    tagView->setColumnWidth(tagModel->ColumnOf(QStringLiteral("name")), 100);
+    tagView->setColumnWidth(tagModel->ColumnOf(QStringLiteral("Value")), 300);
 
-    pnlDetail = CaptionedPanel(QStringLiteral("pnlDetail"), QStringLiteral("Extras. Information"), tvTag);
-    pnlDetail->setMinimumWidth(100);
-    return pnlDetail;
+    detailPanel = CaptionedPanel(QStringLiteral("pnlDetail"), QStringLiteral("Extras. Information"), tagView);
+    detailPanel->setMinimumWidth(100);
+    return detailPanel;
 }
 
 QWidget* TMainForm::BuildLogPanel() {
     logModel = new TLogModel(&controller->dxmdtLog(), this);
-    tvLog = new TLogGrid;
-    tvLog->SetLogModel(logModel);
-    pnlLog = new QWidget;
-    pnlLog->setObjectName(QStringLiteral("pnlLog"));
-    auto* layout = new QVBoxLayout(pnlLog);
+    logView = new TLogGrid;
+    logView->SetLogModel(logModel);
+    logPanel = new QWidget;
+    logPanel->setObjectName(QStringLiteral("pnlLog"));
+    auto* layout = new QVBoxLayout(logPanel);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(tvLog);
-    return pnlLog;
+    layout->addWidget(logView);
+    return logPanel;
 }
 
 void TMainForm::BuildStatusBar() {
-    sbMain = new QStatusBar;
-    sbMain->setObjectName(QStringLiteral("sbMain"));
-    sbMain->setSizeGripEnabled(false);
-    sbText = new TStatusTextPanel(sbMain);
-    sbText->setObjectName(QStringLiteral("sbMainText"));
-    cxprgrsbrMain = new QProgressBar(sbMain);
-    cxprgrsbrMain->setObjectName(QStringLiteral("cxprgrsbrMain"));
-    cxprgrsbrMain->setTextVisible(false);
-    cxprgrsbrMain->setRange(0, 1);
-    cxprgrsbrMain->setValue(0);
-    cxprgrsbrMain->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    QPalette pal = cxprgrsbrMain->palette();
+    mainStatusBar = new QStatusBar;
+    mainStatusBar->setObjectName(QStringLiteral("sbMain"));
+    mainStatusBar->setSizeGripEnabled(false);
+    statusText = new TStatusTextPanel(mainStatusBar);
+    statusText->setObjectName(QStringLiteral("sbMainText"));
+    progressBar = new QProgressBar(mainStatusBar);
+    progressBar->setObjectName(QStringLiteral("cxprgrsbrMain"));
+    progressBar->setTextVisible(false);
+    progressBar->setRange(0, 1);
+    progressBar->setValue(0);
+    progressBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    QPalette pal = progressBar->palette();
     pal.setColor(QPalette::Highlight, ProgressColor());
-    cxprgrsbrMain->setPalette(pal);
-    sbMain->addWidget(sbText);
-    sbMain->addPermanentWidget(cxprgrsbrMain, 1);
-    setStatusBar(sbMain);
-    sbMain->installEventFilter(this);
+    progressBar->setPalette(pal);
+    mainStatusBar->addWidget(statusText);
+    mainStatusBar->addPermanentWidget(progressBar, 1);
+    setStatusBar(mainStatusBar);
+    mainStatusBar->installEventFilter(this);
 }
 
 void TMainForm::BindController() {
@@ -333,13 +334,13 @@ void TMainForm::BindController() {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == sbMain && event->type() == QEvent::Resize)
+    if (watched == mainStatusBar && event->type() == QEvent::Resize)
         FormResize();
     return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::FormResize() {
-    sbText->SetPanelWidth(sbMain->width() - kProgressPanelWidth);
+    statusText->SetPanelWidth(mainStatusBar->width() - kProgressPanelWidth);
 }
 
 void TMainForm::actStartExecute() {
@@ -348,19 +349,19 @@ void TMainForm::actStartExecute() {
     // The memo's lines by the batch mode's rule: a line break at the very end starts no
     // further line, empty lines inside are phrases too.
     QStringList lines;
-    SplitPhraseText(memKeywords->toPlainText().toUtf8(), lines);
+    SplitPhraseText(phraseEdit->toPlainText().toUtf8(), lines);
 
     // One tab per memo line after "All"; the previous run's tabs go. "All" becomes active
     // first, so that removing the others changes no active tab.
-    cxgrdMain->setCurrentIndex(0);
-    while (cxgrdMain->count() > 1)
-        cxgrdMain->removeTab(cxgrdMain->count() - 1);
+    phraseTabs->setCurrentIndex(0);
+    while (phraseTabs->count() > 1)
+        phraseTabs->removeTab(phraseTabs->count() - 1);
     for (const QString& line : lines) {
         // The caption is shown as typed: an ampersand is no shortcut marker here.
         QString shown = line;
         shown.replace(u'&', QStringLiteral("&&"));
-        const int tab = cxgrdMain->addTab(shown);
-        cxgrdMain->setTabData(tab, line);
+        const int tab = phraseTabs->addTab(shown);
+        phraseTabs->setTabData(tab, line);
     }
     // Tables emptied, Internet-zone value saved and set to 0, Start disabled, both
     // collection runs and the watcher started: the same run control as the batch mode.
@@ -368,25 +369,25 @@ void TMainForm::actStartExecute() {
 }
 
 void TMainForm::OnRunningChanged(bool running) {
-    actStart->setEnabled(!running);
+    startAction->setEnabled(!running);
 }
 
 void TMainForm::OnProgressChanged(int position, int maximum) {
     // A maximum of 0 would turn the bar into a busy indicator; it shows an empty bar instead.
     if (maximum <= 0) {
-        cxprgrsbrMain->setRange(0, 1);
-        cxprgrsbrMain->setValue(0);
+        progressBar->setRange(0, 1);
+        progressBar->setValue(0);
         return;
     }
-    cxprgrsbrMain->setRange(0, maximum);
-    cxprgrsbrMain->setValue(qBound(0, position, maximum));
+    progressBar->setRange(0, maximum);
+    progressBar->setValue(qBound(0, position, maximum));
 }
 
 void TMainForm::cxgrdMainActiveTabChanged(int index) {
     if (!controller || index < 0)
         return;
-    ApplyTabFilter(controller->dxmdtMain(), cxgrdMain->tabData(index).toString());
-    tvWord->expandAll();
+    ApplyTabFilter(controller->dxmdtMain(), phraseTabs->tabData(index).toString());
+    resultsView->expandAll();
 }
 
 void TMainForm::OnFocusedResultChanged(qint32 recId) {
@@ -421,10 +422,10 @@ void TMainForm::actAboutExecute() {
 void TMainForm::actExportExecute() {
     if (!controller || closing)
         return;
-    dlgSaveExport->selectFile(QStringLiteral("pkd_export.csv"));
-    if (dlgSaveExport->exec() != QDialog::Accepted)
+    exportDialog->selectFile(QStringLiteral("pkd_export.csv"));
+    if (exportDialog->exec() != QDialog::Accepted)
         return;
-    const QStringList chosen = dlgSaveExport->selectedFiles();
+    const QStringList chosen = exportDialog->selectedFiles();
     if (!chosen.isEmpty())
         ExportTo(chosen.first());
 }
@@ -445,15 +446,15 @@ QString TMainForm::ExportTo(const QString& chosenFileName) {
 
 void TMainForm::cxgrdpmnMainPopup(const QPoint& pos) {
     // Only a data cell offers the menu; headers and footers do not.
-    const QModelIndex index = tvWord->indexAt(pos);
+    const QModelIndex index = resultsView->indexAt(pos);
     if (!index.isValid() || resultsModel->RowKind(index) != TResultsModel::rkData)
         return;
-    ASemText = index.data(Qt::DisplayRole).toString();
-    pmMain->popup(tvWord->viewport()->mapToGlobal(pos));
+    semText = index.data(Qt::DisplayRole).toString();
+    resultsMenu->popup(resultsView->viewport()->mapToGlobal(pos));
 }
 
 void TMainForm::tvWordCellDblClick(const QModelIndex& index) {
-    ASemText = index.data(Qt::DisplayRole).toString();
+    semText = index.data(Qt::DisplayRole).toString();
     mniAnalize1Click();
 }
 
@@ -461,7 +462,7 @@ void TMainForm::mniAnalize1Click() {
     if (closing)
         return;
     // Modal, one analysis per window; the window goes when it closes.
-    TSemanticForm form(this, ASemText);
+    TSemanticForm form(this, semText);
     form.exec();
 }
 
@@ -482,7 +483,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
     // FormClose: the layout first; if it cannot be written the window stays as it is.
     try {
-        SaveLayoutParams(TLayoutParams{pnlKeywords->width(), pnlDetail->width()});
+        SaveLayoutParams(TLayoutParams{phrasePanel->width(), detailPanel->width()});
     } catch (const EIniWriteError& e) {
         QMessageBox::critical(this, kProgramName, e.Message());
         event->ignore();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collect/uParser.h"
+#include "collect/Parser.h"
 
 #include <QVariant>
 

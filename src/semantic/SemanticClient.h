@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collect/uParser.h"
+#include "collect/Parser.h"
 
 #include <QString>
 
@@ -19,7 +19,7 @@ public:
 // tables of its reply to SemForm. It takes no part in collection runs.
 class TSParser final : public TParser {
 public:
-    explicit TSParser(const QString& AText);
+    explicit TSParser(const QString& text);
 
     // A collection run never calls this on the client; calling it is an error.
     void GetDataFromEngine(const QString& keyword) override;
@@ -31,7 +31,7 @@ public:
     // keeps the client alive until this returns.
     void GetDataFromEngine();
 
-    const QString& Text() const { return FText; }
+    const QString& Text() const { return analysedText; }
 
     // Who gets the result. Read and written on the GUI thread only: the window sets it
     // before starting the analysis and clears it when it closes; a result that arrives with
@@ -41,5 +41,5 @@ public:
 private:
     void SendToForm(TSemantic* result);
 
-    const QString FText;
+    const QString analysedText;
 };

@@ -1,6 +1,7 @@
-#include "app/uDMMain.h"
+#include "ui/DataModule.h"
 
 #include "app/VersionInfo.h"
+#include "platform/Md5.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -88,8 +89,8 @@ QFont TDMMain::DesignFont(const QString& wanted, int points) {
     return font;
 }
 
-QString TDMMain::FileVersion(const QString& AFileName) {
-    return ::FileVersion(AFileName);
+QString TDMMain::FileVersion(const QString& fileName) {
+    return ::FileVersion(fileName);
 }
 
 QString TDMMain::GetMD5HashString(const QString& value) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collect/TEngineParser.h"
+#include "collect/EngineParser.h"
 
 // Google's organic results: links inside H3 headings, outside advertisement blocks.
 class TGParser final : public TEngineParser {

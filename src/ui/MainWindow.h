@@ -41,10 +41,10 @@ public:
     // Null once the window has closed.
     TRunController* Controller() const { return controller.get(); }
     TResultsModel* ResultsModel() const { return resultsModel; }
-    TResultsView* ResultsView() const { return tvWord; }
+    TResultsView* ResultsView() const { return resultsView; }
 
     // The text the next "Content analyze" sends.
-    QString SemText() const { return ASemText; }
+    QString SemText() const { return semText; }
 
     void actStartExecute();
     void actOptionsExecute();
@@ -81,33 +81,33 @@ private:
 
     std::unique_ptr<TRunController> controller;
 
-    QAction* actStart = nullptr;
-    QAction* actOptions = nullptr;
-    QAction* actExport = nullptr;
-    QAction* actAbout = nullptr;
+    QAction* startAction = nullptr;
+    QAction* optionsAction = nullptr;
+    QAction* exportAction = nullptr;
+    QAction* aboutAction = nullptr;
 
-    QWidget* pnlKeywords = nullptr;
-    QPlainTextEdit* memKeywords = nullptr;
-    QSplitter* cxspltrH = nullptr; // cxspltr1 and cxspltr2: the handles left and right of the grid
-    QSplitter* cxspltr3 = nullptr;
-    QWidget* pnlMain = nullptr;
-    QTabBar* cxgrdMain = nullptr;
-    TResultsView* tvWord = nullptr;
+    QWidget* phrasePanel = nullptr;
+    QPlainTextEdit* phraseEdit = nullptr;
+    QSplitter* gridSplitter = nullptr; // cxspltr1 and cxspltr2: the handles left and right of the grid
+    QSplitter* logSplitter = nullptr;
+    QWidget* resultsPanel = nullptr;
+    QTabBar* phraseTabs = nullptr;
+    TResultsView* resultsView = nullptr;
     TResultsModel* resultsModel = nullptr;
-    QWidget* pnlDetail = nullptr;
-    QTableView* tvTag = nullptr;
+    QWidget* detailPanel = nullptr;
+    QTableView* tagView = nullptr;
     TMemTableModel* tagModel = nullptr;
-    QWidget* pnlLog = nullptr;
-    TLogGrid* tvLog = nullptr;
+    QWidget* logPanel = nullptr;
+    TLogGrid* logView = nullptr;
     TLogModel* logModel = nullptr;
-    QStatusBar* sbMain = nullptr;
-    TStatusTextPanel* sbText = nullptr;
-    QProgressBar* cxprgrsbrMain = nullptr;
-    QFileDialog* dlgSaveExport = nullptr;
-    QMenu* pmMain = nullptr;
-    QAction* mniAnalize1 = nullptr;
+    QStatusBar* mainStatusBar = nullptr;
+    TStatusTextPanel* statusText = nullptr;
+    QProgressBar* progressBar = nullptr;
+    QFileDialog* exportDialog = nullptr;
+    QMenu* resultsMenu = nullptr;
+    QAction* analyzeAction = nullptr;
 
-    QString ASemText;
+    QString semText;
     qint32 focusedRecId = 0;
     bool closing = false;
 };

@@ -1,6 +1,6 @@
-#include "ui/about.h"
+#include "ui/AboutWindow.h"
 
-#include "app/uDMMain.h"
+#include "ui/DataModule.h"
 
 #include <cmath>
 
@@ -73,48 +73,48 @@ TAboutForm::TAboutForm(QWidget* owner, const QString& programPath) : QDialog(own
     setPalette(p);
     setAutoFillBackground(true);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, kClientWidth, kClientHeight);
-    Image1->setMouseTracking(true);
+    background = new QLabel(this);
+    background->setObjectName(QStringLiteral("Image1"));
+    background->setGeometry(0, 0, kClientWidth, kClientHeight);
+    background->setMouseTracking(true);
 
-    Label1 = NewLabel(this, QStringLiteral("Label1"), QStringLiteral("Pellova Kwendari"), {7, 13},
-                      PixelFont(QStringLiteral("Arial"), 16, true));
-    Label3 = NewLabel(this, QStringLiteral("Label3"), QString(), {7, 46},
-                      PixelFont(QStringLiteral("MS Sans Serif"), 12, true));
-    Label4 = NewLabel(this, QStringLiteral("Label4"), QStringLiteral("Author: Pellova team"), {157, 46});
+    productLabel = NewLabel(this, QStringLiteral("Label1"), QStringLiteral("Pellova Kwendari"), {7, 13},
+                            PixelFont(QStringLiteral("Arial"), 16, true));
+    versionLabel = NewLabel(this, QStringLiteral("Label3"), QString(), {7, 46},
+                            PixelFont(QStringLiteral("MS Sans Serif"), 12, true));
+    authorLabel = NewLabel(this, QStringLiteral("Label4"), QStringLiteral("Author: Pellova team"), {157, 46});
     // Right-aligned: its right edge lines up with the rule's bevel.
-    Label4->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    Label4->setGeometry(157, 46, kBevelLeft + kBevelWidth - 157, Label4->height());
-    Label5 = NewLabel(this, QStringLiteral("Label5"), QStringLiteral("Web: ") + kHomePage.host(), {13, 71},
-                      PixelFont(QStringLiteral("MS Sans Serif"), 12, false));
-    Label6 =
+    authorLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    authorLabel->setGeometry(157, 46, kBevelLeft + kBevelWidth - 157, authorLabel->height());
+    webLink = NewLabel(this, QStringLiteral("Label5"), QStringLiteral("Web: ") + kHomePage.host(), {13, 71},
+                       PixelFont(QStringLiteral("MS Sans Serif"), 12, false));
+    mailLink =
         NewLabel(this, QStringLiteral("Label6"), QStringLiteral("E-mail: написать сообщение..."), {13, 84});
-    for (QLabel* link : {Label5, Label6}) {
+    for (QLabel* link : {webLink, mailLink}) {
         link->setCursor(Qt::PointingHandCursor);
         link->setMouseTracking(true);
         link->installEventFilter(this);
     }
-    Label7 = NewLabel(this, QStringLiteral("Label7"), QString(), {kBevelLeft, 122});
-    Label7->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label7->setFixedSize(kBevelWidth, 32);
-    Label8 =
+    descriptionLabel = NewLabel(this, QStringLiteral("Label7"), QString(), {kBevelLeft, 122});
+    descriptionLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    descriptionLabel->setFixedSize(kBevelWidth, 32);
+    copyrightLabel =
         NewLabel(this, QStringLiteral("Label8"), QStringLiteral("Copyright © Pellova Kwendari."), {7, 161});
-    Label9 = NewLabel(this, QStringLiteral("Label9"), QStringLiteral("All rights reserved."), {7, 174});
+    rightsLabel = NewLabel(this, QStringLiteral("Label9"), QStringLiteral("All rights reserved."), {7, 174});
 
-    Panel2 = new QLabel(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setGeometry(225, 161, 71, 22);
-    Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel2->setLineWidth(1);
-    Panel2->setAlignment(Qt::AlignCenter);
-    Panel2->setAutoFillBackground(true);
-    QPalette panel = Panel2->palette();
+    okButton = new QLabel(this);
+    okButton->setObjectName(QStringLiteral("Panel2"));
+    okButton->setGeometry(225, 161, 71, 22);
+    okButton->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    okButton->setLineWidth(1);
+    okButton->setAlignment(Qt::AlignCenter);
+    okButton->setAutoFillBackground(true);
+    QPalette panel = okButton->palette();
     panel.setColor(QPalette::Window, QColor(240, 240, 240));
-    Panel2->setPalette(panel);
-    Panel2->installEventFilter(this);
+    okButton->setPalette(panel);
+    okButton->installEventFilter(this);
 
-    Image1->installEventFilter(this);
+    background->installEventFilter(this);
     FormCreate(programPath);
 }
 
@@ -134,16 +134,16 @@ void TAboutForm::FormCreate(const QString& programPath) {
     // Qt paints every widget through a back buffer, so the window never flickers.
     picture = QImage(size(), QImage::Format_RGB32);
     picture.fill(Qt::white);
-    SetTextColor(Label1, kTitleColor);
-    SetTextColor(Label3, kTitleColor);
-    Label3->setText(QStringLiteral("Version: ") + FileVersion(programPath));
-    Label3->adjustSize();
+    SetTextColor(productLabel, kTitleColor);
+    SetTextColor(versionLabel, kTitleColor);
+    versionLabel->setText(QStringLiteral("Version: ") + FileVersion(programPath));
+    versionLabel->adjustSize();
     DrawRule();
-    Image1->setPixmap(QPixmap::fromImage(picture));
+    background->setPixmap(QPixmap::fromImage(picture));
 }
 
 void TAboutForm::DrawRule() {
-    const int w = Image1->width();
+    const int w = background->width();
     QPainter painter(&picture);
     painter.setPen(Qt::black);
     if (w - 150 > 150)
@@ -163,8 +163,8 @@ void TAboutForm::showEvent(QShowEvent* event) {
 }
 
 void TAboutForm::FormShow() {
-    Label7->setText(Description());
-    Panel2->setText(QStringLiteral("OK"));
+    descriptionLabel->setText(Description());
+    okButton->setText(QStringLiteral("OK"));
 }
 
 void TAboutForm::Highlight(QLabel* link, bool on) {
@@ -176,18 +176,18 @@ void TAboutForm::Highlight(QLabel* link, bool on) {
 }
 
 void TAboutForm::Label5MouseMove() {
-    Highlight(Label5, true);
-    Highlight(Label6, false);
+    Highlight(webLink, true);
+    Highlight(mailLink, false);
 }
 
 void TAboutForm::Label6MouseMove() {
-    Highlight(Label6, true);
-    Highlight(Label5, false);
+    Highlight(mailLink, true);
+    Highlight(webLink, false);
 }
 
 void TAboutForm::Image1MouseMove() {
-    Highlight(Label5, false);
-    Highlight(Label6, false);
+    Highlight(webLink, false);
+    Highlight(mailLink, false);
 }
 
 void TAboutForm::Label5Click() {
@@ -208,11 +208,11 @@ void TAboutForm::Panel2Click() {
 
 bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove) {
-        if (watched == Label5)
+        if (watched == webLink)
             Label5MouseMove();
-        else if (watched == Label6)
+        else if (watched == mailLink)
             Label6MouseMove();
-        else if (watched == Image1)
+        else if (watched == background)
             Image1MouseMove();
     } else if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -220,11 +220,11 @@ bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
         // A click is a press and release of the left button over the same control.
         if (mouse->button() == Qt::LeftButton && widget &&
             widget->rect().contains(mouse->position().toPoint())) {
-            if (watched == Label5)
+            if (watched == webLink)
                 Label5Click();
-            else if (watched == Label6)
+            else if (watched == mailLink)
                 Label6Click();
-            else if (watched == Panel2)
+            else if (watched == okButton)
                 Panel2Click();
         }
     }

@@ -1,8 +1,8 @@
-#include "ui/fmOptions.h"
+#include "ui/OptionsDialog.h"
 
-#include "app/uDMMain.h"
+#include "ui/DataModule.h"
 
-#include "collect/TYParser.h"
+#include "collect/YandexParser.h"
 #include "platform/IniFile.h"
 #include "settings/TOptions.h"
 #include "ui/TickTrackBar.h"

@@ -40,7 +40,7 @@ public:
     static QString FontFamily(const QString& wanted);
     static QFont DesignFont(const QString& wanted, int points);
 
-    static QString FileVersion(const QString& AFileName);
+    static QString FileVersion(const QString& fileName);
     static QString GetMD5HashString(const QString& value);
 
 private:

@@ -1,16 +1,16 @@
-#include "collect/uParser.h"
+#include "collect/Parser.h"
 #include "pages/PageExtraction.h"
 #include "platform/HtmlDocument.h"
+#include "platform/LogData.h"
 #include "platform/Semaphore.h"
-#include "platform/StopFlag.h"
-#include "results/LogData.h"
 
+#include "collect/LogMessages.h"
 #include <exception>
 
 void TParser::ParseSite(TSiteInfo* Sender) {
     TSiteInfo* record = Sender;
     const QString url = record->url;
-    SendToLog(lmtInfo, Name() + QStringLiteral(". Начинаем парсить сайт ") + url);
+    SendToLog(lmtInfo, LogMessages::PageStarted(Name(), url));
 
     QString body;
     try {
@@ -19,18 +19,18 @@ void TParser::ParseSite(TSiteInfo* Sender) {
         body = page.body;
     } catch (const std::exception& e) {
         // GetPage reports its own failures; this catches anything it could not.
-        SendToLog(lmtError, QStringLiteral("Ошибка парсинга. url: ") + url, QString::fromUtf8(e.what()));
+        SendToLog(lmtError, LogMessages::PageFailed(url), QString::fromUtf8(e.what()));
     }
 
     bool extracted = false;
-    if (!body.isEmpty() && !ProgramStop().load()) {
+    if (!body.isEmpty() && !StopRequested()) {
         try {
             // The tag pairs go into the record only at the end, so a failure part-way leaves
             // the texts measured so far and an empty tag list.
             ExtractPageFields(*record, body);
             extracted = true;
         } catch (const std::exception& e) {
-            SendToLog(lmtError, QStringLiteral("Ошибка парсинга. url: ") + url, QString::fromUtf8(e.what()));
+            SendToLog(lmtError, LogMessages::PageFailed(url), QString::fromUtf8(e.what()));
         }
     }
 
@@ -41,6 +41,6 @@ void TParser::ParseSite(TSiteInfo* Sender) {
     }
     host->RecordLock().Acquire();
     if (extracted)
-        SendToLog(lmtInfo, Name() + QStringLiteral(". Парсинг сайта завершен: ") + url);
+        SendToLog(lmtInfo, LogMessages::PageFinished(Name(), url));
     host->SendRecord(record);
 }

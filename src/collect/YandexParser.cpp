@@ -1,5 +1,6 @@
-#include "collect/TYParser.h"
+#include "collect/YandexParser.h"
 
+#include "collect/Engines.h"
 #include "platform/HtmlDocument.h"
 #include "settings/EngineSettings.h"
 #include "settings/TOptions.h"
@@ -23,7 +24,7 @@ const TEngineMarkup kYandexMarkup{
 
 TYParser::TYParser(IParserHost* host) : TEngineParser(host, kYandexMarkup) {
     LoadParam();
-    FName = QStringLiteral("Яндекс");
+    SetName(EngineDisplayName(TEngine::Yandex));
 }
 
 void TYParser::LoadParam() {

@@ -1,5 +1,6 @@
-#include "collect/TGParser.h"
+#include "collect/GoogleParser.h"
 
+#include "collect/Engines.h"
 #include "platform/HtmlDocument.h"
 #include "settings/EngineSettings.h"
 #include "settings/TOptions.h"
@@ -20,7 +21,7 @@ const TEngineMarkup kGoogleMarkup{QStringLiteral("H3"), acceptGoogleLink, true, 
 
 TGParser::TGParser(IParserHost* host) : TEngineParser(host, kGoogleMarkup) {
     LoadParam();
-    FName = QStringLiteral("Google");
+    SetName(EngineDisplayName(TEngine::Google));
 }
 
 void TGParser::LoadParam() {

@@ -40,15 +40,15 @@ private:
     void Panel2Click();
     void Highlight(QLabel* link, bool on);
 
-    QLabel* Image1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* Label8 = nullptr;
-    QLabel* Label9 = nullptr;
-    QLabel* Panel2 = nullptr;
+    QLabel* background = nullptr;
+    QLabel* productLabel = nullptr;
+    QLabel* versionLabel = nullptr;
+    QLabel* authorLabel = nullptr;
+    QLabel* webLink = nullptr;
+    QLabel* mailLink = nullptr;
+    QLabel* descriptionLabel = nullptr;
+    QLabel* copyrightLabel = nullptr;
+    QLabel* rightsLabel = nullptr;
+    QLabel* okButton = nullptr;
     QImage picture;
 };

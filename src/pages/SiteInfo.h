@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 // One name and value pair found on a result page ("title", a meta name, "H1".."H6").
 struct TMetaInfo {
@@ -41,13 +40,4 @@ public:
     qint32 plaintext_words;
     QList<TMetaInfo> metainfo;
     qint32 RespCode;
-};
-
-// The phrase list of one run: every memo line, unchanged, duplicates and empty lines kept.
-// Written only by its constructor, then read by both engines at once.
-class TKeywords final {
-public:
-    explicit TKeywords(const QStringList& AWords);
-
-    const QStringList words;
 };

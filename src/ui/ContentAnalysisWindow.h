@@ -1,6 +1,6 @@
 #pragma once
 
-#include "semantic/TSParser.h"
+#include "semantic/SemanticClient.h"
 
 #include <QDialog>
 
@@ -32,7 +32,7 @@ public:
     void WMAnalyze(TSemantic* data) override;
 
     // The client of this window (shared with its analysis task).
-    const std::shared_ptr<TSParser>& Parser() const { return SParser; }
+    const std::shared_ptr<TSParser>& Parser() const { return client; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -52,21 +52,21 @@ private:
     void ShowFormatError(const QString& error);
     void UpdateDictFooter();
 
-    std::shared_ptr<TSParser> SParser;
+    std::shared_ptr<TSParser> client;
     bool shownOnce = false;
 
-    TMemTable* dxmdtWords = nullptr;
-    TMemTable* dxmdtStopWords = nullptr;
-    TMemTable* dxmdtSpeech = nullptr;
-    TMemTable* dxmdtDict = nullptr;
-    TMemTableModel* dsDict = nullptr;
+    TMemTable* wordsTable = nullptr;
+    TMemTable* stopWordsTable = nullptr;
+    TMemTable* speechTable = nullptr;
+    TMemTable* dictTable = nullptr;
+    TMemTableModel* dictModel = nullptr;
     TSemanticSortModel* dictSorter = nullptr;
 
-    QTabWidget* cxpgMain = nullptr;
-    QTreeWidget* cxvrtclgrd1 = nullptr;
-    QSplitter* cxspltr1 = nullptr;
-    QTabWidget* cxgrdWords = nullptr;
-    QLabel* tvDictFooter = nullptr;
-    QTextEdit* cxrchdtText = nullptr;
-    TActivityIndicator* dxActivityIndicator1 = nullptr;
+    QTabWidget* pages = nullptr;
+    QTreeWidget* measuresGrid = nullptr;
+    QSplitter* splitter = nullptr;
+    QTabWidget* wordTabs = nullptr;
+    QLabel* dictFooter = nullptr;
+    QTextEdit* textView = nullptr;
+    TActivityIndicator* activity = nullptr;
 };

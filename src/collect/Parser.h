@@ -2,8 +2,9 @@
 
 // The engine parsers, the page analysis and the semantic client share this header.
 
+#include "collect/Keywords.h"
 #include "collect/ParserHost.h"
-#include "collect/Records.h"
+#include "pages/SiteInfo.h"
 #include "platform/SharedText.h"
 #include "platform/ThreadPool.h"
 
@@ -39,13 +40,13 @@ public:
     virtual void LoadParam() = 0;
     virtual void SaveParam() = 0;
 
-    QString Name() const { return FName; }
-    QString Domain() const { return FDomain.Get(); }
-    void SetDomain(const QString& v) { FDomain.Set(v); }
-    QString URL() const { return FURL.Get(); }
-    void SetURL(const QString& v) { FURL.Set(v); }
-    QString Mask() const { return FMask.Get(); }
-    void SetMask(const QString& v) { FMask.Set(v); }
+    QString Name() const { return name; }
+    QString Domain() const { return domain.Get(); }
+    void SetDomain(const QString& v) { domain.Set(v); }
+    QString URL() const { return urlPart.Get(); }
+    void SetURL(const QString& v) { urlPart.Set(v); }
+    QString Mask() const { return mask.Get(); }
+    void SetMask(const QString& v) { mask.Set(v); }
 
     // One collection run over `Sender`'s phrases; returns once the completion watcher runs.
     void GetResult(const TKeywords* Sender);
@@ -61,19 +62,29 @@ public:
 
     std::atomic<bool> isComplete{false};
 
+    // The stop flag of the work this parser serves: its host's, or for a parser without a
+    // host (the semantic client) its own, which RequestStop sets.
+    const TStopFlag& StopFlag() const { return host ? host->StopFlag() : ownStop; }
+    bool StopRequested() const { return StopFlag().load(); }
+    void RequestStop() { ownStop.store(true); }
+
 protected:
     // Registers an accepted record: the progress step, then a page-analysis task for it.
     void RegisterResult(TSiteInfo* record);
     IParserHost* Host() const { return host; }
-
-    QString FName;
-    TSharedText FDomain;
-    TSharedText FURL;
-    TSharedText FMask;
-    std::vector<TTaskHandle> tasks;
-    TTaskHandle checktask;
+    // The display name that opens the parser's log lines; set once by the constructor.
+    void SetName(const QString& displayName) { name = displayName; }
+    // The page-analysis tasks of every run so far, in the order they were started.
+    const std::vector<TTaskHandle>& PageTasks() const { return tasks; }
 
 private:
     void CompletionWatcher();
     IParserHost* host;
+    QString name;
+    TSharedText domain;
+    TSharedText urlPart; // what follows the domain up to the query: "search?"
+    TSharedText mask;
+    std::vector<TTaskHandle> tasks;
+    TTaskHandle checktask;
+    TStopFlag ownStop{false};
 };

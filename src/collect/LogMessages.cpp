@@ -1,0 +1,41 @@
+#include "collect/LogMessages.h"
+
+namespace LogMessages {
+
+QString CollectingPhrase(const QString& engine, const QString& phrase) {
+    return QStringLiteral("Сбор выдачи ") + engine + QStringLiteral(". Ключевое слово: ") + phrase;
+}
+
+QString EngineFailed(const QString& engine, const QString& phrase) {
+    return engine + QStringLiteral(". Ошибка при получении результатов выдачи по ключевому слову ") + phrase;
+}
+
+QString ResultsReceived(const QString& engine, int count) {
+    return engine + QStringLiteral(". Результаты выдачи получены. Количество: ") + QString::number(count);
+}
+
+QString ParsingFinished(const QString& engine) {
+    return QStringLiteral("Парсинг результатов ") + engine + QStringLiteral(" завершен.");
+}
+
+QString PageStarted(const QString& engine, const QString& url) {
+    return engine + QStringLiteral(". Начинаем парсить сайт ") + url;
+}
+
+QString PageFinished(const QString& engine, const QString& url) {
+    return engine + QStringLiteral(". Парсинг сайта завершен: ") + url;
+}
+
+QString PageFailed(const QString& url) {
+    return QStringLiteral("Ошибка парсинга. url: ") + url;
+}
+
+QString RequestFailed(const QString& engine, const QString& url) {
+    return engine + QStringLiteral(". Ошибка выполнения запроса ") + url;
+}
+
+QString PostFailed(const QString& client, const QString& errorText) {
+    return client + QStringLiteral(". ") + errorText;
+}
+
+} // namespace LogMessages

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// The texts of the event log rows written by the collection and the page analysis. Users and
+// their scripts search the log for them, so they stay exactly as they are. `engine` is the
+// parser's display name ("Google", "Яндекс").
+namespace LogMessages {
+
+// "Сбор выдачи Google. Ключевое слово: купить слона"
+QString CollectingPhrase(const QString& engine, const QString& phrase);
+// "Google. Ошибка при получении результатов выдачи по ключевому слову купить слона"
+QString EngineFailed(const QString& engine, const QString& phrase);
+// "Google. Результаты выдачи получены. Количество: 10"
+QString ResultsReceived(const QString& engine, int count);
+// "Парсинг результатов Google завершен."
+QString ParsingFinished(const QString& engine);
+// "Google. Начинаем парсить сайт http://..."
+QString PageStarted(const QString& engine, const QString& url);
+// "Google. Парсинг сайта завершен: http://..."
+QString PageFinished(const QString& engine, const QString& url);
+// "Ошибка парсинга. url: http://..."
+QString PageFailed(const QString& url);
+// "Google. Ошибка выполнения запроса http://..."
+QString RequestFailed(const QString& engine, const QString& url);
+// "Google. " + the caller's own error text (the form POST's failure line)
+QString PostFailed(const QString& client, const QString& errorText);
+
+} // namespace LogMessages

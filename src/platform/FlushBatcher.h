@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QTimer>
+
+#include <functional>
+
+// Coalesces rows that a table posts into batches for a view model: the first row after a flush
+// arms a single-shot timer, further rows wait with it, and the timer runs the model's flush
+// once. Lives on the GUI thread with its model.
+class TFlushBatcher final {
+public:
+    static constexpr int DefaultMsecs = 50;
+
+    explicit TFlushBatcher(std::function<void()> flush);
+    Q_DISABLE_COPY_MOVE(TFlushBatcher)
+
+    // Arms the timer unless it is armed already.
+    void Request();
+    // Disarms it: the flush it would have run is not needed (the model resets or flushes now).
+    void Cancel() { timer.stop(); }
+    bool Pending() const { return timer.isActive(); }
+    void SetInterval(int msecs) { timer.setInterval(msecs); }
+
+private:
+    QTimer timer;
+};

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+#include <array>
+
+class TMemTable;
+class TSiteInfo;
+
+// The fields of the result table, in table order. The table is built from kResultFields, so a
+// field's index in the table is its value here (the automatic "RecId" is not a field).
+enum class TResultField : int {
+    Num,
+    Engine,
+    RespCode,
+    Keyword,
+    Url,
+    Title,
+    TitleChars,
+    TitleWords,
+    Description,
+    DescriptionChars,
+    DescriptionWords,
+    SiteTitle,
+    SiteTitleChars,
+    SiteTitleWords,
+    MetaKeyword,
+    MetaKeywordChars,
+    MetaKeywordWords,
+    MetaDescr,
+    MetaDescrChars,
+    MetaDescrWords,
+    Content,
+    ContentChars,
+    ContentWords,
+    Count
+};
+
+inline constexpr int kResultFieldCount = static_cast<int>(TResultField::Count);
+
+// The table's column index of a field.
+constexpr int FieldIndexOf(TResultField field) {
+    return static_cast<int>(field);
+}
+
+// Name, type and maximum text length (0: unlimited) of one field. The names are the ones users
+// see in the export's header and the view's captions fall back to.
+struct TResultFieldDef {
+    const char16_t* name;
+    bool isText;
+    int size;
+};
+
+inline constexpr std::array<TResultFieldDef, kResultFieldCount> kResultFields = {{
+    {u"num", false, 0},
+    {u"engine", true, 20},
+    {u"respcode", false, 0},
+    {u"keyword", true, 255},
+    {u"url", true, 2048},
+    {u"title", true, 512},
+    {u"title_chars", false, 0},
+    {u"title_words", false, 0},
+    {u"description", true, 1024},
+    {u"description_chars", false, 0},
+    {u"description_words", false, 0},
+    {u"SiteTitle", true, 512},
+    {u"SiteTitle_chars", false, 0},
+    {u"SiteTitle_words", false, 0},
+    {u"sitemeta_keyword", true, 512},
+    {u"sitemeta_keyword_chars", false, 0},
+    {u"sitemeta_keyword_words", false, 0},
+    {u"sitemeta_descr", true, 512},
+    {u"sitemeta_descr_chars", false, 0},
+    {u"sitemeta_descr_words", false, 0},
+    {u"plaintext", true, 0},
+    {u"plaintext_chars", false, 0},
+    {u"plaintext_words", false, 0},
+}};
+
+QString ResultFieldName(TResultField field);
+
+// Adds every field to an empty table, in table order.
+void AddResultFields(TMemTable& table);
+
+// One table row from a record, in field order. Texts lose line feeds, carriage returns and
+// spaces at both ends (tabs and everything inside stay); the page text is stored whole.
+QVariantList ResultRow(const TSiteInfo& record);
+
+// The twelve counts that the view and the export average, in table order.
+inline constexpr int kAveragedFieldCount = 12;
+inline constexpr std::array<TResultField, kAveragedFieldCount> kAveragedFields = {
+    TResultField::TitleChars,       TResultField::TitleWords,       TResultField::DescriptionChars,
+    TResultField::DescriptionWords, TResultField::SiteTitleChars,   TResultField::SiteTitleWords,
+    TResultField::MetaKeywordChars, TResultField::MetaKeywordWords, TResultField::MetaDescrChars,
+    TResultField::MetaDescrWords,   TResultField::ContentChars,     TResultField::ContentWords,
+};
+
+// Position of `field` in kAveragedFields, -1 for a field without an average.
+int AveragedIndexOf(TResultField field);

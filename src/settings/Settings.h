@@ -1,0 +1,13 @@
+#pragma once
+
+#include "settings/SettingsKeys.h"
+
+#include <QString>
+
+// The one way into config.ini. Every call opens the file, touches one key and closes it, so
+// another program or the options dialog may change the file between two reads. Writes raise
+// EIniWriteError ("Unable to write to " + full path) when the file cannot be written.
+qint32 ReadSetting(const TIntSetting& setting);
+QString ReadSetting(const TTextSetting& setting);
+void WriteSetting(const TIntSetting& setting, qint32 value);
+void WriteSetting(const TTextSetting& setting, const QString& value);

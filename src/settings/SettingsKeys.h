@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QStringView>
+#include <QtGlobal>
+
+// Every key of config.ini that the program reads or writes, with its section and default.
+// The spelling is the file's ("ThreradCount" included); sections and keys match without
+// regard to letter case. Read and written only through settings/Settings.h.
+
+struct TIntSetting {
+    QStringView section;
+    QStringView key;
+    qint32 defaultValue;
+};
+
+struct TTextSetting {
+    QStringView section;
+    QStringView key;
+    QStringView defaultValue;
+};
+
+namespace SettingsKeys {
+
+// [General]: the run.
+inline constexpr TIntSetting ThreadCount{u"General", u"ThreradCount", 3};
+inline constexpr TIntSetting FreqRequests{u"General", u"FreqRequests", 5};
+inline constexpr TIntSetting NumResults{u"General", u"NumResults", 10};
+// Certificate checks of every HTTPS request are switched off when non-zero.
+inline constexpr TIntSetting InsecureTLS{u"General", u"InsecureTLS", 0};
+
+// [Google] and [Yandex]: how the query URL is built. "url" is read but never written.
+inline constexpr TTextSetting GoogleDomain{u"Google", u"Domain", u"google.ru"};
+inline constexpr TTextSetting GoogleUrl{u"Google", u"url", u"search?"};
+inline constexpr TTextSetting GoogleMask{u"Google", u"Mask", u"q=%s&num=%d"};
+inline constexpr TTextSetting YandexDomain{u"Yandex", u"Domain", u"yandex.ru"};
+inline constexpr TTextSetting YandexUrl{u"Yandex", u"url", u"yandsearch?"};
+inline constexpr TTextSetting YandexMask{u"Yandex", u"Mask", u"text=%s&numdoc=%d&lr=%d"};
+inline constexpr TIntSetting YandexRegion{u"Yandex", u"Region", 213};
+
+// [Position]: the main window's side panel widths.
+inline constexpr TIntSetting LeftWidth{u"Position", u"LWidth", 180};
+inline constexpr TIntSetting RightWidth{u"Position", u"RWidth", 320};
+
+// [Export]: "windows-1251" or "utf-8".
+inline constexpr TTextSetting CsvEncoding{u"Export", u"CsvEncoding", u"windows-1251"};
+
+// [Semantic]: the text-semantic service. The two digest pieces are secrets: never logged.
+inline constexpr TTextSetting SemanticUrl{u"Semantic", u"URL", u""};
+inline constexpr TTextSetting SemanticCrcPrefix{u"Semantic", u"CrcPrefix", u""};
+inline constexpr TTextSetting SemanticCrcSuffix{u"Semantic", u"CrcSuffix", u""};
+
+} // namespace SettingsKeys
