@@ -4,6 +4,7 @@
 #include "platform/IniFile.h"
 #include "settings/ConfigFile.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
@@ -30,17 +31,19 @@ QString randomPiece(int length) {
     return piece;
 }
 
-} // namespace
-
-QString SemanticServicePath() {
-    return QStringLiteral("/pages/seo-analize/text-semantic/_for_kwendari.php");
+// Raises ESemanticPiecesError when the piece under `key` holds a character above 127.
+void requireAscii(const QString& piece, const QString& key, const QString& file) {
+    for (const QChar c : piece) {
+        if (c.unicode() > 127)
+            throw ESemanticPiecesError(
+                QStringLiteral(
+                    "%1 of section %2 in %3 holds a character that is not ASCII; the digest pieces "
+                    "must be ASCII (letters A-Z and a-z, digits, punctuation)")
+                    .arg(key, kSection, file));
+    }
 }
 
-QString SemanticServiceUrlSetting() {
-    return TIniFile(ConfigFilePath()).ReadString(kSection, kUrlKey, QString());
-}
-
-TCrcPieces SemanticCrcPieces() {
+TCrcPieces loadPieces(bool mustSave) {
     // The client and the built-in service may ask at the same moment; both must end up with
     // the same pieces.
     static QMutex lock;
@@ -50,6 +53,8 @@ TCrcPieces SemanticCrcPieces() {
     const TIniFile ini(ConfigFilePath());
     TCrcPieces pieces{ini.ReadString(kSection, kPrefixKey, QString()),
                       ini.ReadString(kSection, kSuffixKey, QString())};
+    requireAscii(pieces.prefix, kPrefixKey, ini.FileName());
+    requireAscii(pieces.suffix, kSuffixKey, ini.FileName());
     if (!pieces.prefix.isEmpty() && !pieces.suffix.isEmpty())
         return pieces;
 
@@ -62,10 +67,39 @@ TCrcPieces SemanticCrcPieces() {
     try {
         ini.WriteString(kSection, kPrefixKey, pieces.prefix);
         ini.WriteString(kSection, kSuffixKey, pieces.suffix);
-    } catch (const EIniWriteError&) {
+    } catch (const EIniWriteError& e) {
         // The pieces stay in `unsaved`: this process still agrees with itself.
+        if (mustSave)
+            throw ESemanticPiecesError(
+                QStringLiteral("the digest pieces %1 and %2 of section %3 cannot be written: %4")
+                    .arg(kPrefixKey, kSuffixKey, kSection, e.Message()));
     }
     return pieces;
+}
+
+} // namespace
+
+ESemanticPiecesError::ESemanticPiecesError(const QString& message)
+    : std::runtime_error(message.toStdString()) {}
+
+QString SemanticServicePath() {
+    return QStringLiteral("/pages/seo-analize/text-semantic/_for_kwendari.php");
+}
+
+QString SemanticServiceUrlSetting() {
+    return TIniFile(ConfigFilePath()).ReadString(kSection, kUrlKey, QString());
+}
+
+TCrcPieces SemanticCrcPieces() {
+    return loadPieces(false);
+}
+
+TCrcPieces SavedSemanticCrcPieces() {
+    return loadPieces(true);
+}
+
+QDate SemanticDigestDate() {
+    return QDateTime::currentDateTimeUtc().date();
 }
 
 QString SemanticApiCrc(const TCrcPieces& pieces, const QDate& date) {
