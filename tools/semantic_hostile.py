@@ -101,7 +101,7 @@ def post(port, head_bytes, pieces, source="127.0.0.1"):
     return answer["line"]
 
 
-def case_chunked(port, scale):
+def case_chunked(scale):
     size = 256 * MIB // scale
     block = b"a" * (64 * 1024)
     first = b"group_fold=1&api_crc=wrong&query="
@@ -112,32 +112,33 @@ def case_chunked(port, scale):
             yield b"%x\r\n" % len(block) + block + b"\r\n"
         yield b"0\r\n\r\n"
 
-    return post(port, head(extra=["Transfer-Encoding: chunked"]), chunks()), \
-        f"{size // MIB} MiB chunked, wrong digest"
+    return f"{size // MIB} MiB chunked, wrong digest", \
+        lambda port: post(port, head(extra=["Transfer-Encoding: chunked"]), chunks())
 
 
-def case_gzip(port, scale):
+def case_gzip(scale):
     size = 512 * MIB // scale
     raw = gzip.compress(b"group_fold=1&api_crc=wrong&query=" + b"a" * size, compresslevel=9)
-    return post(port, head(len(raw), ["Content-Encoding: gzip"]), [raw]), \
-        f"{len(raw) // 1024} KB gzip inflating to {size // MIB} MiB, wrong digest"
+    return f"{len(raw) // 1024} KB gzip inflating to {size // MIB} MiB, wrong digest", \
+        lambda port: post(port, head(len(raw), ["Content-Encoding: gzip"]), [raw])
 
 
-def case_fields(port, scale):
+def case_fields(scale):
     count = 30_000_000 // scale
     body = b"&" * count
-    return post(port, head(len(body)), [body]), f"{count / 1e6:g} million empty fields ({len(body) / MIB:.1f} MiB)"
+    return f"{count / 1e6:g} million empty fields ({len(body) / MIB:.1f} MiB)", \
+        lambda port: post(port, head(len(body)), [body])
 
 
-def case_declared(port, scale):
+def case_declared(scale):
     declared = 1024 * MIB
     sent = 256 * MIB // scale
     block = b"a" * MIB
-    return post(port, head(declared), (block for _ in range(sent // MIB))), \
-        f"declares {declared // MIB} MiB, sends {sent // MIB} MiB"
+    return f"declares {declared // MIB} MiB, sends {sent // MIB} MiB", \
+        lambda port: post(port, head(declared), (block for _ in range(sent // MIB)))
 
 
-def case_words(port, scale):
+def case_words(scale):
     count = 400_000 // scale
     rnd = random.Random(14)
     words = set()
@@ -145,6 +146,10 @@ def case_words(port, scale):
         words.add("".join(rnd.choice(string.ascii_lowercase) for _ in range(9)))
     text = " ".join(sorted(words))
     body = f"group_fold=1&api_crc={valid_crc()}&query={text.replace(' ', '+')}".encode()
+    return f"{count} distinct words ({len(body) // 1024} KB)", lambda port: send_words(port, body)
+
+
+def send_words(port, body):
     sock = socket.create_connection(("127.0.0.1", port))
     sock.sendall(head(len(body)) + body)
     sock.settimeout(600)
@@ -165,13 +170,16 @@ def case_words(port, scale):
         data += chunk
     sock.close()
     status = data.split(b"\r\n")[0].decode(errors="replace")
-    return f"{status}, reply {(len(data) - head_end) / MIB:.1f} MiB", \
-        f"{count} distinct words ({len(body) // 1024} KB)"
+    return f"{status}, reply {(len(data) - head_end) / MIB:.1f} MiB"
 
 
-def case_slow(port, scale):
+def case_slow(scale):
     slow = 8
     interval = 1.0
+    return f"{slow} clients, a header line every {interval:g} s", lambda port: send_slow(port, slow, interval)
+
+
+def send_slow(port, slow, interval):
     limit = 12.0
     stop = threading.Event()
     ended = []
@@ -201,7 +209,7 @@ def case_slow(port, scale):
     stop.set()
     for t in threads:
         t.join()
-    return f"{answer} after {waited:.2f} s", f"{slow} clients, a header line every {interval:g} s"
+    return f"{answer} after {waited:.2f} s"
 
 
 CASES = {
@@ -212,6 +220,15 @@ CASES = {
     "words": case_words,
     "slow": case_slow,
 }
+
+
+def wait_listening(port):
+    for _ in range(100):
+        try:
+            socket.create_connection(("127.0.0.1", port)).close()
+            return
+        except ConnectionRefusedError:
+            time.sleep(0.05)
 
 
 def run_case(binary, name, scale):
@@ -225,9 +242,10 @@ def run_case(binary, name, scale):
                                  "--config", config], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         proc.stdout.readline()
         proc.stdout.readline()
-        time.sleep(0.2)
+        wait_listening(port)
+        what, send = CASES[name](scale)
         started = time.monotonic()
-        answer, what = CASES[name](port, scale)
+        answer = send(port)
         seconds = time.monotonic() - started
         with open(f"/proc/{proc.pid}/task/{proc.pid}/children") as f:
             service = int(f.read().split()[0])

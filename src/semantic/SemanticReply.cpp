@@ -187,7 +187,10 @@ TSemanticResponse AnswerSemanticRequest(const QByteArray& formBody, const TCrcPi
                                         const QDate& today) {
     const std::optional<QHash<QString, QString>> form = DecodeFormBody(formBody);
     if (!form)
-        return plainResponse(400, "Bad request: the form has too many fields\n");
+        return {400, QByteArrayLiteral("text/plain; charset=utf-8"),
+                QStringLiteral("Bad request: the form has more than %1 fields\n")
+                    .arg(kSemanticMaxFormFields)
+                    .toUtf8()};
     const QHash<QString, QString>& fields = *form;
     const QString crc = fields.value(QStringLiteral("api_crc"));
     // Every day is compared, so that the time taken tells nothing about which one was close.

@@ -1,8 +1,10 @@
 #include "semantic/SemanticServer.h"
 
 #include "semantic/GuardedHttpServer.h"
+#include "semantic/SemanticForm.h"
 #include "semantic/SemanticReply.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
@@ -37,9 +39,17 @@ std::optional<TSemanticResponse> readForm(const httplib::Request& request,
             return tooLarge();
     }
     bool overLimit = false;
+    // A body of separators is refused as soon as it has too many, not once it has all come.
+    qsizetype separators = 0;
+    bool tooManyFields = false;
     const bool read = reader([&](const char* data, size_t length) {
         if (size_t(body.size()) + length > maxBytes) {
             overLimit = true;
+            return false;
+        }
+        separators += std::count(data, data + length, '&');
+        if (separators >= kSemanticMaxFormFields) {
+            tooManyFields = true;
             return false;
         }
         body.append(data, qsizetype(length));
@@ -48,6 +58,10 @@ std::optional<TSemanticResponse> readForm(const httplib::Request& request,
     if (read)
         return std::nullopt;
     body.clear();
+    if (tooManyFields)
+        return plainAnswer(
+            400,
+            QStringLiteral("Bad request: the form has more than %1 fields\n").arg(kSemanticMaxFormFields));
     switch (TGuardedHttpServer::ReadStop()) {
     case THttpReadStop::TooLarge:
         return tooLarge();
