@@ -20,6 +20,8 @@ using Clock = std::chrono::steady_clock;
 // sent before the body was read).
 constexpr std::chrono::milliseconds kDrainTime{1000};
 constexpr size_t kDrainBytes = 1024 * 1024;
+// How long the answer to a client that ran out of time may take to send.
+constexpr std::chrono::milliseconds kLateAnswerTime{1000};
 
 std::string addressText(const sockaddr_storage& address, int& port) {
     char text[INET6_ADDRSTRLEN] = {};
@@ -58,9 +60,12 @@ int msUntil(Clock::time_point deadline) {
     return int(std::clamp<long long>(left, 0, 60 * 60 * 1000));
 }
 
-// Waits until `fd` has `events` or the deadline passes; false on the deadline or an error.
+// Waits until `fd` has `events` or the deadline passes; false on the deadline (also when it
+// has passed already, whatever is waiting) or an error.
 bool waitFor(int fd, short events, Clock::time_point deadline) {
     for (;;) {
+        if (Clock::now() >= deadline)
+            return false;
         pollfd p{fd, events, 0};
         const int ready = poll(&p, 1, msUntil(deadline));
         if (ready > 0)
@@ -127,6 +132,8 @@ private:
         for (;;) {
             if (!waitFor(fd, POLLIN, deadline)) {
                 stop = THttpReadStop::Deadline;
+                // Nothing more is read; the answer that says so may still go out.
+                deadline = Clock::now() + kLateAnswerTime;
                 return false;
             }
             // One byte beyond the budget tells whether the peer has more than it may send.
