@@ -155,12 +155,14 @@ void TestSemanticClient::requestCarriesTheThreeFields() {
 void TestSemanticClient::digestIsMadeForTheUtcDay_data() {
     // At every hour of the day, the local day of one of these two differs from the UTC day.
     QTest::addColumn<QByteArray>("zone");
-    QTest::addRow("UTC+14") << QByteArrayLiteral("Pacific/Kiritimati");
-    QTest::addRow("UTC-11") << QByteArrayLiteral("Pacific/Pago_Pago");
+    // POSIX zone strings (the sign is the other way round), so that no zone database is needed.
+    QTest::addRow("UTC+14") << QByteArrayLiteral("<+14>-14");
+    QTest::addRow("UTC-11") << QByteArrayLiteral("<-11>11");
 }
 
 void TestSemanticClient::digestIsMadeForTheUtcDay() {
     QFETCH(QByteArray, zone);
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
     const QByteArray savedZone = qgetenv("TZ");
     qputenv("TZ", zone);
     tzset();
@@ -168,7 +170,10 @@ void TestSemanticClient::digestIsMadeForTheUtcDay() {
     serveReply(server, 200, QByteArray());
     ClientFixture fixture(server);
     const bool analysed = fixture.analyse(QStringLiteral("x"));
-    qputenv("TZ", savedZone);
+    if (hadZone)
+        qputenv("TZ", savedZone);
+    else
+        qunsetenv("TZ");
     tzset();
     QVERIFY(analysed);
     QCOMPARE(server.requests().size(), 1);

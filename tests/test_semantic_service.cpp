@@ -443,18 +443,17 @@ void TestSemanticService::digestIsChecked() {
 }
 
 void TestSemanticService::digestDayIsTheUtcDay() {
-    // At any hour, the local days of UTC+14 and UTC-11 differ (by one day), so a digest made
+    // At any hour, the local days of UTC+14 and UTC-11 differ (by one or two days), so a digest made
     // from the local day would never match between them.
     const QDate utcToday = QDateTime::currentDateTimeUtc().date();
     QDate localDays[2];
     int i = 0;
-    for (const QByteArray& zone :
-         {QByteArrayLiteral("Pacific/Kiritimati"), QByteArrayLiteral("Pacific/Pago_Pago")}) {
+    for (const QByteArray& zone : {QByteArrayLiteral("<+14>-14"), QByteArrayLiteral("<-11>11")}) {
         const TimeZoneOverride tz(zone);
         localDays[i++] = QDate::currentDate();
         QCOMPARE(SemanticDigestDate(), utcToday);
     }
-    QCOMPARE(localDays[0].addDays(-1), localDays[1]); // the zones took effect
+    QVERIFY(localDays[0] > localDays[1]); // the zones took effect
 }
 
 void TestSemanticService::longTextIsAnswered() {
