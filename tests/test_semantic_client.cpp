@@ -97,6 +97,11 @@ private slots:
     void apiCrc_data();
     void apiCrc();
     void requestCarriesTheThreeFields();
+    void digestIsMadeForTheUtcDay_data();
+    void digestIsMadeForTheUtcDay();
+    void postRedirects_data();
+    void postRedirects();
+    void nonAsciiPiecesSendNothing();
     void replies_data();
     void replies();
     void dictionarySplit_data();
@@ -141,10 +146,114 @@ void TestSemanticClient::requestCarriesTheThreeFields() {
     QCOMPARE(requests[0].method, QByteArray("POST"));
     QCOMPARE(requests[0].target, SemanticServicePath().toUtf8());
     QCOMPARE(requests[0].header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
-    const QByteArray crc = expectedApiCrc(QDate::currentDate()).toLatin1();
+    const QByteArray crc = expectedApiCrc(QDateTime::currentDateTimeUtc().date()).toLatin1();
     QCOMPARE(requests[0].body, "group_fold=1&api_crc=" + crc + "&query=a+b%0D%0Ac%3Dd%26e+%D0%AF%D0%B6");
     // Two analyses on one day send the same digest; an empty text still sends its field.
     QCOMPARE(requests[1].body, "group_fold=1&api_crc=" + crc + "&query=");
+}
+
+void TestSemanticClient::digestIsMadeForTheUtcDay_data() {
+    // At every hour of the day, the local day of one of these two differs from the UTC day.
+    QTest::addColumn<QByteArray>("zone");
+    // POSIX zone strings (the sign is the other way round), so that no zone database is needed.
+    QTest::addRow("UTC+14") << QByteArrayLiteral("<+14>-14");
+    QTest::addRow("UTC-11") << QByteArrayLiteral("<-11>11");
+}
+
+void TestSemanticClient::digestIsMadeForTheUtcDay() {
+    QFETCH(QByteArray, zone);
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const QByteArray savedZone = qgetenv("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    TestHttpServer server;
+    serveReply(server, 200, QByteArray());
+    ClientFixture fixture(server);
+    const bool analysed = fixture.analyse(QStringLiteral("x"));
+    if (hadZone)
+        qputenv("TZ", savedZone);
+    else
+        qunsetenv("TZ");
+    tzset();
+    QVERIFY(analysed);
+    QCOMPARE(server.requests().size(), 1);
+    const QByteArray crc = expectedApiCrc(QDateTime::currentDateTimeUtc().date()).toLatin1();
+    QVERIFY2(server.requests()[0].body.contains(QByteArray("&api_crc=" + crc + "&")),
+             server.requests()[0].body.constData());
+}
+
+void TestSemanticClient::postRedirects_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("sameHost");
+    QTest::addColumn<bool>("followed");
+    // The form holds the text and its digest: it goes to no host it was not posted to.
+    QTest::addRow("307 to another host") << 307 << false << false;
+    QTest::addRow("308 to another host") << 308 << false << false;
+    QTest::addRow("302 to another host") << 302 << false << false;
+    QTest::addRow("307 on the same host") << 307 << true << true;
+}
+
+void TestSemanticClient::postRedirects() {
+    QFETCH(int, status);
+    QFETCH(bool, sameHost);
+    QFETCH(bool, followed);
+    const auto serveAt = [](TestHttpServer& server, const std::string& path, const QByteArray& word) {
+        const std::string content =
+            page("<table id=\"slovar\"><tr><td>" + word + "</td></tr></table>").toStdString();
+        server.Post(path, [content](const httplib::Request&, httplib::Response& res) {
+            res.set_content(content, "text/html; charset=utf-8");
+        });
+    };
+    TestHttpServer other;
+    serveAt(other, "/moved", "elsewhere");
+    TestHttpServer server;
+    serveAt(server, "/moved", "moved");
+    // "localhost" is this machine too, but by another name.
+    const std::string target =
+        sameHost ? "/moved" : "http://localhost:" + std::to_string(other.port()) + "/moved";
+    server.Post(SemanticServicePath().toStdString(),
+                [status, target](const httplib::Request&, httplib::Response& res) {
+                    res.status = status;
+                    res.set_header("Location", target);
+                });
+    ClientFixture fixture(server);
+    QVERIFY(fixture.analyse(QStringLiteral("секрет")));
+
+    QCOMPARE(other.requests().size(), 0);
+    if (followed) {
+        QCOMPARE(server.requests().size(), 2);
+        QCOMPARE(server.requests()[1].method, QByteArray("POST"));
+        QCOMPARE(server.requests()[1].body, server.requests()[0].body);
+        QCOMPARE(fixture.receiver.result->Dict, withHeader(kDictHeader, {QStringLiteral("moved")}));
+        QVERIFY(fixture.log.errors().isEmpty());
+    } else {
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(fixture.receiver.result->Dict, QStringList{kDictHeader});
+        QCOMPARE(fixture.log.errors().size(), 1);
+        QCOMPARE(fixture.log.errors().first().msg,
+                 QStringLiteral("Semantic analysis. Ошибка при анализе текста"));
+        QVERIFY2(fixture.log.errors().first().except.contains(u"another host"),
+                 qPrintable(fixture.log.errors().first().except));
+    }
+}
+
+void TestSemanticClient::nonAsciiPiecesSendNothing() {
+    TestHttpServer server;
+    serveReply(server, 200, page("<table id=\"slovar\"><tr><td>word</td></tr></table>"));
+    ClientFixture fixture(server);
+    fixture.config.write("[Semantic]\r\nURL=" + server.url(SemanticServicePath()).toUtf8() +
+                         "\r\nCrcPrefix=ключ\r\nCrcSuffix=" + kSuffix.toUtf8() + "\r\n");
+    QVERIFY(fixture.analyse(QStringLiteral("текст")));
+    QCOMPARE(server.requests().size(), 0);
+    // The window still gets its (empty) tables, and the log says why.
+    QCOMPARE(fixture.receiver.deliveries, 1);
+    QCOMPARE(fixture.receiver.result->Dict, QStringList{kDictHeader});
+    QCOMPARE(fixture.log.errors().size(), 1);
+    const LogCollector::Row error = fixture.log.errors().first();
+    QCOMPARE(error.msg, QStringLiteral("Semantic analysis. Ошибка при анализе текста"));
+    QVERIFY2(error.except.contains(u"CrcPrefix") && error.except.contains(u"ASCII"),
+             qPrintable(error.except));
+    QVERIFY(!error.except.contains(u"ключ") && !error.except.contains(kSuffix));
 }
 
 void TestSemanticClient::replies_data() {

@@ -4,6 +4,7 @@
 #include "semantic/SemanticClient.h"
 #include "semantic/SemanticPosAccuracy.h"
 #include "semantic/SemanticReply.h"
+#include "semantic/SemanticReplyReader.h"
 #include "semantic/SemanticServer.h"
 #include "semantic/SemanticService.h"
 #include "semantic/SemanticSettings.h"
@@ -12,12 +13,25 @@
 #include "semantic/TSemantic.h"
 #include "support/LogCollector.h"
 #include "support/TempConfig.h"
+#include "support/TestHttpServer.h"
 
 #include <httplib.h>
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -56,6 +70,146 @@ public:
     std::unique_ptr<TSemantic> result;
 };
 
+const TCrcPieces kSecret{QStringLiteral("AbC1"), QStringLiteral("0123456789ab")};
+
+QByteArray validForm(const QString& query = kRussian) {
+    return form(SemanticApiCrc(kSecret, SemanticDigestDate()), query);
+}
+
+// A TCP connection to the service on 127.0.0.1 from `source` (any 127.x.y.z address is this
+// machine, so that tests can play several clients), as a client that may misbehave.
+class RawClient {
+public:
+    RawClient(int port, const char* source = "127.0.0.1") {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        inet_pton(AF_INET, source, &from.sin_addr);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(quint16(port));
+        inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+        connected = ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+    }
+    ~RawClient() { ::close(fd); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    bool connected = false;
+
+    // False once the service has closed the connection.
+    bool send(const QByteArray& bytes) {
+        for (qsizetype sent = 0; sent < bytes.size();) {
+            const ssize_t n = ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            sent += n;
+        }
+        return true;
+    }
+    void endSending() { ::shutdown(fd, SHUT_WR); }
+
+    // Whether the service has answered or closed (without waiting).
+    bool ended() const {
+        pollfd p{fd, POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0;
+    }
+
+    // The status of the answer; 0 when the connection ended without one, -1 when nothing came
+    // within `timeoutMs`.
+    int status(int timeoutMs) {
+        QByteArray head;
+        QElapsedTimer timer;
+        timer.start();
+        while (!head.contains("\r\n")) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, int(std::max<qint64>(0, timeoutMs - timer.elapsed()))) <= 0)
+                return -1;
+            char buffer[4096];
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                return 0;
+            head.append(buffer, n);
+        }
+        return head.startsWith("HTTP/1.1 ") ? head.mid(9, 3).toInt() : 0;
+    }
+
+private:
+    int fd = -1;
+};
+
+// Sends a request head and its body while reading the answer, as a client that keeps on
+// sending after the service has answered does. The status, or 0 / -1 as RawClient::status.
+int exchange(int port, const QByteArray& head, const QByteArray& body, bool endSending = false) {
+    RawClient client(port);
+    if (!client.connected)
+        return -2;
+    std::thread sender([&] {
+        if (client.send(head) && client.send(body) && endSending)
+            client.endSending();
+    });
+    const int status = client.status(20000);
+    client.endSending();
+    sender.join();
+    return status;
+}
+
+QByteArray requestHead(const QByteArray& extraHeaders) {
+    return "POST " + SemanticServicePath().toUtf8() +
+           " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
+           extraHeaders + "\r\n";
+}
+
+QByteArray lengthHeader(qsizetype length) {
+    return "Content-Length: " + QByteArray::number(length) + "\r\n";
+}
+
+QByteArray chunked(const QByteArray& body, qsizetype chunk) {
+    QByteArray out;
+    for (qsizetype at = 0; at < body.size(); at += chunk) {
+        const QByteArray part = body.mid(at, chunk);
+        out += QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n";
+    }
+    return out + "0\r\n\r\n";
+}
+
+// Small limits, so that the hostile inputs stay quick.
+THttpGuardLimits testLimits() {
+    THttpGuardLimits limits;
+    limits.maxBodyBytes = 256 * 1024;
+    limits.headDeadline = std::chrono::milliseconds(1500);
+    limits.bodyDeadline = std::chrono::milliseconds(1500);
+    return limits;
+}
+
+// Stat's mode bits of a file.
+int fileMode(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+}
+
+// Sets the time zone of this process for the life of the object (Qt reads TZ anew).
+class TimeZoneOverride {
+public:
+    explicit TimeZoneOverride(const QByteArray& zone)
+        : saved(qgetenv("TZ")), had(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TimeZoneOverride() {
+        if (had)
+            qputenv("TZ", saved);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray saved;
+    bool had;
+};
+
 } // namespace
 
 class TestSemanticService : public QObject {
@@ -71,9 +225,22 @@ private slots:
     void emptyText();
     void digestIsChecked_data();
     void digestIsChecked();
+    void digestDayIsTheUtcDay();
     void longTextIsAnswered();
+    void hostileBodies_data();
+    void hostileBodies();
+    void slowClients_data();
+    void slowClients();
+    void slowClientsLeaveRoomForOthers();
+    void replyTablesAreCapped();
     void digestPiecesAreMadeOnce();
+    void createdConfigIsPrivate();
     void digestPiecesSurviveAnUnwritableConfig();
+    void nonAsciiPiecesAreRefused_data();
+    void nonAsciiPiecesAreRefused();
+    void unusablePiecesAnswer500();
+    void serviceRefusesToStart_data();
+    void serviceRefusesToStart();
     void builtInServiceAnswersTheClient();
     void posAccuracyOnGoldSample_data();
     void posAccuracyOnGoldSample();
@@ -246,12 +413,15 @@ void TestSemanticService::emptyText() {
 }
 
 void TestSemanticService::digestIsChecked_data() {
-    QTest::addColumn<int>("dayOffset"); // digest of today + offset; 99 = a made-up digest
+    QTest::addColumn<int>("dayOffset"); // digest of the UTC day + offset; 99 = a made-up digest
     QTest::addColumn<bool>("withQuery");
     QTest::addColumn<int>("status");
     QTest::addRow("today's digest") << 0 << true << 200;
-    QTest::addRow("yesterday's digest") << -1 << true << 403;
-    QTest::addRow("tomorrow's digest") << 1 << true << 403;
+    // Clocks a little apart, and requests in flight at midnight.
+    QTest::addRow("yesterday's digest") << -1 << true << 200;
+    QTest::addRow("tomorrow's digest") << 1 << true << 200;
+    QTest::addRow("two days ago") << -2 << true << 403;
+    QTest::addRow("two days ahead") << 2 << true << 403;
     QTest::addRow("made-up digest") << 99 << true << 403;
     QTest::addRow("no query field") << 0 << false << 400;
 }
@@ -260,11 +430,11 @@ void TestSemanticService::digestIsChecked() {
     QFETCH(int, dayOffset);
     QFETCH(bool, withQuery);
     QFETCH(int, status);
-    const TCrcPieces secret{QStringLiteral("AbC1"), QStringLiteral("0123456789ab")};
-    TSemanticServer server([secret] { return secret; });
+    TSemanticServer server([] { return kSecret; });
     QVERIFY(server.Start(QStringLiteral("127.0.0.1"), 0));
+    const QDate utcToday = QDateTime::currentDateTimeUtc().date();
     const QString crc =
-        dayOffset == 99 ? QString(32, u'0') : SemanticApiCrc(secret, QDate::currentDate().addDays(dayOffset));
+        dayOffset == 99 ? QString(32, u'0') : SemanticApiCrc(kSecret, utcToday.addDays(dayOffset));
     const QByteArray body = withQuery ? form(crc, kRussian) : "group_fold=1&api_crc=" + crc.toLatin1();
     const httplib::Result reply = post(server.Port(), body);
     QVERIFY(reply);
@@ -272,17 +442,165 @@ void TestSemanticService::digestIsChecked() {
     QCOMPARE(QString::fromStdString(reply->body).contains(u"obshiy_analiz"), status == 200);
 }
 
+void TestSemanticService::digestDayIsTheUtcDay() {
+    // At any hour, the local days of UTC+14 and UTC-11 differ (by one or two days), so a digest made
+    // from the local day would never match between them.
+    const QDate utcToday = QDateTime::currentDateTimeUtc().date();
+    QDate localDays[2];
+    int i = 0;
+    for (const QByteArray& zone : {QByteArrayLiteral("<+14>-14"), QByteArrayLiteral("<-11>11")}) {
+        const TimeZoneOverride tz(zone);
+        localDays[i++] = QDate::currentDate();
+        QCOMPARE(SemanticDigestDate(), utcToday);
+    }
+    QVERIFY(localDays[0] > localDays[1]); // the zones took effect
+}
+
 void TestSemanticService::longTextIsAnswered() {
     // Far beyond the 8 KB that HTTP libraries like to allow a form body.
-    const TCrcPieces secret{QStringLiteral("AbC1"), QStringLiteral("0123456789ab")};
-    TSemanticServer server([secret] { return secret; });
+    TSemanticServer server([] { return kSecret; });
     QVERIFY(server.Start(QStringLiteral("127.0.0.1"), 0));
     const QString text = kRussian.repeated(3000);
-    const httplib::Result reply =
-        post(server.Port(), form(SemanticApiCrc(secret, QDate::currentDate()), text));
+    const httplib::Result reply = post(server.Port(), validForm(text));
     QVERIFY(reply);
     QCOMPARE(reply->status, 200);
     QVERIFY(QString::fromStdString(reply->body).contains(QStringLiteral("<td>42000</td>"))); // the word count
+}
+
+void TestSemanticService::hostileBodies_data() {
+    QTest::addColumn<QByteArray>("headers");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("endSending"); // the client closes its side after the body
+    QTest::addColumn<int>("status");
+
+    // The test service takes bodies of up to 256 KiB.
+    const QByteArray big = "group_fold=1&api_crc=wrong&query=" + QByteArray(1024 * 1024, 'a');
+    const QByteArray te = "Transfer-Encoding: chunked\r\n";
+    QTest::addRow("chunked body beyond the limit") << te << chunked(big, 16 * 1024) << false << 413;
+    QTest::addRow("chunked body within the limit") << te << chunked(validForm(), 7) << false << 200;
+    QTest::addRow("declared length beyond the limit") << lengthHeader(1LL << 40) << big << false << 413;
+    QTest::addRow("no length, read to the end beyond the limit") << QByteArray() << big << true << 413;
+    const QByteArray compressed = "\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03";
+    QTest::addRow("gzip body") << "Content-Encoding: gzip\r\n" + lengthHeader(compressed.size()) << compressed
+                               << false << 415;
+    QTest::addRow("deflate body, chunked")
+        << "Content-Encoding: deflate\r\n" + te << chunked(compressed, 4) << false << 415;
+    QTest::addRow("identity encoding is no encoding")
+        << "Content-Encoding: identity\r\n" + lengthHeader(validForm().size()) << validForm() << false << 200;
+    const QByteArray fields = validForm() + QByteArray(100000, '&');
+    QTest::addRow("too many fields") << lengthHeader(fields.size()) << fields << false << 400;
+    QTest::addRow("body cut short") << lengthHeader(1000) << QByteArray("group_fold=1") << true << 400;
+    QTest::addRow("broken chunk size") << te << QByteArray("zz\r\nabc\r\n0\r\n\r\n") << false << 400;
+    QTest::addRow("head beyond its limit") << QByteArray("X-Filler: ").append(100 * 1024, 'x') + "\r\n"
+                                           << QByteArray() << false << 400;
+}
+
+void TestSemanticService::hostileBodies() {
+    QFETCH(QByteArray, headers);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, endSending);
+    QFETCH(int, status);
+    TSemanticServer server([] { return kSecret; }, testLimits());
+    QVERIFY(server.Start(QStringLiteral("127.0.0.1"), 0));
+    QCOMPARE(exchange(server.Port(), requestHead(headers), body, endSending), status);
+    // The service is none the worse for it.
+    const httplib::Result reply = post(server.Port(), validForm());
+    QVERIFY(reply);
+    QCOMPARE(reply->status, 200);
+}
+
+void TestSemanticService::slowClients_data() {
+    QTest::addColumn<bool>("headDone"); // the drip comes after a whole head
+    QTest::addColumn<int>("status");    // what the service answers when the time is up
+    QTest::addRow("head one line at a time") << false << 400;
+    QTest::addRow("body one byte at a time") << true << 408;
+}
+
+void TestSemanticService::slowClients() {
+    QFETCH(bool, headDone);
+    QFETCH(int, status);
+    TSemanticServer server([] { return kSecret; }, testLimits()); // 1.5 s for the head, 1.5 s for the body
+    QVERIFY(server.Start(QStringLiteral("127.0.0.1"), 0));
+    RawClient client(server.Port());
+    QVERIFY(client.connected);
+    QVERIFY(client.send(headDone ? requestHead(lengthHeader(1000))
+                                 : "POST " + SemanticServicePath().toUtf8() + " HTTP/1.1\r\n"));
+    // The client would go on for 10 s; the service ends it when its time is up.
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 100 && !client.ended(); ++i) {
+        client.send(headDone ? QByteArray("a") : "X-Slow-" + QByteArray::number(i) + ": 1\r\n");
+        QTest::qSleep(100);
+    }
+    const qint64 endedAfter = timer.elapsed();
+    QVERIFY2(endedAfter < 3000, qPrintable(QString::number(endedAfter)));
+    QCOMPARE(client.status(1000), status);
+}
+
+void TestSemanticService::slowClientsLeaveRoomForOthers() {
+    // Eight slow clients from one address would take every worker of the service; four is all
+    // one address gets, the rest are answered 503 at once.
+    TSemanticServer server([] { return kSecret; }, testLimits());
+    QVERIFY(server.Start(QStringLiteral("127.0.0.1"), 0));
+    std::atomic<int> refused{0};
+    std::atomic<int> cutOff{0};
+    std::vector<std::thread> slow;
+    for (int c = 0; c < 8; ++c) {
+        slow.emplace_back([&, port = server.Port()] {
+            RawClient client(port, "127.0.0.2");
+            client.send("POST " + SemanticServicePath().toUtf8() + " HTTP/1.1\r\n");
+            for (int i = 0; i < 50 && !client.ended(); ++i) {
+                client.send("X-Slow-" + QByteArray::number(i) + ": 1\r\n");
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            if (client.ended())
+                ++(client.status(1000) == 503 ? refused : cutOff);
+        });
+    }
+    QTest::qSleep(300);
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray body = validForm();
+    QCOMPARE(exchange(server.Port(), requestHead(lengthHeader(body.size())), body), 200);
+    const qint64 waited = timer.elapsed();
+    for (std::thread& t : slow)
+        t.join();
+    QVERIFY2(waited < 1000, qPrintable(QString::number(waited)));
+    QCOMPARE(refused.load(), 4);
+    QCOMPARE(cutOff.load(), 4); // by the head's deadline, well before their 5 s of dripping
+}
+
+void TestSemanticService::replyTablesAreCapped() {
+    // 30 distinct made-up words, each once: 30 rows in either word table and in the dictionary.
+    QStringList words;
+    for (char16_t a = u'b'; words.size() < 30; ++a)
+        for (char16_t b : {u'k', u'p', u'v'})
+            words.append(QStringLiteral("zq") + QChar(a) + QChar(b) + QStringLiteral("ux"));
+    const TSemanticAnalysis analysis = AnalyseText(words.join(u' '));
+    QCOMPARE(int(analysis.all.size()), 30);
+
+    const auto read = [&](int maxRows) {
+        auto result = std::make_unique<TSemantic>();
+        ReadSemanticReply(ReplyAsLines(BuildSemanticReply(analysis, maxRows)), *result);
+        return result;
+    };
+    const auto whole = read(30);
+    QCOMPARE(whole->NonStopWords.size(), 1 + 30);
+    QCOMPARE(whole->General.size(), 10); // nothing cut, nothing said
+
+    const auto cut = read(10);
+    QCOMPARE(cut->NonStopWords.size(), 1 + 10);
+    QCOMPARE(cut->StopWords.size(), 1 + 10);
+    QCOMPARE(cut->Dict.size(), 1 + 10);
+    QCOMPARE(cut->NonStopWords.mid(1), whole->NonStopWords.mid(1, 10)); // the first rows
+    QCOMPARE(cut->General.size(), 11);
+    const QStringList note = cut->General.last().split(u'\t');
+    QCOMPARE(note.size(), 3);
+    QCOMPARE(note[0], QStringLiteral("Показаны не все строки "));
+    QVERIFY2(note[1].contains(u"10 строк"), qPrintable(note[1]));
+    QCOMPARE(note[2], QStringLiteral("Без стоп-слов: 10 из 30;Со стоп-словами: 10 из 30;Словарь: 10 из 30"));
+    // The measures still count every word.
+    QCOMPARE(cut->General[2], whole->General[2]);
 }
 
 void TestSemanticService::digestPiecesAreMadeOnce() {
@@ -315,6 +633,93 @@ void TestSemanticService::digestPiecesSurviveAnUnwritableConfig() {
     // Client and built-in service of one process still agree.
     QCOMPARE(SemanticCrcPieces().prefix, first.prefix);
     QCOMPARE(SemanticCrcPieces().suffix, first.suffix);
+}
+
+void TestSemanticService::createdConfigIsPrivate() {
+    TempConfig config; // no file yet
+    SemanticCrcPieces();
+    QCOMPARE(fileMode(config.path()), 0600);
+    // A file the user made keeps the mode the user gave it.
+    TempConfig own;
+    own.write("[General]\r\nThreradCount=3\r\n");
+    QVERIFY(::chmod(QFile::encodeName(own.path()).constData(), 0644) == 0);
+    SemanticCrcPieces();
+    QCOMPARE(fileMode(own.path()), 0644);
+}
+
+void TestSemanticService::nonAsciiPiecesAreRefused_data() {
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("key");
+    // Hashed as "?" each, these would let any Cyrillic pieces of the same lengths through.
+    QTest::addRow("Cyrillic prefix") << QStringLiteral("ключ") << QStringLiteral("0123456789ab")
+                                     << QStringLiteral("CrcPrefix");
+    QTest::addRow("Cyrillic suffix") << QStringLiteral("AbC1") << QStringLiteral("секретнейший")
+                                     << QStringLiteral("CrcSuffix");
+    QTest::addRow("Latin-1 letter") << QStringLiteral("AbC1") << QStringLiteral("0123456789é")
+                                    << QStringLiteral("CrcSuffix");
+}
+
+void TestSemanticService::nonAsciiPiecesAreRefused() {
+    QFETCH(QString, prefix);
+    QFETCH(QString, suffix);
+    QFETCH(QString, key);
+    TempConfig config;
+    config.write("[Semantic]\r\nCrcPrefix=" + prefix.toUtf8() + "\r\nCrcSuffix=" + suffix.toUtf8() + "\r\n");
+    QString message;
+    try {
+        SemanticCrcPieces();
+    } catch (const ESemanticPiecesError& e) {
+        message = e.Message();
+    }
+    QVERIFY2(message.contains(key) && message.contains(u"ASCII") && message.contains(config.path()),
+             qPrintable(message));
+    QVERIFY(!message.contains(prefix) && !message.contains(suffix));
+}
+
+void TestSemanticService::unusablePiecesAnswer500() {
+    TSemanticServer server([]() -> TCrcPieces { throw ESemanticPiecesError(QStringLiteral("unusable")); });
+    QVERIFY(server.Start(QStringLiteral("127.0.0.1"), 0));
+    const httplib::Result reply = post(server.Port(), validForm());
+    QVERIFY(reply);
+    QCOMPARE(reply->status, 500);
+    QVERIFY(!QString::fromStdString(reply->body).contains(u"unusable"));
+}
+
+void TestSemanticService::serviceRefusesToStart_data() {
+    QTest::addColumn<QString>("configName"); // inside a fresh temporary folder
+    QTest::addColumn<QByteArray>("configText");
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("config in a folder that does not exist")
+        << QStringLiteral("missing/x.ini") << QByteArray() << QStringLiteral("cannot be written");
+    QTest::addRow("non-ASCII piece") << QStringLiteral("config.ini")
+                                     << QByteArray("[Semantic]\nCrcPrefix=ключ\nCrcSuffix=0123456789ab\n")
+                                     << QStringLiteral("not ASCII");
+}
+
+void TestSemanticService::serviceRefusesToStart() {
+    QFETCH(QString, configName);
+    QFETCH(QByteArray, configText);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(configName);
+    if (!configText.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(configText);
+    }
+    QProcess service;
+    service.start(
+        QString::fromUtf8(PK_SERVICE_PATH),
+        {QStringLiteral("--port"), QString::number(UnusedLocalPort()), QStringLiteral("--config"), path});
+    const bool finished = service.waitForFinished(10000);
+    if (!finished)
+        service.kill();
+    QVERIFY2(finished, "the service started serving");
+    QCOMPARE(service.exitCode(), 1);
+    const QString error = QString::fromUtf8(service.readAllStandardError());
+    QVERIFY2(error.contains(reason) && error.contains(u"CrcPrefix"), qPrintable(error));
+    QVERIFY(!service.readAllStandardOutput().contains("Digest pieces"));
 }
 
 void TestSemanticService::builtInServiceAnswersTheClient() {

@@ -2,6 +2,8 @@
 
 #include "platform/StopFlag.h"
 
+#include <QUrl>
+
 #include <curl/curl.h>
 
 #include <mutex>
@@ -18,6 +20,12 @@ bool IsRedirect(long status) {
 QByteArray WithoutFragment(const QString& url) {
     const qsizetype hash = url.indexOf(QLatin1Char('#'));
     return (hash < 0 ? url : url.left(hash)).toUtf8();
+}
+
+// Whether two absolute URLs name the same host (letter case aside).
+bool SameHost(const QString& a, const QString& b) {
+    const QString hostA = QUrl(a).host();
+    return !hostA.isEmpty() && hostA.compare(QUrl(b).host(), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -102,7 +110,15 @@ THttpResponse TCustomIdHTTP::Perform(const QString& url, const QByteArray* postB
         curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location);
         if (!IsRedirect(status) || !location || followed >= MaxRedirects)
             break;
-        next = QString::fromUtf8(location);
+        const QString target = QString::fromUtf8(location);
+        if (postBody && !SameHost(next, target)) {
+            response.failed = true;
+            response.errorText =
+                QStringLiteral("Redirect of a form post to another host not followed: %1").arg(target);
+            response.body.clear();
+            return response;
+        }
+        next = target;
         if (postBody && status != 307 && status != 308)
             postBody = nullptr;
     }

@@ -68,7 +68,9 @@ public:
     // The URL is used as given (the profiles encode it first); a fragment is not sent.
     THttpResponse Get(const QString& url);
     // Posts `formBody` as application/x-www-form-urlencoded. A 301, 302 or 303 answer turns
-    // the request into a GET, as browsers do; 307 and 308 repeat the POST.
+    // the request into a GET, as browsers do; 307 and 308 repeat the POST. A redirect of the
+    // POST to another host is not followed: the fetch fails, so that the form (a text and its
+    // digest) reaches no host it was not meant for.
     THttpResponse Post(const QString& url, const QByteArray& formBody);
 
     // Resolves a reference (absolute, or relative like "/next.html") against `base`.

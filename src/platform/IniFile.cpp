@@ -192,11 +192,23 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     if (raw.endsWithEol || !text.isEmpty())
         text += raw.eol;
     text.prepend(QString(raw.boms, QChar(0xFEFF)));
+    // A file made here holds the digest pieces sooner or later: only its owner may read it.
+    // It is made empty first, since the save below keeps the mode of a file it replaces.
+    const bool created = !info.exists();
+    if (created) {
+        QFile empty(path);
+        if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw EIniWriteError(path);
+    }
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
     const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (created)
+            QFile::remove(path);
         throw EIniWriteError(path);
+    }
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, qint32 value) const {

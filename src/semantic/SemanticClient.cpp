@@ -1,13 +1,12 @@
 #include "semantic/SemanticClient.h"
 
+#include "collect/LogMessages.h"
 #include "platform/LogData.h"
 #include "platform/MainThread.h"
 #include "semantic/SemanticReplyReader.h"
 #include "semantic/SemanticService.h"
 #include "semantic/SemanticSettings.h"
 #include "semantic/TSemantic.h"
-
-#include <QDate>
 
 #include <memory>
 #include <stdexcept>
@@ -26,11 +25,20 @@ void TSParser::SaveParam() {}
 
 void TSParser::GetDataFromEngine() {
     SendToLog(lmtInfo, QStringLiteral("Начинаем анализировать текст"));
-    const QString apiCrc = SemanticApiCrc(SemanticCrcPieces(), QDate::currentDate());
+    const QString errorText = QStringLiteral("Ошибка при анализе текста");
+    TCrcPieces pieces;
+    try {
+        pieces = SemanticCrcPieces();
+    } catch (const ESemanticPiecesError& e) {
+        // Nothing is sent: the window shows empty tables, as after a failed request.
+        SendToLog(lmtError, LogMessages::PostFailed(Name(), errorText), e.Message());
+        SendToForm(new TSemantic);
+        return;
+    }
+    const QString apiCrc = SemanticApiCrc(pieces, SemanticDigestDate());
     const QStringList fields{QStringLiteral("group_fold=1"), QStringLiteral("api_crc=") + apiCrc,
                              QStringLiteral("query=") + analysedText};
-    const THttpResult reply =
-        PostForm(SemanticServiceUrl(), fields, QStringLiteral("Ошибка при анализе текста"));
+    const THttpResult reply = PostForm(SemanticServiceUrl(), fields, errorText);
     const QString replyText = ReplyAsLines(reply.body);
 
     auto result = std::make_unique<TSemantic>();

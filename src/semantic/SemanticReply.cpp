@@ -1,6 +1,10 @@
 #include "semantic/SemanticReply.h"
 
+#include "semantic/SemanticForm.h"
+
 #include <QStringBuilder>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,7 +45,22 @@ void appendMeasure(QString& html, const QString& caption, const QString& hint, c
     appendRow(html, {escaped(caption) % u" (" % escaped(hint) % u')', valueHtml});
 }
 
-void appendGeneral(QString& html, const TSemanticAnalysis& a) {
+// The general measure that says which tables show only their first rows: one line per cut
+// table, "title: shown из total". Empty when none was cut.
+QStringList cutTables(const TSemanticAnalysis& a, qsizetype maxRows) {
+    QStringList lines;
+    const auto note = [&](const QString& title, qsizetype total) {
+        if (total > maxRows)
+            lines.append(QStringLiteral("%1: %2 из %3").arg(title).arg(maxRows).arg(total));
+    };
+    note(QStringLiteral("Без стоп-слов"), qsizetype(a.significant.size()));
+    note(QStringLiteral("Со стоп-словами"), qsizetype(a.all.size()));
+    note(QStringLiteral("Части речи"), qsizetype(a.speech.size()));
+    note(QStringLiteral("Словарь"), a.dictionary.size());
+    return lines;
+}
+
+void appendGeneral(QString& html, const TSemanticAnalysis& a, qsizetype maxRows) {
     openTable(html, QStringLiteral("Общий анализ"), u"obshiy_analiz",
               {QStringLiteral("Показатель"), QStringLiteral("Значение")});
     appendMeasure(html, QStringLiteral("Символов с пробелами"),
@@ -79,16 +98,25 @@ void appendGeneral(QString& html, const TSemanticAnalysis& a) {
                       .arg(kSemanticCoreSize)
                       .arg(kSemanticCoreMinUses),
                   core.join(u"<br>"));
+    const QStringList cut = cutTables(a, maxRows);
+    if (!cut.isEmpty())
+        appendMeasure(html, QStringLiteral("Показаны не все строки"),
+                      QStringLiteral("таблицы показывают не больше %1 строк, словарь — не больше %1 слов; "
+                                     "все показатели посчитаны по всему тексту")
+                          .arg(maxRows),
+                      cut.join(u"<br>"));
     closeTable(html);
 }
 
 void appendWords(QString& html, const QString& title, const char16_t* id,
-                 const std::vector<TSemanticWordRow>& rows, const TSemanticAnalysis& a) {
+                 const std::vector<TSemanticWordRow>& rows, const TSemanticAnalysis& a, qsizetype maxRows) {
     openTable(html, title, id,
               {QStringLiteral("#"), QStringLiteral("Слово"), QStringLiteral("Кол-во"),
                QStringLiteral("Рел-ть"), QStringLiteral("% в ядре"), QStringLiteral("% в тексте")});
     int num = 0;
     for (const TSemanticWordRow& row : rows) {
+        if (num >= maxRows)
+            break;
         // A stop word has no share among the significant words.
         const QString core = row.stop || a.significantWords == 0
                                  ? QStringLiteral("-")
@@ -99,29 +127,27 @@ void appendWords(QString& html, const QString& title, const char16_t* id,
     closeTable(html);
 }
 
-void appendSpeech(QString& html, const TSemanticAnalysis& a) {
+void appendSpeech(QString& html, const TSemanticAnalysis& a, qsizetype maxRows) {
     openTable(html, QStringLiteral("Части речи"), u"chasti_rechi",
               {QStringLiteral("Часть речи"), QStringLiteral("Кол-во"), QStringLiteral("%")});
-    for (const auto& [group, count] : a.speech)
+    for (const auto& [group, count] : a.speech) {
+        if (maxRows-- <= 0)
+            break;
         appendRow(html, {PosGroupName(group), QString::number(count), number(100.0 * count / a.words, 2)});
+    }
     closeTable(html);
 }
 
-void appendDictionary(QString& html, const TSemanticAnalysis& a) {
+void appendDictionary(QString& html, const TSemanticAnalysis& a, qsizetype maxRows) {
     openTable(html, QStringLiteral("Словарь"), u"slovar", {QStringLiteral("Слова текста без стоп-слов")});
     QString cell;
-    for (const QString& word : a.dictionary) {
+    for (const QString& word : a.dictionary.first(std::min(maxRows, a.dictionary.size()))) {
         if (!cell.isEmpty())
             cell += u"<br>";
         cell += escaped(word);
     }
     appendRow(html, {cell});
     closeTable(html);
-}
-
-QByteArray decodeFormPart(QByteArray part) {
-    part.replace('+', ' ');
-    return QByteArray::fromPercentEncoding(part);
 }
 
 // Comparing digests in constant time tells a prober nothing about how much was right.
@@ -140,37 +166,38 @@ TSemanticResponse plainResponse(int status, const char* text) {
 
 } // namespace
 
-QString BuildSemanticReply(const TSemanticAnalysis& a) {
+QString BuildSemanticReply(const TSemanticAnalysis& a, int maxRowsOfTable) {
+    const qsizetype maxRows = std::max(0, maxRowsOfTable);
+    const auto shown = [maxRows](size_t rows) { return std::min(maxRows, qsizetype(rows)); };
     QString html;
-    html.reserve(256 + 160 * qsizetype(a.all.size() + a.significant.size()) + 16 * a.dictionary.size());
+    html.reserve(256 + 160 * (shown(a.all.size()) + shown(a.significant.size())) +
+                 16 * shown(size_t(a.dictionary.size())));
     html += u"<!DOCTYPE html>\n<html lang=\"ru\">\n<head><meta charset=\"utf-8\">"
             u"<title>Семантический анализ текста</title></head>\n<body>\n";
-    appendGeneral(html, a);
-    appendWords(html, QStringLiteral("Без стоп-слов"), u"no_stop_slova", a.significant, a);
-    appendWords(html, QStringLiteral("Со стоп-словами"), u"so_stop_slovami", a.all, a);
-    appendSpeech(html, a);
-    appendDictionary(html, a);
+    appendGeneral(html, a, maxRows);
+    appendWords(html, QStringLiteral("Без стоп-слов"), u"no_stop_slova", a.significant, a, maxRows);
+    appendWords(html, QStringLiteral("Со стоп-словами"), u"so_stop_slovami", a.all, a, maxRows);
+    appendSpeech(html, a, maxRows);
+    appendDictionary(html, a, maxRows);
     html += u"</body>\n</html>\n";
     return html;
 }
 
-QHash<QString, QString> DecodeFormBody(const QByteArray& body) {
-    QHash<QString, QString> fields;
-    for (const QByteArray& part : body.split('&')) {
-        if (part.isEmpty())
-            continue;
-        const qsizetype eq = part.indexOf('=');
-        const QString name = QString::fromUtf8(decodeFormPart(eq < 0 ? part : part.left(eq)));
-        if (!fields.contains(name))
-            fields.insert(name, eq < 0 ? QString() : QString::fromUtf8(decodeFormPart(part.mid(eq + 1))));
-    }
-    return fields;
-}
-
 TSemanticResponse AnswerSemanticRequest(const QByteArray& formBody, const TCrcPieces& pieces,
                                         const QDate& today) {
-    const QHash<QString, QString> fields = DecodeFormBody(formBody);
-    if (!sameDigest(fields.value(QStringLiteral("api_crc")), SemanticApiCrc(pieces, today)))
+    const std::optional<QHash<QString, QString>> form = DecodeFormBody(formBody);
+    if (!form)
+        return {400, QByteArrayLiteral("text/plain; charset=utf-8"),
+                QStringLiteral("Bad request: the form has more than %1 fields\n")
+                    .arg(kSemanticMaxFormFields)
+                    .toUtf8()};
+    const QHash<QString, QString>& fields = *form;
+    const QString crc = fields.value(QStringLiteral("api_crc"));
+    // Every day is compared, so that the time taken tells nothing about which one was close.
+    bool known = false;
+    for (int day = -1; day <= 1; ++day)
+        known |= sameDigest(crc, SemanticApiCrc(pieces, today.addDays(day)));
+    if (!known)
         return plainResponse(403, "Forbidden: api_crc does not match\n");
     const auto query = fields.constFind(QStringLiteral("query"));
     if (query == fields.constEnd())

@@ -1,35 +1,111 @@
 #include "semantic/SemanticServer.h"
 
+#include "semantic/GuardedHttpServer.h"
+#include "semantic/SemanticForm.h"
 #include "semantic/SemanticReply.h"
 
-#include <httplib.h>
-
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <optional>
 
 namespace {
 
-// A page text rarely reaches a few megabytes; Cyrillic letters grow sixfold when
-// percent-encoded. Anything beyond this is refused before it is read.
-constexpr size_t kMaxRequestBytes = 64u * 1024u * 1024u;
+TSemanticResponse plainAnswer(int status, const QString& text) {
+    return {status, QByteArrayLiteral("text/plain; charset=utf-8"), text.toUtf8()};
+}
+
+// Reads the form body into `body`, at most `maxBytes` of it as handed over (chunks joined).
+// Returns the answer for a body that cannot be read whole, or nothing.
+std::optional<TSemanticResponse> readForm(const httplib::Request& request,
+                                          const httplib::ContentReader& reader, size_t maxBytes,
+                                          QByteArray& body) {
+    // Decoding would let a small body grow without bound before anything could count it.
+    const std::string encoding = request.get_header_value("Content-Encoding");
+    if (!encoding.empty() && QByteArray::fromStdString(encoding).trimmed().toLower() != "identity")
+        return plainAnswer(415, QStringLiteral("Unsupported Media Type: the form body must not carry a "
+                                               "Content-Encoding\n"));
+    const auto tooLarge = [maxBytes] {
+        return plainAnswer(
+            413, QStringLiteral("Payload Too Large: the form body is larger than %1 bytes\n").arg(maxBytes));
+    };
+    // A declared length beyond the limit is refused before a byte of the body is read.
+    if (request.has_header("Content-Length")) {
+        const std::string declared = request.get_header_value("Content-Length");
+        char* end = nullptr;
+        const unsigned long long length = std::strtoull(declared.c_str(), &end, 10);
+        if (end != declared.c_str() && length > maxBytes)
+            return tooLarge();
+    }
+    bool overLimit = false;
+    // A body of separators is refused as soon as it has too many, not once it has all come.
+    qsizetype separators = 0;
+    bool tooManyFields = false;
+    const bool read = reader([&](const char* data, size_t length) {
+        if (size_t(body.size()) + length > maxBytes) {
+            overLimit = true;
+            return false;
+        }
+        separators += std::count(data, data + length, '&');
+        if (separators >= kSemanticMaxFormFields) {
+            tooManyFields = true;
+            return false;
+        }
+        body.append(data, qsizetype(length));
+        return true;
+    });
+    if (read)
+        return std::nullopt;
+    body.clear();
+    if (tooManyFields)
+        return plainAnswer(
+            400,
+            QStringLiteral("Bad request: the form has more than %1 fields\n").arg(kSemanticMaxFormFields));
+    switch (TGuardedHttpServer::ReadStop()) {
+    case THttpReadStop::TooLarge:
+        return tooLarge();
+    case THttpReadStop::Deadline:
+        return plainAnswer(408, QStringLiteral("Request Timeout: the form body did not arrive in time\n"));
+    case THttpReadStop::None:
+        break;
+    }
+    if (overLimit)
+        return tooLarge();
+    return plainAnswer(400, QStringLiteral("Bad request: the form body could not be read\n"));
+}
+
+TSemanticResponse answer(const httplib::Request& request, const httplib::ContentReader& reader,
+                         size_t maxBytes, const TSemanticServer::TSecretSource& secrets) {
+    QByteArray body;
+    if (std::optional<TSemanticResponse> refusal = readForm(request, reader, maxBytes, body))
+        return *refusal;
+    TCrcPieces pieces;
+    try {
+        pieces = secrets();
+    } catch (const std::exception&) {
+        // The reason (which names the config file) is the operator's business, not the client's.
+        return plainAnswer(500, QStringLiteral("Internal Server Error: the service's digest pieces cannot be "
+                                               "used\n"));
+    }
+    return AnswerSemanticRequest(body, pieces, SemanticDigestDate());
+}
 
 } // namespace
 
-TSemanticServer::TSemanticServer(TSecretSource secrets) : server(std::make_unique<httplib::Server>()) {
-    server->set_payload_max_length(kMaxRequestBytes);
+TSemanticServer::TSemanticServer(TSecretSource secrets, const THttpGuardLimits& limits)
+    : server(std::make_unique<TGuardedHttpServer>(limits)) {
     // The handler reads the body itself: the library's own reading refuses form bodies over
     // 8 KB, and a page text is far longer.
     server->Post(SemanticServicePath().toStdString(),
-                 [secrets = std::move(secrets)](const httplib::Request&, httplib::Response& response,
-                                                const httplib::ContentReader& reader) {
-                     QByteArray body;
-                     reader([&body](const char* data, size_t length) {
-                         body.append(data, qsizetype(length));
-                         return true;
-                     });
-                     const TSemanticResponse answer =
-                         AnswerSemanticRequest(body, secrets(), QDate::currentDate());
-                     response.status = answer.status;
-                     response.set_content(answer.body.toStdString(), answer.contentType.toStdString());
+                 [secrets = std::move(secrets), maxBytes = limits.maxBodyBytes](
+                     const httplib::Request& request, httplib::Response& response,
+                     const httplib::ContentReader& reader) {
+                     TGuardedHttpServer::BeginBody();
+                     const TSemanticResponse reply = answer(request, reader, maxBytes, secrets);
+                     response.status = reply.status;
+                     response.set_content(reply.body.toStdString(), reply.contentType.toStdString());
+                     TGuardedHttpServer::BeginReply();
                  });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "semantic/HttpGuardLimits.h"
 #include "semantic/SemanticSettings.h"
 
 #include <QString>
@@ -9,18 +10,19 @@
 #include <memory>
 #include <thread>
 
-namespace httplib {
-class Server;
-}
+class TGuardedHttpServer;
 
 // The text-semantic service: an HTTP server that answers the client's form POST on the
 // service path with the analysis page (AnswerSemanticRequest). The digest pieces are asked
-// for at every request, so a changed config file takes effect at once.
+// for at every request, so a changed config file takes effect at once; a source that raises
+// gets 500. Whoever connects, `limits` bound the time and memory one connection takes: a
+// body that cannot be read whole is answered 413 (too large), 408 (too slow), 415 (with a
+// Content-Encoding) or 400 (broken), never with the digest's 403.
 class TSemanticServer final {
 public:
     using TSecretSource = std::function<TCrcPieces()>;
 
-    explicit TSemanticServer(TSecretSource secrets);
+    explicit TSemanticServer(TSecretSource secrets, const THttpGuardLimits& limits = {});
     ~TSemanticServer();
     Q_DISABLE_COPY_MOVE(TSemanticServer)
 
@@ -39,7 +41,7 @@ public:
 private:
     bool Bind(const QString& host, int port);
 
-    std::unique_ptr<httplib::Server> server;
+    std::unique_ptr<TGuardedHttpServer> server;
     std::thread serving;
     std::atomic<bool> servingEnded{false};
     QString boundHost;

@@ -77,8 +77,14 @@ int main(int argc, char** argv) {
         SetConfigFilePath(QFileInfo(parser.value(configOption)).absoluteFilePath());
 
     // Makes up the digest pieces now if the file has none, so that the operator can copy
-    // them to the desktops before the first request. They are never printed.
-    SemanticCrcPieces();
+    // them to the desktops before the first request. They are never printed. Pieces that
+    // cannot be saved, or cannot be used, would make every request fail: no start then.
+    try {
+        SavedSemanticCrcPieces();
+    } catch (const ESemanticPiecesError& e) {
+        print(stderr, QStringLiteral("pellova-kwendari-semantic: %1\n").arg(e.Message()));
+        return 1;
+    }
 
     TSemanticServer server(&SemanticCrcPieces);
     const QString address = parser.value(listenOption);

@@ -5,11 +5,16 @@
 #include "settings/ConfigFile.h"
 #include "settings/Settings.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
 
 namespace {
+
+const QString kSection = SettingsKeys::SemanticCrcPrefix.section.toString();
+const QString kPrefixKey = SettingsKeys::SemanticCrcPrefix.key.toString();
+const QString kSuffixKey = SettingsKeys::SemanticCrcSuffix.key.toString();
 
 constexpr int kPrefixLength = 4;
 constexpr int kSuffixLength = 12;
@@ -27,25 +32,30 @@ QString randomPiece(int length) {
     return piece;
 }
 
-} // namespace
-
-QString SemanticServicePath() {
-    return QStringLiteral("/pages/seo-analize/text-semantic/_for_kwendari.php");
+// Raises ESemanticPiecesError when the piece under `key` holds a character above 127.
+void requireAscii(const QString& piece, const QString& key, const QString& file) {
+    for (const QChar c : piece) {
+        if (c.unicode() > 127)
+            throw ESemanticPiecesError(
+                QStringLiteral(
+                    "%1 of section %2 in %3 holds a character that is not ASCII; the digest pieces "
+                    "must be ASCII (letters A-Z and a-z, digits, punctuation)")
+                    .arg(key, kSection, file));
+    }
 }
 
-QString SemanticServiceUrlSetting() {
-    return ReadSetting(SettingsKeys::SemanticUrl);
-}
-
-TCrcPieces SemanticCrcPieces() {
+TCrcPieces loadPieces(bool mustSave) {
     // The client and the built-in service may ask at the same moment; both must end up with
     // the same pieces.
     static QMutex lock;
     static QHash<QString, TCrcPieces> unsaved;
     QMutexLocker locker(&lock);
 
+    const QString file = ConfigFilePath();
     TCrcPieces pieces{ReadSetting(SettingsKeys::SemanticCrcPrefix),
                       ReadSetting(SettingsKeys::SemanticCrcSuffix)};
+    requireAscii(pieces.prefix, kPrefixKey, file);
+    requireAscii(pieces.suffix, kSuffixKey, file);
     if (!pieces.prefix.isEmpty() && !pieces.suffix.isEmpty())
         return pieces;
 
@@ -58,10 +68,39 @@ TCrcPieces SemanticCrcPieces() {
     try {
         WriteSetting(SettingsKeys::SemanticCrcPrefix, pieces.prefix);
         WriteSetting(SettingsKeys::SemanticCrcSuffix, pieces.suffix);
-    } catch (const EIniWriteError&) {
+    } catch (const EIniWriteError& e) {
         // The pieces stay in `unsaved`: this process still agrees with itself.
+        if (mustSave)
+            throw ESemanticPiecesError(
+                QStringLiteral("the digest pieces %1 and %2 of section %3 cannot be written: %4")
+                    .arg(kPrefixKey, kSuffixKey, kSection, e.Message()));
     }
     return pieces;
+}
+
+} // namespace
+
+ESemanticPiecesError::ESemanticPiecesError(const QString& message)
+    : std::runtime_error(message.toStdString()) {}
+
+QString SemanticServicePath() {
+    return QStringLiteral("/pages/seo-analize/text-semantic/_for_kwendari.php");
+}
+
+QString SemanticServiceUrlSetting() {
+    return ReadSetting(SettingsKeys::SemanticUrl);
+}
+
+TCrcPieces SemanticCrcPieces() {
+    return loadPieces(false);
+}
+
+TCrcPieces SavedSemanticCrcPieces() {
+    return loadPieces(true);
+}
+
+QDate SemanticDigestDate() {
+    return QDateTime::currentDateTimeUtc().date();
 }
 
 QString SemanticApiCrc(const TCrcPieces& pieces, const QDate& date) {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+
+// How long and how much one connection may take of the text-semantic service.
+struct THttpGuardLimits {
+    // From the connection's start on a worker to the end of the request head.
+    std::chrono::milliseconds headDeadline{10000};
+    // From the handler's start to the end of the body.
+    std::chrono::milliseconds bodyDeadline{60000};
+    // From the answer being ready to its last byte sent.
+    std::chrono::milliseconds replyDeadline{60000};
+    // Bytes read for the request line and the headers.
+    size_t maxHeadBytes = 64 * 1024;
+    // Bytes of a body, counted as read from the connection (chunk framing included) and as
+    // handed to the handler. A page text rarely reaches a few megabytes; Cyrillic letters grow
+    // sixfold when percent-encoded.
+    size_t maxBodyBytes = 64u * 1024u * 1024u;
+    // Connections one client address may have open at once; more are answered 503 at once.
+    int connectionsPerClient = 4;
+};
