@@ -1,6 +1,7 @@
 // Whole page extraction (parse, title, visible text, meta texts, headings) against the bare
 // gumbo parse of the same pages; the extraction should cost at most 1.5 times the parse.
 #include "platform/HtmlDocument.h"
+#include "support/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <gumbo.h>
@@ -22,7 +23,7 @@ struct TPage {
 const std::vector<TPage>& Pages() {
     static const std::vector<TPage> pages = [] {
         std::vector<TPage> loaded;
-        const QDir dir(QStringLiteral(PK_CORPUS_DIR "/pages"));
+        const QDir dir(CorpusDir() + QStringLiteral("/pages"));
         for (const QString& name : dir.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name)) {
             QFile f(dir.filePath(name));
             if (!f.open(QIODevice::ReadOnly))
@@ -87,4 +88,14 @@ void BM_PageExtraction(benchmark::State& state) {
 
 BENCHMARK(BM_GumboParse)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageExtraction)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+// Google Benchmark's own main, plus the corpus line the other programs print with their figures.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintCorpus();
+    return 0;
+}

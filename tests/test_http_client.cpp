@@ -20,7 +20,7 @@ namespace {
 const QString ErrorPrefix = QStringLiteral("Google. Ошибка выполнения запроса ");
 
 QByteArray CorpusFile(const QString& relative) {
-    QFile f(QStringLiteral(PK_CORPUS_DIR "/") + relative);
+    QFile f(QStringLiteral(PK_FIXTURES_DIR "/corpus/") + relative);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 

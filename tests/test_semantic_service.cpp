@@ -769,7 +769,7 @@ void TestSemanticService::posAccuracyOnGoldSample() {
     QFETCH(QString, file);
     QFETCH(double, floor);
     QString error;
-    const TPosAccuracy acc = MeasurePosAccuracy(QStringLiteral(PK_CORPUS_DIR "/ud/") + file, error);
+    const TPosAccuracy acc = MeasurePosAccuracy(QStringLiteral(PK_FIXTURES_DIR "/corpus/ud/") + file, error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(acc.words > 5000);
     const double shown = 100.0 * acc.groupHits / acc.words;

@@ -5,12 +5,47 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+namespace {
+
+struct TCorpusChoice {
+    QString dir;
+    const char* why = "";
+};
+
+const TCorpusChoice& Corpus() {
+    static const TCorpusChoice choice = [] {
+        const QString given = qEnvironmentVariable("PK_CORPUS");
+        if (!given.isEmpty()) {
+            if (!QFileInfo(given).isDir()) {
+                std::fprintf(stderr, "bench: PK_CORPUS=%s is not a folder\n", qPrintable(given));
+                std::exit(2);
+            }
+            return TCorpusChoice{QDir(given).absolutePath(), "from PK_CORPUS"};
+        }
+        const QString shared = QDir::cleanPath(QStringLiteral(PK_SHARED_CORPUS_DIR));
+        if (QFileInfo(shared).isDir())
+            return TCorpusChoice{shared, "the shared corpus beside the source tree"};
+        return TCorpusChoice{QDir::cleanPath(QStringLiteral(PK_FIXTURE_CORPUS_DIR)),
+                             "the small set of the test fixtures; PK_CORPUS picks a larger one"};
+    }();
+    return choice;
+}
+
+} // namespace
+
 QString CorpusDir() {
-    return QStringLiteral(PK_CORPUS_DIR);
+    return Corpus().dir;
+}
+
+void PrintCorpus() {
+    std::printf("corpus: %s (%s)\n", qPrintable(Corpus().dir), Corpus().why);
+    std::fflush(stdout);
 }
 
 const std::vector<TCorpusPage>& CorpusPages() {
@@ -112,5 +147,6 @@ int RunBenchmarks(int argc, char** argv,
     } catch (const std::out_of_range&) {
         // A filter left out a figure's subject or floor: there is no figure to give.
     }
+    PrintCorpus();
     return 0;
 }

@@ -19,7 +19,13 @@ struct TCorpusPage {
 
 // The corpus folder's pages/*.html, in name order; read once.
 const std::vector<TCorpusPage>& CorpusPages();
+
+// The corpus folder, chosen once: $PK_CORPUS when set (a missing folder ends the program), else the
+// shared corpus beside the source tree when it exists, else the small set in tests/fixtures/corpus.
 QString CorpusDir();
+
+// One line saying which corpus was measured and why that one; the figures end with it.
+void PrintCorpus();
 
 // Keeps the median of every benchmark (repetitions are interleaved at random, so a noisy
 // stretch of the machine hits subject and floor alike) and prints the usual console report.
