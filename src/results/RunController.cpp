@@ -13,8 +13,6 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include <mutex>
-
 namespace {
 
 // Counts the hand-over handlers on the stack, so that the window can tell when a close must
