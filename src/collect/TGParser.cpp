@@ -1,7 +1,9 @@
 #include "collect/TGParser.h"
 
+#include "collect/sources/TodayMarkup.h"
 #include "platform/HtmlDocument.h"
 #include "settings/EngineSettings.h"
+#include "settings/SourceSettings.h"
 #include "settings/TOptions.h"
 
 namespace {
@@ -14,7 +16,7 @@ bool acceptGoogleLink(const THtmlElement&, const THtmlElement& heading, const QS
 }
 
 const TEngineMarkup kGoogleMarkup{QStringLiteral("H3"), acceptGoogleLink, true, QStringLiteral("SPAN"),
-                                  QStringLiteral("st")};
+                                  QStringLiteral("st"), WalkGoogleToday,  false};
 
 } // namespace
 
@@ -28,10 +30,12 @@ void TGParser::LoadParam() {
     SetDomain(p.Domain);
     SetURL(p.URL);
     SetMask(p.Mask);
+    SetSourceParams(LoadSourceParams(QStringLiteral("Google")));
 }
 
 void TGParser::SaveParam() {
     SaveGoogleParams(Domain(), Mask());
+    SaveSourceParams(QStringLiteral("Google"), SourceParams());
 }
 
 QVariantList TGParser::MaskNumbers() const {

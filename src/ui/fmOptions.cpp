@@ -5,6 +5,7 @@
 #include "collect/TYParser.h"
 #include "platform/IniFile.h"
 #include "settings/TOptions.h"
+#include "ui/SourceFields.h"
 #include "ui/TickTrackBar.h"
 
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -23,7 +25,8 @@
 namespace {
 
 constexpr int kClientWidth = 330;
-constexpr int kClientHeight = 319;
+// The first 319 pixels hold the general and engine settings; the result sources come below.
+constexpr int kClientHeight = 319 + 232;
 
 QLabel* AddRow(QGridLayout* grid, const QString& caption, QWidget* control) {
     const int row = grid->rowCount();
@@ -69,7 +72,8 @@ void ShowText(QComboBox* combo, const QString& text) {
 
 TOptionsForm::TOptionsForm(QWidget* owner, TOptions& options, TParser& google, TYParser& yandex,
                            ThreadPool& pool)
-    : QDialog(owner), options(options), google(google), yandex(yandex), pool(pool) {
+    : QDialog(owner), options(options), google(google), googleSources(dynamic_cast<TEngineParser*>(&google)),
+      yandex(yandex), pool(pool) {
     setObjectName(QStringLiteral("OptionsForm"));
     setWindowTitle(QStringLiteral("Options"));
     // A fixed single border with a caption only: no close box, no system buttons.
@@ -142,6 +146,23 @@ void TOptionsForm::BuildControls() {
     AddRow(yandexGrid, QStringLiteral("Domain :"), edtYDomain);
     AddRow(yandexGrid, QStringLiteral("Region :"), cxspndtYRegion);
 
+    // One tab per engine with its source and the fields the source needs.
+    auto* grpSource = new QGroupBox(QStringLiteral("Result source"));
+    grpSource->setObjectName(QStringLiteral("grpSource"));
+    auto* tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("tabSources"));
+    if (googleSources) {
+        srcGoogle = new TSourceFields(false, QStringLiteral("G"));
+        srcGoogle->setObjectName(QStringLiteral("srcGoogle"));
+        tabs->addTab(srcGoogle, QStringLiteral("Google"));
+    }
+    srcYandex = new TSourceFields(true, QStringLiteral("Y"));
+    srcYandex->setObjectName(QStringLiteral("srcYandex"));
+    tabs->addTab(srcYandex, QStringLiteral("Yandex"));
+    auto* sourceBox = new QVBoxLayout(grpSource);
+    sourceBox->setContentsMargins(6, 4, 6, 6);
+    sourceBox->addWidget(tabs);
+
     // The three groups share one label column width, so their controls line up.
     const int labelWidth = fontMetrics().horizontalAdvance(QStringLiteral("Frequency of requests :")) + 8;
     for (QGridLayout* grid : {general, googleGrid, yandexGrid}) {
@@ -174,7 +195,8 @@ void TOptionsForm::BuildControls() {
     column->addWidget(grpGeneral);
     column->addWidget(grpGoogle);
     column->addWidget(grpYandex);
-    column->addStretch(1);
+    column->addWidget(grpSource, 1);
+    column->addStretch(0);
     column->addWidget(pnlButton);
 
     connect(cxtrckbrThreadCount, &TTickTrackBar::PositionChanged, this,
@@ -183,6 +205,9 @@ void TOptionsForm::BuildControls() {
         connect(spin, &QSpinBox::valueChanged, this, &TOptionsForm::edtGDomainPropertiesChange);
     for (QComboBox* combo : {cbbResults, edtGDomain, edtYDomain})
         connect(combo, &QComboBox::currentIndexChanged, this, &TOptionsForm::edtGDomainPropertiesChange);
+    for (TSourceFields* fields : {srcGoogle, srcYandex})
+        if (fields)
+            connect(fields, &TSourceFields::Changed, this, &TOptionsForm::edtGDomainPropertiesChange);
     connect(btnSave, &QPushButton::clicked, this, &TOptionsForm::btnSaveClick);
     connect(btnClose, &QPushButton::clicked, this, &TOptionsForm::btnCloseClick);
 
@@ -198,6 +223,9 @@ void TOptionsForm::FormCreate() {
     cxtrckbrThreadCount->SetPosition(options.ThreadCount());
     cxspndtFreq->setValue(options.FreqRequests());
     ShowText(cbbResults, QString::number(options.NumResults()));
+    if (srcGoogle)
+        srcGoogle->SetParams(googleSources->SourceParams());
+    srcYandex->SetParams(yandex.SourceParams());
     // Filling the controls ran the change handler; nothing has been changed yet.
     btnSave->setEnabled(false);
 }
@@ -220,11 +248,19 @@ void TOptionsForm::btnSaveClick() {
         ApplyThreadCount(pool, options.ThreadCount());
 
         google.SetDomain(ShownText(edtGDomain));
+        if (srcGoogle)
+            googleSources->SetSourceParams(srcGoogle->Params());
         google.SaveParam();
 
         yandex.SetDomain(ShownText(edtYDomain));
         yandex.SetRegCode(cxspndtYRegion->value());
+        yandex.SetSourceParams(srcYandex->Params());
         yandex.SaveParam();
+
+        // Saved secrets are not left on show.
+        for (TSourceFields* fields : {srcGoogle, srcYandex})
+            if (fields)
+                fields->HideSecrets();
 
         btnSave->setEnabled(false);
     } catch (const EIniWriteError& error) {

@@ -7,16 +7,18 @@ class QGroupBox;
 class QPushButton;
 class QSpinBox;
 class QWidget;
+class TEngineParser;
 class TOptions;
 class TParser;
+class TSourceFields;
 class TTickTrackBar;
 class TYParser;
 class ThreadPool;
 
 // The Options dialog: thread count, pause between requests, number of results, the two
-// engines' domains and the Yandex region. Only Save changes the program-wide objects, so
-// Close and Escape drop whatever was edited since the last Save. It may be opened during a
-// run: the tasks read the new values at their next access.
+// engines' domains, the Yandex region and each engine's result source with its fields. Only Save changes the
+// program-wide objects, so Close and Escape drop whatever was edited since the last Save. It may be opened
+// during a run: the tasks read the new values at their next access.
 class TOptionsForm final : public QDialog {
     Q_OBJECT
 public:
@@ -52,11 +54,15 @@ private:
     QComboBox* edtGDomain = nullptr;
     QComboBox* edtYDomain = nullptr;
     QSpinBox* cxspndtYRegion = nullptr;
+    // Null for an engine parser that has no sources (a test engine).
+    TSourceFields* srcGoogle = nullptr;
+    TSourceFields* srcYandex = nullptr;
     QPushButton* btnSave = nullptr;
     QPushButton* btnClose = nullptr;
 
     TOptions& options;
     TParser& google;
+    TEngineParser* googleSources; // `google` when it takes a source, else null
     TYParser& yandex;
     ThreadPool& pool;
 };

@@ -1,0 +1,29 @@
+#include "collect/sources/ApiRequest.h"
+
+#include "collect/RequestProfiles.h"
+#include "platform/HttpClient.h"
+
+#include <exception>
+
+TApiResponse RunApiRequest(const TApiRequest& request) {
+    TApiResponse result;
+    try {
+        TCustomIdHTTP client(GetPageUserAgent);
+        client.KeepErrorBody(true);
+        for (const auto& [name, value] : request.headers)
+            client.SetHeader(name, value);
+        const THttpResponse response =
+            request.method == "POST" ? client.Post(request.url, request.body) : client.Get(request.url);
+        result.status = response.status;
+        result.body = response.body;
+        // A status of 400 or more is an answer, which the source reads; anything else that
+        // failed never got one.
+        if (response.failed && response.status < 400)
+            result.transportError = response.errorText;
+    } catch (const std::exception& e) {
+        result.transportError = QString::fromUtf8(e.what());
+    } catch (...) {
+        result.transportError = QStringLiteral("Unknown error");
+    }
+    return result;
+}
