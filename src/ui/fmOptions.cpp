@@ -25,7 +25,9 @@
 namespace {
 
 constexpr int kClientWidth = 330;
-// The first 319 pixels hold the general and engine settings; the result sources come below.
+// The general and engine settings take the height they had when the dialog held nothing else
+// (319 pixels with the buttons), so every one keeps its place; the result sources come below.
+constexpr int kSettingsHeight = 319 - 6 - 8 - 3 * 4 - 25 + 2 * 4;
 constexpr int kClientHeight = 319 + 232;
 
 QLabel* AddRow(QGridLayout* grid, const QString& caption, QWidget* control) {
@@ -192,11 +194,17 @@ void TOptionsForm::BuildControls() {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 6, 8, 8);
     column->setSpacing(4);
-    column->addWidget(grpGeneral);
-    column->addWidget(grpGoogle);
-    column->addWidget(grpYandex);
+    auto* pnlSettings = new QWidget;
+    pnlSettings->setObjectName(QStringLiteral("pnlSettings"));
+    pnlSettings->setFixedHeight(kSettingsHeight);
+    auto* settings = new QVBoxLayout(pnlSettings);
+    settings->setContentsMargins(0, 0, 0, 0);
+    settings->setSpacing(4);
+    settings->addWidget(grpGeneral);
+    settings->addWidget(grpGoogle);
+    settings->addWidget(grpYandex);
+    column->addWidget(pnlSettings);
     column->addWidget(grpSource, 1);
-    column->addStretch(0);
     column->addWidget(pnlButton);
 
     connect(cxtrckbrThreadCount, &TTickTrackBar::PositionChanged, this,
