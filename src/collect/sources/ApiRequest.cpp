@@ -1,6 +1,7 @@
 #include "collect/sources/ApiRequest.h"
 
 #include "collect/RequestProfiles.h"
+#include "collect/UrlEncoding.h"
 #include "platform/HttpClient.h"
 
 #include <exception>
@@ -12,8 +13,10 @@ TApiResponse RunApiRequest(const TApiRequest& request) {
         client.KeepErrorBody(true);
         for (const auto& [name, value] : request.headers)
             client.SetHeader(name, value);
+        // A pasted URL may hold spaces or non-ASCII letters; escapes already in it stay as they are.
+        const QString url = EncodeUrl(request.url);
         const THttpResponse response =
-            request.method == "POST" ? client.Post(request.url, request.body) : client.Get(request.url);
+            request.method == "POST" ? client.Post(url, request.body) : client.Get(url);
         result.status = response.status;
         result.body = response.body;
         // A status of 400 or more is an answer, which the source reads; anything else that

@@ -23,8 +23,8 @@ struct TApiResponse {
 };
 
 // The request profile of the search API sources: the GetPage profile's client settings
-// (time-outs, TLS version and verification, redirects, the program stop) with the request's
-// own headers, and no charset decoding, URL re-encoding or meta refresh. It never logs and
+// (time-outs, TLS version and verification, redirects, the program stop) and its URL
+// encoding, with the request's own headers, and no charset decoding or meta refresh. It never logs and
 // never throws: the caller turns the outcome into its reason for the user, with the secrets
 // masked. Runs on the calling thread.
 TApiResponse RunApiRequest(const TApiRequest& request);
