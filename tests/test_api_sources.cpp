@@ -12,9 +12,12 @@
 #include "support/FakeSearchApis.h"
 #include "support/TempConfig.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+
+#include <httplib.h>
 
 namespace {
 
@@ -63,6 +66,8 @@ private slots:
     void requestDetails();
     void failures_data();
     void failures();
+    void savedXmlAnswers_data();
+    void savedXmlAnswers();
     void unreachableProviderNamesNoSecret();
     void wholeRun_data();
     void wholeRun();
@@ -252,6 +257,64 @@ void TestApiSources::failures() {
             QVERIFY2(text.contains(part), qPrintable(text));
         for (const QString& secret : Secrets())
             QVERIFY2(!text.contains(secret), qPrintable(text));
+    }
+}
+
+void TestApiSources::savedXmlAnswers_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("expected"); // results, or the reason of the failure
+    for (const QString& source : {QStringLiteral("xml"), QStringLiteral("yandex-cloud")}) {
+        QTest::addRow("%s, seven results", qPrintable(source))
+            << source << QStringLiteral("yandex-xml-2017-success.xml")
+            << QStringList{
+                   QStringLiteral("http://fluquid.com/|Acquire, Extract, Analyze Web Data | About Fluquid|"
+                                  "Copyright © 2017 Fluquid Ltd. All Rights Reserved."),
+                   QStringLiteral("7 results")};
+        QTest::addRow("%s, error 15", qPrintable(source))
+            << source << QStringLiteral("yandex-xml-2017-error-15.xml")
+            << QStringList{QStringLiteral("0 results")};
+        QTest::addRow("%s, error 43", qPrintable(source))
+            << source << QStringLiteral("yandex-xml-2017-error-43.xml")
+            << QStringList{source +
+                           QStringLiteral(": error 43 (the key was refused): Invalid key version 'asdf'")};
+    }
+}
+
+void TestApiSources::savedXmlAnswers() {
+    QFETCH(QString, source);
+    QFETCH(QString, file);
+    QFETCH(QStringList, expected);
+
+    QFile f(QStringLiteral(PK_FIXTURES_DIR "/serp-modern/") + file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray xml = f.readAll();
+    // The answer as the reseller sends it, and wrapped as the Yandex Cloud API does.
+    TestHttpServer server;
+    server.Serve("/xml", xml, "text/xml");
+    server.Post("/cloud", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(
+            QJsonDocument(QJsonObject{{QStringLiteral("rawData"), QString::fromLatin1(xml.toBase64())}})
+                .toJson()
+                .toStdString(),
+            "application/json");
+    });
+    TempConfig config;
+    config.write(QStringLiteral("[Yandex]\nSource=%1\nApiKey=AQVN-test-key\nFolderId=b1g\nApiUrl=%2\n")
+                     .arg(source, server.url(source == u"xml" ? QStringLiteral("/xml?q={query}&key={key}")
+                                                              : QStringLiteral("/cloud")))
+                     .toUtf8());
+    TSourceQuery query;
+    query.phrase = QStringLiteral("\"Fluquid Ltd\"");
+    query.numResults = 7;
+    query.yandex = true;
+    query.params = LoadSourceParams(kYandex);
+    try {
+        const QStringList got = Collect(query);
+        QVERIFY2(got.isEmpty() || got.first() == expected.first(), qPrintable(got.value(0)));
+        QCOMPARE(QStringLiteral("%1 results").arg(got.size()), expected.last());
+    } catch (const ESourceError& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), expected.first());
     }
 }
 
