@@ -4,7 +4,6 @@
 #include "collect/QueryMask.h"
 #include "collect/UrlEncoding.h"
 #include "collect/sources/ApiSource.h"
-#include "collect/sources/SourceError.h"
 #include "pages/TextMeasures.h"
 #include "platform/HtmlDocument.h"
 #include "results/LogData.h"
