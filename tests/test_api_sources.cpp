@@ -188,6 +188,9 @@ void TestApiSources::failures_data() {
     QTest::addRow("serpapi nothing found") << kGoogle << serp << nothing << QStringList();
     QTest::addRow("dataforseo nothing found") << kYandex << dfs << nothing << QStringList();
 
+    QTest::addRow("yandex-cloud for Google")
+        << kGoogle << cloud << QStringLiteral("alpha")
+        << QStringList{QStringLiteral("yandex-cloud: this source serves Yandex results only")};
     QTest::addRow("yandex-cloud bad key")
         << kYandex << cloud << QStringLiteral("badkey")
         << QStringList{QStringLiteral("yandex-cloud, HTTP 401"), QStringLiteral("Unknown api key")};

@@ -41,6 +41,10 @@ QByteArray RequestBody(const TSourceQuery& query, int pageIndex) {
 TSourcePage TYandexCloudSource::FetchPage(const TSourceQuery& query, int pageIndex) const {
     using namespace ApiSourceDetail;
     const TSourceParams& p = query.params;
+    if (!query.yandex)
+        Fail(query, -1,
+             QStringLiteral("this source serves Yandex results only: choose another Source in "
+                            "section [Google]"));
     if (p.ApiKey.isEmpty() && p.IamToken.isEmpty())
         Fail(query, -1, QStringLiteral("neither ApiKey nor IamToken is set"));
     TApiRequest request;
