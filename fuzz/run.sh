@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 BUILD_DIR=${PK_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
-TARGETS=(fuzz_html_extract fuzz_encoders fuzz_ini fuzz_semantic_reply fuzz_meta_refresh fuzz_semantic_form)
+TARGETS=(fuzz_html_extract fuzz_encoders fuzz_ini fuzz_semantic_reply fuzz_meta_refresh fuzz_semantic_form fuzz_result_sources)
 # Every finding must abort: leaks too, and UBSan reports with a stack.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

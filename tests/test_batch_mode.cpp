@@ -4,6 +4,7 @@
 #include "app/BatchMode.h"
 #include "app/CommandLine.h"
 #include "collect/Keywords.h"
+#include "support/FakeSearchApis.h"
 #include "support/TestEngines.h"
 
 #include <QProcess>
@@ -133,6 +134,7 @@ private slots:
     void phraseText_data();
     void phraseText();
     void wholeRun();
+    void wholeRunThroughApiSources();
     void phraseTab_data();
     void phraseTab();
     void badArguments_data();
@@ -310,6 +312,49 @@ void TestBatchMode::wholeRun() {
     QCOMPARE(keys.size(), 20); // each engine, phrase and position once
     QCOMPARE(records.mid(21), AveragesOf(rows));
     QVERIFY(!records[23][6].isEmpty());
+}
+
+void TestBatchMode::wholeRunThroughApiSources() {
+    // Batch mode reads the sources from the same config.ini as the window does.
+    FakeSearchApis apis;
+    const QString ini = write(QStringLiteral("api.ini"),
+                              "[General]\nFreqRequests=0\nNumResults=20\n" +
+                                  apis.section(QStringLiteral("Google"), QStringLiteral("serpapi")) +
+                                  apis.section(QStringLiteral("Yandex"), QStringLiteral("yandex-cloud")));
+    const QString phraseFile = write(QStringLiteral("api-phrases.txt"), "alpha\nbadkey\n");
+    const QString out = dir.filePath(QStringLiteral("api"));
+    const TProgramRun run = RunProgram({QStringLiteral("--batch"), phraseFile, QStringLiteral("--export"),
+                                        out, QStringLiteral("--config"), ini});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY(run.out.contains("40 rows"));
+
+    // The refused phrase is each engine's error line naming the provider's reason; no secret
+    // reaches the output.
+    const QString err = QString::fromUtf8(run.err);
+    for (const QString& engine : {kGoogle, kYandex})
+        QVERIFY2(err.contains(engine +
+                              QStringLiteral(". Ошибка при получении результатов выдачи по ключевому слову "
+                                             "badkey\t")),
+                 run.err.constData());
+    QVERIFY(err.contains(QStringLiteral("serpapi, HTTP 401")));
+    QVERIFY(err.contains(QStringLiteral("yandex-cloud, HTTP 401")));
+    QVERIFY(!err.contains(FakeSearchApis::Key) && !run.out.contains(FakeSearchApis::Key.toUtf8()));
+
+    QFile file(out + QStringLiteral(".csv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(!bytes.contains(FakeSearchApis::Key.toUtf8()));
+    QStringDecoder cp1251("windows-1251");
+    const QList<QStringList> records = ParseCsv(cp1251.decode(bytes));
+    QCOMPARE(records.size(), 1 + 40 + 3);
+    QSet<QString> keys;
+    for (const QStringList& row : records.mid(1, 40)) {
+        QCOMPARE(row[3], QStringLiteral("alpha"));
+        QCOMPARE(row[4], apis.resultUrl(row[0].toInt()));
+        QCOMPARE(row[2], QStringLiteral("200"));
+        keys << row[1] + u'|' + row[0];
+    }
+    QCOMPARE(keys.size(), 40);
 }
 
 void TestBatchMode::phraseTab_data() {

@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 #include "platform/ThreadPool.h"
 #include "settings/EngineSettings.h"
+#include "settings/SourceSettings.h"
 #include "settings/TOptions.h"
 #include "support/TempConfig.h"
 
@@ -18,6 +19,9 @@ private slots:
     void saveNeverWritesUrl();
     void unwritableFileStopsAtFirstKey();
     void poolMaximumRule();
+    void sourceNames_data();
+    void sourceNames();
+    void sourceSaveWritesOnlyChanges();
 };
 
 void TestSettings::defaultsWithoutFile() {
@@ -134,6 +138,42 @@ void TestSettings::poolMaximumRule() {
     ThreadPool fresh;
     const TOptions options(&fresh);
     QCOMPARE(fresh.MaxWorkerThreads(), processors + 10);
+}
+
+void TestSettings::sourceNames_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<int>("kind");
+    QTest::addRow("absent: html") << QByteArray() << int(TSourceKind::Html);
+    QTest::addRow("any letter case") << QByteArray("Source= SerpApi \n") << int(TSourceKind::SerpApi);
+    QTest::addRow("yandex-cloud") << QByteArray("Source=yandex-cloud\n") << int(TSourceKind::YandexCloud);
+    // A typing error keeps the result page as the source, as before.
+    QTest::addRow("unknown: html") << QByteArray("Source=serp-api\n") << int(TSourceKind::Html);
+}
+
+void TestSettings::sourceNames() {
+    QFETCH(QByteArray, ini);
+    QFETCH(int, kind);
+    TempConfig cfg;
+    cfg.write("[Yandex]\n" + ini);
+    const TSourceParams p = LoadSourceParams(QStringLiteral("Yandex"));
+    QCOMPARE(int(p.Source), kind);
+    QCOMPARE(p.SearchType, QStringLiteral("SEARCH_TYPE_RU"));
+    QCOMPARE(p.FirstPage, 0);
+    QCOMPARE(p.PageSize, 10);
+}
+
+void TestSettings::sourceSaveWritesOnlyChanges() {
+    TempConfig cfg;
+    cfg.write("[Google]\nDomain=google.com\nApiKey=old\n");
+    TSourceParams p = LoadSourceParams(QStringLiteral("Google"));
+    SaveSourceParams(QStringLiteral("Google"), p);
+    QCOMPARE(cfg.read(), QByteArray("[Google]\nDomain=google.com\nApiKey=old\n"));
+    p.Source = TSourceKind::Xml;
+    p.ApiKey = QStringLiteral("new");
+    p.FirstPage = 1;
+    SaveSourceParams(QStringLiteral("Google"), p);
+    QCOMPARE(cfg.read(), QByteArray("[Google]\nDomain=google.com\nApiKey=new\nSource=xml\nFirstPage=1\n"));
+    QCOMPARE(LoadSourceParams(QStringLiteral("Google")), p);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -7,11 +7,14 @@
 #include "ui/OptionsDialog.h"
 #include "ui/TickTrackBar.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QToolTip>
 #include <QtTest>
@@ -93,6 +96,9 @@ private slots:
     void valueOutsideListIsKept();
     void writeErrorKeepsSaveEnabled();
     void runningTaskSeesSavedValues();
+    void sourceFields_data();
+    void sourceFields();
+    void sourceSavedAndShownAgain();
 };
 
 void TestOptionsDialog::windowAndFixedLists() {
@@ -101,7 +107,7 @@ void TestOptionsDialog::windowAndFixedLists() {
     QCOMPARE(f.form->windowTitle(), QStringLiteral("Options"));
     QVERIFY(!(f.form->windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!(f.form->windowFlags() & Qt::WindowSystemMenuHint));
-    QCOMPARE(f.form->size(), QSize(330, 319));
+    QCOMPARE(f.form->size(), QSize(330, 551));
     QCOMPARE(f.ThreadCount()->Slider()->minimum(), 3);
     QCOMPARE(f.ThreadCount()->Slider()->maximum(), 30);
     QCOMPARE(f.ThreadCount()->Slider()->tickInterval(), 2);
@@ -366,6 +372,105 @@ void TestOptionsDialog::runningTaskSeesSavedValues() {
     QTRY_VERIFY(sawDomain.load());
     stop.store(true);
     QTRY_VERIFY(reader->IsCompleted());
+}
+
+void TestOptionsDialog::sourceFields_data() {
+    QTest::addColumn<QString>("engine"); // "G" or "Y"
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("fields");
+
+    const QStringList paged{QStringLiteral("edtApiUrl"), QStringLiteral("edtApiKey"),
+                            QStringLiteral("spnFirstPage"), QStringLiteral("spnPageSize"),
+                            QStringLiteral("chkShowSecrets")};
+    QTest::addRow("Google html") << QStringLiteral("G") << QStringLiteral("html") << QStringList{};
+    QTest::addRow("Yandex yandex-cloud")
+        << QStringLiteral("Y") << QStringLiteral("yandex-cloud")
+        << QStringList{QStringLiteral("edtApiUrl"),     QStringLiteral("edtApiKey"),
+                       QStringLiteral("edtIamToken"),   QStringLiteral("edtFolderId"),
+                       QStringLiteral("cbbSearchType"), QStringLiteral("spnFirstPage"),
+                       QStringLiteral("spnPageSize"),   QStringLiteral("chkShowSecrets")};
+    QTest::addRow("Google xml") << QStringLiteral("G") << QStringLiteral("xml") << paged;
+    QTest::addRow("Yandex serpapi") << QStringLiteral("Y") << QStringLiteral("serpapi") << paged;
+    QTest::addRow("Google dataforseo")
+        << QStringLiteral("G") << QStringLiteral("dataforseo")
+        << QStringList{QStringLiteral("edtApiUrl"),      QStringLiteral("edtApiLogin"),
+                       QStringLiteral("edtApiPassword"), QStringLiteral("edtApiLocation"),
+                       QStringLiteral("edtApiLanguage"), QStringLiteral("chkShowSecrets")};
+}
+
+void TestOptionsDialog::sourceFields() {
+    QFETCH(QString, engine);
+    QFETCH(QString, source);
+    QFETCH(QStringList, fields);
+
+    TempConfig cfg;
+    Fixture f;
+    auto* tabs = f.Control<QTabWidget>("tabSources");
+    tabs->setCurrentIndex(engine == u"G" ? 0 : 1);
+    QComboBox* sources = f.Control<QComboBox>(qPrintable(QStringLiteral("cbbSource") + engine));
+    // Google is offered every source but Yandex's own.
+    QCOMPARE(sources->findText(QStringLiteral("yandex-cloud")) >= 0, engine == u"Y");
+    sources->setCurrentIndex(sources->findText(source));
+    QCOMPARE(f.Save()->isEnabled(), source != u"html");
+
+    const QStringList every{
+        QStringLiteral("edtApiUrl"),      QStringLiteral("edtApiKey"),      QStringLiteral("edtIamToken"),
+        QStringLiteral("edtFolderId"),    QStringLiteral("cbbSearchType"),  QStringLiteral("edtApiLogin"),
+        QStringLiteral("edtApiPassword"), QStringLiteral("edtApiLocation"), QStringLiteral("edtApiLanguage"),
+        QStringLiteral("spnFirstPage"),   QStringLiteral("spnPageSize"),    QStringLiteral("chkShowSecrets")};
+    for (const QString& name : every) {
+        auto* field = f.form->findChild<QWidget*>(name + engine);
+        QVERIFY2(field, qPrintable(name));
+        QCOMPARE(field->isVisibleTo(f.form.get()), fields.contains(name));
+        // The fields of the fullest source still fit the dialog.
+        if (field->isVisible())
+            QVERIFY2(f.form->rect().contains(QRect(field->mapTo(f.form.get(), QPoint(0, 0)), field->size())),
+                     qPrintable(name));
+    }
+    for (const char* secret : {"edtApiKey", "edtIamToken", "edtApiPassword"})
+        QCOMPARE(f.Control<QLineEdit>(qPrintable(QLatin1String(secret) + engine))->echoMode(),
+                 QLineEdit::Password);
+    if (const QString shot = qEnvironmentVariable("PK_SCREENSHOT_DIR"); !shot.isEmpty())
+        f.form->grab().save(QDir(shot).filePath(QStringLiteral("options-%1-%2.png").arg(engine, source)));
+}
+
+void TestOptionsDialog::sourceSavedAndShownAgain() {
+    TempConfig cfg;
+    cfg.write("[Google]\nDomain=google.com\n");
+    Fixture f;
+    f.Control<QComboBox>("cbbSourceY")
+        ->setCurrentIndex(f.Control<QComboBox>("cbbSourceY")->findText(QStringLiteral("yandex-cloud")));
+    QTest::keyClicks(f.Control<QLineEdit>("edtApiKeyY"), QStringLiteral("AQVN-secret"));
+    QTest::keyClicks(f.Control<QLineEdit>("edtFolderIdY"), QStringLiteral("b1gfolder"));
+    auto* show = f.Control<QCheckBox>("chkShowSecretsY");
+    show->setChecked(true);
+    QCOMPARE(f.Control<QLineEdit>("edtApiKeyY")->echoMode(), QLineEdit::Normal);
+    f.Save()->click();
+    QVERIFY(!f.Save()->isEnabled());
+    // Saved secrets are hidden again until the user asks.
+    QVERIFY(!show->isChecked());
+    QCOMPARE(f.Control<QLineEdit>("edtApiKeyY")->echoMode(), QLineEdit::Password);
+
+    // The parser runs with the new source at once; the file holds it for the next start.
+    const TSourceParams p = f.yandex.SourceParams();
+    QCOMPARE(p.Source, TSourceKind::YandexCloud);
+    QCOMPARE(p.ApiKey, QStringLiteral("AQVN-secret"));
+    QCOMPARE(p.FolderId, QStringLiteral("b1gfolder"));
+    QCOMPARE(Stored(cfg, "Yandex", "Source"), QStringLiteral("yandex-cloud"));
+    QCOMPARE(Stored(cfg, "Yandex", "ApiKey"), QStringLiteral("AQVN-secret"));
+    QCOMPARE(Stored(cfg, "Yandex", "FolderId"), QStringLiteral("b1gfolder"));
+    // Nothing was chosen for Google: its section gets no source keys.
+    QCOMPARE(Stored(cfg, "Google", "Source"), QStringLiteral("<none>"));
+    QCOMPARE(Stored(cfg, "Google", "ApiKey"), QStringLiteral("<none>"));
+
+    TYParser reloaded(nullptr);
+    QCOMPARE(reloaded.SourceParams(), p);
+    f.Reopen();
+    QCOMPARE(f.Control<QComboBox>("cbbSourceY")->currentText(), QStringLiteral("yandex-cloud"));
+    QCOMPARE(f.Control<QLineEdit>("edtApiKeyY")->text(), QStringLiteral("AQVN-secret"));
+    QCOMPARE(f.Control<QLineEdit>("edtApiKeyY")->echoMode(), QLineEdit::Password);
+    QVERIFY(f.Control<QLineEdit>("edtApiKeyY")->isVisibleTo(f.Control<QWidget>("srcYandex")));
+    QVERIFY(!f.Save()->isEnabled());
 }
 
 QTEST_MAIN(TestOptionsDialog)

@@ -45,5 +45,31 @@ QString DescribeBlockedPage(const THttpResult& page, const THtmlDocument& docume
         if (containsCaptcha(input->name()))
             return QStringLiteral("the engine answered with a captcha form");
     }
+    // A captcha widget inside a form: reCAPTCHA's "g-recaptcha", Yandex's "CheckboxCaptcha".
+    for (const THtmlElement* element : document.all()) {
+        if (!containsCaptcha(element->className()) && !containsCaptcha(element->id()))
+            continue;
+        for (const THtmlElement* p = element->parentElement(); p; p = p->parentElement())
+            if (p->tagName() == QLatin1String("FORM"))
+                return QStringLiteral("the engine answered with a captcha form");
+    }
+    // The reCAPTCHA script together with a form to send its answer.
+    if (!document.tags(QStringLiteral("form")).empty()) {
+        for (const THtmlElement* script : document.tags(QStringLiteral("script")))
+            if (script->getAttribute(QStringLiteral("src")).contains(QLatin1String("recaptcha/api.js")))
+                return QStringLiteral("the engine answered with a reCAPTCHA form");
+    }
+    return {};
+}
+
+QString DescribeBlockNotice(const THtmlDocument& document) {
+    const THtmlElement* body = document.body();
+    const QString text = body ? body->innerText().simplified() : QString();
+    if (text.contains(QLatin1String("detected unusual traffic"), Qt::CaseInsensitive))
+        return QStringLiteral(
+            "the engine answered with its \"unusual traffic\" notice (automated queries refused)");
+    if (text.contains(QLatin1String("Turn on JavaScript to keep searching"), Qt::CaseInsensitive) ||
+        document.title().contains(QLatin1String("Turn on JavaScript"), Qt::CaseInsensitive))
+        return QStringLiteral("the engine answered with a page that demands JavaScript");
     return {};
 }

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "collect/Parser.h"
+#include "collect/sources/SerpItem.h"
+#include "settings/SourceSettings.h"
 
+#include <QMutex>
 #include <QVariant>
 
 #include <functional>
 
+class THtmlDocument;
 class THtmlElement;
 
 // How an engine marks up its organic results on the result page.
@@ -16,10 +20,13 @@ struct TEngineMarkup {
     bool titleFromHeading; // the whole heading's text, or the link's own text
     QString descrTag;      // element holding the snippet description
     QString descrClass;    // its class attribute, compared as a whole
+    // The walk of today's markup, for a page on which the walk above finds no result.
+    QList<TSerpItem> (*walkToday)(const THtmlDocument& document);
+    bool yandex; // which engine's API endpoints and templates the API sources use
 };
 
-// The steps that the Google and Yandex parsers share: build the query, fetch it, walk the
-// result page for organic links and register one record per accepted link.
+// The steps that the Google and Yandex parsers share: get the phrase's organic results from
+// the engine's source (its result page, or a search API) and register one record per result.
 class TEngineParser : public TParser {
 public:
     void GetDataFromEngine(const QString& keyword) override;
@@ -29,13 +36,26 @@ public:
     int WalkResults(const class THtmlDocument& document, const QString& keyword,
                     const std::function<void(TSiteInfo*)>& accept) const;
 
+    // The engine section's source settings; the Options dialog may replace them during a run
+    // (the next phrase uses the new ones).
+    TSourceParams SourceParams() const;
+    void SetSourceParams(const TSourceParams& params);
+
 protected:
     TEngineParser(IParserHost* host, const TEngineMarkup& markup);
 
     // The integer arguments of the mask after the phrase.
     virtual QVariantList MaskNumbers() const = 0;
+    // The region code the API sources send ("" when the engine has none).
+    virtual QString Region() const { return {}; }
 
 private:
     QString ErrorLine(const QString& keyword) const;
+    void GetDataFromHtml(const QString& keyword);
+    void GetDataFromApi(const QString& keyword, const TSourceParams& params);
+    // A record of the result at position `num`, with its snippet measures.
+    TSiteInfo* NewRecord(const TSerpItem& item, int num, const QString& keyword) const;
     const TEngineMarkup& markup;
+    mutable QMutex sourceLock;
+    TSourceParams source;
 };

@@ -1,8 +1,10 @@
 #include "collect/GoogleParser.h"
 
 #include "collect/Engines.h"
+#include "collect/sources/TodayMarkup.h"
 #include "platform/HtmlDocument.h"
 #include "settings/EngineSettings.h"
+#include "settings/SourceSettings.h"
 #include "settings/TOptions.h"
 
 namespace {
@@ -15,7 +17,7 @@ bool acceptGoogleLink(const THtmlElement&, const THtmlElement& heading, const QS
 }
 
 const TEngineMarkup kGoogleMarkup{QStringLiteral("H3"), acceptGoogleLink, true, QStringLiteral("SPAN"),
-                                  QStringLiteral("st")};
+                                  QStringLiteral("st"), WalkGoogleToday,  false};
 
 } // namespace
 
@@ -29,10 +31,12 @@ void TGParser::LoadParam() {
     SetDomain(p.Domain);
     SetURL(p.URL);
     SetMask(p.Mask);
+    SetSourceParams(LoadSourceParams(QStringLiteral("Google")));
 }
 
 void TGParser::SaveParam() {
     SaveGoogleParams(Domain(), Mask());
+    SaveSourceParams(QStringLiteral("Google"), SourceParams());
 }
 
 QVariantList TGParser::MaskNumbers() const {

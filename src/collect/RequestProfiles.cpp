@@ -14,12 +14,11 @@ const char GetPageUserAgent[] = "Mozilla/5.0 (Windows NT 6.3; WOW64) AppleWebKit
                                 "Chrome/57.0.2987.133 Safari/537.36";
 const char PostFormUserAgent[] = "Mozilla/5.0 (compatible; MSIE 10.0; Windows NT 6.1; Trident/6.0)";
 
-namespace {
-
-// Read for every profile call, so that a change in the options takes effect at the next request.
-TRequestOptions RequestOptions(const TStopFlag* stop) {
+TRequestOptions ProfileRequestOptions(const TStopFlag* stop) {
     return TRequestOptions{ReadSetting(SettingsKeys::InsecureTLS) == 0, stop};
 }
+
+namespace {
 
 void LogRequestError(const QString& name, const QString& url, const QString& errorText) {
     SendToLog(lmtError, LogMessages::RequestFailed(name, url), errorText);
@@ -62,7 +61,7 @@ THttpResult FollowRefresh(const QString& name, TCustomIdHTTP& client, const THtt
 
 THttpResult GetPageUnguarded(const QString& name, const QString& url, QString& urlUnderWay,
                              const TStopFlag* stop) {
-    TCustomIdHTTP client(GetPageUserAgent, RequestOptions(stop));
+    TCustomIdHTTP client(GetPageUserAgent, ProfileRequestOptions(stop));
     urlUnderWay = EncodeUrl(url);
     const THttpResponse response = client.Get(urlUnderWay);
     THttpResult result;
@@ -99,7 +98,7 @@ THttpResult RunPostForm(const QString& name, const QString& url, const QStringLi
                         const QString& errorText, const TStopFlag* stop) {
     THttpResult result;
     try {
-        TCustomIdHTTP client(PostFormUserAgent, RequestOptions(stop));
+        TCustomIdHTTP client(PostFormUserAgent, ProfileRequestOptions(stop));
         const THttpResponse response = client.Post(EncodeUrl(url), EncodeFormFields(fields));
         TakeResponseDetails(result, response);
         if (response.failed) {

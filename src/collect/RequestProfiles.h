@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collect/Parser.h"
+#include "platform/HttpClient.h"
 
 // The two request profiles of TParser, usable without a parser object: `name` is the parser's
 // Name, which opens every log message. Neither throws; failures are logged as lmtError and
@@ -13,6 +14,10 @@ THttpResult RunGetPage(const QString& name, const QString& url, const TStopFlag*
 // Form POST of "name=value" lines; the reply is decoded as UTF-8.
 THttpResult RunPostForm(const QString& name, const QString& url, const QStringList& fields,
                         const QString& errorText, const TStopFlag* stop = nullptr);
+
+// The client settings every profile call uses: the TLS choice of config.ini, read at every call
+// so that a change in the options takes effect at the next request, and the caller's stop flag.
+TRequestOptions ProfileRequestOptions(const TStopFlag* stop);
 
 // The User-Agent headers of the two profiles.
 extern const char GetPageUserAgent[];

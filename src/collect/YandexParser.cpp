@@ -1,8 +1,10 @@
 #include "collect/YandexParser.h"
 
 #include "collect/Engines.h"
+#include "collect/sources/TodayMarkup.h"
 #include "platform/HtmlDocument.h"
 #include "settings/EngineSettings.h"
+#include "settings/SourceSettings.h"
 #include "settings/TOptions.h"
 
 namespace {
@@ -16,9 +18,13 @@ bool acceptYandexLink(const THtmlElement&, const THtmlElement& heading, const QS
     return !href.contains(QLatin1String("yabs.yandex"));
 }
 
-const TEngineMarkup kYandexMarkup{
-    QStringLiteral("H2"), acceptYandexLink, false, QStringLiteral("DIV"),
-    QStringLiteral("text-container typo typo_text_m typo_line_m organic__text")};
+const TEngineMarkup kYandexMarkup{QStringLiteral("H2"),
+                                  acceptYandexLink,
+                                  false,
+                                  QStringLiteral("DIV"),
+                                  QStringLiteral("text-container typo typo_text_m typo_line_m organic__text"),
+                                  WalkYandexToday,
+                                  true};
 
 } // namespace
 
@@ -33,13 +39,19 @@ void TYParser::LoadParam() {
     SetURL(p.URL);
     SetMask(p.Mask);
     SetRegCode(p.RegCode);
+    SetSourceParams(LoadSourceParams(QStringLiteral("Yandex")));
 }
 
 void TYParser::SaveParam() {
     SaveYandexParams(Domain(), RegCode(), Mask());
+    SaveSourceParams(QStringLiteral("Yandex"), SourceParams());
 }
 
 QVariantList TYParser::MaskNumbers() const {
     return {QVariant(Host() ? Host()->Options().NumResults() : TOptions::DefaultNumResults),
             QVariant(RegCode())};
+}
+
+QString TYParser::Region() const {
+    return QString::number(RegCode());
 }

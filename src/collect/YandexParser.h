@@ -18,6 +18,7 @@ public:
 
 protected:
     QVariantList MaskNumbers() const override;
+    QString Region() const override;
 
 private:
     std::atomic<qint32> regCode{213};

@@ -49,7 +49,9 @@ TCustomIdHTTP::TCustomIdHTTP(const QByteArray& userAgent, const TRequestOptions&
           // libcurl would announce larger POST bodies with "Expect: 100-continue"
           // and wait for the server; browsers do not.
           "Expect:"})
-        headers = curl_slist_append(headers, line);
+        headerLines.append(QByteArray(line));
+    for (const QByteArray& line : std::as_const(headerLines))
+        headers = curl_slist_append(headers, line.constData());
 
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
@@ -82,6 +84,19 @@ TCustomIdHTTP::~TCustomIdHTTP() {
     if (handle)
         curl_easy_cleanup(handle);
     curl_slist_free_all(headers);
+}
+
+void TCustomIdHTTP::SetHeader(const QByteArray& name, const QByteArray& value) {
+    const QByteArray prefix = name.toLower() + ':';
+    headerLines.removeIf([&](const QByteArray& line) { return line.toLower().startsWith(prefix); });
+    headerLines.append(name + ": " + value);
+    curl_slist* rebuilt = nullptr;
+    for (const QByteArray& line : std::as_const(headerLines))
+        rebuilt = curl_slist_append(rebuilt, line.constData());
+    if (handle)
+        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, rebuilt);
+    curl_slist_free_all(headers);
+    headers = rebuilt;
 }
 
 THttpResponse TCustomIdHTTP::Get(const QString& url) {
@@ -125,7 +140,8 @@ THttpResponse TCustomIdHTTP::Perform(const QString& url, const QByteArray* postB
     if (response.status >= 400) {
         response.failed = true;
         response.errorText = response.statusLine;
-        response.body.clear();
+        if (!keepErrorBody)
+            response.body.clear();
     }
     return response;
 }

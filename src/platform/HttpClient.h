@@ -73,6 +73,14 @@ public:
     // digest) reaches no host it was not meant for.
     THttpResponse Post(const QString& url, const QByteArray& formBody);
 
+    // Sets a request header for the fetches that follow, replacing a fixed header of the same
+    // name (compared without letter case) or adding it. For the search API requests, which
+    // need Authorization, Accept and a JSON Content-Type; the two profiles never call it.
+    void SetHeader(const QByteArray& name, const QByteArray& value);
+    // Keeps the body of a final response with a status of 400 or more (the fetch still fails),
+    // so that a caller can read the error message an API sends with it.
+    void KeepErrorBody(bool keep) { keepErrorBody = keep; }
+
     // Resolves a reference (absolute, or relative like "/next.html") against `base`.
     // Returns an empty string and sets `error` when either cannot be parsed.
     static QString ResolveReference(const QString& base, const QString& reference, QString* error);
@@ -87,6 +95,9 @@ private:
 
     CURL* handle = nullptr;
     curl_slist* headers = nullptr;
+    // The header lines behind `headers`, so that SetHeader can rebuild the list.
+    QList<QByteArray> headerLines;
+    bool keepErrorBody = false;
     char errorBuffer[256] = {};
 
     // State of the transfer under way.

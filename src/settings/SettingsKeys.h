@@ -37,6 +37,29 @@ inline constexpr TTextSetting YandexUrl{u"Yandex", u"url", u"yandsearch?"};
 inline constexpr TTextSetting YandexMask{u"Yandex", u"Mask", u"text=%s&numdoc=%d&lr=%d"};
 inline constexpr TIntSetting YandexRegion{u"Yandex", u"Region", 213};
 
+// [Google] and [Yandex] alike: where an engine's results come from. The section is given by
+// InEngineSection, since both engines have every key.
+inline constexpr TTextSetting Source{u"", u"Source", u"html"};
+inline constexpr TTextSetting ApiUrl{u"", u"ApiUrl", u""};
+// Secrets: ApiKey, IamToken and ApiPassword are never logged or shown.
+inline constexpr TTextSetting ApiKey{u"", u"ApiKey", u""};
+inline constexpr TTextSetting IamToken{u"", u"IamToken", u""};
+inline constexpr TTextSetting FolderId{u"", u"FolderId", u""};
+inline constexpr TTextSetting SearchType{u"", u"SearchType", u"SEARCH_TYPE_RU"};
+inline constexpr TTextSetting ApiLogin{u"", u"ApiLogin", u""};
+inline constexpr TTextSetting ApiPassword{u"", u"ApiPassword", u""};
+inline constexpr TTextSetting ApiLocation{u"", u"ApiLocation", u""};
+inline constexpr TTextSetting ApiLanguage{u"", u"ApiLanguage", u""};
+inline constexpr TIntSetting FirstPage{u"", u"FirstPage", 0};
+inline constexpr TIntSetting PageSize{u"", u"PageSize", 10};
+
+// One of the engine keys above in section `section` ("Google" or "Yandex"), which must outlive
+// the returned key.
+template <typename TSetting> constexpr TSetting InEngineSection(TSetting setting, QStringView section) {
+    setting.section = section;
+    return setting;
+}
+
 // [Position]: the main window's side panel widths.
 inline constexpr TIntSetting LeftWidth{u"Position", u"LWidth", 180};
 inline constexpr TIntSetting RightWidth{u"Position", u"RWidth", 320};

@@ -5,6 +5,7 @@
 #include "collect/YandexParser.h"
 #include "platform/IniFile.h"
 #include "settings/TOptions.h"
+#include "ui/SourceFields.h"
 #include "ui/TickTrackBar.h"
 
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -23,7 +25,10 @@
 namespace {
 
 constexpr int kClientWidth = 330;
-constexpr int kClientHeight = 319;
+// The general and engine settings take the height they had when the dialog held nothing else
+// (319 pixels with the buttons), so every one keeps its place; the result sources come below.
+constexpr int kSettingsHeight = 319 - 6 - 8 - 3 * 4 - 25 + 2 * 4;
+constexpr int kClientHeight = 319 + 232;
 
 QLabel* AddRow(QGridLayout* grid, const QString& caption, QWidget* control) {
     const int row = grid->rowCount();
@@ -69,7 +74,8 @@ void ShowText(QComboBox* combo, const QString& text) {
 
 TOptionsForm::TOptionsForm(QWidget* owner, TOptions& options, TParser& google, TYParser& yandex,
                            ThreadPool& pool)
-    : QDialog(owner), options(options), google(google), yandex(yandex), pool(pool) {
+    : QDialog(owner), options(options), google(google), googleSources(dynamic_cast<TEngineParser*>(&google)),
+      yandex(yandex), pool(pool) {
     setObjectName(QStringLiteral("OptionsForm"));
     setWindowTitle(QStringLiteral("Options"));
     // A fixed single border with a caption only: no close box, no system buttons.
@@ -110,37 +116,54 @@ QString TOptionsForm::ShownText(const QComboBox* combo) {
 void TOptionsForm::BuildControls() {
     auto* grpGeneral = new QGroupBox(QStringLiteral("General"));
     grpGeneral->setObjectName(QStringLiteral("grpGeneral"));
-    cxtrckbrThreadCount = new TTickTrackBar;
-    cxtrckbrThreadCount->setObjectName(QStringLiteral("cxtrckbrThreadCount"));
-    cxtrckbrThreadCount->SetRange(3, 30);
-    cxtrckbrThreadCount->SetTickInterval(2);
-    cxspndtFreq = NewSpinEdit(QStringLiteral("cxspndtFreq"), 2);
-    cbbResults = NewFixedList(QStringLiteral("cbbResults"), ResultCounts());
+    threadCountBar = new TTickTrackBar;
+    threadCountBar->setObjectName(QStringLiteral("cxtrckbrThreadCount"));
+    threadCountBar->SetRange(3, 30);
+    threadCountBar->SetTickInterval(2);
+    freqSpin = NewSpinEdit(QStringLiteral("cxspndtFreq"), 2);
+    resultsCombo = NewFixedList(QStringLiteral("cbbResults"), ResultCounts());
     auto* general = new QGridLayout(grpGeneral);
     general->setColumnStretch(1, 1);
     // The track bar takes the group's whole width, so every tick value has room under it.
     auto* threadCountLabel = new QLabel(QStringLiteral("Thread Count :"));
-    threadCountLabel->setBuddy(cxtrckbrThreadCount->Slider());
+    threadCountLabel->setBuddy(threadCountBar->Slider());
     general->addWidget(threadCountLabel, 0, 0, 1, 2);
-    general->addWidget(cxtrckbrThreadCount, 1, 0, 1, 2);
-    AddRow(general, QStringLiteral("Frequency of requests :"), cxspndtFreq);
-    AddRow(general, QStringLiteral("Number of results :"), cbbResults);
+    general->addWidget(threadCountBar, 1, 0, 1, 2);
+    AddRow(general, QStringLiteral("Frequency of requests :"), freqSpin);
+    AddRow(general, QStringLiteral("Number of results :"), resultsCombo);
 
     auto* grpGoogle = new QGroupBox(QStringLiteral("Google"));
     grpGoogle->setObjectName(QStringLiteral("grpGoogle"));
-    edtGDomain = NewFixedList(QStringLiteral("edtGDomain"), GoogleDomains());
+    googleDomainCombo = NewFixedList(QStringLiteral("edtGDomain"), GoogleDomains());
     auto* googleGrid = new QGridLayout(grpGoogle);
     googleGrid->setColumnStretch(1, 1);
-    AddRow(googleGrid, QStringLiteral("Domain :"), edtGDomain);
+    AddRow(googleGrid, QStringLiteral("Domain :"), googleDomainCombo);
 
     auto* grpYandex = new QGroupBox(QStringLiteral("Yandex"));
     grpYandex->setObjectName(QStringLiteral("grpYandex"));
-    edtYDomain = NewFixedList(QStringLiteral("edtYDomain"), YandexDomains());
-    cxspndtYRegion = NewSpinEdit(QStringLiteral("cxspndtYRegion"), 1);
+    yandexDomainCombo = NewFixedList(QStringLiteral("edtYDomain"), YandexDomains());
+    regionSpin = NewSpinEdit(QStringLiteral("cxspndtYRegion"), 1);
     auto* yandexGrid = new QGridLayout(grpYandex);
     yandexGrid->setColumnStretch(1, 1);
-    AddRow(yandexGrid, QStringLiteral("Domain :"), edtYDomain);
-    AddRow(yandexGrid, QStringLiteral("Region :"), cxspndtYRegion);
+    AddRow(yandexGrid, QStringLiteral("Domain :"), yandexDomainCombo);
+    AddRow(yandexGrid, QStringLiteral("Region :"), regionSpin);
+
+    // One tab per engine with its source and the fields the source needs.
+    auto* grpSource = new QGroupBox(QStringLiteral("Result source"));
+    grpSource->setObjectName(QStringLiteral("grpSource"));
+    auto* tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("tabSources"));
+    if (googleSources) {
+        googleSourceFields = new TSourceFields(false, QStringLiteral("G"));
+        googleSourceFields->setObjectName(QStringLiteral("srcGoogle"));
+        tabs->addTab(googleSourceFields, QStringLiteral("Google"));
+    }
+    yandexSourceFields = new TSourceFields(true, QStringLiteral("Y"));
+    yandexSourceFields->setObjectName(QStringLiteral("srcYandex"));
+    tabs->addTab(yandexSourceFields, QStringLiteral("Yandex"));
+    auto* sourceBox = new QVBoxLayout(grpSource);
+    sourceBox->setContentsMargins(6, 4, 6, 6);
+    sourceBox->addWidget(tabs);
 
     // The three groups share one label column width, so their controls line up.
     const int labelWidth = fontMetrics().horizontalAdvance(QStringLiteral("Frequency of requests :")) + 8;
@@ -153,14 +176,14 @@ void TOptionsForm::BuildControls() {
 
     auto* pnlButton = new QWidget;
     pnlButton->setObjectName(QStringLiteral("pnlButton"));
-    btnSave = new QPushButton(QStringLiteral("Save"));
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnClose = new QPushButton(QStringLiteral("Close"));
-    btnClose->setObjectName(QStringLiteral("btnClose"));
+    saveButton = new QPushButton(QStringLiteral("Save"));
+    saveButton->setObjectName(QStringLiteral("btnSave"));
+    closeButton = new QPushButton(QStringLiteral("Close"));
+    closeButton->setObjectName(QStringLiteral("btnClose"));
     auto* buttons = new QHBoxLayout(pnlButton);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch(1);
-    for (QPushButton* b : {btnSave, btnClose}) {
+    for (QPushButton* b : {saveButton, closeButton}) {
         b->setFixedSize(75, 25);
         // Enter has no meaning of its own here: neither button is a default button.
         b->setAutoDefault(false);
@@ -171,20 +194,29 @@ void TOptionsForm::BuildControls() {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 6, 8, 8);
     column->setSpacing(4);
-    column->addWidget(grpGeneral);
-    column->addWidget(grpGoogle);
-    column->addWidget(grpYandex);
-    column->addStretch(1);
+    auto* pnlSettings = new QWidget;
+    pnlSettings->setObjectName(QStringLiteral("pnlSettings"));
+    pnlSettings->setFixedHeight(kSettingsHeight);
+    auto* settings = new QVBoxLayout(pnlSettings);
+    settings->setContentsMargins(0, 0, 0, 0);
+    settings->setSpacing(4);
+    settings->addWidget(grpGeneral);
+    settings->addWidget(grpGoogle);
+    settings->addWidget(grpYandex);
+    column->addWidget(pnlSettings);
+    column->addWidget(grpSource, 1);
     column->addWidget(pnlButton);
 
-    connect(cxtrckbrThreadCount, &TTickTrackBar::PositionChanged, this,
-            &TOptionsForm::edtGDomainPropertiesChange);
-    for (QSpinBox* spin : {cxspndtFreq, cxspndtYRegion})
+    connect(threadCountBar, &TTickTrackBar::PositionChanged, this, &TOptionsForm::edtGDomainPropertiesChange);
+    for (QSpinBox* spin : {freqSpin, regionSpin})
         connect(spin, &QSpinBox::valueChanged, this, &TOptionsForm::edtGDomainPropertiesChange);
-    for (QComboBox* combo : {cbbResults, edtGDomain, edtYDomain})
+    for (QComboBox* combo : {resultsCombo, googleDomainCombo, yandexDomainCombo})
         connect(combo, &QComboBox::currentIndexChanged, this, &TOptionsForm::edtGDomainPropertiesChange);
-    connect(btnSave, &QPushButton::clicked, this, &TOptionsForm::btnSaveClick);
-    connect(btnClose, &QPushButton::clicked, this, &TOptionsForm::btnCloseClick);
+    for (TSourceFields* fields : {googleSourceFields, yandexSourceFields})
+        if (fields)
+            connect(fields, &TSourceFields::Changed, this, &TOptionsForm::edtGDomainPropertiesChange);
+    connect(saveButton, &QPushButton::clicked, this, &TOptionsForm::btnSaveClick);
+    connect(closeButton, &QPushButton::clicked, this, &TOptionsForm::btnCloseClick);
 
     // Key preview: the dialog sees every key before the focused control does.
     for (QWidget* child : findChildren<QWidget*>())
@@ -192,41 +224,52 @@ void TOptionsForm::BuildControls() {
 }
 
 void TOptionsForm::FormCreate() {
-    ShowText(edtGDomain, google.Domain());
-    ShowText(edtYDomain, yandex.Domain());
-    cxspndtYRegion->setValue(yandex.RegCode());
-    cxtrckbrThreadCount->SetPosition(options.ThreadCount());
-    cxspndtFreq->setValue(options.FreqRequests());
-    ShowText(cbbResults, QString::number(options.NumResults()));
+    ShowText(googleDomainCombo, google.Domain());
+    ShowText(yandexDomainCombo, yandex.Domain());
+    regionSpin->setValue(yandex.RegCode());
+    threadCountBar->SetPosition(options.ThreadCount());
+    freqSpin->setValue(options.FreqRequests());
+    ShowText(resultsCombo, QString::number(options.NumResults()));
+    if (googleSourceFields)
+        googleSourceFields->SetParams(googleSources->SourceParams());
+    yandexSourceFields->SetParams(yandex.SourceParams());
     // Filling the controls ran the change handler; nothing has been changed yet.
-    btnSave->setEnabled(false);
+    saveButton->setEnabled(false);
 }
 
 void TOptionsForm::edtGDomainPropertiesChange() {
     // The controls hold their edited values themselves; only Save copies them out.
-    btnSave->setEnabled(true);
+    saveButton->setEnabled(true);
 }
 
 void TOptionsForm::btnSaveClick() {
     try {
-        options.SetThreadCount(cxtrckbrThreadCount->Position());
-        options.SetFreqRequests(cxspndtFreq->value());
+        options.SetThreadCount(threadCountBar->Position());
+        options.SetFreqRequests(freqSpin->value());
         // Only a number reaches the conversion; anything else keeps the value in force.
         bool isNumber = false;
-        const qint32 numResults = ShownText(cbbResults).toInt(&isNumber);
+        const qint32 numResults = ShownText(resultsCombo).toInt(&isNumber);
         if (isNumber)
             options.SetNumResults(numResults);
         options.SaveParam();
         ApplyThreadCount(pool, options.ThreadCount());
 
-        google.SetDomain(ShownText(edtGDomain));
+        google.SetDomain(ShownText(googleDomainCombo));
+        if (googleSourceFields)
+            googleSources->SetSourceParams(googleSourceFields->Params());
         google.SaveParam();
 
-        yandex.SetDomain(ShownText(edtYDomain));
-        yandex.SetRegCode(cxspndtYRegion->value());
+        yandex.SetDomain(ShownText(yandexDomainCombo));
+        yandex.SetRegCode(regionSpin->value());
+        yandex.SetSourceParams(yandexSourceFields->Params());
         yandex.SaveParam();
 
-        btnSave->setEnabled(false);
+        // Saved secrets are not left on show.
+        for (TSourceFields* fields : {googleSourceFields, yandexSourceFields})
+            if (fields)
+                fields->HideSecrets();
+
+        saveButton->setEnabled(false);
     } catch (const EIniWriteError& error) {
         // Save stops at the failing key and stays enabled, so the user can try again.
         QMessageBox::critical(this, QStringLiteral(PK_PRODUCT_NAME), error.Message());
@@ -240,7 +283,7 @@ void TOptionsForm::btnCloseClick() {
 bool TOptionsForm::FormKeyDown(const QKeyEvent& key) {
     if (key.key() != Qt::Key_Escape)
         return false;
-    btnClose->click();
+    closeButton->click();
     return true;
 }
 

@@ -7,16 +7,18 @@ class QGroupBox;
 class QPushButton;
 class QSpinBox;
 class QWidget;
+class TEngineParser;
 class TOptions;
 class TParser;
+class TSourceFields;
 class TTickTrackBar;
 class TYParser;
 class ThreadPool;
 
 // The Options dialog: thread count, pause between requests, number of results, the two
-// engines' domains and the Yandex region. Only Save changes the program-wide objects, so
-// Close and Escape drop whatever was edited since the last Save. It may be opened during a
-// run: the tasks read the new values at their next access.
+// engines' domains, the Yandex region and each engine's result source with its fields. Only Save changes the
+// program-wide objects, so Close and Escape drop whatever was edited since the last Save. It may be opened
+// during a run: the tasks read the new values at their next access.
 class TOptionsForm final : public QDialog {
     Q_OBJECT
 public:
@@ -46,17 +48,21 @@ private:
     // Escape, in any control, acts as Close. Returns whether the key was handled.
     bool FormKeyDown(const QKeyEvent& key);
 
-    TTickTrackBar* cxtrckbrThreadCount = nullptr;
-    QSpinBox* cxspndtFreq = nullptr;
-    QComboBox* cbbResults = nullptr;
-    QComboBox* edtGDomain = nullptr;
-    QComboBox* edtYDomain = nullptr;
-    QSpinBox* cxspndtYRegion = nullptr;
-    QPushButton* btnSave = nullptr;
-    QPushButton* btnClose = nullptr;
+    TTickTrackBar* threadCountBar = nullptr;
+    QSpinBox* freqSpin = nullptr;
+    QComboBox* resultsCombo = nullptr;
+    QComboBox* googleDomainCombo = nullptr;
+    QComboBox* yandexDomainCombo = nullptr;
+    QSpinBox* regionSpin = nullptr;
+    // Null for an engine parser that has no sources (a test engine).
+    TSourceFields* googleSourceFields = nullptr;
+    TSourceFields* yandexSourceFields = nullptr;
+    QPushButton* saveButton = nullptr;
+    QPushButton* closeButton = nullptr;
 
     TOptions& options;
     TParser& google;
+    TEngineParser* googleSources; // `google` when it takes a source, else null
     TYParser& yandex;
     ThreadPool& pool;
 };

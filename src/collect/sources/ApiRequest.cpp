@@ -1,0 +1,32 @@
+#include "collect/sources/ApiRequest.h"
+
+#include "collect/RequestProfiles.h"
+#include "collect/UrlEncoding.h"
+#include "platform/HttpClient.h"
+
+#include <exception>
+
+TApiResponse RunApiRequest(const TApiRequest& request, const TStopFlag* stop) {
+    TApiResponse result;
+    try {
+        TCustomIdHTTP client(GetPageUserAgent, ProfileRequestOptions(stop));
+        client.KeepErrorBody(true);
+        for (const auto& [name, value] : request.headers)
+            client.SetHeader(name, value);
+        // A pasted URL may hold spaces or non-ASCII letters; escapes already in it stay as they are.
+        const QString url = EncodeUrl(request.url);
+        const THttpResponse response =
+            request.method == "POST" ? client.Post(url, request.body) : client.Get(url);
+        result.status = response.status;
+        result.body = response.body;
+        // A status of 400 or more is an answer, which the source reads; anything else that
+        // failed never got one.
+        if (response.failed && response.status < 400)
+            result.transportError = response.errorText;
+    } catch (const std::exception& e) {
+        result.transportError = QString::fromUtf8(e.what());
+    } catch (...) {
+        result.transportError = QStringLiteral("Unknown error");
+    }
+    return result;
+}

@@ -1,0 +1,134 @@
+#include "collect/sources/ApiSource.h"
+
+#include "collect/sources/SourceError.h"
+#include "collect/sources/UrlTemplate.h"
+#include "collect/sources/YandexXmlAnswer.h"
+#include "platform/StopFlag.h"
+
+#include <QRegularExpression>
+
+std::unique_ptr<TApiSource> MakeApiSource(TSourceKind kind) {
+    using namespace ApiSourceDetail;
+    switch (kind) {
+    case TSourceKind::YandexCloud:
+        return NewYandexCloudSource();
+    case TSourceKind::Xml:
+        return NewXmlSource();
+    case TSourceKind::SerpApi:
+        return NewSerpApiSource();
+    case TSourceKind::DataForSeo:
+        return NewDataForSeoSource();
+    case TSourceKind::Html:
+        break;
+    }
+    return nullptr;
+}
+
+int CollectFromApi(const TApiSource& source, const TSourceQuery& query,
+                   const std::function<void(const TSerpItem&)>& accept) {
+    int count = 0;
+    // Every page but the last brings at least one result, so numResults pages are the most
+    // that can be needed, even from a provider that keeps repeating a page.
+    for (int pageIndex = 0; count < query.numResults && pageIndex < query.numResults; ++pageIndex) {
+        if (query.stop && query.stop->load())
+            break;
+        const TSourcePage page = source.FetchPage(query, pageIndex);
+        for (const TSerpItem& item : page.items) {
+            if (count >= query.numResults)
+                break;
+            accept(item);
+            ++count;
+        }
+        if (page.items.isEmpty() || page.last)
+            break;
+    }
+    return count;
+}
+
+namespace ApiSourceDetail {
+
+TApiResponse Send(const TSourceQuery& query, const TApiRequest& request) {
+    const TApiResponse response = RunApiRequest(request, query.stop);
+    if (!response.transportError.isEmpty())
+        Fail(query, -1,
+             QStringLiteral("request to ") + request.url + QStringLiteral(" failed: ") +
+                 response.transportError);
+    return response;
+}
+
+void Fail(const TSourceQuery& query, int status, const QString& message) {
+    QString reason = SourceName(query.params.Source);
+    if (status != -1 && status != 200)
+        reason += QStringLiteral(", HTTP ") + QString::number(status);
+    reason += QStringLiteral(": ") + message;
+    throw ESourceError(MaskSecrets(reason, query.params.Secrets()));
+}
+
+QString StatusHint(int status) {
+    switch (status) {
+    case 400:
+        return QStringLiteral("the request was refused as invalid");
+    case 401:
+        return QStringLiteral("the key, token or login was refused");
+    case 402:
+        return QStringLiteral("the account has no funds left");
+    case 403:
+        return QStringLiteral("access denied (key rights, folder or account)");
+    case 404:
+        return QStringLiteral("no such endpoint or folder");
+    case 429:
+        return QStringLiteral("quota spent or too many requests");
+    default:
+        return status >= 500 ? QStringLiteral("the provider's server failed") : QString();
+    }
+}
+
+QString BodyExcerpt(const QByteArray& body) {
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    QString text = QString::fromUtf8(body.left(4000));
+    text = text.replace(tags, QStringLiteral(" ")).simplified();
+    return text.size() > 200 ? text.left(200) + QStringLiteral("...") : text;
+}
+
+QList<TSerpItem> ReadYandexXml(const TSourceQuery& query, int status, const QByteArray& xml) {
+    const TYandexXmlAnswer answer = ParseYandexXml(xml);
+    if (!answer.malformed.isEmpty()) {
+        if (status != 200)
+            Fail(query, status, StatusHint(status) + QStringLiteral(": ") + BodyExcerpt(xml));
+        Fail(query, status,
+             QStringLiteral("the answer is not readable XML (") + answer.malformed + QStringLiteral("): ") +
+                 BodyExcerpt(xml));
+    }
+    if (answer.errorCode == YandexXmlNothingFound)
+        return {};
+    if (answer.errorCode != 0) {
+        QString hint;
+        switch (answer.errorCode) {
+        case 31:
+            hint = QStringLiteral(" (folder or user not registered)");
+            break;
+        case 32:
+            hint = QStringLiteral(" (daily limit of requests spent)");
+            break;
+        case 33:
+            hint = QStringLiteral(" (the request came from an address that is not allowed)");
+            break;
+        case 42:
+        case 43:
+            hint = QStringLiteral(" (the key was refused)");
+            break;
+        case 55:
+            hint = QStringLiteral(" (too many requests per second)");
+            break;
+        default:
+            break;
+        }
+        Fail(query, status,
+             QStringLiteral("error %1%2: %3").arg(answer.errorCode).arg(hint, answer.errorText));
+    }
+    if (status != 200)
+        Fail(query, status, StatusHint(status) + QStringLiteral(": ") + BodyExcerpt(xml));
+    return answer.items;
+}
+
+} // namespace ApiSourceDetail

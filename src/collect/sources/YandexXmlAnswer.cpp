@@ -1,0 +1,82 @@
+#include "collect/sources/YandexXmlAnswer.h"
+
+#include <QStringList>
+#include <QXmlStreamReader>
+
+namespace {
+
+QString flatText(QXmlStreamReader& xml) {
+    return xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+}
+
+// Reads one <doc>; the reader stands on its start element and ends on its end element.
+TSerpItem readDoc(QXmlStreamReader& xml) {
+    TSerpItem item;
+    QString headline;
+    QStringList passages;
+    while (xml.readNextStartElement()) {
+        const auto name = xml.name();
+        if (name == QLatin1String("url")) {
+            item.url = xml.readElementText().trimmed();
+        } else if (name == QLatin1String("title")) {
+            item.title = flatText(xml);
+        } else if (name == QLatin1String("headline")) {
+            headline = flatText(xml);
+        } else if (name == QLatin1String("passages")) {
+            while (xml.readNextStartElement()) {
+                if (xml.name() == QLatin1String("passage"))
+                    passages << flatText(xml);
+                else
+                    xml.skipCurrentElement();
+            }
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    passages.removeAll(QString());
+    item.descr = passages.isEmpty() ? headline : passages.join(QLatin1Char(' '));
+    return item;
+}
+
+} // namespace
+
+TYandexXmlAnswer ParseYandexXml(const QByteArray& bytes) {
+    TYandexXmlAnswer answer;
+    QXmlStreamReader xml(bytes);
+    bool rootSeen = false;
+    bool inResponse = false;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("response")) {
+            inResponse = false;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const auto name = xml.name();
+        if (!rootSeen) {
+            if (name != QLatin1String("yandexsearch")) {
+                answer.malformed = QStringLiteral("the answer is not a yandexsearch document");
+                return answer;
+            }
+            rootSeen = true;
+        } else if (name == QLatin1String("response")) {
+            inResponse = true;
+        } else if (!inResponse) {
+            // The request echo and anything else outside the response.
+            xml.skipCurrentElement();
+        } else if (name == QLatin1String("error")) {
+            answer.errorCode = xml.attributes().value(QLatin1String("code")).toInt();
+            if (answer.errorCode == 0)
+                answer.errorCode = -1; // an error whose code is missing is still an error
+            answer.errorText = flatText(xml);
+        } else if (name == QLatin1String("doc")) {
+            answer.items.append(readDoc(xml));
+        }
+    }
+    if (xml.hasError())
+        answer.malformed = xml.errorString();
+    else if (!rootSeen)
+        answer.malformed = QStringLiteral("the answer is empty");
+    return answer;
+}

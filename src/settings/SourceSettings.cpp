@@ -1,0 +1,70 @@
+#include "settings/SourceSettings.h"
+
+#include "settings/Settings.h"
+
+namespace {
+
+using namespace SettingsKeys;
+
+// The text keys in the order they are written, with their fields.
+struct TTextKey {
+    const TTextSetting& setting;
+    QString TSourceParams::*field;
+};
+
+const TTextKey kTextKeys[] = {
+    {ApiUrl, &TSourceParams::ApiUrl},           {ApiKey, &TSourceParams::ApiKey},
+    {IamToken, &TSourceParams::IamToken},       {FolderId, &TSourceParams::FolderId},
+    {SearchType, &TSourceParams::SearchType},   {ApiLogin, &TSourceParams::ApiLogin},
+    {ApiPassword, &TSourceParams::ApiPassword}, {ApiLocation, &TSourceParams::ApiLocation},
+    {ApiLanguage, &TSourceParams::ApiLanguage},
+};
+
+} // namespace
+
+QStringList TSourceParams::Secrets() const {
+    QStringList out;
+    for (const QString& s : {ApiKey, IamToken, ApiPassword})
+        if (!s.isEmpty())
+            out << s;
+    return out;
+}
+
+const QStringList& SourceNames() {
+    static const QStringList names{QStringLiteral("html"), QStringLiteral("yandex-cloud"),
+                                   QStringLiteral("xml"), QStringLiteral("serpapi"),
+                                   QStringLiteral("dataforseo")};
+    return names;
+}
+
+QString SourceName(TSourceKind kind) {
+    return SourceNames().value(static_cast<int>(kind));
+}
+
+TSourceKind SourceFromName(const QString& name) {
+    const qsizetype index = SourceNames().indexOf(name.trimmed().toLower());
+    return index < 0 ? TSourceKind::Html : static_cast<TSourceKind>(index);
+}
+
+TSourceParams LoadSourceParams(const QString& section) {
+    TSourceParams p;
+    p.Source = SourceFromName(ReadSetting(InEngineSection(Source, section)));
+    for (const TTextKey& k : kTextKeys)
+        p.*k.field = ReadSetting(InEngineSection(k.setting, section));
+    p.FirstPage = ReadSetting(InEngineSection(FirstPage, section));
+    p.PageSize = ReadSetting(InEngineSection(PageSize, section));
+    return p;
+}
+
+void SaveSourceParams(const QString& section, const TSourceParams& params) {
+    const TSourceParams stored = LoadSourceParams(section);
+    if (stored.Source != params.Source)
+        WriteSetting(InEngineSection(Source, section), SourceName(params.Source));
+    for (const TTextKey& k : kTextKeys)
+        if (stored.*k.field != params.*k.field)
+            WriteSetting(InEngineSection(k.setting, section), params.*k.field);
+    if (stored.FirstPage != params.FirstPage)
+        WriteSetting(InEngineSection(FirstPage, section), params.FirstPage);
+    if (stored.PageSize != params.PageSize)
+        WriteSetting(InEngineSection(PageSize, section), params.PageSize);
+}

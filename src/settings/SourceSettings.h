@@ -1,0 +1,51 @@
+#pragma once
+
+#include "settings/SettingsKeys.h"
+
+#include <QString>
+#include <QStringList>
+
+// Where an engine's organic results come from: its own result page (the walk of the engine
+// parser) or one of the search APIs. Kept per engine in sections "Google" and "Yandex".
+enum class TSourceKind { Html, YandexCloud, Xml, SerpApi, DataForSeo };
+
+// The source settings of one engine section. Secrets (ApiKey, IamToken, ApiPassword) live
+// here and in config.ini only: never in a log row, the CSV, a window or an error text.
+struct TSourceParams {
+    TSourceKind Source = TSourceKind::Html;
+    QString ApiUrl;      // endpoint or URL template; empty: the source's default
+    QString ApiKey;      // yandex-cloud "Api-Key", or {key} of xml and serpapi templates
+    QString IamToken;    // yandex-cloud: sent as Bearer instead of the key when set
+    QString FolderId;    // yandex-cloud
+    QString SearchType;  // yandex-cloud query.searchType
+    QString ApiLogin;    // dataforseo Basic authentication
+    QString ApiPassword; // dataforseo Basic authentication
+    QString ApiLocation; // dataforseo location_code (a number) or location_name
+    QString ApiLanguage; // dataforseo language_code
+    qint32 FirstPage = 0;
+    qint32 PageSize = 10;
+
+    // The secrets that are set, for masking them out of any text that is shown.
+    QStringList Secrets() const;
+    bool operator==(const TSourceParams&) const = default;
+};
+
+namespace SourceDefaults {
+inline const QString SearchType = SettingsKeys::SearchType.defaultValue.toString();
+constexpr qint32 FirstPage = SettingsKeys::FirstPage.defaultValue;
+constexpr qint32 PageSize = SettingsKeys::PageSize.defaultValue;
+} // namespace SourceDefaults
+
+// The names written as "Source" ("html", "yandex-cloud", "xml", "serpapi", "dataforseo"), in
+// TSourceKind order.
+const QStringList& SourceNames();
+QString SourceName(TSourceKind kind);
+// An unknown or empty name reads as Html, so a typing error keeps today's behaviour.
+TSourceKind SourceFromName(const QString& name);
+
+// `section` is "Google" or "Yandex".
+TSourceParams LoadSourceParams(const QString& section);
+// Writes only the keys whose value differs from what the file holds (absent keys read as
+// their defaults), so a file of a user who never chose a source stays as it was. Raises
+// EIniWriteError and stops at the failing key.
+void SaveSourceParams(const QString& section, const TSourceParams& params);

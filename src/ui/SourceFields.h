@@ -1,0 +1,55 @@
+#pragma once
+
+#include "settings/SourceSettings.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLineEdit;
+class QSpinBox;
+
+// The result source of one engine in the Options dialog: the "Source" list and the fields
+// that the chosen source needs (the others are hidden). Secrets are password fields, shown in
+// clear only while "Show" is ticked. Holds edited values until the dialog's Save takes them.
+class TSourceFields final : public QWidget {
+    Q_OBJECT
+public:
+    // `yandex`: offer the Yandex-only source too. Object names get `prefix` ("G", "Y").
+    TSourceFields(bool yandex, const QString& prefix, QWidget* parent = nullptr);
+    Q_DISABLE_COPY_MOVE(TSourceFields)
+
+    void SetParams(const TSourceParams& params);
+    // The stored settings with the edits applied (the keys this page has no field for kept).
+    TSourceParams Params() const;
+    // Hides the secrets again (after Save).
+    void HideSecrets();
+
+    // The sources offered for the engine, in list order.
+    static QList<TSourceKind> Offered(bool yandex);
+
+signals:
+    void Changed();
+
+private:
+    void ShowFieldsOf(TSourceKind kind);
+
+    bool yandex;
+    TSourceParams stored;
+    QFormLayout* form = nullptr;
+    QComboBox* cbbSource = nullptr;
+    QCheckBox* chkShowSecrets = nullptr;
+    QLineEdit* edtApiUrl = nullptr;
+    QLineEdit* edtApiKey = nullptr;
+    QLineEdit* edtIamToken = nullptr;
+    QLineEdit* edtFolderId = nullptr;
+    QComboBox* cbbSearchType = nullptr;
+    QLineEdit* edtLogin = nullptr;
+    QLineEdit* edtPassword = nullptr;
+    QLineEdit* edtLocation = nullptr;
+    QLineEdit* edtLanguage = nullptr;
+    QSpinBox* spnFirstPage = nullptr;
+    QSpinBox* spnPageSize = nullptr;
+    QWidget* pages = nullptr; // first page and page size in one row
+};

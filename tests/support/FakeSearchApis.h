@@ -1,0 +1,56 @@
+#pragma once
+
+#include "support/TestHttpServer.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Local stand-ins for the four search APIs, on 127.0.0.1 with a port chosen by the system,
+// each answering in its own documented format:
+//   POST /v2/web/search                         Yandex Cloud (JSON with base64 XML in rawData)
+//   GET  /xml                                   a Yandex XML reseller (account in the URL)
+//   GET  /search.json                           SerpApi (organic_results)
+//   POST /v3/serp/{google,yandex}/organic/...   DataForSEO (Basic authentication)
+// Every ordinary phrase has 25 results, served page by page as asked; result N links to
+// /pages/rN.html on this server, a small page. Phrases that ask for trouble:
+//   "nothing"    nothing found, in each format's own way
+//   "badkey"     the key refused (401, or XML error 42 for the reseller)
+//   "oldkey"     XML error 43 (Yandex Cloud and the reseller)
+//   "denied"     403 (Yandex Cloud: folder not allowed)
+//   "quota"      429 (XML error 32 for the reseller, DataForSEO's 40200 status)
+//   "notjson"    200 with an HTML body where JSON belongs
+//   "notxml"     200 with a body that is not XML (Yandex Cloud: inside valid base64)
+//   "badbase64"  Yandex Cloud: rawData that is not base64
+// A request with the wrong credentials gets the "badkey" answer whatever its phrase.
+class FakeSearchApis final {
+public:
+    FakeSearchApis();
+    FakeSearchApis(const FakeSearchApis&) = delete;
+    FakeSearchApis& operator=(const FakeSearchApis&) = delete;
+
+    static constexpr int Available = 25;
+    // The credentials the fakes accept; none may ever reach a log row.
+    static const QString Key;
+    static const QString IamToken;
+    static const QString Login;
+    static const QString Password;
+    static const QString Folder;
+
+    QString baseUrl() const { return server.baseUrl(); }
+    QList<TestHttpServer::Request> requests() const { return server.requests(); }
+
+    // config.ini lines of an engine section ("Google" or "Yandex") that choose `source`
+    // ("yandex-cloud", "xml", "serpapi", "dataforseo") and point it here.
+    QByteArray section(const QString& engine, const QString& source) const;
+
+    // The results every ordinary phrase gets, as the sources must hand them over:
+    // URL, title (XML markup flattened) and description.
+    QString resultUrl(int n) const;
+    static QString xmlTitle(const QString& phrase, int n);
+    static QString xmlDescr(int n);
+    static QString jsonTitle(const QString& phrase, int n);
+    static QString jsonDescr(int n);
+
+private:
+    TestHttpServer server;
+};

@@ -1,0 +1,413 @@
+// The search API sources against local fake providers: results and paging, nothing found,
+// refused keys, spent quotas and unreadable answers, and whole runs whose log never shows a
+// secret.
+
+#include "collect/GoogleParser.h"
+#include "collect/YandexParser.h"
+#include "collect/sources/ApiSource.h"
+#include "collect/sources/SourceError.h"
+#include "platform/StopFlag.h"
+#include "results/RunController.h"
+#include "settings/TOptions.h"
+#include "support/FakeSearchApis.h"
+#include "support/TempConfig.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <httplib.h>
+
+namespace {
+
+const QString kGoogle = QStringLiteral("Google");
+const QString kYandex = QStringLiteral("Yandex");
+
+// The source settings of `engine` as config.ini gives them to the parser.
+TSourceQuery QueryFor(const TempConfig& config, const FakeSearchApis& apis, const QString& engine,
+                      const QString& source, const QString& phrase, int numResults) {
+    config.write(apis.section(engine, source));
+    TSourceQuery query;
+    query.phrase = phrase;
+    query.numResults = numResults;
+    query.yandex = engine == kYandex;
+    query.region = query.yandex ? QStringLiteral("213") : QString();
+    query.params = LoadSourceParams(engine);
+    return query;
+}
+
+// "url|title|descr" of every result.
+QStringList Collect(const TSourceQuery& query) {
+    QStringList out;
+    const int count = CollectFromApi(*MakeApiSource(query.params.Source), query, [&](const TSerpItem& item) {
+        out << item.url + u'|' + item.title + u'|' + item.descr;
+    });
+    if (count != out.size())
+        out << QStringLiteral("count differs");
+    return out;
+}
+
+QStringList Secrets() {
+    const QString basic = QString::fromLatin1(
+        QString(FakeSearchApis::Login + u':' + FakeSearchApis::Password).toUtf8().toBase64());
+    return {FakeSearchApis::Key, FakeSearchApis::IamToken, FakeSearchApis::Password, basic,
+            QString::fromLatin1(QUrl::toPercentEncoding(FakeSearchApis::Key))};
+}
+
+} // namespace
+
+class TestApiSources : public QObject {
+    Q_OBJECT
+private slots:
+    void results_data();
+    void results();
+    void requestDetails();
+    void failures_data();
+    void failures();
+    void savedXmlAnswers_data();
+    void savedXmlAnswers();
+    void unreachableProviderNamesNoSecret();
+    void wholeRun_data();
+    void wholeRun();
+};
+
+void TestApiSources::results_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("numResults");
+    QTest::addColumn<int>("requests");
+
+    for (const QString& engine : {kGoogle, kYandex}) {
+        for (const QString& source : {QStringLiteral("yandex-cloud"), QStringLiteral("xml"),
+                                      QStringLiteral("serpapi"), QStringLiteral("dataforseo")}) {
+            if (source == u"yandex-cloud" && engine == kGoogle)
+                continue;
+            const bool paged = source != u"dataforseo";
+            QTest::addRow("%s %s, 20 results", qPrintable(engine), qPrintable(source))
+                << engine << source << 20 << (paged ? 2 : 1);
+            QTest::addRow("%s %s, 7 results", qPrintable(engine), qPrintable(source))
+                << engine << source << 7 << 1;
+            // The provider runs out after 25: the third page is short, a fourth is not asked for.
+            if (paged)
+                QTest::addRow("%s %s, 50 results", qPrintable(engine), qPrintable(source))
+                    << engine << source << 50 << 4;
+        }
+    }
+}
+
+void TestApiSources::results() {
+    QFETCH(QString, engine);
+    QFETCH(QString, source);
+    QFETCH(int, numResults);
+    QFETCH(int, requests);
+
+    TempConfig config;
+    FakeSearchApis apis;
+    const QString phrase = QStringLiteral("слон & co");
+    const QStringList got = Collect(QueryFor(config, apis, engine, source, phrase, numResults));
+
+    const bool xml = source == u"yandex-cloud" || source == u"xml";
+    QStringList expected;
+    for (int n = 1; n <= qMin(numResults, FakeSearchApis::Available); ++n)
+        expected << apis.resultUrl(n) + u'|' +
+                        (xml ? FakeSearchApis::xmlTitle(phrase, n) : FakeSearchApis::jsonTitle(phrase, n)) +
+                        u'|' + (xml ? FakeSearchApis::xmlDescr(n) : FakeSearchApis::jsonDescr(n));
+    QCOMPARE(got, expected);
+    int asked = 0;
+    for (const TestHttpServer::Request& r : apis.requests())
+        asked += r.target.startsWith("/pages/") ? 0 : 1;
+    QCOMPARE(asked, requests);
+}
+
+void TestApiSources::requestDetails() {
+    TempConfig config;
+    FakeSearchApis apis;
+    const QString phrase = QStringLiteral("a&b c");
+
+    // Yandex Cloud: the key as Api-Key, else the IAM token as Bearer; the documented body.
+    TSourceQuery cloud = QueryFor(config, apis, kYandex, QStringLiteral("yandex-cloud"), phrase, 20);
+    QCOMPARE(Collect(cloud).size(), 20);
+    cloud.params.ApiKey.clear();
+    cloud.params.IamToken = FakeSearchApis::IamToken;
+    QCOMPARE(Collect(cloud).size(), 20);
+    QList<TestHttpServer::Request> sent = apis.requests();
+    QCOMPARE(sent.size(), 4);
+    QCOMPARE(sent[0].method, QByteArray("POST"));
+    QCOMPARE(sent[0].header("Authorization"), QByteArray("Api-Key " + FakeSearchApis::Key.toUtf8()));
+    QCOMPARE(sent[2].header("Authorization"), QByteArray("Bearer " + FakeSearchApis::IamToken.toUtf8()));
+    QCOMPARE(sent[0].header("Content-Type"), QByteArray("application/json"));
+    const QJsonObject body = QJsonDocument::fromJson(sent[1].body).object();
+    const QJsonObject query = body.value(QStringLiteral("query")).toObject();
+    QCOMPARE(query.value(QStringLiteral("searchType")).toString(), QStringLiteral("SEARCH_TYPE_RU"));
+    QCOMPARE(query.value(QStringLiteral("queryText")).toString(), phrase);
+    QCOMPARE(query.value(QStringLiteral("page")).toVariant().toInt(), 1);
+    const QJsonObject groups = body.value(QStringLiteral("groupSpec")).toObject();
+    QCOMPARE(groups.value(QStringLiteral("groupMode")).toString(), QStringLiteral("GROUP_MODE_FLAT"));
+    QCOMPARE(groups.value(QStringLiteral("groupsOnPage")).toVariant().toInt(), 10);
+    QCOMPARE(groups.value(QStringLiteral("docsInGroup")).toVariant().toInt(), 1);
+    QCOMPARE(body.value(QStringLiteral("folderId")).toString(), FakeSearchApis::Folder);
+    QCOMPARE(body.value(QStringLiteral("region")).toString(), QStringLiteral("213"));
+    QCOMPARE(body.value(QStringLiteral("responseFormat")).toString(), QStringLiteral("FORMAT_XML"));
+
+    // A reseller's template: the phrase as one encoded component, pages counted from FirstPage.
+    Collect(QueryFor(config, apis, kGoogle, QStringLiteral("xml"), phrase, 20));
+    sent = apis.requests().mid(4);
+    QCOMPARE(sent.size(), 2);
+    const QByteArray key = QUrl::toPercentEncoding(FakeSearchApis::Key);
+    QCOMPARE(sent[0].target, "/xml?user=u1&key=" + key + "&query=a%26b%20c&page=1&num=10&lr=&base=1");
+    QCOMPARE(sent[1].target, "/xml?user=u1&key=" + key + "&query=a%26b%20c&page=2&num=10&lr=&base=1");
+
+    // DataForSEO: one task with the depth, location and language; Basic authentication.
+    Collect(QueryFor(config, apis, kYandex, QStringLiteral("dataforseo"), phrase, 30));
+    sent = apis.requests().mid(6);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].target, QByteArray("/v3/serp/yandex/organic/live/regular"));
+    const QJsonObject task = QJsonDocument::fromJson(sent[0].body).array().at(0).toObject();
+    QCOMPARE(task.value(QStringLiteral("keyword")).toString(), phrase);
+    QCOMPARE(task.value(QStringLiteral("depth")).toInt(), 30);
+    QCOMPARE(task.value(QStringLiteral("location_code")).toInt(), 2643);
+    QCOMPARE(task.value(QStringLiteral("language_code")).toString(), QStringLiteral("ru"));
+}
+
+void TestApiSources::failures_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("phrase");
+    // Empty: nothing found, which is zero results and no failure.
+    QTest::addColumn<QStringList>("reason");
+
+    const QString cloud = QStringLiteral("yandex-cloud");
+    const QString xml = QStringLiteral("xml");
+    const QString serp = QStringLiteral("serpapi");
+    const QString dfs = QStringLiteral("dataforseo");
+    const QString nothing = QStringLiteral("nothing");
+    QTest::addRow("yandex-cloud nothing found") << kYandex << cloud << nothing << QStringList();
+    QTest::addRow("xml nothing found") << kGoogle << xml << nothing << QStringList();
+    QTest::addRow("serpapi nothing found") << kGoogle << serp << nothing << QStringList();
+    QTest::addRow("dataforseo nothing found") << kYandex << dfs << nothing << QStringList();
+
+    QTest::addRow("yandex-cloud for Google")
+        << kGoogle << cloud << QStringLiteral("alpha")
+        << QStringList{QStringLiteral("yandex-cloud: this source serves Yandex results only")};
+    QTest::addRow("yandex-cloud bad key")
+        << kYandex << cloud << QStringLiteral("badkey")
+        << QStringList{QStringLiteral("yandex-cloud, HTTP 401"), QStringLiteral("Unknown api key")};
+    QTest::addRow("yandex-cloud folder denied")
+        << kYandex << cloud << QStringLiteral("denied")
+        << QStringList{QStringLiteral("yandex-cloud, HTTP 403"), QStringLiteral("folder] denied")};
+    QTest::addRow("yandex-cloud quota")
+        << kYandex << cloud << QStringLiteral("quota")
+        << QStringList{QStringLiteral("yandex-cloud, HTTP 429"), QStringLiteral("Quota exceeded")};
+    QTest::addRow("yandex-cloud error 43")
+        << kYandex << cloud << QStringLiteral("oldkey")
+        << QStringList{QStringLiteral("yandex-cloud: error 43"), QStringLiteral("Invalid key version")};
+    QTest::addRow("yandex-cloud not JSON")
+        << kYandex << cloud << QStringLiteral("notjson")
+        << QStringList{QStringLiteral("yandex-cloud: the answer is not JSON"), QStringLiteral("Bad gateway")};
+    QTest::addRow("yandex-cloud broken base64")
+        << kYandex << cloud << QStringLiteral("badbase64") << QStringList{QStringLiteral("not valid base64")};
+    QTest::addRow("yandex-cloud not XML")
+        << kYandex << cloud << QStringLiteral("notxml") << QStringList{QStringLiteral("not readable XML")};
+
+    QTest::addRow("xml error 42") << kGoogle << xml << QStringLiteral("badkey")
+                                  << QStringList{QStringLiteral("xml: error 42"),
+                                                 QStringLiteral("Invalid key")};
+    QTest::addRow("xml error 43") << kYandex << xml << QStringLiteral("oldkey")
+                                  << QStringList{QStringLiteral("xml: error 43")};
+    QTest::addRow("xml error 32") << kYandex << xml << QStringLiteral("quota")
+                                  << QStringList{QStringLiteral("xml: error 32"),
+                                                 QStringLiteral("daily limit")};
+    QTest::addRow("xml not XML") << kGoogle << xml << QStringLiteral("notxml")
+                                 << QStringList{QStringLiteral("xml: the answer is not readable XML")};
+
+    QTest::addRow("serpapi bad key") << kGoogle << serp << QStringLiteral("badkey")
+                                     << QStringList{QStringLiteral("serpapi, HTTP 401"),
+                                                    QStringLiteral("Invalid API key")};
+    QTest::addRow("serpapi quota") << kYandex << serp << QStringLiteral("quota")
+                                   << QStringList{QStringLiteral("serpapi, HTTP 429"),
+                                                  QStringLiteral("run out of searches")};
+    QTest::addRow("serpapi not JSON") << kGoogle << serp << QStringLiteral("notjson")
+                                      << QStringList{QStringLiteral("serpapi: the answer is not JSON")};
+
+    QTest::addRow("dataforseo bad login") << kGoogle << dfs << QStringLiteral("badkey")
+                                          << QStringList{QStringLiteral("dataforseo, HTTP 401"),
+                                                         QStringLiteral("40100 You are not authorized")};
+    QTest::addRow("dataforseo payment") << kGoogle << dfs << QStringLiteral("quota")
+                                        << QStringList{QStringLiteral("dataforseo: 40200 Payment Required.")};
+    QTest::addRow("dataforseo not JSON") << kYandex << dfs << QStringLiteral("notjson")
+                                         << QStringList{QStringLiteral("dataforseo: the answer is not JSON")};
+}
+
+void TestApiSources::failures() {
+    QFETCH(QString, engine);
+    QFETCH(QString, source);
+    QFETCH(QString, phrase);
+    QFETCH(QStringList, reason);
+
+    TempConfig config;
+    FakeSearchApis apis;
+    const TSourceQuery query = QueryFor(config, apis, engine, source, phrase, 20);
+    try {
+        const QStringList got = Collect(query);
+        QVERIFY2(reason.isEmpty(), qPrintable(got.join(u'\n')));
+        QVERIFY(got.isEmpty());
+    } catch (const ESourceError& e) {
+        const QString text = QString::fromUtf8(e.what());
+        QVERIFY2(!reason.isEmpty(), qPrintable(text));
+        for (const QString& part : reason)
+            QVERIFY2(text.contains(part), qPrintable(text));
+        for (const QString& secret : Secrets())
+            QVERIFY2(!text.contains(secret), qPrintable(text));
+    }
+}
+
+void TestApiSources::savedXmlAnswers_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("expected"); // results, or the reason of the failure
+    for (const QString& source : {QStringLiteral("xml"), QStringLiteral("yandex-cloud")}) {
+        QTest::addRow("%s, seven results", qPrintable(source))
+            << source << QStringLiteral("yandex-xml-2017-success.xml")
+            << QStringList{
+                   QStringLiteral("http://fluquid.com/|Acquire, Extract, Analyze Web Data | About Fluquid|"
+                                  "Copyright © 2017 Fluquid Ltd. All Rights Reserved."),
+                   QStringLiteral("7 results")};
+        QTest::addRow("%s, error 15", qPrintable(source))
+            << source << QStringLiteral("yandex-xml-2017-error-15.xml")
+            << QStringList{QStringLiteral("0 results")};
+        QTest::addRow("%s, error 43", qPrintable(source))
+            << source << QStringLiteral("yandex-xml-2017-error-43.xml")
+            << QStringList{source +
+                           QStringLiteral(": error 43 (the key was refused): Invalid key version 'asdf'")};
+    }
+}
+
+void TestApiSources::savedXmlAnswers() {
+    QFETCH(QString, source);
+    QFETCH(QString, file);
+    QFETCH(QStringList, expected);
+
+    QFile f(QStringLiteral(PK_FIXTURES_DIR "/serp-modern/") + file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray xml = f.readAll();
+    // The answer as the reseller sends it, and wrapped as the Yandex Cloud API does.
+    TestHttpServer server;
+    server.Serve("/xml", xml, "text/xml");
+    server.Post("/cloud", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(
+            QJsonDocument(QJsonObject{{QStringLiteral("rawData"), QString::fromLatin1(xml.toBase64())}})
+                .toJson()
+                .toStdString(),
+            "application/json");
+    });
+    TempConfig config;
+    config.write(QStringLiteral("[Yandex]\nSource=%1\nApiKey=AQVN-test-key\nFolderId=b1g\nApiUrl=%2\n")
+                     .arg(source, server.url(source == u"xml" ? QStringLiteral("/xml?q={query}&key={key}")
+                                                              : QStringLiteral("/cloud")))
+                     .toUtf8());
+    TSourceQuery query;
+    query.phrase = QStringLiteral("\"Fluquid Ltd\"");
+    query.numResults = 7;
+    query.yandex = true;
+    query.params = LoadSourceParams(kYandex);
+    try {
+        const QStringList got = Collect(query);
+        QVERIFY2(got.isEmpty() || got.first() == expected.first(), qPrintable(got.value(0)));
+        QCOMPARE(QStringLiteral("%1 results").arg(got.size()), expected.last());
+    } catch (const ESourceError& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), expected.first());
+    }
+}
+
+void TestApiSources::unreachableProviderNamesNoSecret() {
+    TempConfig config;
+    config.write(
+        QStringLiteral(
+            "[Google]\nSource=serpapi\nApiKey=%1\nApiUrl=http://127.0.0.1:%2/s?q={query}&api_key={key}\n")
+            .arg(FakeSearchApis::Key)
+            .arg(UnusedLocalPort())
+            .toUtf8());
+    TSourceQuery query;
+    query.phrase = QStringLiteral("p");
+    query.params = LoadSourceParams(kGoogle);
+    try {
+        Collect(query);
+        QFAIL("no failure");
+    } catch (const ESourceError& e) {
+        const QString text = QString::fromUtf8(e.what());
+        QVERIFY2(text.startsWith(QStringLiteral("serpapi: request to http://127.0.0.1:")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("api_key=*** failed: ")), qPrintable(text));
+        for (const QString& secret : Secrets())
+            QVERIFY2(!text.contains(secret), qPrintable(text));
+    }
+}
+
+void TestApiSources::wholeRun_data() {
+    QTest::addColumn<QString>("googleSource");
+    QTest::addColumn<QString>("yandexSource");
+    QTest::addRow("serpapi and yandex-cloud") << QStringLiteral("serpapi") << QStringLiteral("yandex-cloud");
+    QTest::addRow("dataforseo and xml") << QStringLiteral("dataforseo") << QStringLiteral("xml");
+}
+
+void TestApiSources::wholeRun() {
+    QFETCH(QString, googleSource);
+    QFETCH(QString, yandexSource);
+
+    FakeSearchApis apis;
+    TempConfig config;
+    config.write("[General]\nFreqRequests=0\nNumResults=20\n" + apis.section(kGoogle, googleSource) +
+                 apis.section(kYandex, yandexSource));
+    TRunController controller([](IParserHost* host) { return std::make_unique<TGParser>(host); },
+                              [](IParserHost* host) { return std::make_unique<TYParser>(host); });
+    const QStringList phrases{QStringLiteral("alpha"), QStringLiteral("badkey"), QStringLiteral("nothing")};
+    QVERIFY(controller.Start(phrases));
+    QDeadlineTimer deadline(60000);
+    while (controller.Running() && !deadline.hasExpired())
+        QTest::qWait(20);
+    QVERIFY(!controller.Running());
+
+    // Twenty results per engine for the ordinary phrase, each page measured.
+    TMemTable& main = controller.dxmdtMain();
+    QCOMPARE(main.RecordCount(), 40);
+    QSet<QString> positions;
+    for (int r = 0; r < main.RecordCount(); ++r) {
+        const int num = main.IntValue(r, main.FieldByName(QStringLiteral("num")));
+        const QString url = main.TextValue(r, main.FieldByName(QStringLiteral("url")));
+        QCOMPARE(url, apis.resultUrl(num));
+        QCOMPARE(main.TextValue(r, main.FieldByName(QStringLiteral("SiteTitle"))),
+                 QStringLiteral("Page %1").arg(num));
+        positions << main.TextValue(r, main.FieldByName(QStringLiteral("engine"))) + QString::number(num);
+    }
+    QCOMPARE(positions.size(), 40);
+
+    TMemTable& log = controller.dxmdtLog();
+    QStringList info;
+    QStringList errors;
+    for (int r = 0; r < log.RecordCount(); ++r) {
+        const QString msg = log.TextValue(r, log.FieldByName(QStringLiteral("Message")));
+        const QString except = log.TextValue(r, log.FieldByName(QStringLiteral("Exception")));
+        for (const QString& secret : Secrets())
+            QVERIFY2(!msg.contains(secret) && !except.contains(secret), qPrintable(msg + u' ' + except));
+        if (log.IntValue(r, log.FieldByName(QStringLiteral("type"))) == lmtError)
+            errors << msg + u'|' + except;
+        else
+            info << msg;
+    }
+    for (const QString& engine : {QStringLiteral("Google"), QStringLiteral("Яндекс")}) {
+        for (const QString& phrase : phrases)
+            QVERIFY(info.contains(QStringLiteral("Сбор выдачи ") + engine +
+                                  QStringLiteral(". Ключевое слово: ") + phrase));
+        QCOMPARE(info.count(engine + QStringLiteral(". Результаты выдачи получены. Количество: 20")), 1);
+        QCOMPARE(info.count(engine + QStringLiteral(". Результаты выдачи получены. Количество: 0")), 1);
+        const QStringList refused = errors.filter(
+            engine + QStringLiteral(". Ошибка при получении результатов выдачи по ключевому слову badkey|"));
+        QCOMPARE(refused.size(), 1);
+    }
+    QCOMPARE(errors.size(), 2);
+    QVERIFY2(errors.filter(googleSource + QStringLiteral(", HTTP 401")).size() == 1,
+             qPrintable(errors.join(u'\n')));
+}
+
+QTEST_GUILESS_MAIN(TestApiSources)
+#include "test_api_sources.moc"
