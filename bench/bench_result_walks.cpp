@@ -5,6 +5,7 @@
 #include "collect/GoogleParser.h"
 #include "collect/sources/TodayMarkup.h"
 #include "platform/HtmlDocument.h"
+#include "support/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,7 @@ const std::vector<QString>& Pages() {
         std::vector<QString> loaded;
         for (const char* name : {"google-2023-desktop.html", "google-2023-featured-snippet.html",
                                  "google-2024-desktop.html", "google-2024-09-basic-html.html"}) {
-            QFile f(QStringLiteral(PK_CORPUS_DIR "/serp-modern/") + QLatin1String(name));
+            QFile f(CorpusDir() + QStringLiteral("/serp-modern/") + QLatin1String(name));
             if (f.open(QIODevice::ReadOnly))
                 loaded.push_back(QString::fromUtf8(f.readAll()));
         }
