@@ -141,6 +141,9 @@ private slots:
     void badArguments();
     void exportFailure();
     void helpAndNoDisplay();
+    void refusedWithUsage_data();
+    void refusedWithUsage();
+    void version();
 
 private:
     QString write(const QString& name, const QByteArray& bytes) const;
@@ -201,6 +204,22 @@ void TestBatchMode::commandLine_data() {
     QTest::addRow("both modes") << L({"--analyze", "t.txt", "--batch", "p", "--export", "o"})
                                 << int(TMode::Batch) << L({"p", "o", "none", "t.txt", ""})
                                 << QStringLiteral("cannot be combined");
+    QTest::addRow("window toolkit forms") << L({"-style=fusion", "--reverse", "-qwindowtitle", "--batch"})
+                                          << int(TMode::Gui) << L({"", "", "none", "", ""}) << QString();
+    QTest::addRow("version") << L({"--version"}) << int(TMode::Version) << L({"", "", "none", "", ""})
+                             << QString();
+    QTest::addRow("window refuses an unknown option")
+        << L({"-platform", "offscreen", "--history"}) << int(TMode::Gui) << QStringList()
+        << QStringLiteral("unknown argument \"--history\"");
+    QTest::addRow("window refuses a stray argument")
+        << L({"phrases.txt"}) << int(TMode::Gui) << QStringList() << QStringLiteral("\"phrases.txt\"");
+    QTest::addRow("toolkit option without its value")
+        << L({"-platform"}) << int(TMode::Gui) << QStringList() << QStringLiteral("-platform needs a value");
+    QTest::addRow("inline value of a toolkit option that has none")
+        << L({"-platform=offscreen"}) << int(TMode::Gui) << QStringList() << QStringLiteral("unknown");
+    QTest::addRow("toolkit option in batch mode")
+        << L({"--batch", "p", "--export", "o", "-style", "fusion"}) << int(TMode::Batch)
+        << L({"p", "o", "none", "", ""}) << QStringLiteral("-style is an option of the window");
 }
 
 void TestBatchMode::commandLine() {
@@ -469,6 +488,45 @@ void TestBatchMode::helpAndNoDisplay() {
     QCOMPARE(window.exitCode, 2);
     QVERIFY(window.err.contains("no display"));
     QVERIFY(window.err.contains("--batch"));
+}
+
+void TestBatchMode::refusedWithUsage_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+
+    // Before, the window mode passed these on to Qt and opened a window that never closed.
+    QTest::addRow("unknown option") << QStringList{QStringLiteral("--history")}
+                                    << QStringLiteral("--history");
+    QTest::addRow("stray argument") << QStringList{QStringLiteral("phrases.txt")}
+                                    << QStringLiteral("phrases.txt");
+    QTest::addRow("settings file missing its value")
+        << QStringList{QStringLiteral("--config")} << QStringLiteral("--config needs a value");
+    QTest::addRow("toolkit option missing its value")
+        << QStringList{QStringLiteral("-style")} << QStringLiteral("-style needs a value");
+    QTest::addRow("unknown option beside --version")
+        << QStringList{QStringLiteral("--version"), QStringLiteral("--verbose")}
+        << QStringLiteral("--verbose");
+}
+
+void TestBatchMode::refusedWithUsage() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+
+    const TProgramRun run = RunProgram(args);
+    QCOMPARE(run.exitCode, 2);
+    const QString err = QString::fromUtf8(run.err);
+    QVERIFY2(err.startsWith(QStringLiteral("pellova-kwendari: ")) && err.contains(message),
+             run.err.constData());
+    QVERIFY2(err.contains(QStringLiteral("\nUsage:\n")), run.err.constData());
+    QVERIFY(run.out.isEmpty());
+}
+
+void TestBatchMode::version() {
+    // The record of the program file, which the build fills from the one version in CMakeLists.txt.
+    const TProgramRun run = RunProgram({QStringLiteral("--version")}, WithoutDisplay());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray(PK_FILE_VERSION "\n"));
+    QVERIFY(run.err.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestBatchMode)

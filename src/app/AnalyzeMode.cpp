@@ -1,5 +1,6 @@
 #include "app/AnalyzeMode.h"
 
+#include "app/SettingsLog.h"
 #include "platform/LogData.h"
 #include "platform/Semaphore.h"
 #include "platform/ThreadPool.h"
@@ -88,6 +89,7 @@ int RunAnalyzeMode(const QString& textFile) {
     TBatchReceiver receiver;
     ILogReceiver* previousLog = LogReceiver();
     SetLogReceiver(&receiver);
+    LogSettingsFile();
     auto client = std::make_shared<TSParser>(text);
     client->SemForm = &receiver;
     const TTaskHandle task = ThreadPool::DefaultPool().Run([client] { client->GetDataFromEngine(); });

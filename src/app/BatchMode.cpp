@@ -1,5 +1,6 @@
 #include "app/BatchMode.h"
 
+#include "app/SettingsLog.h"
 #include "collect/GoogleParser.h"
 #include "collect/Keywords.h"
 #include "collect/YandexParser.h"
@@ -82,6 +83,7 @@ int RunBatchMode(const TBatchRequest& request) {
         const QString line = LogRowLine(controller.dxmdtLog(), recId - 1) + u'\n';
         std::fputs(line.toUtf8().constData(), stderr);
     });
+    LogSettingsFile();
 
     QEventLoop loop;
     QObject::connect(&controller, &TRunController::runningChanged, &loop, [&loop](bool running) {

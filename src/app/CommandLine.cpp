@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/ToolkitOptions.h"
+
 #include <QHash>
 
 #include <optional>
@@ -14,6 +16,10 @@ const QString kConfig = QStringLiteral("--config");
 
 bool IsHelp(const QString& arg) {
     return arg == u"--help" || arg == u"-h";
+}
+
+bool IsVersion(const QString& arg) {
+    return arg == u"--version";
 }
 
 bool IsValueOption(const QString& name) {
@@ -33,46 +39,37 @@ TSplitArg Split(const QString& arg) {
     return {arg, std::nullopt};
 }
 
-// Only --config counts for the window; the toolkit reads its own options from the rest.
-TCommandLine ParseGuiArguments(const QStringList& args) {
-    TCommandLine result;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const TSplitArg arg = Split(args[i]);
-        if (arg.name != kConfig)
-            continue;
-        if (arg.inlineValue)
-            result.configFile = *arg.inlineValue;
-        else if (i + 1 < args.size())
-            result.configFile = args[++i];
-        else
-            result.error = QStringLiteral("--config needs a file name");
-    }
-    return result;
-}
-
 } // namespace
 
 TCommandLine ParseCommandLine(const QStringList& args) {
-    bool anyMode = false;
-    for (const QString& arg : args) {
-        const QString name = Split(arg).name;
-        anyMode = anyMode || name == kBatch || name == kAnalyze || IsHelp(arg);
-    }
-    if (!anyMode)
-        return ParseGuiArguments(args);
-
     TCommandLine result;
     QHash<QString, QString> values;
+    QString toolkitOption; // the first one given, for the message when no window opens
     bool help = false;
+    bool version = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (IsHelp(args[i])) {
             help = true;
             continue;
         }
+        if (IsVersion(args[i])) {
+            version = true;
+            continue;
+        }
         const TSplitArg arg = Split(args[i]);
         if (!IsValueOption(arg.name)) {
-            result.error = QStringLiteral("unknown argument \"%1\"").arg(args[i]);
-            return result;
+            const std::optional<TToolkitOption> toolkit = ToolkitOption(args[i]);
+            if (!toolkit) {
+                result.error = QStringLiteral("unknown argument \"%1\"").arg(args[i]);
+                return result;
+            }
+            if (toolkit->needsNext && ++i >= args.size()) {
+                result.error = QStringLiteral("%1 needs a value").arg(toolkit->name);
+                return result;
+            }
+            if (toolkitOption.isEmpty())
+                toolkitOption = toolkit->name;
+            continue;
         }
         if (values.contains(arg.name)) {
             result.error = QStringLiteral("%1 is given twice").arg(arg.name);
@@ -94,34 +91,38 @@ TCommandLine ParseCommandLine(const QStringList& args) {
         result.tab = values.value(kTab);
     result.analyzeFile = values.value(kAnalyze);
     result.configFile = values.value(kConfig);
-    if (help) {
-        result.mode = TCommandLine::TMode::Help;
+    if (help || version) {
+        result.mode = help ? TCommandLine::TMode::Help : TCommandLine::TMode::Version;
         return result;
     }
 
     const bool batch = values.contains(kBatch);
     const bool analyze = values.contains(kAnalyze);
+    result.mode = batch     ? TCommandLine::TMode::Batch
+                  : analyze ? TCommandLine::TMode::Analyze
+                            : TCommandLine::TMode::Gui;
     if (batch && analyze)
         result.error = QStringLiteral("--batch and --analyze cannot be combined");
     else if (batch && !values.contains(kExport))
         result.error = QStringLiteral("--batch needs --export OUT.csv");
     else if (!batch && (values.contains(kExport) || values.contains(kTab)))
         result.error = QStringLiteral("--export and --tab belong to --batch");
+    else if (result.mode != TCommandLine::TMode::Gui && !toolkitOption.isEmpty())
+        result.error = QStringLiteral("%1 is an option of the window").arg(toolkitOption);
     else if ((batch && result.phrasesFile.isEmpty()) || (analyze && result.analyzeFile.isEmpty()) ||
              (batch && result.exportFile.isEmpty()) ||
              (values.contains(kConfig) && result.configFile.isEmpty()))
         result.error = QStringLiteral("an empty file name was given");
-    result.mode = batch ? TCommandLine::TMode::Batch : TCommandLine::TMode::Analyze;
     return result;
 }
 
 QString UsageText() {
     return QStringLiteral(
         "Usage:\n"
-        "  pellova-kwendari [--config FILE]\n"
+        "  pellova-kwendari [--config FILE] [Qt options: -platform NAME, -style NAME...]\n"
         "  pellova-kwendari --batch PHRASES.txt --export OUT.csv [--tab PHRASE] [--config FILE]\n"
         "  pellova-kwendari --analyze TEXT.txt [--config FILE]\n"
-        "  pellova-kwendari --help\n"
+        "  pellova-kwendari --help | --version\n"
         "\n"
         "Without arguments the window opens.\n"
         "\n"
@@ -135,14 +136,17 @@ QString UsageText() {
         "  --batch PHRASES.txt   the search phrases\n"
         "  --export OUT.csv      the CSV file to write (replaced if it exists)\n"
         "  --tab PHRASE          export the tab of this phrase instead of \"All\"\n"
-        "  --config FILE         the settings file (default: config.ini beside the program)\n"
+        "  --config FILE         the settings file (default: config.ini beside the program if\n"
+        "                        there is one, else ~/.config/pellova-kwendari/config.ini)\n"
         "  --analyze TEXT.txt    send the text to the text-semantic service and print its\n"
         "                        five result lists\n"
         "  --help                this text\n"
+        "  --version             the program's file version\n"
         "\n"
         "The file's encoding is the setting CsvEncoding of section [Export]: windows-1251 (the\n"
         "default) or utf-8 (with a byte-order mark).\n"
         "\n"
         "Exit status of batch mode: 0 when the run completed and the file was written, 1 when\n"
-        "the file could not be written, 2 for bad arguments or a missing file.\n");
+        "the file could not be written, 2 for bad arguments or a missing file. An unknown\n"
+        "option or a missing value ends any mode with this text and status 2.\n");
 }

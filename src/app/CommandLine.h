@@ -7,7 +7,7 @@
 
 // What the program was asked to do on its command line.
 struct TCommandLine {
-    enum class TMode { Gui, Batch, Analyze, Help };
+    enum class TMode { Gui, Batch, Analyze, Help, Version };
 
     TMode mode = TMode::Gui;
     QString phrasesFile; // --batch
@@ -16,15 +16,16 @@ struct TCommandLine {
     // phrase tab like any other.
     std::optional<QString> tab;
     QString analyzeFile; // --analyze
-    QString configFile;  // --config; empty means config.ini beside the program
+    QString configFile;  // --config; empty means the usual choice (ConfigFilePath)
     // Set when the arguments make no sense; the program prints it with the usage and exits.
     QString error;
 };
 
-// Parses the arguments after the program name. Without --batch, --analyze or --help the window
-// opens, and every argument but --config is left to the GUI toolkit (-style, -platform...).
-// Options take their value as the next argument or after "=" (--tab=PHRASE), so a phrase that
-// starts with "-" can still be given.
+// Parses the arguments after the program name. Without --batch, --analyze, --help or --version
+// the window opens; it takes --config and the toolkit's own options (-platform, -style...,
+// left in the arguments for Qt). Anything else, in any mode, is an error: a script that
+// misspells an option must not get a window that never closes. Options take their value as the
+// next argument or after "=" (--tab=PHRASE), so a phrase that starts with "-" can still be given.
 TCommandLine ParseCommandLine(const QStringList& args);
 
 // The --help text.

@@ -1,6 +1,7 @@
 #include "app/AnalyzeMode.h"
 #include "app/BatchMode.h"
 #include "app/CommandLine.h"
+#include "app/VersionInfo.h"
 #include "settings/ConfigFile.h"
 #include "ui/GuiEntry.h"
 
@@ -39,6 +40,16 @@ int main(int argc, char** argv) {
     }
     if (cmd.mode == TCommandLine::TMode::Help) {
         Print(stdout, UsageText());
+        return 0;
+    }
+    if (cmd.mode == TCommandLine::TMode::Version) {
+        // What the About window shows: the record in the program file, not a compiled-in text.
+        const QString version = FileVersion(RunningProgramPath());
+        if (version.isEmpty()) {
+            Print(stderr, QStringLiteral("pellova-kwendari: the program file has no version record\n"));
+            return 1;
+        }
+        Print(stdout, version + u'\n');
         return 0;
     }
 

@@ -1,5 +1,8 @@
 #include "semantic/SemanticLexicon.h"
 
+#include "platform/ProgramFolder.h"
+#include "semantic/SemanticDataFiles.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -18,7 +21,7 @@ namespace {
 QStringList dataLines(const QString& resource) {
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("semantic data file missing: " + resource.toStdString());
+        throw std::runtime_error("semantic data file unreadable: " + resource.toStdString());
     QStringList lines;
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);
@@ -66,10 +69,13 @@ const TSemanticLexicon& TSemanticLexicon::Instance() {
 
 TSemanticLexicon::TSemanticLexicon() {
     initSemanticResources();
-    LoadWords(QStringLiteral(":/semantic/ru_words.txt"), russian);
-    LoadWords(QStringLiteral(":/semantic/en_words.txt"), english);
-    LoadEndings(QStringLiteral(":/semantic/ru_endings.txt"), russian);
-    LoadEndings(QStringLiteral(":/semantic/en_endings.txt"), english);
+    const auto file = [](const char* name) {
+        return SemanticDataFile(ProgramFolder(), QStringLiteral("semantic/") + QLatin1StringView(name));
+    };
+    LoadWords(file("ru_words.txt"), russian);
+    LoadWords(file("en_words.txt"), english);
+    LoadEndings(file("ru_endings.txt"), russian);
+    LoadEndings(file("en_endings.txt"), english);
 }
 
 void TSemanticLexicon::LoadWords(const QString& resource, TLanguageData& into) {

@@ -14,8 +14,8 @@ TLang LanguageOf(const QString& form);
 QString LookupKey(const QString& form);
 
 // The closed word classes and the endings of open-class words of both languages, read once
-// from the data files compiled into the program. Immutable after loading, so any thread may
-// read it.
+// from the data files (SemanticDataFiles.h: files on disk, else the copies compiled into the
+// program). Immutable after loading, so any thread may read it.
 class TSemanticLexicon final {
 public:
     struct TClosedWord {

@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
         QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption configOption(
         QStringLiteral("config"),
-        QStringLiteral("Settings file with section Semantic (default: config.ini beside the program)."),
+        QStringLiteral("Settings file with section Semantic (default: config.ini beside the program if "
+                       "there is one, else ~/.config/pellova-kwendari/config.ini)."),
         QStringLiteral("FILE"));
     const QCommandLineOption accuracyOption(
         QStringLiteral("pos-accuracy"),

@@ -14,9 +14,11 @@ QString ReadSetting(const TTextSetting& setting) {
 }
 
 void WriteSetting(const TIntSetting& setting, qint32 value) {
-    TIniFile(ConfigFilePath()).WriteInteger(setting.section.toString(), setting.key.toString(), value);
+    TIniFile(ConfigFilePathForWriting())
+        .WriteInteger(setting.section.toString(), setting.key.toString(), value);
 }
 
 void WriteSetting(const TTextSetting& setting, const QString& value) {
-    TIniFile(ConfigFilePath()).WriteString(setting.section.toString(), setting.key.toString(), value);
+    TIniFile(ConfigFilePathForWriting())
+        .WriteString(setting.section.toString(), setting.key.toString(), value);
 }

@@ -1,21 +1,29 @@
 #include "ui/GuiEntry.h"
 
+#include "app/SettingsLog.h"
 #include "ui/DataModule.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <memory>
 
 int RunGui(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The desktop entry's name lets a Wayland desktop match the window to its menu entry and
+    // icon; the window icon is the theme's when installed, else the built-in copy.
+    QGuiApplication::setDesktopFileName(QStringLiteral(PK_APP_ID));
     TDMMain::ApplyDarkSkin(app);
     // The image lists and the look are ready before any window exists.
     const auto dataModule = std::make_unique<TDMMain>();
     DMMain = dataModule.get();
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral(PK_APP_ID), QIcon(QStringLiteral(":/icons/pellova-kwendari.svg"))));
     int result = 0;
     {
         TMainForm form;
+        LogSettingsFile();
         form.showMaximized();
         result = QApplication::exec();
     }
