@@ -5,6 +5,7 @@
 #include "collect/UrlEncoding.h"
 #include "platform/HttpClient.h"
 #include "results/LogData.h"
+#include "settings/FetchSettings.h"
 
 #include <exception>
 
@@ -46,6 +47,10 @@ THttpResult FollowRefresh(const QString& name, TCustomIdHTTP& client, const THtt
     const THttpResponse second = client.Get(url);
     TakeResponseDetails(result, second);
     if (second.failed) {
+        // A transfer that broke off leaves the page without a status, whatever the first
+        // response was.
+        if (second.status == -1)
+            result.status = -1;
         LogRequestError(name, url, second.errorText);
         return result;
     }
@@ -55,6 +60,7 @@ THttpResult FollowRefresh(const QString& name, TCustomIdHTTP& client, const THtt
 
 THttpResult GetPageUnguarded(const QString& name, const QString& url, QString& urlUnderWay) {
     TCustomIdHTTP client(GetPageUserAgent);
+    client.SetPageTimeout(std::chrono::seconds(PageTimeoutSeconds()));
     urlUnderWay = EncodeUrl(url);
     const THttpResponse response = client.Get(urlUnderWay);
     THttpResult result;
