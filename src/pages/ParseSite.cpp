@@ -7,6 +7,23 @@
 
 #include <exception>
 
+namespace {
+
+// Which limits a page went past, for the log row that says it was measured in part.
+QString DescribeCuts(const TMarkupCuts& cuts) {
+    const TMarkupLimits limits;
+    QStringList parts;
+    if (cuts.depth)
+        parts << QStringLiteral("elements nested deeper than %1 levels").arg(limits.maxDepth);
+    if (cuts.attributes)
+        parts << QStringLiteral("tags with more than %1 attributes").arg(limits.maxAttributes);
+    if (cuts.formatting)
+        parts << QStringLiteral("more than %1 formatting elements open at once").arg(limits.maxFormatting);
+    return QStringLiteral("Left out: ") + parts.join(QStringLiteral("; "));
+}
+
+} // namespace
+
 void TParser::ParseSite(TSiteInfo* Sender) {
     TSiteInfo* record = Sender;
     const QString url = record->url;
@@ -27,7 +44,16 @@ void TParser::ParseSite(TSiteInfo* Sender) {
         try {
             // The tag pairs go into the record only at the end, so a failure part-way leaves
             // the texts measured so far and an empty tag list.
-            ExtractPageFields(*record, body);
+            THtmlDocument document;
+            document.write(body);
+            if (document.cuts().any())
+                SendToLog(lmtWarning,
+                          Name() +
+                              QStringLiteral(". Разметка страницы выходит за пределы разбора, "
+                                             "измерено то, что в них укладывается: ") +
+                              url,
+                          DescribeCuts(document.cuts()));
+            ExtractPageFields(*record, document);
             extracted = true;
         } catch (const std::exception& e) {
             SendToLog(lmtError, QStringLiteral("Ошибка парсинга. url: ") + url, QString::fromUtf8(e.what()));

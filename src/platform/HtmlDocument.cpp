@@ -5,7 +5,6 @@
 #include <gumbo.h>
 
 #include <array>
-#include <cstdlib>
 
 namespace {
 
@@ -83,62 +82,21 @@ QString THtmlElement::innerText() const {
     return RenderedInnerText(node, hint);
 }
 
-// The parser's memory for one document. libgumbo 0.10 loses the strings of a DOCTYPE token met
-// inside a <noscript> of the head (it neither keeps nor frees them), so a page could make every
-// fetch leak as much as it repeats that token. Each block is kept on a list while it is in use;
-// whatever is still on it once the parser has freed its tree is freed here.
-class THtmlDocument::TParserMemory final {
-public:
-    TParserMemory() = default;
-    ~TParserMemory() { FreeRemaining(); }
-    Q_DISABLE_COPY_MOVE(TParserMemory)
+namespace {
 
-    static void* Allocate(void* self, size_t size) {
-        auto* block = static_cast<TBlock*>(std::malloc(sizeof(TBlock) + size));
-        if (!block)
-            return nullptr;
-        auto* memory = static_cast<TParserMemory*>(self);
-        block->prev = &memory->list;
-        block->next = memory->list.next;
-        memory->list.next->prev = block;
-        memory->list.next = block;
-        return block + 1;
-    }
+GumboOptions ParserOptions(TParserArena& arena) {
+    GumboOptions options = kGumboDefaultOptions;
+    options.allocator = &TParserArena::AllocateFor;
+    options.deallocator = &TParserArena::FreeFor;
+    options.userdata = &arena;
+    // Parse errors are never read; not recording them saves time on broken pages.
+    options.max_errors = 0;
+    return options;
+}
 
-    static void Deallocate(void*, void* pointer) {
-        if (!pointer)
-            return;
-        TBlock* block = static_cast<TBlock*>(pointer) - 1;
-        block->prev->next = block->next;
-        block->next->prev = block->prev;
-        std::free(block);
-    }
+} // namespace
 
-    void FreeRemaining() {
-        while (list.next != &list)
-            Deallocate(this, list.next + 1);
-    }
-
-    GumboOptions Options() {
-        GumboOptions options = kGumboDefaultOptions;
-        options.allocator = &Allocate;
-        options.deallocator = &Deallocate;
-        options.userdata = this;
-        // Parse errors are never read; not recording them saves time on broken pages.
-        options.max_errors = 0;
-        return options;
-    }
-
-private:
-    // Two pointers keep the block after it aligned as malloc's own.
-    struct TBlock {
-        TBlock* prev;
-        TBlock* next;
-    };
-    TBlock list{&list, &list};
-};
-
-THtmlDocument::THtmlDocument() : parserMemory(std::make_unique<TParserMemory>()) {}
+THtmlDocument::THtmlDocument() = default;
 
 THtmlDocument::~THtmlDocument() {
     clear();
@@ -148,19 +106,19 @@ void THtmlDocument::clear() {
     allElements.clear();
     storage.clear();
     bodyElement = nullptr;
-    if (output) {
-        const GumboOptions options = parserMemory->Options();
-        gumbo_destroy_output(&options, output);
-    }
+    // The tree lives in the arena: no walk over it (gumbo_destroy_output recurses once per
+    // level, and a deep page overflows the stack).
     output = nullptr;
-    parserMemory->FreeRemaining();
+    arena.Release();
     source.clear();
+    markupCuts = {};
 }
 
-void THtmlDocument::write(const QString& html) {
+void THtmlDocument::write(const QString& html, const TMarkupLimits& limits) {
     clear();
     source = html.toUtf8();
-    const GumboOptions options = parserMemory->Options();
+    markupCuts = LimitMarkup(source, limits);
+    const GumboOptions options = ParserOptions(arena);
     output = gumbo_parse_with_options(&options, source.constData(), size_t(source.size()));
 
     size_t count = 0;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+
+// Bounds on the markup handed to the HTML parser. The parser's cost grows with the depth of
+// the open elements (every tag searches them) and with a tag's attribute count (every
+// attribute is compared with the ones before it), faster than linearly in both; its list of
+// formatting elements is rebuilt at every text, so its length multiplies the elements made.
+// A page within these bounds costs time in proportion to its size. Browsers behave alike:
+// they too stop nesting at a depth of a few hundred.
+struct TMarkupLimits {
+    int maxDepth = 400;
+    int maxAttributes = 400;
+    int maxFormatting = 32;
+
+    // No bounds at all (for measuring what they cost).
+    static TMarkupLimits None() { return {0, 0, 0}; }
+};
+
+// What LimitMarkup left out of a page.
+struct TMarkupCuts {
+    bool depth = false;      // tags that would have opened elements beyond maxDepth
+    bool attributes = false; // attributes after a tag's first maxAttributes
+    bool formatting = false; // formatting tags beyond maxFormatting active ones
+    bool any() const { return depth || attributes || formatting; }
+};
+
+// Takes out of `html` (UTF-8) the markup beyond the limits and keeps everything else byte for
+// byte: a start tag that would open an element deeper than maxDepth is removed with its
+// matching end tag, while the text inside stays and is read at the deepest level allowed;
+// attributes after the first maxAttributes of a tag are removed; a formatting tag (b, font,
+// ...) that would make more than maxFormatting of them active at once is removed. A page
+// within the limits is left untouched and not copied. Follows the HTML tokenizer (comments,
+// raw text, script data, CDATA in foreign content) and an outline of the tree builder's
+// stack of open elements, enough to keep the parser's real depth within a small margin of
+// maxDepth. A limit of 0 is no limit.
+TMarkupCuts LimitMarkup(QByteArray& html, const TMarkupLimits& limits);
