@@ -270,6 +270,10 @@ void TestHtmlDocument::limitsBoundTheTree_data() {
     QTest::addRow("reopened formatting")
         << "<p>" + Repeat("<b id=%1>", n) + "</p>" + Repeat("<p>x</p>", 50) << 0;
     QTest::addRow("formatting reopened in blocks") << Repeat("<p><i id=%1>", n) << 0;
+    // 32 formatting elements rebuilt in each of 20,000 paragraphs: 640,000 elements from
+    // 160 KB, had the parser been let.
+    QTest::addRow("formatting reopened past the budget")
+        << "<p>" + Repeat("<b id=%1>", 32) + "</p>" + Repeat("<p>x</p>", 20000) << 0;
     QTest::addRow("attributes") << "<div " + Repeat("a%1=\"1\" ", 20000) + "/>x" << 400;
     QTest::addRow("attributes of an end tag") << "<p>x</p " + Repeat("a%1 ", 20000) + ">" << 0;
 }
@@ -283,6 +287,9 @@ void TestHtmlDocument::limitsBoundTheTree() {
     QVERIFY(doc.cuts().any());
     QVERIFY2(MaxDepth(doc) <= limits.maxDepth + limits.maxFormatting + 8,
              qPrintable(QString::number(MaxDepth(doc))));
+    // Elements stay in proportion to the page: the tags written plus what the parser may
+    // reopen on its own (a budget of 100,000 plus one per four bytes).
+    QVERIFY2(doc.all().size() <= size_t(100000 + html.size()), qPrintable(QString::number(doc.all().size())));
     // What stands within the limits is measured: the text after the cut-off markup is there.
     QVERIFY(doc.body()->innerText().endsWith(QStringLiteral("end")));
     // No element keeps more attributes than allowed.

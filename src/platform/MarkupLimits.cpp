@@ -5,22 +5,24 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
 
 enum TTagFlag : std::uint16_t {
-    Void = 1 << 0,        // never opens an element
-    NoPush = 1 << 1,      // html, head, body: made once by the parser, not by their tags
-    Special = 1 << 2,     // the tree builder's "special" category
-    Formatting = 1 << 3,  // kept on the list of active formatting elements
-    ScopeEdge = 1 << 4,   // ends "has an element in scope"
-    ClosesP = 1 << 5,     // its start tag closes an open p
-    RawText = 1 << 6,     // text up to its end tag (rawtext or rcdata)
-    Marker = 1 << 7,      // puts a marker on the formatting list
-    TableEdge = 1 << 8,   // ends "in table scope"
-    Breakout = 1 << 9,    // leaves SVG and MathML content
-    Integration = 1 << 10 // SVG or MathML element whose content is HTML
+    Void = 1 << 0,         // never opens an element
+    NoPush = 1 << 1,       // html, head, body: made once by the parser, not by their tags
+    Special = 1 << 2,      // the tree builder's "special" category
+    Formatting = 1 << 3,   // kept on the list of active formatting elements
+    ScopeEdge = 1 << 4,    // ends "has an element in scope"
+    ClosesP = 1 << 5,      // its start tag closes an open p
+    RawText = 1 << 6,      // text up to its end tag (rawtext or rcdata)
+    Marker = 1 << 7,       // puts a marker on the formatting list
+    TableEdge = 1 << 8,    // ends "in table scope"
+    Breakout = 1 << 9,     // leaves SVG and MathML content
+    Integration = 1 << 10, // SVG or MathML element whose content is HTML
+    NoReopen = 1 << 11     // its start tag does not reopen closed formatting elements
 };
 
 using TFlags = std::array<std::uint16_t, GUMBO_TAG_LAST + 1>;
@@ -88,6 +90,12 @@ TFlags BuildFlags() {
          GUMBO_TAG_PRE,    GUMBO_TAG_RUBY,   GUMBO_TAG_S,          GUMBO_TAG_SMALL, GUMBO_TAG_SPAN,
          GUMBO_TAG_STRONG, GUMBO_TAG_STRIKE, GUMBO_TAG_SUB,        GUMBO_TAG_SUP,   GUMBO_TAG_TABLE,
          GUMBO_TAG_TT,     GUMBO_TAG_U,      GUMBO_TAG_UL,         GUMBO_TAG_VAR});
+    set(NoReopen,
+        {GUMBO_TAG_TR,       GUMBO_TAG_TD,      GUMBO_TAG_TH,       GUMBO_TAG_TBODY, GUMBO_TAG_THEAD,
+         GUMBO_TAG_TFOOT,    GUMBO_TAG_CAPTION, GUMBO_TAG_COLGROUP, GUMBO_TAG_COL,   GUMBO_TAG_BASE,
+         GUMBO_TAG_BASEFONT, GUMBO_TAG_BGSOUND, GUMBO_TAG_LINK,     GUMBO_TAG_META,  GUMBO_TAG_NOFRAMES,
+         GUMBO_TAG_SCRIPT,   GUMBO_TAG_STYLE,   GUMBO_TAG_TEMPLATE, GUMBO_TAG_TITLE, GUMBO_TAG_FRAMESET,
+         GUMBO_TAG_FRAME,    GUMBO_TAG_HR,      GUMBO_TAG_TEXTAREA});
     set(Integration, {GUMBO_TAG_FOREIGNOBJECT, GUMBO_TAG_DESC, GUMBO_TAG_TITLE, GUMBO_TAG_MI, GUMBO_TAG_MO,
                       GUMBO_TAG_MN, GUMBO_TAG_MS, GUMBO_TAG_MTEXT, GUMBO_TAG_ANNOTATION_XML});
     return f;
@@ -122,12 +130,16 @@ struct TOpen {
     GumboTag tag;
     std::uint64_t name;
     bool foreign;
+    std::uint32_t active = 0; // the formatting list entry it stands for; 0 for none
 };
 
 struct TActive {
     std::uint64_t key; // tag name and attributes as written, for the rule of three
     std::uint64_t name;
     bool marker;
+    GumboTag tag = GUMBO_TAG_UNKNOWN;
+    std::uint32_t id = 0;
+    bool onStack = true; // false once its element is closed while it stays on the list
 };
 
 // One tag's extent and attributes as the tokenizer reads them.
@@ -150,6 +162,8 @@ public:
             if (!lt)
                 break;
             const size_t p = size_t(static_cast<const char*>(lt) - s);
+            if (p > pos)
+                Reopen(pos); // text
             if (p + 1 >= n)
                 break;
             const char c = s[p + 1];
@@ -166,6 +180,8 @@ public:
             else
                 pos = p + 1;
         }
+        if (pos < n)
+            Reopen(pos);
         if (copying) {
             out.append(s + copied, qsizetype(n - copied));
             html = std::move(out);
@@ -176,10 +192,7 @@ public:
 private:
     // Removes [from, to) from the output.
     void Drop(size_t from, size_t to) {
-        if (!copying) {
-            out.reserve(qsizetype(n));
-            copying = true;
-        }
+        copying = true;
         out.append(s + copied, qsizetype(from - copied));
         copied = to;
     }
@@ -312,14 +325,40 @@ private:
         while (stack.size() > i) {
             if (!stack.back().foreign && (Flags()[stack.back().tag] & Marker))
                 ClearToMarker();
-            stack.pop_back();
+            Pop();
         }
+    }
+
+    // Every change of the stack goes through these two, so that `openCount` counts each tag.
+    void Pop() {
+        if (!stack.back().foreign)
+            --openCount[stack.back().tag];
+        if (const std::uint32_t id = stack.back().active)
+            for (size_t i = active.size(); i-- > 0;)
+                if (active[i].id == id) {
+                    active[i].onStack = false;
+                    ++offStack;
+                    break;
+                }
+        stack.pop_back();
+    }
+
+    // Takes an entry off the formatting list.
+    void EraseActive(size_t i) {
+        if (!active[i].marker && !active[i].onStack)
+            --offStack;
+        active.erase(active.begin() + long(i));
+    }
+    void PushOpen(const TOpen& element) {
+        if (!element.foreign)
+            ++openCount[element.tag];
+        stack.push_back(element);
     }
 
     void ClearToMarker() {
         while (!active.empty()) {
             const bool marker = active.back().marker;
-            active.pop_back();
+            EraseActive(active.size() - 1);
             if (marker)
                 break;
         }
@@ -337,6 +376,10 @@ private:
     }
 
     long FindTag(GumboTag tag, std::uint16_t edges) const {
+        // Most searches are for an element that is not open at all; the count says so at
+        // once, where the search would walk the whole stack.
+        if (openCount[tag] == 0)
+            return -1;
         for (size_t i = stack.size(); i-- > 0;) {
             if (!stack[i].foreign && stack[i].tag == tag)
                 return long(i);
@@ -347,6 +390,8 @@ private:
     }
 
     void CloseP() {
+        if (openCount[GUMBO_TAG_P] == 0)
+            return;
         for (size_t i = stack.size(); i-- > 0;) {
             if (!stack[i].foreign && stack[i].tag == GUMBO_TAG_P) {
                 PopTo(i);
@@ -382,11 +427,12 @@ private:
     void RemoveActive(std::uint64_t name) {
         for (size_t i = active.size(); i-- > 0 && !active[i].marker;)
             if (active[i].name == name) {
-                active.erase(active.begin() + long(i));
+                EraseActive(i);
                 return;
             }
     }
 
+    // Adds the element on top of the stack to the formatting list.
     void AddActive(std::uint64_t key, std::uint64_t name) {
         // The rule of three: a fourth identical entry pushes out the earliest.
         int same = 0;
@@ -397,14 +443,62 @@ private:
                 earliest = i;
             }
         if (same >= 3)
-            active.erase(active.begin() + long(earliest));
-        active.push_back({key, name, false});
+            EraseActive(earliest);
+        active.push_back({key, name, false, stack.back().tag, ++lastId, true});
+        stack.back().active = lastId;
+    }
+
+    // The parser reopens every listed formatting element whose element was closed before a
+    // text or most start tags, so that a page can make it build the whole list again and
+    // again. Past a budget in proportion to the page, the closed entries are taken off the
+    // list instead, by an end tag of their name put in before `at` (such an end tag only
+    // removes its entry); the text itself stays where it was.
+    void Reopen(size_t at) {
+        if (offStack == 0)
+            return;
+        size_t first = active.size();
+        while (first > 0 && !active[first - 1].marker)
+            --first;
+        size_t closed = 0;
+        for (size_t i = first; i < active.size(); ++i)
+            closed += active[i].onStack ? 0 : 1;
+        const bool overBudget = reopened + closed > reopenBudget;
+        if (!overBudget && (limits.maxDepth <= 0 || stack.size() + closed < size_t(limits.maxDepth))) {
+            reopened += closed;
+            for (size_t i = first; i < active.size(); ++i)
+                if (!active[i].onStack) {
+                    active[i].onStack = true;
+                    --offStack;
+                    PushOpen({active[i].tag, active[i].name, false, active[i].id});
+                }
+            return;
+        }
+        // Only the last entry of a name is reached by its end tag, so go from the end.
+        for (size_t i = active.size(); i-- > first;) {
+            if (active[i].onStack)
+                continue;
+            bool later = false;
+            for (size_t k = i + 1; k < active.size(); ++k)
+                later = later || active[k].name == active[i].name;
+            if (later)
+                continue;
+            Drop(at, at);
+            out.append("</");
+            out.append(gumbo_normalized_tagname(active[i].tag));
+            out.append('>');
+            EraseActive(i);
+            cuts.formatting = true;
+        }
     }
 
     // Removes a start tag from the output; its end tag goes with it.
     void DropTag(size_t from, size_t to, std::uint64_t name) {
         Drop(from, to);
-        dropped.push_back(name);
+        // Runs of one name (a page nesting one tag without end) take one entry.
+        if (!dropped.empty() && dropped.back().first == name)
+            ++dropped.back().second;
+        else
+            dropped.push_back({name, 1});
     }
 
     void StartTag(size_t p) {
@@ -418,9 +512,11 @@ private:
             pos = n; // the page ends inside the tag: the tokenizer drops it
             return;
         }
+        const std::uint16_t flags = Flags()[tag];
+        if (!InForeign() && !(flags & (NoPush | ClosesP | NoReopen)))
+            Reopen(p);
         CutAttributes(scan);
         pos = scan.end;
-        const std::uint16_t flags = Flags()[tag];
 
         if (InForeign()) {
             bool breakout = (flags & Breakout) != 0;
@@ -510,7 +606,7 @@ private:
                 return;
             }
             for (const GumboTag part : implied)
-                stack.push_back(
+                PushOpen(
                     {part,
                      NameKey(gumbo_normalized_tagname(part), std::strlen(gumbo_normalized_tagname(part))),
                      false});
@@ -580,7 +676,7 @@ private:
             cuts.depth = true;
             return false;
         }
-        stack.push_back({tag, name, foreign});
+        PushOpen({tag, name, foreign});
         return true;
     }
 
@@ -650,9 +746,10 @@ private:
         }
         CutAttributes(scan);
         pos = scan.end;
-        if (!dropped.empty() && dropped.back() == name) {
+        if (!dropped.empty() && dropped.back().first == name) {
             Drop(p, scan.end);
-            dropped.pop_back();
+            if (--dropped.back().second == 0)
+                dropped.pop_back();
             return;
         }
         if (InForeign()) {
@@ -709,7 +806,13 @@ private:
     bool copying = false;
     std::vector<TOpen> stack;
     std::vector<TActive> active;
-    std::vector<std::uint64_t> dropped;
+    // Names of the dropped start tags whose end tags are still to come, as (name, count) runs.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> dropped;
+    std::array<int, GUMBO_TAG_LAST + 1> openCount{};
+    size_t offStack = 0; // formatting list entries whose element is closed
+    size_t reopened = 0; // elements the parser will have reopened so far
+    const size_t reopenBudget = 100000 + n / 4;
+    std::uint32_t lastId = 0;
 };
 
 } // namespace

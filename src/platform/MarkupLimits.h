@@ -29,9 +29,11 @@ struct TMarkupCuts {
 // byte: a start tag that would open an element deeper than maxDepth is removed with its
 // matching end tag, while the text inside stays and is read at the deepest level allowed;
 // attributes after the first maxAttributes of a tag are removed; a formatting tag (b, font,
-// ...) that would make more than maxFormatting of them active at once is removed. A page
-// within the limits is left untouched and not copied. Follows the HTML tokenizer (comments,
-// raw text, script data, CDATA in foreign content) and an outline of the tree builder's
+// ...) that would make more than maxFormatting of them active at once is removed; once the
+// parser would have reopened more closed formatting elements than 100,000 plus one per four
+// bytes of the page, each further one is taken off its list by an end tag put in before the
+// text that would reopen it. A page within the limits is left untouched and not copied. Follows the HTML
+// tokenizer (comments, raw text, script data, CDATA in foreign content) and an outline of the tree builder's
 // stack of open elements, enough to keep the parser's real depth within a small margin of
 // maxDepth. A limit of 0 is no limit.
 TMarkupCuts LimitMarkup(QByteArray& html, const TMarkupLimits& limits);
