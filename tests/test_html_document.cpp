@@ -1,3 +1,5 @@
+#include "collect/Records.h"
+#include "pages/PageExtraction.h"
 #include "platform/HtmlDocument.h"
 
 #include <QtTest>
@@ -48,6 +50,8 @@ private slots:
     void limitsLeaveOrdinaryMarkupAlone();
     void limitsBoundTheTree_data();
     void limitsBoundTheTree();
+    void scriptTextDroppedMeasuresAlike_data();
+    void scriptTextDroppedMeasuresAlike();
 };
 
 void TestHtmlDocument::innerText_data() {
@@ -299,6 +303,42 @@ void TestHtmlDocument::limitsBoundTheTree() {
              ++i)
             most = std::max(most, i + 1);
     QCOMPARE(most, attributes);
+}
+
+void TestHtmlDocument::scriptTextDroppedMeasuresAlike_data() {
+    // The page analysis parses pages without the text of their scripts and style sheets; what
+    // it measures must not change, wherever the scripts stand and whatever they hold.
+    QTest::addColumn<QString>("html");
+    QTest::addRow("scripts and styles in head and body") << QStringLiteral(
+        "<html><head><title>T</title><script>var a = '<h1>no</h1>';</script><style>p{}</style>"
+        "<meta name=description content=d></head><body><h1>H<script>x()</script></h1>"
+        "<p>a<style>b{}</style>b</p><script src=x></script></body></html>");
+    QTest::addRow("end tag in a script string")
+        << QStringLiteral("<script>document.write('</scr' + 'ipt>');</script><h2>after</h2>text");
+    QTest::addRow("escaped script") << QStringLiteral(
+        "<script><!--<script>if (a) document.write('</script>')</script>--></script><h3>h</h3>body");
+    QTest::addRow("unclosed script") << QStringLiteral("<title>t</title><p>x</p><script>var a = 1; <p>not");
+    QTest::addRow("script in a table")
+        << QStringLiteral("<table><script>1</script><tr><td>cell<style>td{}</style></td></tr></table>");
+    QTest::addRow("noscript kept") << QStringLiteral("<body><noscript><h1>No JS</h1></noscript>text</body>");
+    QTest::addRow("SVG script is markup")
+        << QStringLiteral("<svg><script>var x;</script><text>svg text</text></svg><h4>h</h4>");
+}
+
+void TestHtmlDocument::scriptTextDroppedMeasuresAlike() {
+    QFETCH(QString, html);
+    TSiteInfo analysed;
+    ExtractPageFields(analysed, html);
+    TSiteInfo whole;
+    THtmlDocument doc;
+    doc.write(html, TMarkupLimits::None());
+    ExtractPageFields(whole, doc);
+    QCOMPARE(analysed.sitetitle, whole.sitetitle);
+    QCOMPARE(analysed.plaintext, whole.plaintext);
+    QCOMPARE(analysed.sitemeta_descr, whole.sitemeta_descr);
+    QCOMPARE(analysed.metainfo.size(), whole.metainfo.size());
+    for (qsizetype i = 0; i < whole.metainfo.size(); ++i)
+        QCOMPARE(analysed.metainfo[i].value, whole.metainfo[i].value);
 }
 
 QTEST_GUILESS_MAIN(TestHtmlDocument)

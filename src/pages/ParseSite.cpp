@@ -45,7 +45,7 @@ void TParser::ParseSite(TSiteInfo* Sender) {
             // The tag pairs go into the record only at the end, so a failure part-way leaves
             // the texts measured so far and an empty tag list.
             THtmlDocument document;
-            document.write(body);
+            document.write(body, TMarkupLimits::PageAnalysis());
             if (document.cuts().any())
                 SendToLog(lmtWarning,
                           Name() +

@@ -661,12 +661,17 @@ private:
         if (flags & Marker)
             active.push_back({0, 0, true});
         // Text that is not markup, up to the element's end tag.
+        const size_t text = pos;
         if (tag == GUMBO_TAG_SCRIPT)
             pos = SkipScript(pos);
         else if (flags & RawText)
             pos = SkipRawText(pos, gumbo_normalized_tagname(tag));
         else if (tag == GUMBO_TAG_PLAINTEXT)
             pos = n;
+        // The parser reads raw text a character at a time; nearly half of a page's bytes are
+        // scripts and style sheets.
+        if (limits.dropScriptText && (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE) && pos > text)
+            Drop(text, pos);
     }
 
     // Opens an element, or drops its tag when that would pass the depth limit.
@@ -818,7 +823,8 @@ private:
 } // namespace
 
 TMarkupCuts LimitMarkup(QByteArray& html, const TMarkupLimits& limits) {
-    if (limits.maxDepth <= 0 && limits.maxAttributes <= 0 && limits.maxFormatting <= 0)
+    if (limits.maxDepth <= 0 && limits.maxAttributes <= 0 && limits.maxFormatting <= 0 &&
+        !limits.dropScriptText)
         return {};
     TLimiter limiter(html, limits);
     return limiter.Run(html);

@@ -12,9 +12,14 @@ struct TMarkupLimits {
     int maxDepth = 400;
     int maxAttributes = 400;
     int maxFormatting = 32;
+    // Leaves out the text of script and style elements (the elements stay, empty), for a
+    // reader that never looks at it: the page measures, whose visible text excludes both.
+    bool dropScriptText = false;
 
     // No bounds at all (for measuring what they cost).
-    static TMarkupLimits None() { return {0, 0, 0}; }
+    static TMarkupLimits None() { return {0, 0, 0, false}; }
+    // The bounds, and no script or style text: what the page analysis parses.
+    static TMarkupLimits PageAnalysis() { return {400, 400, 32, true}; }
 };
 
 // What LimitMarkup left out of a page.
@@ -32,8 +37,9 @@ struct TMarkupCuts {
 // ...) that would make more than maxFormatting of them active at once is removed; once the
 // parser would have reopened more closed formatting elements than 100,000 plus one per four
 // bytes of the page, each further one is taken off its list by an end tag put in before the
-// text that would reopen it. A page within the limits is left untouched and not copied. Follows the HTML
-// tokenizer (comments, raw text, script data, CDATA in foreign content) and an outline of the tree builder's
-// stack of open elements, enough to keep the parser's real depth within a small margin of
-// maxDepth. A limit of 0 is no limit.
+// text that would reopen it. A page within the limits is left untouched and not copied
+// (unless its script text is dropped). Follows the HTML tokenizer (comments, raw text, script
+// data, CDATA in foreign content) and an outline of the tree builder's stack of open elements,
+// enough to keep the parser's real depth within a small margin of maxDepth. A limit of 0 is
+// no limit.
 TMarkupCuts LimitMarkup(QByteArray& html, const TMarkupLimits& limits);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 // Every block is preceded by one 8-byte word with its size class. Classes 1 to 32 hold up to
 // 16 * class bytes; classes 33 to 39 hold 1 KiB to 64 KiB (powers of two); kLarge marks a
@@ -30,6 +32,42 @@ int ClassOf(size_t size, size_t& capacity) {
     }
     return cls;
 }
+
+// Chunks that each thread keeps for its next documents, up to kSpareBytes: fresh memory for
+// every page would be mapped and faulted in page by page, a few per cent of a parse.
+constexpr size_t kSpareBytes = 4 * 1024 * 1024;
+
+struct TSpareChunks {
+    std::vector<std::pair<void*, size_t>> chunks;
+    size_t bytes = 0;
+    ~TSpareChunks() {
+        for (const auto& chunk : chunks)
+            std::free(chunk.first);
+    }
+    // A kept chunk of at least `size` bytes, or null.
+    void* Take(size_t size, size_t& taken) {
+        for (size_t i = 0; i < chunks.size(); ++i)
+            if (chunks[i].second >= size) {
+                void* chunk = chunks[i].first;
+                taken = chunks[i].second;
+                bytes -= taken;
+                chunks.erase(chunks.begin() + long(i));
+                return chunk;
+            }
+        return nullptr;
+    }
+    // Keeps the chunk if there is room; frees it otherwise.
+    void Give(void* chunk, size_t size) {
+        if (bytes + size > kSpareBytes) {
+            std::free(chunk);
+            return;
+        }
+        chunks.emplace_back(chunk, size);
+        bytes += size;
+    }
+};
+
+thread_local TSpareChunks spareChunks;
 
 } // namespace
 
@@ -82,7 +120,7 @@ void TParserArena::Free(void* pointer) {
 void TParserArena::Release() {
     while (chunks) {
         TChunk* previous = chunks->previous;
-        std::free(chunks);
+        spareChunks.Give(chunks, chunks->size);
         chunks = previous;
     }
     while (large) {
@@ -111,8 +149,10 @@ void* TParserArena::AllocateLarge(size_t size) {
 void* TParserArena::Bump(size_t total) {
     if (size_t(end - next) < total) {
         // What is left of the current chunk is given up; chunks grow, so that is little.
-        const size_t size = std::max(nextChunkSize, sizeof(TChunk) + total);
-        auto* chunk = static_cast<TChunk*>(std::malloc(size));
+        size_t size = std::max(nextChunkSize, sizeof(TChunk) + total);
+        auto* chunk = static_cast<TChunk*>(spareChunks.Take(size, size));
+        if (!chunk)
+            chunk = static_cast<TChunk*>(std::malloc(size));
         if (!chunk)
             return nullptr;
         chunk->previous = chunks;

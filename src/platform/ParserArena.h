@@ -14,7 +14,8 @@
 // list of its size class and serves the next request of that class, so that the parser's many
 // short-lived buffers do not pile up. Large blocks (long texts) are separate allocations,
 // freed at once when the parser frees them. Blocks are aligned for pointers and size_t, all
-// the parser stores. Owned and used by one thread at a time.
+// the parser stores. Released chunks stay with the releasing thread (up to 4 MiB) for its
+// next document. Owned and used by one thread at a time.
 class TParserArena final {
 public:
     TParserArena() = default;
