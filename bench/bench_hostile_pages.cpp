@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -90,6 +91,17 @@ long PeakRssKb() {
     return -1;
 }
 
+// A child's peak resident set in kB, from /proc/PID/status; -1 once it is gone.
+long PeakRssKbOf(pid_t pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
 long ResidentKb() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
@@ -141,7 +153,10 @@ void Run(const THostilePage& page, int timeoutSeconds) {
     bool timedOut = false;
     // The processor-time limit ends the child; the wall clock is only a safety net.
     const double until = Seconds(CLOCK_MONOTONIC) + 10.0 * timeoutSeconds;
+    // Sampled while the child runs, for a child that never reports (its input included).
+    long peakKb = 0;
     while (::waitpid(child, &status, WNOHANG) == 0) {
+        peakKb = std::max(peakKb, PeakRssKbOf(child));
         if (Seconds(CLOCK_MONOTONIC) > until) {
             ::kill(child, SIGKILL);
             ::waitpid(child, &status, 0);
