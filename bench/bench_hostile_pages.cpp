@@ -168,11 +168,13 @@ void Run(const THostilePage& page, int timeoutSeconds) {
     char buffer[256] = {};
     const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer - 1);
     ::close(pipeFds[0]);
-    if (timedOut || (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU))
-        std::printf("%s\tnot finished after %d s of processor time\n", page.name, timeoutSeconds);
+    if (timedOut || (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL)))
+        std::printf(
+            "%s\tnot finished after %d s of processor time, %ld MB resident by then (input included)\n",
+            page.name, timeoutSeconds, peakKb / 1024);
     else if (WIFSIGNALED(status))
-        std::printf("%s\tended by signal %d (%s)\n", page.name, WTERMSIG(status),
-                    strsignal(WTERMSIG(status)));
+        std::printf("%s\tended by signal %d (%s), %ld MB resident by then (input included)\n", page.name,
+                    WTERMSIG(status), strsignal(WTERMSIG(status)), peakKb / 1024);
     else if (n > 0)
         std::printf("%s\t%s", page.name, buffer);
     else

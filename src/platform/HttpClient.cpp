@@ -175,8 +175,8 @@ bool TCustomIdHTTP::PerformOne(const QString& url, const QByteArray* postBody, T
     // A status that arrived before the transfer broke off does not make the page a success:
     // the fetch has no status, and the text says which one came and what went wrong.
     if (response.status != -1)
-        reason =
-            QStringLiteral("HTTP %1 received, then the transfer failed: %2").arg(response.status).arg(reason);
+        reason = QStringLiteral("HTTP %1 received, then the transfer failed: %2")
+                     .arg(QString::number(response.status), reason);
     response.status = -1;
     response.errorText = reason;
     return false;

@@ -2,6 +2,7 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -190,11 +191,13 @@ public:
     }
 
 private:
-    // Removes [from, to) from the output.
+    // Removes [from, to) from the output. Ranges come in page order, never overlapping.
     void Drop(size_t from, size_t to) {
+        Q_ASSERT(from >= copied && to >= from);
         copying = true;
-        out.append(s + copied, qsizetype(from - copied));
-        copied = to;
+        if (from > copied)
+            out.append(s + copied, qsizetype(from - copied));
+        copied = std::max(copied, to);
     }
 
     size_t After(char c, size_t from) const {
