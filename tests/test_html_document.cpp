@@ -271,6 +271,9 @@ void TestHtmlDocument::limitsBoundTheTree_data() {
         << Repeat("<div><script><!--<script></script></div>--></script>", n) << 0;
     QTest::addRow("self-closed after leaving SVG") << "<svg><p>" + Repeat("<x/>", n) << 0;
     QTest::addRow("nested tables") << Repeat("<table><tr><td>", n) << 0;
+    // Without a doctype (quirks mode) a table does not close the paragraph it stands in.
+    QTest::addRow("tables inside a quirks-mode paragraph")
+        << "<p>" + Repeat("<x>", 398) + Repeat("<table><tr><td>", 200) << 0;
     QTest::addRow("reopened formatting")
         << "<p>" + Repeat("<b id=%1>", n) + "</p>" + Repeat("<p>x</p>", 50) << 0;
     QTest::addRow("formatting reopened in blocks") << Repeat("<p><i id=%1>", n) << 0;
