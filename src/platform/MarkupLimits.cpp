@@ -321,8 +321,12 @@ private:
         return !stack.empty() && stack.back().foreign && !(Flag(stack.back()) & Integration);
     }
 
+    // An SVG or MathML element's flags: its integration points (title, desc, foreignObject,
+    // mi, ...) are special and end every scope, as in the tree builder; the rest are neither.
     static std::uint16_t Flag(const TOpen& open) {
-        return open.foreign ? (Flags()[open.tag] & Integration) : Flags()[open.tag];
+        if (!open.foreign)
+            return Flags()[open.tag];
+        return (Flags()[open.tag] & Integration) ? std::uint16_t(Integration | Special | ScopeEdge) : 0;
     }
 
     // Pops the elements from index `i` up, with what that does to the formatting list.
