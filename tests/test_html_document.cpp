@@ -270,9 +270,9 @@ void TestHtmlDocument::limitsBoundTheTree_data() {
     QTest::addRow("end tag hidden in a script")
         << Repeat("<div><script><!--<script></script></div>--></script>", n) << 0;
     QTest::addRow("self-closed after leaving SVG") << "<svg><p>" + Repeat("<x/>", n) << 0;
-    // An SVG title holds HTML, and a block inside it cannot close a paragraph outside.
-    QTest::addRow("block in an SVG title")
-        << "<p>" + Repeat(Repeat("<span>", 100) + "<svg><title><div>", 30) << 0;
+    // An SVG foreignObject holds HTML, and a block inside it cannot close a paragraph outside.
+    QTest::addRow("block in an SVG foreignObject")
+        << "<p>" + Repeat(Repeat("<span>", 100) + "<svg><foreignObject><div>", 30) << 0;
     QTest::addRow("nested tables") << Repeat("<table><tr><td>", n) << 0;
     // Without a doctype (quirks mode) a table does not close the paragraph it stands in.
     QTest::addRow("tables inside a quirks-mode paragraph")
