@@ -48,7 +48,7 @@ void CheckTree(const THtmlDocument& document) {
         const THtmlElement* parent = element->parentElement();
         FUZZ_CHECK(!parent || depth.count(parent) == 1);
         const int level = parent ? depth[parent] + 1 : 1;
-        FUZZ_CHECK(level <= limits.maxDepth + limits.maxFormatting + 8);
+        FUZZ_CHECK(level <= limits.maxTreeDepth());
         depth[element] = level;
     }
 }

@@ -295,8 +295,7 @@ void TestHtmlDocument::limitsBoundTheTree() {
     THtmlDocument doc;
     doc.write(QString::fromLatin1(html + "<p>end</p>"));
     QVERIFY(doc.cuts().any());
-    QVERIFY2(MaxDepth(doc) <= limits.maxDepth + limits.maxFormatting + 8,
-             qPrintable(QString::number(MaxDepth(doc))));
+    QVERIFY2(MaxDepth(doc) <= limits.maxTreeDepth(), qPrintable(QString::number(MaxDepth(doc))));
     // Elements stay in proportion to the page: the tags written plus what the parser may
     // reopen on its own (a budget of 100,000 plus one per four bytes).
     QVERIFY2(doc.all().size() <= size_t(100000 + html.size()), qPrintable(QString::number(doc.all().size())));

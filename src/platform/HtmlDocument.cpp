@@ -4,6 +4,7 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -37,8 +38,8 @@ const GumboVector& ChildrenOf(const GumboNode* node) {
     return node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
 }
 
-// Elements below `node` in document order. Template contents are not part of the document
-// (browsers keep them in a separate fragment), so they are not visited.
+// Elements below `node` in document order, each with its depth. Template contents are not part of the
+// document (browsers keep them in a separate fragment), so they are not visited.
 template <typename Visit> void ForEachElement(const GumboNode* root, Visit&& visit) {
     struct Frame {
         const GumboNode* node;
@@ -57,7 +58,7 @@ template <typename Visit> void ForEachElement(const GumboNode* root, Visit&& vis
         const auto* child = static_cast<const GumboNode*>(children.data[frame.next++]);
         if (!IsElement(child))
             continue;
-        visit(child);
+        visit(child, stack.size()); // the child's depth: the root element has 1
         if (child->type == GUMBO_NODE_ELEMENT)
             stack.push_back({child, 0});
     }
@@ -115,14 +116,28 @@ void THtmlDocument::clear() {
 }
 
 void THtmlDocument::write(const QString& html, const TMarkupLimits& limits) {
-    clear();
-    source = html.toUtf8();
-    markupCuts = LimitMarkup(source, limits);
-    const GumboOptions options = ParserOptions(arena);
-    output = gumbo_parse_with_options(&options, source.constData(), size_t(source.size()));
-
+    // The markup pass follows the tree builder only in outline. Should the tree still stand
+    // deeper than the limits allow, the page is parsed again with the depth limit lowered by
+    // the excess, at most twice, so that no tree goes far past the limit.
+    TMarkupLimits bounds = limits;
     size_t count = 0;
-    ForEachElement(output->document, [&count](const GumboNode*) { ++count; });
+    for (int attempt = 0;; ++attempt) {
+        clear();
+        source = html.toUtf8();
+        markupCuts = LimitMarkup(source, bounds);
+        const GumboOptions options = ParserOptions(arena);
+        output = gumbo_parse_with_options(&options, source.constData(), size_t(source.size()));
+        count = 0;
+        size_t deepest = 0;
+        ForEachElement(output->document, [&](const GumboNode*, size_t depth) {
+            ++count;
+            deepest = std::max(deepest, depth);
+        });
+        const int excess = int(deepest) - limits.maxTreeDepth();
+        if (limits.maxDepth <= 0 || excess <= 0 || attempt == 2 || bounds.maxDepth <= 16)
+            break;
+        bounds.maxDepth = std::max(16, bounds.maxDepth - excess);
+    }
     storage.resize(count);
     allElements.reserve(count);
 
@@ -131,7 +146,7 @@ void THtmlDocument::write(const QString& html, const TMarkupLimits& limits) {
     // open ancestors.
     std::vector<std::pair<const GumboNode*, const THtmlElement*>> open;
     size_t index = 0;
-    ForEachElement(output->document, [&](const GumboNode* node) {
+    ForEachElement(output->document, [&](const GumboNode* node, size_t) {
         while (!open.empty() && open.back().first != node->parent)
             open.pop_back();
         THtmlElement& element = storage[index++];

@@ -16,6 +16,10 @@ struct TMarkupLimits {
     // reader that never looks at it: the page measures, whose visible text excludes both.
     bool dropScriptText = false;
 
+    // The deepest a parsed tree may stand: the parser adds html, body, table sections and
+    // the formatting elements it reopens, beyond what the markup opens.
+    int maxTreeDepth() const { return maxDepth + maxFormatting + 8; }
+
     // No bounds at all (for measuring what they cost).
     static TMarkupLimits None() { return {0, 0, 0, false}; }
     // The bounds, and no script or style text: what the page analysis parses.
@@ -26,7 +30,7 @@ struct TMarkupLimits {
 struct TMarkupCuts {
     bool depth = false;      // tags that would have opened elements beyond maxDepth
     bool attributes = false; // attributes after a tag's first maxAttributes
-    bool formatting = false; // formatting tags beyond maxFormatting active ones
+    bool formatting = false; // formatting tags past maxFormatting active or the reopen budget
     bool any() const { return depth || attributes || formatting; }
 };
 
