@@ -1,15 +1,30 @@
 // Page extraction (document, title, metas, headings, innerText, counts) over every corpus
-// page, against the bare gumbo parse of the same page's UTF-8 bytes with the same parser
-// options (parse errors not recorded). Target: at most 1.5 times the bare parse.
+// page, against the floor of the bare parse of the same page's UTF-8 bytes by Debian's shared
+// libgumbo with the system allocator and the same options (parse errors not recorded): the
+// parse that the extraction was built on before gumbo was linked statically and given an
+// arena. Before that change the extraction cost 1.05 times this floor (docs/benchmarks.md);
+// the target is at most 0.8 times that, 0.84 of the floor.
+//
+// Also measured in the same run: the extraction of the whole markup, script and style text
+// included (static gumbo and the arena alone); the markup limits' pass by itself, against the
+// extraction it is part of (ordinary pages should pay next to nothing for it: at most 5 % of
+// the extraction); how many corpus pages the limits change at all and how many are measured
+// differently for the script text left out (none should be, either way).
 
 #include "support/BenchSupport.h"
 
 #include "pages/PageExtraction.h"
 #include "pages/SiteInfo.h"
+#include "platform/HtmlDocument.h"
+#include "platform/MarkupLimits.h"
 
 #include <gumbo.h>
 
+#include <dlfcn.h>
+
+#include <cstdio>
 #include <ctime>
+#include <functional>
 
 namespace {
 
@@ -36,58 +51,144 @@ double ThreadCpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// Both, page by page and in alternating order, so that a busy stretch of the shared machine or
-// a page still in the cache favours neither. The extraction is the page analysis's whole work
-// on a decoded body; the floor parses the same page's UTF-8 bytes and frees the tree.
-void BM_ExtractionAndBareParse(benchmark::State& state) {
-    GumboOptions options = kGumboDefaultOptions;
+// Debian's shared libgumbo, loaded beside the static copy the program links: its own symbols
+// bind inside it (RTLD_DEEPBIND), so its calls go through its PLT as they did in the program.
+struct TSharedGumbo {
+    GumboOutput* (*parse)(const GumboOptions*, const char*, size_t) = nullptr;
+    void (*destroy)(const GumboOptions*, GumboOutput*) = nullptr;
+    const GumboOptions* defaults = nullptr;
+
+    TSharedGumbo() {
+        void* lib = dlopen("libgumbo.so.1", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+        if (!lib) {
+            std::fprintf(stderr, "bench_page_extraction: %s\n", dlerror());
+            std::exit(2);
+        }
+        parse = reinterpret_cast<decltype(parse)>(dlsym(lib, "gumbo_parse_with_options"));
+        destroy = reinterpret_cast<decltype(destroy)>(dlsym(lib, "gumbo_destroy_output"));
+        defaults = static_cast<const GumboOptions*>(dlsym(lib, "kGumboDefaultOptions"));
+        if (!parse || !destroy || !defaults || parse == &gumbo_parse_with_options) {
+            std::fprintf(stderr, "bench_page_extraction: the shared libgumbo did not load apart\n");
+            std::exit(2);
+        }
+    }
+};
+
+const TSharedGumbo& SharedGumbo() {
+    static const TSharedGumbo gumbo;
+    return gumbo;
+}
+
+// Each variant runs on every page, page by page and in an order that rotates from page to
+// page, so that a busy stretch of the shared machine or a page still in the cache favours
+// none. The extraction is the page analysis's whole work on a decoded body.
+void BM_ExtractionAgainstSharedParse(benchmark::State& state) {
+    const TSharedGumbo& shared = SharedGumbo();
+    GumboOptions options = *shared.defaults;
     options.max_errors = 0;
-    const auto bareParse = [&options](const QByteArray& page) {
-        GumboOutput* output = gumbo_parse_with_options(&options, page.constData(), size_t(page.size()));
-        benchmark::DoNotOptimize(output->root);
-        gumbo_destroy_output(&options, output);
+    const std::vector<std::function<void(size_t)>> variants = {
+        [&](size_t i) {
+            const QByteArray& page = Utf8Pages()[i];
+            GumboOutput* output = shared.parse(&options, page.constData(), size_t(page.size()));
+            benchmark::DoNotOptimize(output->root);
+            shared.destroy(&options, output);
+        },
+        [](size_t i) {
+            TSiteInfo record;
+            ExtractPageFields(record, CorpusPages()[i].text);
+            benchmark::DoNotOptimize(record.plaintext_words);
+        },
+        // The whole markup, script text included: static gumbo and the arena alone.
+        [](size_t i) {
+            TSiteInfo record;
+            THtmlDocument document;
+            document.write(CorpusPages()[i].text, TMarkupLimits::None());
+            ExtractPageFields(record, document);
+            benchmark::DoNotOptimize(record.plaintext_words);
+        },
+        // The markup limits' pass alone (it copies nothing on a page within the limits).
+        [](size_t i) {
+            QByteArray page = Utf8Pages()[i];
+            benchmark::DoNotOptimize(LimitMarkup(page, TMarkupLimits()).any());
+        },
     };
-    const auto extract = [](const QString& text) {
-        TSiteInfo record;
-        ExtractPageFields(record, text);
-        benchmark::DoNotOptimize(record.plaintext_words);
-    };
-    double parseSeconds = 0;
-    double extractSeconds = 0;
-    bool parseFirst = true;
+    std::vector<double> seconds(variants.size(), 0.0);
+    size_t turn = 0;
     for (auto _ : state) {
-        for (size_t i = 0; i < CorpusPages().size(); ++i) {
-            const double t0 = ThreadCpuSeconds();
-            if (parseFirst)
-                bareParse(Utf8Pages()[i]);
-            else
-                extract(CorpusPages()[i].text);
-            const double t1 = ThreadCpuSeconds();
-            if (parseFirst)
-                extract(CorpusPages()[i].text);
-            else
-                bareParse(Utf8Pages()[i]);
-            const double t2 = ThreadCpuSeconds();
-            parseSeconds += parseFirst ? t1 - t0 : t2 - t1;
-            extractSeconds += parseFirst ? t2 - t1 : t1 - t0;
-            parseFirst = !parseFirst;
+        for (size_t i = 0; i < CorpusPages().size(); ++i, ++turn) {
+            for (size_t k = 0; k < variants.size(); ++k) {
+                const size_t v = (turn + k) % variants.size();
+                const double t0 = ThreadCpuSeconds();
+                variants[v](i);
+                seconds[v] += ThreadCpuSeconds() - t0;
+            }
         }
     }
     const double pages = double(state.iterations()) * double(CorpusPages().size());
-    state.counters["parse_ms_per_page"] = parseSeconds * 1e3 / pages;
-    state.counters["extract_ms_per_page"] = extractSeconds * 1e3 / pages;
+    state.counters["shared_parse_ms_per_page"] = seconds[0] * 1e3 / pages;
+    state.counters["extract_ms_per_page"] = seconds[1] * 1e3 / pages;
+    state.counters["extract_whole_markup_ms_per_page"] = seconds[2] * 1e3 / pages;
+    state.counters["limits_ms_per_page"] = seconds[3] * 1e3 / pages;
     state.SetBytesProcessed(state.iterations() * TotalBytes());
 }
-BENCHMARK(BM_ExtractionAndBareParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtractionAgainstSharedParse)->Unit(benchmark::kMillisecond);
+
+// Corpus pages whose markup the limits change (expected: none).
+int PagesChangedByLimits() {
+    int changed = 0;
+    for (const QByteArray& page : Utf8Pages()) {
+        QByteArray bounded = page;
+        if (LimitMarkup(bounded, TMarkupLimits()).any() || bounded != page)
+            ++changed;
+    }
+    return changed;
+}
+
+// Corpus pages whose measures differ when the page analysis parses them (limits, no script
+// text) from those of the whole markup (expected: none).
+int PagesMeasuredDifferently() {
+    int differ = 0;
+    for (const TCorpusPage& page : CorpusPages()) {
+        TSiteInfo analysed;
+        ExtractPageFields(analysed, page.text);
+        TSiteInfo whole;
+        THtmlDocument document;
+        document.write(page.text, TMarkupLimits::None());
+        ExtractPageFields(whole, document);
+        bool same = analysed.sitetitle == whole.sitetitle && analysed.plaintext == whole.plaintext &&
+                    analysed.sitemeta_keywords == whole.sitemeta_keywords &&
+                    analysed.sitemeta_descr == whole.sitemeta_descr &&
+                    analysed.metainfo.size() == whole.metainfo.size();
+        for (qsizetype k = 0; same && k < analysed.metainfo.size(); ++k)
+            same = analysed.metainfo[k].name == whole.metainfo[k].name &&
+                   analysed.metainfo[k].value == whole.metainfo[k].value;
+        if (!same) {
+            ++differ;
+            std::printf("measured differently: %s\n", qPrintable(page.name));
+        }
+    }
+    return differ;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     (void)Utf8Pages();
+    (void)SharedGumbo();
+    std::printf("corpus pages changed by the markup limits: %d of %zu\n", PagesChangedByLimits(),
+                CorpusPages().size());
+    std::printf("corpus pages measured differently without script text: %d of %zu\n",
+                PagesMeasuredDifferently(), CorpusPages().size());
     return RunBenchmarks(argc, argv, [](const TMedianReporter& r) {
-        const auto& counters = r.Result("BM_ExtractionAndBareParse").counters;
+        const auto& counters = r.Result("BM_ExtractionAgainstSharedParse").counters;
         return std::vector<TFigure>{
             {"page extraction, ms per corpus page", counters.at("extract_ms_per_page"), "ms",
-             counters.at("parse_ms_per_page"), "bare gumbo parse of the same bytes", 1.5, 0}};
+             counters.at("shared_parse_ms_per_page"), "bare parse by the shared libgumbo, system allocator",
+             0.84, 0},
+            {"extraction of the whole markup (script text kept)",
+             counters.at("extract_whole_markup_ms_per_page"), "ms", counters.at("shared_parse_ms_per_page"),
+             "bare parse by the shared libgumbo, system allocator", 0, 0},
+            {"markup limits' pass, ms per corpus page", counters.at("limits_ms_per_page"), "ms",
+             counters.at("extract_ms_per_page"), "the page extraction it is part of", 0.05, 0}};
     });
 }

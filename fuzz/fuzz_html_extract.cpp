@@ -12,7 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace {
 
@@ -37,14 +37,19 @@ void CheckCounts(const QString& text, qint32 chars, qint32 words) {
     FUZZ_CHECK(words == ReferenceWords(text));
 }
 
-// Every element's parent comes before it in document order, so the chain ends at the root.
+// Every element's parent comes before it in document order, so the chain ends at the root;
+// no element stands deeper than the markup limits allow, give or take what the parser adds
+// by itself (html, body, table sections, reopened formatting elements).
 void CheckTree(const THtmlDocument& document) {
-    std::unordered_set<const THtmlElement*> seen;
+    const TMarkupLimits limits;
+    std::unordered_map<const THtmlElement*, int> depth;
     for (const THtmlElement* element : document.all()) {
         FUZZ_CHECK(!element->tagName().isEmpty());
         const THtmlElement* parent = element->parentElement();
-        FUZZ_CHECK(!parent || seen.count(parent) == 1);
-        seen.insert(element);
+        FUZZ_CHECK(!parent || depth.count(parent) == 1);
+        const int level = parent ? depth[parent] + 1 : 1;
+        FUZZ_CHECK(level <= limits.maxTreeDepth());
+        depth[element] = level;
     }
 }
 

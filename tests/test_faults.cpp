@@ -3,6 +3,7 @@
 // fetch's rules say, and nothing of the response stays behind in memory.
 
 #include "collect/Parser.h"
+#include "platform/HttpClient.h"
 #include "platform/Semaphore.h"
 #include "settings/TOptions.h"
 #include "support/FaultServer.h"
@@ -25,6 +26,12 @@ QString Started(const QString& url) {
 }
 QString Finished(const QString& url) {
     return kName + QStringLiteral(". Парсинг сайта завершен: ") + url;
+}
+QString MeasuredInPart(const QString& url) {
+    return kName +
+           QStringLiteral(". Разметка страницы выходит за пределы разбора, измерено то, что в них "
+                          "укладывается: ") +
+           url;
 }
 QString FetchFailed(const QString& url) {
     return kName + QStringLiteral(". Ошибка выполнения запроса ") + url;
@@ -120,6 +127,8 @@ private slots:
     void decoding_data();
     void decoding();
     void page50MB();
+    void hostileMarkup_data();
+    void hostileMarkup();
 
 private:
     // Checks what every delivered record shares and that the heap is back where it was.
@@ -148,44 +157,82 @@ void TestFaults::CheckDelivered(const TOutcome& outcome) {
 
 void TestFaults::failedFetch_data() {
     QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QByteArray>("config");
     QTest::addColumn<QByteArray>("response");
+    // Bytes of body sent after the response, one per dripMs when that is set.
+    QTest::addColumn<qint64>("padding");
+    QTest::addColumn<int>("dripMs");
     QTest::addColumn<TEnding>("ending");
-    QTest::addColumn<int>("status");
+    // What the log row says arrived before the transfer failed, and why it failed.
+    QTest::addColumn<QString>("received");
     QTest::addColumn<QString>("error");
 
+    const QByteArray general = "[General]\r\n";
+    const QString got200 = QStringLiteral("HTTP 200 received, then the transfer failed: ");
     const QByteArray partialBody = Head("200 OK", "Content-Type: text/html\r\nContent-Length: 100000\r\n") +
                                    "<html><body><p>" + QByteArray(5000, 'x');
     QTest::addRow("connection reset mid-body")
-        << "http" << partialBody << TEnding::Reset << 200 << "Recv failure";
+        << "http" << general << partialBody << qint64(0) << 0 << TEnding::Reset << got200 << "Recv failure";
     QTest::addRow("truncated chunked body")
-        << "http"
+        << "http" << general
         << Head("200 OK", "Content-Type: text/html\r\nTransfer-Encoding: chunked\r\n") +
                "10\r\n<p>one chunk</p>\r\n"
-        << TEnding::Close << 200 << "outstanding read data";
-    QTest::addRow("non-HTTP answer") << "http" << QByteArray("SSH-2.0-OpenSSH_9.2p1 Debian-2\r\n")
-                                     << TEnding::Close << -1 << "HTTP/0.9";
+        << qint64(0) << 0 << TEnding::Close << got200 << "outstanding read data";
+    const qint64 overCap = TCustomIdHTTP::MaxBodyBytes + 1;
+    QTest::addRow("body over the size cap")
+        << "http" << general
+        << Head("200 OK",
+                "Content-Type: text/html\r\nContent-Length: " + QByteArray::number(overCap) + "\r\n")
+        << overCap << 0 << TEnding::Close << got200 << "Response body larger than";
+    // Headers that never end: each line is short, all of them together are not.
+    QByteArray flood = "HTTP/1.1 200 OK\r\n";
+    for (int i = 0; flood.size() <= TCustomIdHTTP::MaxHeaderBytes; ++i)
+        flood += "X-Flood-" + QByteArray::number(i) + ": " + QByteArray(100, 'f') + "\r\n";
+    QTest::addRow("header flood") << "http" << general << flood << qint64(0) << 0 << TEnding::Close << got200
+                                  << "Response headers larger than";
+    // A byte every 200 ms never trips the read time-out, only the page time-out.
+    QTest::addRow("page time-out mid-body")
+        << "http" << QByteArray("[General]\r\nPageTimeout=1\r\n")
+        << Head("200 OK", "Content-Type: text/html\r\nContent-Length: 1000\r\n") << qint64(1000) << 200
+        << TEnding::Close << got200 << "not received within its time-out of 1 s";
+    QTest::addRow("non-HTTP answer") << "http" << general << QByteArray("SSH-2.0-OpenSSH_9.2p1 Debian-2\r\n")
+                                     << qint64(0) << 0 << TEnding::Close << QString() << "HTTP/0.9";
     QTest::addRow("closes before any status line")
-        << "http" << QByteArray() << TEnding::Close << -1 << "Empty reply from server";
-    QTest::addRow("closes inside the status line")
-        << "http" << QByteArray("HTTP/1.1 20") << TEnding::Close << -1 << "";
+        << "http" << general << QByteArray() << qint64(0) << 0 << TEnding::Close << QString()
+        << "Empty reply from server";
+    QTest::addRow("closes inside the status line") << "http" << general << QByteArray("HTTP/1.1 20")
+                                                   << qint64(0) << 0 << TEnding::Close << QString() << "";
     // A fatal handshake_failure alert in answer to the client hello.
-    QTest::addRow("TLS handshake failure") << "https" << QByteArray::fromHex("15030300020228")
-                                           << TEnding::Close << -1 << "alert handshake failure";
+    QTest::addRow("TLS handshake failure")
+        << "https" << general << QByteArray::fromHex("15030300020228") << qint64(0) << 0 << TEnding::Close
+        << QString() << "alert handshake failure";
 }
 
 void TestFaults::failedFetch() {
     QFETCH(QString, scheme);
+    QFETCH(QByteArray, config);
     QFETCH(QByteArray, response);
+    QFETCH(qint64, padding);
+    QFETCH(int, dripMs);
     QFETCH(TEnding, ending);
-    QFETCH(int, status);
+    QFETCH(QString, received);
     QFETCH(QString, error);
 
+    this->config.write(config);
     TestFaultServer server([&](TFaultConnection& c) {
         if (scheme == u"https")
             c.ReadSome();
         else
             c.ReadRequestHead();
         c.Send(response);
+        if (dripMs > 0) {
+            c.Drip(QByteArray(padding, 'x'), dripMs);
+        } else {
+            const QByteArray block(1024 * 1024, 'x');
+            for (qint64 sent = 0; sent < padding; sent += block.size())
+                if (!c.Send(block.left(qsizetype(std::min<qint64>(block.size(), padding - sent)))))
+                    break;
+        }
         if (ending == TEnding::Reset)
             c.Reset();
     });
@@ -194,8 +241,8 @@ void TestFaults::failedFetch() {
     TOutcome outcome = Analyse(log, url);
 
     CheckDelivered(outcome);
-    // The record keeps the status that arrived and no page data.
-    QCOMPARE(outcome.record->RespCode, status);
+    // A failed transfer has no status, whatever arrived before it broke off, and no page data.
+    QCOMPARE(outcome.record->RespCode, -1);
     QVERIFY(outcome.record->plaintext.isEmpty());
     QVERIFY(outcome.record->sitetitle.isEmpty());
     QCOMPARE(outcome.record->plaintext_chars, 0);
@@ -205,13 +252,18 @@ void TestFaults::failedFetch() {
     QCOMPARE(outcome.rows[0].msg, Started(url));
     QCOMPARE(outcome.rows[1].type, lmtError);
     QCOMPARE(outcome.rows[1].msg, FetchFailed(url));
-    QVERIFY2(!outcome.rows[1].except.isEmpty() && outcome.rows[1].except.contains(error, Qt::CaseInsensitive),
-             qPrintable(outcome.rows[1].except));
+    const QString& except = outcome.rows[1].except;
+    QVERIFY2(!except.isEmpty() && except.contains(error, Qt::CaseInsensitive), qPrintable(except));
+    if (received.isEmpty())
+        QVERIFY2(!except.contains(QStringLiteral("received")), qPrintable(except));
+    else
+        QVERIFY2(except.startsWith(received), qPrintable(except));
     // No failure waits for the read time-out.
     QVERIFY2(outcome.elapsedMs < 5000, qPrintable(QString::number(outcome.elapsedMs)));
     outcome.record.reset();
     log.clear();
     QVERIFY(HeapInUse() - heap < kHeapSlack);
+    this->config.write("[General]\r\n");
 }
 
 void TestFaults::dripPastReadTimeout() {
@@ -343,6 +395,75 @@ void TestFaults::page50MB() {
     outcome.record.reset();
     log.clear();
     QVERIFY2(HeapInUse() - heap < kHeapSlack, qPrintable(QString::number(HeapInUse() - heap)));
+}
+
+QByteArray Repeated(const QByteArray& piece, qsizetype count) {
+    QByteArray out;
+    out.reserve(piece.size() * count);
+    for (qsizetype i = 0; i < count; ++i)
+        out += piece;
+    return out;
+}
+
+void TestFaults::hostileMarkup_data() {
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<qsizetype>("count");
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<QString>("reason");
+
+    // Each page is `count` times the piece (made in the test, not kept; %1 numbers it), then
+    // tail. Each once crashed the program or held a worker for minutes.
+    QTest::addRow("300,000 nested unclosed span")
+        << QByteArray("<span>") << qsizetype(300000) << QByteArray("deep text") << "nested deeper than 400";
+    QTest::addRow("100,000 nested div")
+        << QByteArray("<div>") << qsizetype(100000) << QByteArray("deep text") << "nested deeper than 400";
+    QTest::addRow("1,000,000 nested div")
+        << QByteArray("<div>") << qsizetype(1000000) << QByteArray("deep text") << "nested deeper than 400";
+    QTest::addRow("50 MB of nested div") << QByteArray("<div>") << qsizetype(50 * 1000 * 1000 / 5)
+                                         << QByteArray("deep text") << "nested deeper than 400";
+    QTest::addRow("1,000,000 attributes") << QByteArray("a%1=1 ") << qsizetype(1000000)
+                                          << QByteArray(">deep text") << "more than 400 attributes";
+    QTest::addRow("reopened formatting elements")
+        << QByteArray("<b id=%1>") << qsizetype(10000)
+        << QByteArray("</p>") + Repeated("<p>deep text</p>", 1000) << "formatting elements";
+}
+
+void TestFaults::hostileMarkup() {
+    QFETCH(QByteArray, head);
+    QFETCH(qsizetype, count);
+    QFETCH(QByteArray, tail);
+    QFETCH(QString, reason);
+
+    // Attributes go into one div; the other pieces stand in the body as they are.
+    const bool numbered = head.contains("%1");
+    QByteArray body = head.startsWith("a%1") ? QByteArray("<p><div ") : QByteArray("<p>");
+    if (numbered) {
+        const qsizetype at = head.indexOf("%1");
+        for (qsizetype i = 0; i < count; ++i)
+            body += head.left(at) + QByteArray::number(i) + head.mid(at + 2);
+    } else {
+        body += Repeated(head, count);
+    }
+    body += tail;
+    const QByteArray response = Page(body, "text/html; charset=utf-8");
+    body.clear();
+    TestFaultServer server([&](TFaultConnection& c) {
+        c.ReadRequestHead();
+        c.Send(response);
+    });
+    const QString url = server.url(QStringLiteral("/hostile.html"));
+    TOutcome outcome = Analyse(log, url);
+
+    // Measured on what stands within the limits: the text is there, and a row says so.
+    CheckDelivered(outcome);
+    QCOMPARE(outcome.record->RespCode, 200);
+    QVERIFY(outcome.record->plaintext.contains(QStringLiteral("deep text")));
+    QVERIFY(outcome.record->plaintext_words >= 2);
+    QCOMPARE(outcome.rows.size(), 3);
+    QCOMPARE(outcome.rows[1].type, lmtWarning);
+    QCOMPARE(outcome.rows[1].msg, MeasuredInPart(url));
+    QVERIFY2(outcome.rows[1].except.contains(reason), qPrintable(outcome.rows[1].except));
+    QCOMPARE(outcome.rows[2].msg, Finished(url));
 }
 
 QTEST_GUILESS_MAIN(TestFaults)

@@ -1,3 +1,5 @@
+#include "pages/PageExtraction.h"
+#include "pages/SiteInfo.h"
 #include "platform/HtmlDocument.h"
 
 #include <QtTest>
@@ -6,6 +8,27 @@ namespace {
 
 QString Crlf(const char* text) {
     return QString::fromUtf8(text).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+}
+
+// `count` copies of `piece`, with %1 in it replaced by the copy's number.
+QByteArray Repeat(const QByteArray& piece, int count) {
+    QByteArray out;
+    const qsizetype at = piece.indexOf("%1");
+    for (int i = 0; i < count; ++i)
+        out += at < 0 ? piece : piece.left(at) + QByteArray::number(i) + piece.mid(at + 2);
+    return out;
+}
+
+// The deepest element of the tree: the root has depth 1.
+int MaxDepth(const THtmlDocument& doc) {
+    QHash<const THtmlElement*, int> depth;
+    int deepest = 0;
+    for (const THtmlElement* e : doc.all()) {
+        const int d = e->parentElement() ? depth.value(e->parentElement()) + 1 : 1;
+        depth.insert(e, d);
+        deepest = std::max(deepest, d);
+    }
+    return deepest;
 }
 
 } // namespace
@@ -22,6 +45,13 @@ private slots:
     void domQueries();
     void tagsInAnyLetterCase();
     void rewriteReplacesTree();
+    void deepTreeFreedWithoutLimits();
+    void limitsLeaveOrdinaryMarkupAlone_data();
+    void limitsLeaveOrdinaryMarkupAlone();
+    void limitsBoundTheTree_data();
+    void limitsBoundTheTree();
+    void scriptTextDroppedMeasuresAlike_data();
+    void scriptTextDroppedMeasuresAlike();
 };
 
 void TestHtmlDocument::innerText_data() {
@@ -178,6 +208,142 @@ void TestHtmlDocument::rewriteReplacesTree() {
     QCOMPARE(doc.title(), QStringLiteral("two"));
     QCOMPARE(doc.tags(QStringLiteral("p")).size(), size_t(0));
     QCOMPARE(doc.body()->innerText(), QStringLiteral("2"));
+}
+
+void TestHtmlDocument::deepTreeFreedWithoutLimits() {
+    // 300,000 open spans, parsed without any limit: the tree is freed without walking it
+    // (a recursive walk overflowed the stack), and its text is read without recursion.
+    THtmlDocument doc;
+    doc.write(QString::fromLatin1(Repeat("<span>", 300000) + "deep text"), TMarkupLimits::None());
+    QVERIFY(!doc.cuts().any());
+    QCOMPARE(doc.all().size(), size_t(300000 + 3));
+    QCOMPARE(doc.body()->innerText(), QStringLiteral("deep text"));
+    doc.write(QStringLiteral("<p>after</p>"));
+    QCOMPARE(doc.body()->innerText(), QStringLiteral("after"));
+}
+
+void TestHtmlDocument::limitsLeaveOrdinaryMarkupAlone_data() {
+    // Markup that repeats far past the limits without ever nesting that deep: elements the
+    // parser closes by itself, text that is not markup, void and self-closed elements.
+    QTest::addColumn<QByteArray>("html");
+    const int n = 1000;
+    QTest::addRow("unclosed p") << Repeat("<p>x", n);
+    QTest::addRow("unclosed li") << "<ul>" + Repeat("<li>x", n) + "</ul>";
+    QTest::addRow("unclosed cells and rows") << "<table>" + Repeat("<tr><td>a<td>b", n) + "</table>";
+    QTest::addRow("cells with unclosed font")
+        << "<table><tbody>" + Repeat("<tr><td><font face=a%1>x</td></tr>", n) + "</tbody></table>";
+    QTest::addRow("options") << "<select>" + Repeat("<option>x", n) + "</select>";
+    QTest::addRow("definition list") << "<dl>" + Repeat("<dt>a<dd>b", n) + "</dl>";
+    QTest::addRow("headings") << Repeat("<h1>a<h2>b", n);
+    QTest::addRow("links never closed") << Repeat("<a href=x%1>link", n);
+    QTest::addRow("same font reopened") << Repeat("<p><font size=2>x</p>", n);
+    QTest::addRow("markup in a script") << "<script>" + Repeat("<div>", n) + "</script><p>x</p>";
+    QTest::addRow("markup in an escaped script")
+        << "<script><!--<script>" + Repeat("</div>", n) + "</script>-->" + Repeat("<div>", n) + "</script>";
+    QTest::addRow("markup in a comment") << "<!--" + Repeat("<div>", n) + "-->";
+    QTest::addRow("markup in a textarea") << "<textarea>" + Repeat("<div>", n) + "</textarea>";
+    QTest::addRow("self-closed SVG elements") << "<svg>" + Repeat("<path d='M0 0'/>", n) + "</svg>";
+    QTest::addRow("void elements") << Repeat("<br><img src=x><input><br/>", n);
+    QTest::addRow("400 attributes") << "<div " + Repeat("a%1=1 ", 400) + ">x</div>";
+    QTest::addRow("closed nesting") << Repeat("<div><span><b>x</b></span></div>", n);
+}
+
+void TestHtmlDocument::limitsLeaveOrdinaryMarkupAlone() {
+    QFETCH(QByteArray, html);
+    QByteArray bounded = html;
+    const TMarkupCuts cuts = LimitMarkup(bounded, TMarkupLimits());
+    QVERIFY(!cuts.any());
+    QVERIFY(bounded == html);
+}
+
+void TestHtmlDocument::limitsBoundTheTree_data() {
+    // Pages that nest without end, some in ways that hide the nesting from a plain count of
+    // start and end tags. The parsed tree stays within the depth limit, give or take what the
+    // parser adds by itself (html, body, table sections, reopened formatting elements).
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<int>("attributes"); // the most any element may keep
+    const int n = 3000;
+    QTest::addRow("nested span") << Repeat("<span>", n) << 0;
+    QTest::addRow("nested div") << Repeat("<div>", n) << 0;
+    QTest::addRow("self-closed div") << Repeat("<div/>", n) << 0;
+    QTest::addRow("end tag stopped by a block") << Repeat("<span><div></span>", n) << 0;
+    QTest::addRow("end tag hidden in a script")
+        << Repeat("<div><script><!--<script></script></div>--></script>", n) << 0;
+    QTest::addRow("self-closed after leaving SVG") << "<svg><p>" + Repeat("<x/>", n) << 0;
+    // An SVG foreignObject holds HTML, and a block inside it cannot close a paragraph outside.
+    QTest::addRow("block in an SVG foreignObject")
+        << "<p>" + Repeat(Repeat("<span>", 100) + "<svg><foreignObject><div>", 30) << 0;
+    QTest::addRow("nested tables") << Repeat("<table><tr><td>", n) << 0;
+    // Without a doctype (quirks mode) a table does not close the paragraph it stands in.
+    QTest::addRow("tables inside a quirks-mode paragraph")
+        << "<p>" + Repeat("<x>", 398) + Repeat("<table><tr><td>", 200) << 0;
+    QTest::addRow("reopened formatting")
+        << "<p>" + Repeat("<b id=%1>", n) + "</p>" + Repeat("<p>x</p>", 50) << 0;
+    QTest::addRow("formatting reopened in blocks") << Repeat("<p><i id=%1>", n) << 0;
+    // 32 formatting elements rebuilt in each of 20,000 paragraphs: 640,000 elements from
+    // 160 KB, had the parser been let.
+    QTest::addRow("formatting reopened past the budget")
+        << "<p>" + Repeat("<b id=%1>", 32) + "</p>" + Repeat("<p>x</p>", 20000) << 0;
+    QTest::addRow("attributes") << "<div " + Repeat("a%1=\"1\" ", 20000) + "/>x" << 400;
+    QTest::addRow("attributes of an end tag") << "<p>x</p " + Repeat("a%1 ", 20000) + ">" << 0;
+}
+
+void TestHtmlDocument::limitsBoundTheTree() {
+    QFETCH(QByteArray, html);
+    QFETCH(int, attributes);
+    const TMarkupLimits limits;
+    THtmlDocument doc;
+    doc.write(QString::fromLatin1(html + "<p>end</p>"));
+    QVERIFY(doc.cuts().any());
+    QVERIFY2(MaxDepth(doc) <= limits.maxTreeDepth(), qPrintable(QString::number(MaxDepth(doc))));
+    // Elements stay in proportion to the page: the tags written plus what the parser may
+    // reopen on its own (a budget of 100,000 plus one per four bytes).
+    QVERIFY2(doc.all().size() <= size_t(100000 + html.size()), qPrintable(QString::number(doc.all().size())));
+    // What stands within the limits is measured: the text after the cut-off markup is there.
+    QVERIFY(doc.body()->innerText().endsWith(QStringLiteral("end")));
+    // No element keeps more attributes than allowed.
+    int most = 0;
+    for (const THtmlElement* e : doc.all())
+        for (int i = 0; i <= limits.maxAttributes && !e->getAttribute(QStringLiteral("a%1").arg(i)).isNull();
+             ++i)
+            most = std::max(most, i + 1);
+    QCOMPARE(most, attributes);
+}
+
+void TestHtmlDocument::scriptTextDroppedMeasuresAlike_data() {
+    // The page analysis parses pages without the text of their scripts and style sheets; what
+    // it measures must not change, wherever the scripts stand and whatever they hold.
+    QTest::addColumn<QString>("html");
+    QTest::addRow("scripts and styles in head and body") << QStringLiteral(
+        "<html><head><title>T</title><script>var a = '<h1>no</h1>';</script><style>p{}</style>"
+        "<meta name=description content=d></head><body><h1>H<script>x()</script></h1>"
+        "<p>a<style>b{}</style>b</p><script src=x></script></body></html>");
+    QTest::addRow("end tag in a script string")
+        << QStringLiteral("<script>document.write('</scr' + 'ipt>');</script><h2>after</h2>text");
+    QTest::addRow("escaped script") << QStringLiteral(
+        "<script><!--<script>if (a) document.write('</script>')</script>--></script><h3>h</h3>body");
+    QTest::addRow("unclosed script") << QStringLiteral("<title>t</title><p>x</p><script>var a = 1; <p>not");
+    QTest::addRow("script in a table")
+        << QStringLiteral("<table><script>1</script><tr><td>cell<style>td{}</style></td></tr></table>");
+    QTest::addRow("noscript kept") << QStringLiteral("<body><noscript><h1>No JS</h1></noscript>text</body>");
+    QTest::addRow("SVG script is markup")
+        << QStringLiteral("<svg><script>var x;</script><text>svg text</text></svg><h4>h</h4>");
+}
+
+void TestHtmlDocument::scriptTextDroppedMeasuresAlike() {
+    QFETCH(QString, html);
+    TSiteInfo analysed;
+    ExtractPageFields(analysed, html);
+    TSiteInfo whole;
+    THtmlDocument doc;
+    doc.write(html, TMarkupLimits::None());
+    ExtractPageFields(whole, doc);
+    QCOMPARE(analysed.sitetitle, whole.sitetitle);
+    QCOMPARE(analysed.plaintext, whole.plaintext);
+    QCOMPARE(analysed.sitemeta_descr, whole.sitemeta_descr);
+    QCOMPARE(analysed.metainfo.size(), whole.metainfo.size());
+    for (qsizetype i = 0; i < whole.metainfo.size(); ++i)
+        QCOMPARE(analysed.metainfo[i].value, whole.metainfo[i].value);
 }
 
 QTEST_GUILESS_MAIN(TestHtmlDocument)

@@ -69,6 +69,7 @@ private slots:
     void postFormSendsEncodedBody();
     void postFormFailureLogsErrorText();
     void httpsCertificateChecked();
+    void tls13OnlyServerReached();
     void parserProfilesUseName();
 
 private:
@@ -402,6 +403,19 @@ void TestHttpClient::httpsCertificateChecked() {
     QCOMPARE(log.rows().size(), 0);
     QCOMPARE(server.requests().size(), 1);
     QCOMPARE(server.requests()[0].serverName, QByteArray("localhost"));
+}
+
+void TestHttpClient::tls13OnlyServerReached() {
+    // A server that refuses every version before TLS 1.3 answers as any other.
+    TestHttpServer server(TestHttpServer::Scheme::HttpsTls13Only);
+    server.Serve("/new.html", "<p>only 1.3</p>");
+    config.write("[General]\r\nInsecureTLS=1\r\n");
+    LogCollector log;
+    const THttpResult r = RunGetPage(QStringLiteral("Google"), server.url(QStringLiteral("/new.html")));
+    QVERIFY2(log.rows().isEmpty(), log.rows().isEmpty() ? "" : qPrintable(log.rows()[0].except));
+    QCOMPARE(r.status, 200);
+    QCOMPARE(r.body, QStringLiteral("<p>only 1.3</p>"));
+    QCOMPARE(server.requests().size(), 1);
 }
 
 void TestHttpClient::parserProfilesUseName() {

@@ -26,6 +26,13 @@ QString PageFinished(const QString& engine, const QString& url) {
     return engine + QStringLiteral(". Парсинг сайта завершен: ") + url;
 }
 
+QString PageMarkupCut(const QString& engine, const QString& url) {
+    return engine +
+           QStringLiteral(
+               ". Разметка страницы выходит за пределы разбора, измерено то, что в них укладывается: ") +
+           url;
+}
+
 QString PageFailed(const QString& url) {
     return QStringLiteral("Ошибка парсинга. url: ") + url;
 }

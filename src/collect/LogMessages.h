@@ -19,6 +19,8 @@ QString ParsingFinished(const QString& engine);
 QString PageStarted(const QString& engine, const QString& url);
 // "Google. Парсинг сайта завершен: http://..."
 QString PageFinished(const QString& engine, const QString& url);
+// "Google. Разметка страницы выходит за пределы разбора, измерено то, что в них укладывается: http://..."
+QString PageMarkupCut(const QString& engine, const QString& url);
 // "Ошибка парсинга. url: http://..."
 QString PageFailed(const QString& url);
 // "Google. Ошибка выполнения запроса http://..."

@@ -1,11 +1,29 @@
 #include "collect/Parser.h"
+
+#include "collect/LogMessages.h"
 #include "pages/PageExtraction.h"
 #include "platform/HtmlDocument.h"
 #include "platform/LogData.h"
 #include "platform/Semaphore.h"
 
-#include "collect/LogMessages.h"
 #include <exception>
+
+namespace {
+
+// Which limits a page went past, for the log row that says it was measured in part.
+QString DescribeCuts(const TMarkupCuts& cuts) {
+    const TMarkupLimits limits;
+    QStringList parts;
+    if (cuts.depth)
+        parts << QStringLiteral("elements nested deeper than %1 levels").arg(limits.maxDepth);
+    if (cuts.attributes)
+        parts << QStringLiteral("tags with more than %1 attributes").arg(limits.maxAttributes);
+    if (cuts.formatting)
+        parts << QStringLiteral("more than %1 formatting elements open at once").arg(limits.maxFormatting);
+    return QStringLiteral("Left out: ") + parts.join(QStringLiteral("; "));
+}
+
+} // namespace
 
 void TParser::ParseSite(TSiteInfo* Sender) {
     TSiteInfo* record = Sender;
@@ -27,7 +45,11 @@ void TParser::ParseSite(TSiteInfo* Sender) {
         try {
             // The tag pairs go into the record only at the end, so a failure part-way leaves
             // the texts measured so far and an empty tag list.
-            ExtractPageFields(*record, body);
+            THtmlDocument document;
+            document.write(body, TMarkupLimits::PageAnalysis());
+            if (document.cuts().any())
+                SendToLog(lmtWarning, LogMessages::PageMarkupCut(Name(), url), DescribeCuts(document.cuts()));
+            ExtractPageFields(*record, document);
             extracted = true;
         } catch (const std::exception& e) {
             SendToLog(lmtError, LogMessages::PageFailed(url), QString::fromUtf8(e.what()));

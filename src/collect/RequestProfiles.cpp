@@ -6,6 +6,7 @@
 #include "collect/UrlEncoding.h"
 #include "platform/HttpClient.h"
 #include "platform/LogData.h"
+#include "settings/FetchSettings.h"
 #include "settings/Settings.h"
 
 #include <exception>
@@ -52,6 +53,10 @@ THttpResult FollowRefresh(const QString& name, TCustomIdHTTP& client, const THtt
     const THttpResponse second = client.Get(url);
     TakeResponseDetails(result, second);
     if (second.failed) {
+        // A transfer that broke off leaves the page without a status, whatever the first
+        // response was.
+        if (second.status == -1)
+            result.status = -1;
         LogRequestError(name, url, second.errorText);
         return result;
     }
@@ -62,6 +67,7 @@ THttpResult FollowRefresh(const QString& name, TCustomIdHTTP& client, const THtt
 THttpResult GetPageUnguarded(const QString& name, const QString& url, QString& urlUnderWay,
                              const TStopFlag* stop) {
     TCustomIdHTTP client(GetPageUserAgent, ProfileRequestOptions(stop));
+    client.SetPageTimeout(std::chrono::seconds(PageTimeoutSeconds()));
     urlUnderWay = EncodeUrl(url);
     const THttpResponse response = client.Get(urlUnderWay);
     THttpResult result;

@@ -62,6 +62,6 @@ void ExtractPageFields(TSiteInfo& record, const THtmlDocument& document) {
 
 void ExtractPageFields(TSiteInfo& record, const QString& html) {
     THtmlDocument document;
-    document.write(html);
+    document.write(html, TMarkupLimits::PageAnalysis());
     ExtractPageFields(record, document);
 }

@@ -11,5 +11,5 @@ class THtmlDocument;
 // part-way leaves what was gathered so far.
 void ExtractPageFields(TSiteInfo& record, const THtmlDocument& document);
 
-// Parses `html` and extracts as above.
+// Parses `html` as the page analysis does (TMarkupLimits::PageAnalysis) and extracts as above.
 void ExtractPageFields(TSiteInfo& record, const QString& html);

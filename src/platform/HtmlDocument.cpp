@@ -4,8 +4,8 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
 #include <array>
-#include <cstdlib>
 
 namespace {
 
@@ -38,8 +38,8 @@ const GumboVector& ChildrenOf(const GumboNode* node) {
     return node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
 }
 
-// Elements below `node` in document order. Template contents are not part of the document
-// (browsers keep them in a separate fragment), so they are not visited.
+// Elements below `node` in document order, each with its depth. Template contents are not part of the
+// document (browsers keep them in a separate fragment), so they are not visited.
 template <typename Visit> void ForEachElement(const GumboNode* root, Visit&& visit) {
     struct Frame {
         const GumboNode* node;
@@ -58,7 +58,7 @@ template <typename Visit> void ForEachElement(const GumboNode* root, Visit&& vis
         const auto* child = static_cast<const GumboNode*>(children.data[frame.next++]);
         if (!IsElement(child))
             continue;
-        visit(child);
+        visit(child, stack.size()); // the child's depth: the root element has 1
         if (child->type == GUMBO_NODE_ELEMENT)
             stack.push_back({child, 0});
     }
@@ -83,62 +83,21 @@ QString THtmlElement::innerText() const {
     return RenderedInnerText(node, hint);
 }
 
-// The parser's memory for one document. libgumbo 0.10 loses the strings of a DOCTYPE token met
-// inside a <noscript> of the head (it neither keeps nor frees them), so a page could make every
-// fetch leak as much as it repeats that token. Each block is kept on a list while it is in use;
-// whatever is still on it once the parser has freed its tree is freed here.
-class THtmlDocument::TParserMemory final {
-public:
-    TParserMemory() = default;
-    ~TParserMemory() { FreeRemaining(); }
-    Q_DISABLE_COPY_MOVE(TParserMemory)
+namespace {
 
-    static void* Allocate(void* self, size_t size) {
-        auto* block = static_cast<TBlock*>(std::malloc(sizeof(TBlock) + size));
-        if (!block)
-            return nullptr;
-        auto* memory = static_cast<TParserMemory*>(self);
-        block->prev = &memory->list;
-        block->next = memory->list.next;
-        memory->list.next->prev = block;
-        memory->list.next = block;
-        return block + 1;
-    }
+GumboOptions ParserOptions(TParserArena& arena) {
+    GumboOptions options = kGumboDefaultOptions;
+    options.allocator = &TParserArena::AllocateFor;
+    options.deallocator = &TParserArena::FreeFor;
+    options.userdata = &arena;
+    // Parse errors are never read; not recording them saves time on broken pages.
+    options.max_errors = 0;
+    return options;
+}
 
-    static void Deallocate(void*, void* pointer) {
-        if (!pointer)
-            return;
-        TBlock* block = static_cast<TBlock*>(pointer) - 1;
-        block->prev->next = block->next;
-        block->next->prev = block->prev;
-        std::free(block);
-    }
+} // namespace
 
-    void FreeRemaining() {
-        while (list.next != &list)
-            Deallocate(this, list.next + 1);
-    }
-
-    GumboOptions Options() {
-        GumboOptions options = kGumboDefaultOptions;
-        options.allocator = &Allocate;
-        options.deallocator = &Deallocate;
-        options.userdata = this;
-        // Parse errors are never read; not recording them saves time on broken pages.
-        options.max_errors = 0;
-        return options;
-    }
-
-private:
-    // Two pointers keep the block after it aligned as malloc's own.
-    struct TBlock {
-        TBlock* prev;
-        TBlock* next;
-    };
-    TBlock list{&list, &list};
-};
-
-THtmlDocument::THtmlDocument() : parserMemory(std::make_unique<TParserMemory>()) {}
+THtmlDocument::THtmlDocument() = default;
 
 THtmlDocument::~THtmlDocument() {
     clear();
@@ -148,23 +107,37 @@ void THtmlDocument::clear() {
     allElements.clear();
     storage.clear();
     bodyElement = nullptr;
-    if (output) {
-        const GumboOptions options = parserMemory->Options();
-        gumbo_destroy_output(&options, output);
-    }
+    // The tree lives in the arena: no walk over it (gumbo_destroy_output recurses once per
+    // level, and a deep page overflows the stack).
     output = nullptr;
-    parserMemory->FreeRemaining();
+    arena.Release();
     source.clear();
+    markupCuts = {};
 }
 
-void THtmlDocument::write(const QString& html) {
-    clear();
-    source = html.toUtf8();
-    const GumboOptions options = parserMemory->Options();
-    output = gumbo_parse_with_options(&options, source.constData(), size_t(source.size()));
-
+void THtmlDocument::write(const QString& html, const TMarkupLimits& limits) {
+    // The markup pass follows the tree builder only in outline. Should the tree still stand
+    // deeper than the limits allow, the page is parsed again with the depth limit lowered by
+    // the excess, at most twice, so that no tree goes far past the limit.
+    TMarkupLimits bounds = limits;
     size_t count = 0;
-    ForEachElement(output->document, [&count](const GumboNode*) { ++count; });
+    for (int attempt = 0;; ++attempt) {
+        clear();
+        source = html.toUtf8();
+        markupCuts = LimitMarkup(source, bounds);
+        const GumboOptions options = ParserOptions(arena);
+        output = gumbo_parse_with_options(&options, source.constData(), size_t(source.size()));
+        count = 0;
+        size_t deepest = 0;
+        ForEachElement(output->document, [&](const GumboNode*, size_t depth) {
+            ++count;
+            deepest = std::max(deepest, depth);
+        });
+        const int excess = int(deepest) - limits.maxTreeDepth();
+        if (limits.maxDepth <= 0 || excess <= 0 || attempt == 2 || bounds.maxDepth <= 16)
+            break;
+        bounds.maxDepth = std::max(16, bounds.maxDepth - excess);
+    }
     storage.resize(count);
     allElements.reserve(count);
 
@@ -173,7 +146,7 @@ void THtmlDocument::write(const QString& html) {
     // open ancestors.
     std::vector<std::pair<const GumboNode*, const THtmlElement*>> open;
     size_t index = 0;
-    ForEachElement(output->document, [&](const GumboNode* node) {
+    ForEachElement(output->document, [&](const GumboNode* node, size_t) {
         while (!open.empty() && open.back().first != node->parent)
             open.pop_back();
         THtmlElement& element = storage[index++];

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/MarkupLimits.h"
+#include "platform/ParserArena.h"
+
 #include <QByteArray>
 #include <QString>
 
-#include <memory>
 #include <vector>
 
 struct GumboInternalOutput;
@@ -45,8 +47,12 @@ public:
     THtmlDocument(const THtmlDocument&) = delete;
     THtmlDocument& operator=(const THtmlDocument&) = delete;
 
-    // Parses the whole HTML text, replacing what the document held.
-    void write(const QString& html);
+    // Parses the whole HTML text, replacing what the document held. Markup beyond `limits`
+    // is left out first (see LimitMarkup), so that any page parses in time proportional to
+    // its size; cuts() tells whether that happened.
+    void write(const QString& html, const TMarkupLimits& limits = TMarkupLimits());
+    // What the last write left out of the page.
+    const TMarkupCuts& cuts() const { return markupCuts; }
 
     // The text of the first title element, white space collapsed and trimmed, as browsers
     // give document.title.
@@ -60,9 +66,10 @@ public:
 
 private:
     void clear();
-    // Every block the parser allocates for this document, so that what it loses is freed too.
-    class TParserMemory;
-    std::unique_ptr<TParserMemory> parserMemory;
+    // Every block the parser allocates for this document; the tree goes in one step with it,
+    // along with anything the parser itself loses.
+    TParserArena arena;
+    TMarkupCuts markupCuts;
     // The UTF-8 text the tree points into (unknown tag names are read from it).
     QByteArray source;
     GumboInternalOutput* output = nullptr;

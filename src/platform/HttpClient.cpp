@@ -57,8 +57,10 @@ TCustomIdHTTP::TCustomIdHTTP(const QByteArray& userAgent, const TRequestOptions&
     curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     // Only web URLs: a link taken from a page must never reach a file or another protocol.
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    // TLS 1.2 and 1.3: servers that speak only 1.3 exist, and OpenSSL 3 refuses anything older
+    // than 1.2 at its default security level anyway.
     curl_easy_setopt(handle, CURLOPT_SSLVERSION,
-                     long(CURL_SSLVERSION_TLSv1_0) | long(CURL_SSLVERSION_MAX_TLSv1_2));
+                     long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_3));
     const long verify = options.verifyTls ? 1L : 0L;
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, verify);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L);
@@ -115,6 +117,8 @@ THttpResponse TCustomIdHTTP::Perform(const QString& url, const QByteArray* postB
         response.errorText = QStringLiteral("Unable to create an HTTP client");
         return response;
     }
+    if (pageTimeout.count() > 0 && !pageDeadline)
+        pageDeadline = Clock::now() + pageTimeout;
     QString next = url;
     for (int followed = 0;; ++followed) {
         if (!PerformOne(next, postBody, response))
@@ -165,6 +169,7 @@ bool TCustomIdHTTP::PerformOne(const QString& url, const QByteArray* postBody, T
     errorBuffer[0] = '\0';
     started = lastActivity = Clock::now();
     lastBytes = 0;
+    headerBytes = 0;
     const CURLcode rc = curl_easy_perform(handle);
     current = nullptr;
 
@@ -184,12 +189,20 @@ bool TCustomIdHTTP::PerformOne(const QString& url, const QByteArray* postBody, T
         return true;
     response.failed = true;
     response.body.clear();
+    QString reason;
     if (!abortText.isEmpty())
-        response.errorText = abortText;
+        reason = abortText;
     else if (errorBuffer[0])
-        response.errorText = QString::fromUtf8(errorBuffer);
+        reason = QString::fromUtf8(errorBuffer);
     else
-        response.errorText = QString::fromUtf8(curl_easy_strerror(rc));
+        reason = QString::fromUtf8(curl_easy_strerror(rc));
+    // A status that arrived before the transfer broke off does not make the page a success:
+    // the fetch has no status, and the text says which one came and what went wrong.
+    if (response.status != -1)
+        reason = QStringLiteral("HTTP %1 received, then the transfer failed: %2")
+                     .arg(QString::number(response.status), reason);
+    response.status = -1;
+    response.errorText = reason;
     return false;
 }
 
@@ -209,6 +222,11 @@ size_t TCustomIdHTTP::WriteHeader(char* data, size_t size, size_t count, void* s
     auto* client = static_cast<TCustomIdHTTP*>(self);
     const size_t bytes = size * count;
     THttpResponse& response = *client->current;
+    client->headerBytes += qsizetype(bytes);
+    if (client->headerBytes > MaxHeaderBytes) {
+        client->abortText = QStringLiteral("Response headers larger than %1 bytes").arg(MaxHeaderBytes);
+        return 0;
+    }
     // Every response (an interim 100 Continue too) starts with its status line; the last wins.
     if (bytes > 5 && qstrncmp(data, "HTTP/", 5) == 0) {
         response.statusLine = QString::fromLatin1(data, qsizetype(bytes)).trimmed();
@@ -229,6 +247,11 @@ int TCustomIdHTTP::Progress(void* self, qint64, qint64 dlnow, qint64, qint64 uln
         return 1;
     }
     const Clock::time_point now = Clock::now();
+    if (client->pageDeadline && now >= *client->pageDeadline) {
+        client->abortText = QStringLiteral("The page was not received within its time-out of %1 s")
+                                .arg(double(client->pageTimeout.count()) / 1000.0);
+        return 1;
+    }
     const qint64 bytes = dlnow + ulnow;
     if (bytes != client->lastBytes) {
         client->lastBytes = bytes;

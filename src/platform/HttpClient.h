@@ -8,6 +8,7 @@
 #include "platform/StopFlag.h"
 
 #include <chrono>
+#include <optional>
 
 using CURL = void;
 struct curl_slist;
@@ -27,7 +28,8 @@ struct TRequestOptions {
 
 // What one fetch (with the redirects followed for it) ended with.
 struct THttpResponse {
-    // Status of the last response whose status line arrived; -1 when none did.
+    // Status of the last response whose status line arrived; -1 when none did or when the
+    // transfer failed after it (the error text then names the status that arrived).
     qint32 status = -1;
     // That response's status line, e.g. "HTTP/1.1 404 Not Found".
     QString statusLine;
@@ -48,11 +50,13 @@ struct THttpResponse {
 // The HTTP client behind the request profiles: one libcurl handle that serves one profile call
 // (its fetch, the redirects followed for it and a refresh follow-up) and is freed afterwards,
 // so no connection or cookie outlives the call. Both profiles share these settings:
-// HTTP/1.1; TLS 1.0 to 1.2 with the server name sent; 10 s to connect; 10 s without a byte
+// HTTP/1.1; TLS 1.2 or 1.3 with the server name sent; 10 s to connect; 10 s without a byte
 // aborts (an inactivity time-out, like a socket read time-out); at most 14 redirects followed
 // (the fifteenth redirect response is final, with its own status and body); the fixed request
-// headers. Certificates are checked against the system's trust store unless the caller
-// switches the checks off. The caller's stop flag aborts a transfer within about a second.
+// headers; response headers of at most MaxHeaderBytes per response. A page time-out, when set,
+// bounds the whole call (every hop, redirects and a refresh follow-up included). Certificates are
+// checked against the system's trust store unless the caller switches the checks off. The
+// caller's stop flag aborts a transfer within about a second.
 class TCustomIdHTTP final {
 public:
     static constexpr int ConnectTimeoutMs = 10000;
@@ -60,6 +64,8 @@ public:
     static constexpr int MaxRedirects = 14;
     // A body larger than this fails the fetch instead of filling memory.
     static constexpr qsizetype MaxBodyBytes = 64 * 1024 * 1024;
+    // Headers beyond this (a server that never ends its header block) fail the fetch.
+    static constexpr qsizetype MaxHeaderBytes = 256 * 1024;
 
     TCustomIdHTTP(const QByteArray& userAgent, const TRequestOptions& options);
     ~TCustomIdHTTP();
@@ -80,6 +86,9 @@ public:
     // Keeps the body of a final response with a status of 400 or more (the fetch still fails),
     // so that a caller can read the error message an API sends with it.
     void KeepErrorBody(bool keep) { keepErrorBody = keep; }
+    // Limits everything this client fetches from its first request on to `timeout`; zero (the
+    // default) sets no limit. Set before the first request.
+    void SetPageTimeout(std::chrono::milliseconds timeout) { pageTimeout = timeout; }
 
     // Resolves a reference (absolute, or relative like "/next.html") against `base`.
     // Returns an empty string and sets `error` when either cannot be parsed.
@@ -107,4 +116,8 @@ private:
     std::chrono::steady_clock::time_point started;
     std::chrono::steady_clock::time_point lastActivity;
     qint64 lastBytes = 0;
+    qsizetype headerBytes = 0;
+    // The page time-out and the moment it runs out, fixed by the first request.
+    std::chrono::milliseconds pageTimeout{0};
+    std::optional<std::chrono::steady_clock::time_point> pageDeadline;
 };

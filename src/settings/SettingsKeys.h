@@ -27,6 +27,8 @@ inline constexpr TIntSetting FreqRequests{u"General", u"FreqRequests", 5};
 inline constexpr TIntSetting NumResults{u"General", u"NumResults", 10};
 // Certificate checks of every HTTPS request are switched off when non-zero.
 inline constexpr TIntSetting InsecureTLS{u"General", u"InsecureTLS", 0};
+// The whole-transfer limit of one page fetch, in seconds; below 1 reads as the default.
+inline constexpr TIntSetting PageTimeout{u"General", u"PageTimeout", 60};
 
 // [Google] and [Yandex]: how the query URL is built. "url" is read but never written.
 inline constexpr TTextSetting GoogleDomain{u"Google", u"Domain", u"google.ru"};

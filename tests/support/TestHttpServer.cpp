@@ -41,9 +41,13 @@ QByteArray TestHttpServer::Request::header(const QByteArray& name) const {
 }
 
 TestHttpServer::TestHttpServer(Scheme scheme) : scheme(scheme) {
-    if (scheme == Scheme::Https) {
+    if (scheme != Scheme::Http) {
         const std::string tls = PK_FIXTURES_DIR "/tls/";
-        server = std::make_unique<httplib::SSLServer>((tls + "cert.pem").c_str(), (tls + "key.pem").c_str());
+        auto ssl =
+            std::make_unique<httplib::SSLServer>((tls + "cert.pem").c_str(), (tls + "key.pem").c_str());
+        if (scheme == Scheme::HttpsTls13Only && ssl->is_valid())
+            SSL_CTX_set_min_proto_version(ssl->ssl_context(), TLS1_3_VERSION);
+        server = std::move(ssl);
     } else {
         server = std::make_unique<httplib::Server>();
     }
@@ -87,8 +91,8 @@ void TestHttpServer::Serve(const std::string& path, const QByteArray& body, cons
 }
 
 QString TestHttpServer::baseUrl() const {
-    return scheme == Scheme::Https ? QStringLiteral("https://localhost:%1").arg(serverPort)
-                                   : QStringLiteral("http://127.0.0.1:%1").arg(serverPort);
+    return scheme != Scheme::Http ? QStringLiteral("https://localhost:%1").arg(serverPort)
+                                  : QStringLiteral("http://127.0.0.1:%1").arg(serverPort);
 }
 
 QList<TestHttpServer::Request> TestHttpServer::requests() const {

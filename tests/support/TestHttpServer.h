@@ -42,10 +42,10 @@ public:
         QByteArray header(const QByteArray& name) const;
     };
 
-    enum class Scheme { Http, Https };
+    enum class Scheme { Http, Https, HttpsTls13Only };
 
     // Https uses the self-signed certificate in tests/fixtures/tls, made for "localhost"
-    // (and 127.0.0.1).
+    // (and 127.0.0.1); HttpsTls13Only does too, and refuses every TLS version before 1.3.
     explicit TestHttpServer(Scheme scheme = Scheme::Http);
     ~TestHttpServer();
     TestHttpServer(const TestHttpServer&) = delete;
