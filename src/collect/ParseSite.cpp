@@ -3,6 +3,7 @@
 #include "platform/HtmlDocument.h"
 #include "platform/LogData.h"
 #include "platform/Semaphore.h"
+#include "settings/Settings.h"
 
 #include "collect/LogMessages.h"
 #include <exception>
@@ -27,7 +28,7 @@ void TParser::ParseSite(TSiteInfo* Sender) {
         try {
             // The tag pairs go into the record only at the end, so a failure part-way leaves
             // the texts measured so far and an empty tag list.
-            ExtractPageFields(*record, body);
+            ExtractPageFields(*record, body, ReadSetting(SettingsKeys::MaxTextChars));
             extracted = true;
         } catch (const std::exception& e) {
             SendToLog(lmtError, LogMessages::PageFailed(url), QString::fromUtf8(e.what()));

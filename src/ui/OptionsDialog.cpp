@@ -115,6 +115,7 @@ void TOptionsForm::BuildControls() {
     cxtrckbrThreadCount->SetRange(3, 30);
     cxtrckbrThreadCount->SetTickInterval(2);
     cxspndtFreq = NewSpinEdit(QStringLiteral("cxspndtFreq"), 2);
+    cxspndtFreq->setMaximum(TOptions::MaxFreqRequests);
     cbbResults = NewFixedList(QStringLiteral("cbbResults"), ResultCounts());
     auto* general = new QGridLayout(grpGeneral);
     general->setColumnStretch(1, 1);
