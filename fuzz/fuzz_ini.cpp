@@ -1,5 +1,6 @@
 // The INI reader and writer over arbitrary file contents: config.ini is edited by hand, so any
-// bytes may stand in it. Reading must not fault, and a write must change only its own key.
+// bytes may stand in it. Reading must not fault, and a write must change only its own key and
+// keep the file's encoding.
 
 #include "FuzzCheck.h"
 
@@ -57,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TIniFile ini(path);
     QStringList sections;
     QStringList keys;
-    Candidates(QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)), sections, keys);
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    Candidates(TIniFile::DecodeFileText(bytes), sections, keys);
 
     QList<QString> before;
     for (const QString& section : sections) {
@@ -82,6 +84,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString writtenKey = QStringLiteral("FuzzKey");
     ini.WriteString(section, writtenKey, QStringLiteral("written value"));
     FUZZ_CHECK(ini.ReadString(section, writtenKey, QString()) == u"written value");
+    // A UTF-16 file stays UTF-16 of its byte order: whole code units behind the same mark.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QFile file(path);
+        FUZZ_CHECK(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        FUZZ_CHECK(written.startsWith(bytes.first(2)) && written.size() % 2 == 0);
+    }
     qsizetype at = 0;
     for (const QString& s : sections) {
         for (const QString& key : keys) {

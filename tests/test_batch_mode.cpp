@@ -140,6 +140,9 @@ private slots:
     void badArguments_data();
     void badArguments();
     void exportFailure();
+    void exportCheckedBeforeRun_data();
+    void exportCheckedBeforeRun();
+    void controlCharactersStripped();
     void helpAndNoDisplay();
     void refusedWithUsage_data();
     void refusedWithUsage();
@@ -476,6 +479,61 @@ void TestBatchMode::exportFailure() {
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines[0].startsWith("num;engine;"));
     QCOMPARE(lines[1], QByteArray("Average Values All SE;;;;;;;;;;;;;;;;;;;;;;\r"));
+}
+
+void TestBatchMode::exportCheckedBeforeRun_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addRow("file system that makes no files") << QStringLiteral("/proc/pk-export.csv");
+    QTest::addRow("folder at the name") << dir.filePath(QStringLiteral("folder.csv"));
+}
+
+// A file that cannot be created fails the batch at once, before any engine is asked, and
+// leaves nothing behind.
+void TestBatchMode::exportCheckedBeforeRun() {
+    QFETCH(QString, target);
+    QDir(dir.path()).mkpath(QStringLiteral("folder.csv"));
+    const QString phraseFile = write(QStringLiteral("one.txt"), "alpha\n");
+    const TProgramRun run = RunProgram({QStringLiteral("--batch"), phraseFile, QStringLiteral("--export"),
+                                        target, QStringLiteral("--config"), config()});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(QString::fromUtf8(run.err).contains(QStringLiteral("Cannot write the file \"%1\"").arg(target)),
+             run.err.constData());
+    QVERIFY2(!run.err.contains("Сбор выдачи"), run.err.constData());
+    QVERIFY(!QFileInfo(target).isFile());
+}
+
+// NUL, escape and other C0 controls leave the phrases when the file is read; a tab stays. The
+// log keeps one row per line and says how many phrases were cleaned.
+void TestBatchMode::controlCharactersStripped() {
+    const QString phraseFile =
+        write(QStringLiteral("controls.txt"), QByteArray("al\0pha\nbe\x1b[0mta\tx\nplain\n", 24));
+    const QString out = dir.filePath(QStringLiteral("controls.csv"));
+    write(QStringLiteral("controls.ini"), engines->configIni() + "[Export]\nCsvEncoding=utf-8\n");
+    const TProgramRun run =
+        RunProgram({QStringLiteral("--batch"), phraseFile, QStringLiteral("--export"), out,
+                    QStringLiteral("--config"), dir.filePath(QStringLiteral("controls.ini"))});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY(!run.err.contains('\0'));
+    QVERIFY(!run.err.contains('\x1b'));
+    QStringList messages;
+    for (const QString& line : QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList f = line.split(u'\t');
+        QCOMPARE(f.size(), 4);
+        messages << f[2];
+    }
+    QCOMPARE(messages.count(QStringLiteral("Из ключевых слов удалены управляющие символы. Количество: 2")),
+             1);
+    QVERIFY(messages.contains(QStringLiteral("Сбор выдачи Google. Ключевое слово: alpha")));
+    QVERIFY(messages.contains(QStringLiteral("Сбор выдачи Яндекс. Ключевое слово: be[0mta x")));
+
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QStringList> records = ParseCsv(QString::fromUtf8(file.readAll().mid(3)));
+    QSet<QString> keywords;
+    for (const QStringList& row : records.mid(1, records.size() - 4))
+        keywords << row[3];
+    QCOMPARE(keywords,
+             (QSet<QString>{QStringLiteral("alpha"), QStringLiteral("be[0mta\tx"), QStringLiteral("plain")}));
 }
 
 void TestBatchMode::helpAndNoDisplay() {

@@ -1,5 +1,6 @@
 #include "results/Averages.h"
 #include "results/CsvExport.h"
+#include "results/CsvExportTarget.h"
 #include "results/RunController.h"
 #include "results/TabFilter.h"
 #include "support/TempConfig.h"
@@ -134,6 +135,10 @@ private slots:
     void writeFailures_data();
     void writeFailures();
     void secondExportReplacesFirst();
+    void formulaGuard_data();
+    void formulaGuard();
+    void targetChecked_data();
+    void targetChecked();
 
 private:
     QTemporaryDir dir;
@@ -412,6 +417,96 @@ void TestCsvExport::secondExportReplacesFirst() {
     QCOMPARE(text, kHeader + u"\r\n" + RowLine(1, {kYandex, QStringLiteral("k"), 200, 4, 2}) + u"\r\n" +
                        AvgLine(kYandexLabel, QStringLiteral("4"), QStringLiteral("2")) + u"\r\n" +
                        AvgLine(kAllLabel, QStringLiteral("4"), QStringLiteral("2")) + u"\r\n");
+}
+
+void TestCsvExport::formulaGuard_data() {
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("cell");
+
+    const QByteArray on("[Export]\r\nCsvEncoding=utf-8\r\n");
+    const QByteArray off("[Export]\r\nCsvEncoding=utf-8\r\nCsvFormulaGuard=0\r\n");
+    QTest::addRow("link formula") << on << QStringLiteral("=HYPERLINK(\"http://evil.example/x\",\"Click\")")
+                                  << QStringLiteral(
+                                         "\"'=HYPERLINK(\"\"http://evil.example/x\"\",\"\"Click\"\")\"");
+    QTest::addRow("at sign") << on << QStringLiteral("@SUM(A1:A9)") << QStringLiteral("'@SUM(A1:A9)");
+    QTest::addRow("plus") << on << QStringLiteral("+7 495 000") << QStringLiteral("'+7 495 000");
+    QTest::addRow("minus") << on << QStringLiteral("-1") << QStringLiteral("'-1");
+    QTest::addRow("tab") << on << QStringLiteral("\t=1") << QStringLiteral("'\t=1");
+    QTest::addRow("carriage return") << on << QStringLiteral("\r=1") << QStringLiteral("\"'\r=1\"");
+    QTest::addRow("sign inside") << on << QStringLiteral("a=b-c") << QStringLiteral("a=b-c");
+    QTest::addRow("space first") << on << QStringLiteral(" =1") << QStringLiteral(" =1");
+    QTest::addRow("Cyrillic") << on << QStringLiteral("купить слона") << QStringLiteral("купить слона");
+    QTest::addRow("empty") << on << QString() << QString();
+    QTest::addRow("guard off") << off << QStringLiteral("=1+1") << QStringLiteral("=1+1");
+    QTest::addRow("guard off, quoting kept")
+        << off << QStringLiteral("=\"a\";1") << QStringLiteral("\"=\"\"a\"\";1\"");
+}
+
+// The text stands in the phrase, the snippet title and the description; the numbers of the row
+// (a response code of -1 among them) and the averages line come out as before.
+void TestCsvExport::formulaGuard() {
+    QFETCH(QByteArray, config);
+    QFETCH(QString, text);
+    QFETCH(QString, cell);
+
+    TFixture fx;
+    fx.config.write(config);
+    TRow row{kGoogle, text, -1, 3, 4};
+    row.title = text;
+    row.description = text;
+    fx.fill({row});
+    const QByteArray bytes = ReadAll(fx.exportTo(dir.filePath(QStringLiteral("guard.csv"))));
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QString expected =
+        kHeader + QStringLiteral("\r\n") +
+        QStringLiteral("1;Google;-1;%1;u1;%1;3;0;%1;0;0;;0;0;;0;0;;0;0;4;0\r\n").arg(cell) +
+        AvgLine(kGoogleLabel, QString(), QString()) + QStringLiteral("\r\n") +
+        AvgLine(kAllLabel, QString(), QString()) + QStringLiteral("\r\n");
+    QCOMPARE(QString::fromUtf8(bytes.mid(3)), expected);
+}
+
+void TestCsvExport::targetChecked_data() {
+    QTest::addColumn<QString>("name");  // under the test's folder unless absolute
+    QTest::addColumn<QString>("error"); // empty: the check passes
+    QTest::addRow("new file") << QStringLiteral("new") << QString();
+    QTest::addRow("existing file") << QStringLiteral("existing.csv") << QString();
+    QTest::addRow("folder at the name")
+        << QStringLiteral("folder.csv") << QStringLiteral("Cannot write the file");
+    QTest::addRow("nothing can be made there")
+        << QStringLiteral("/proc/pk-check.csv")
+        << QStringLiteral("Cannot write the file \"/proc/pk-check.csv\"");
+    QTest::addRow("names no file") << QStringLiteral("sub/") << QStringLiteral("names no file");
+}
+
+// The check before a batch run: it raises what the export would, and leaves the folder as it
+// found it (no new file, an existing one byte for byte).
+void TestCsvExport::targetChecked() {
+    QFETCH(QString, name);
+    QFETCH(QString, error);
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(QStringLiteral("folder.csv"));
+    QDir(folder.path()).mkdir(QStringLiteral("sub"));
+    QFile existing(folder.filePath(QStringLiteral("existing.csv")));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("old;content\r\n");
+    existing.close();
+    const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    const QString target = name.startsWith(u'/') ? name : folder.filePath(name);
+    QString message;
+    try {
+        CheckCsvExportTarget(target);
+    } catch (const ECsvExportError& e) {
+        message = e.Message();
+    }
+    if (error.isEmpty())
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+    else
+        QVERIFY2(message.contains(error), qPrintable(message));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QCOMPARE(ReadAll(existing.fileName()), QByteArray("old;content\r\n"));
+    QVERIFY(!QFile::exists(QStringLiteral("/proc/pk-check.csv")));
 }
 
 QTEST_GUILESS_MAIN(TestCsvExport)

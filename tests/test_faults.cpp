@@ -367,8 +367,8 @@ void TestFaults::decoding() {
 }
 
 void TestFaults::page50MB() {
-    // Ten million words in one paragraph: 50 MB of markup, fetched, parsed and measured whole;
-    // once the record is freed, none of it stays behind.
+    // Ten million words in one paragraph: 50 MB of markup, fetched, parsed and measured whole,
+    // the text kept only up to its cap; once the record is freed, none of it stays behind.
     constexpr int kWords = 10 * 1024 * 1024;
     QByteArray body = "<html><head><title>Big</title></head><body><p>";
     body.reserve(kWords * 5 + 64);
@@ -390,6 +390,9 @@ void TestFaults::page50MB() {
     QCOMPARE(outcome.record->sitetitle, QStringLiteral("Big"));
     QCOMPARE(outcome.record->plaintext_words, kWords);
     QCOMPARE(outcome.record->plaintext_chars, kWords * 5 - 1);
+    // Only the first MaxTextChars characters stay for the views and the analysis.
+    QCOMPARE(outcome.record->plaintext.size(), qsizetype(SettingsKeys::MaxTextChars.defaultValue));
+    QVERIFY(outcome.record->plaintext.startsWith(QStringLiteral("word word ")));
     QCOMPARE(outcome.rows.size(), 2);
     QCOMPARE(outcome.rows[1].msg, Finished(url));
     outcome.record.reset();

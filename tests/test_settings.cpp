@@ -1,11 +1,15 @@
 #include "platform/IniFile.h"
 #include "platform/ThreadPool.h"
 #include "settings/EngineSettings.h"
+#include "settings/Settings.h"
 #include "settings/SourceSettings.h"
 #include "settings/TOptions.h"
 #include "support/TempConfig.h"
 
+#include <QStringEncoder>
 #include <QtTest>
+
+#include <limits>
 
 class TestSettings : public QObject {
     Q_OBJECT
@@ -15,7 +19,11 @@ private slots:
     void readInteger();
     void readStringRules();
     void onlyThreradCountIsRead();
+    void freqRequestsClamped_data();
+    void freqRequestsClamped();
     void writeKeepsOtherLines();
+    void utf16FileKeepsItsEncoding_data();
+    void utf16FileKeepsItsEncoding();
     void saveNeverWritesUrl();
     void unwritableFileStopsAtFirstKey();
     void poolMaximumRule();
@@ -88,6 +96,33 @@ void TestSettings::onlyThreradCountIsRead() {
     QCOMPARE(options.NumResults(), 15);
 }
 
+void TestSettings::freqRequestsClamped_data() {
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("expected");
+    QTest::addRow("ordinary") << QByteArray("7") << 7;
+    QTest::addRow("no pause") << QByteArray("0") << 0;
+    QTest::addRow("negative") << QByteArray("-5") << 0;
+    QTest::addRow("dialog maximum") << QByteArray("2147483") << TOptions::MaxFreqRequests;
+    QTest::addRow("one past it") << QByteArray("2147484") << TOptions::MaxFreqRequests;
+    QTest::addRow("largest integer") << QByteArray("2147483647") << TOptions::MaxFreqRequests;
+    QTest::addRow("hexadecimal largest") << QByteArray("0x7FFFFFFF") << TOptions::MaxFreqRequests;
+    QTest::addRow("smallest integer") << QByteArray("-2147483648") << 0;
+}
+
+// The run waits FreqRequests * 1000 ms in a 32-bit integer: every loaded value must keep that
+// product in range, or a huge pause wraps around to none at all.
+void TestSettings::freqRequestsClamped() {
+    QFETCH(QByteArray, value);
+    QFETCH(int, expected);
+    TempConfig cfg;
+    cfg.write("[General]\r\nFreqRequests=" + value + "\r\n");
+    TOptions options(nullptr);
+    QCOMPARE(options.FreqRequests(), expected);
+    QVERIFY(qint64(options.FreqRequests()) * 1000 <= std::numeric_limits<int>::max());
+    options.SetFreqRequests(value.toInt(nullptr, 0));
+    QCOMPARE(options.FreqRequests(), expected);
+}
+
 void TestSettings::writeKeepsOtherLines() {
     TempConfig cfg;
     cfg.write("; hand-written\r\n[General]\r\nThreradCount=5\r\nExtra=keep me\r\n\r\n[Other]\r\nx=1\r\n");
@@ -96,6 +131,36 @@ void TestSettings::writeKeepsOtherLines() {
     options.SaveParam();
     QCOMPARE(cfg.read(), QByteArray("; hand-written\r\n[General]\r\nThreradCount=9\r\nExtra=keep me\r\n"
                                     "FreqRequests=5\r\nNumResults=10\r\n\r\n[Other]\r\nx=1\r\n"));
+}
+
+void TestSettings::utf16FileKeepsItsEncoding_data() {
+    QTest::addColumn<int>("encoding");
+    QTest::addRow("little-endian") << int(QStringConverter::Utf16LE);
+    QTest::addRow("big-endian") << int(QStringConverter::Utf16BE);
+}
+
+// A config.ini saved as UTF-16 by an editor is read as such, and a write keeps it UTF-16 with
+// its byte-order mark: no line of it turns UTF-8.
+void TestSettings::utf16FileKeepsItsEncoding() {
+    QFETCH(int, encoding);
+    const auto utf16 = [encoding](const QString& text) {
+        QStringEncoder encoder{QStringConverter::Encoding(encoding)};
+        return QByteArray(encoder.encode(QChar(0xFEFF) + text));
+    };
+    TempConfig cfg;
+    cfg.write(utf16(QStringLiteral("[General]\r\nThreradCount=12\r\n\r\n[Google]\r\nDomain=гугл.рф\r\n")));
+    TOptions options(nullptr);
+    QCOMPARE(options.ThreadCount(), 12);
+    QCOMPARE(ReadSetting(SettingsKeys::GoogleDomain), QStringLiteral("гугл.рф"));
+
+    options.SetThreadCount(9);
+    options.SaveParam();
+    WriteSetting(SettingsKeys::YandexDomain, QStringLiteral("яндекс.рф"));
+    QCOMPARE(cfg.read(),
+             utf16(QStringLiteral("[General]\r\nThreradCount=9\r\nFreqRequests=5\r\nNumResults=10\r\n"
+                                  "\r\n[Google]\r\nDomain=гугл.рф\r\n\r\n[Yandex]\r\n"
+                                  "Domain=яндекс.рф\r\n")));
+    QCOMPARE(ReadSetting(SettingsKeys::YandexDomain), QStringLiteral("яндекс.рф"));
 }
 
 void TestSettings::saveNeverWritesUrl() {

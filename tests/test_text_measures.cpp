@@ -1,4 +1,5 @@
 #include "collect/Keywords.h"
+#include "pages/PageExtraction.h"
 #include "pages/SiteInfo.h"
 #include "pages/TextMeasures.h"
 
@@ -11,6 +12,11 @@ private slots:
     void calcCharsWords();
     void newRecordIsEmpty();
     void phraseListKeepsEveryLine();
+    void controlCharactersStripped_data();
+    void controlCharactersStripped();
+    void visibleTextCapped_data();
+    void visibleTextCapped();
+    void everyPageTextCapped();
 };
 
 void TestTextMeasures::calcCharsWords_data() {
@@ -59,6 +65,82 @@ void TestTextMeasures::phraseListKeepsEveryLine() {
     const QStringList lines{QStringLiteral("a "), QString(), QStringLiteral("a "), QStringLiteral(" b")};
     const TKeywords list(lines);
     QCOMPARE(list.words, lines);
+}
+
+void TestTextMeasures::controlCharactersStripped_data() {
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<QString>("kept");
+    QTest::addRow("NUL") << QStringLiteral("al") + QChar(0) + QStringLiteral("pha")
+                         << QStringLiteral("alpha");
+    QTest::addRow("escape sequence") << QStringLiteral("\x1b[31mred") << QStringLiteral("[31mred");
+    QTest::addRow("every C0 but tab") << QStringLiteral("\x01\x08\x0b\x0c\x1f|\t|") << QStringLiteral("|\t|");
+    QTest::addRow("tab stays") << QStringLiteral("a\tb") << QStringLiteral("a\tb");
+    QTest::addRow("DEL and C1 stay") << QStringLiteral("a\x7f\u0085b") << QStringLiteral("a\x7f\u0085b");
+    QTest::addRow("only controls") << QStringLiteral("\x02\x03") << QString();
+    QTest::addRow("Cyrillic untouched") << QStringLiteral("купить слона") << QStringLiteral("купить слона");
+}
+
+// The count says how many phrases changed, so the run can log it; the others stay as they are.
+void TestTextMeasures::controlCharactersStripped() {
+    QFETCH(QString, phrase);
+    QFETCH(QString, kept);
+    QStringList phrases{QStringLiteral("x"), phrase, QString()};
+    QCOMPARE(StripControlCharacters(phrases), phrase == kept ? 0 : 1);
+    QCOMPARE(phrases, (QStringList{QStringLiteral("x"), kept, QString()}));
+}
+
+void TestTextMeasures::visibleTextCapped_data() {
+    QTest::addColumn<int>("maxChars");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("chars");
+    QTest::addColumn<int>("words");
+    QTest::addRow("shorter than the cap")
+        << 10 << QStringLiteral("ab cd") << QStringLiteral("ab cd") << 5 << 2;
+    QTest::addRow("exactly the cap") << 5 << QStringLiteral("ab cd") << QStringLiteral("ab cd") << 5 << 2;
+    QTest::addRow("cut, counted whole")
+        << 4 << QStringLiteral("ab cd ef") << QStringLiteral("ab c") << 8 << 3;
+    QTest::addRow("pair not split") << 3 << QStringLiteral("ab😀c") << QStringLiteral("ab") << 5 << 1;
+    QTest::addRow("pair kept whole") << 4 << QStringLiteral("ab😀c") << QStringLiteral("ab😀") << 5 << 1;
+    QTest::addRow("below 1 takes the default")
+        << 0 << QStringLiteral("ab cd") << QStringLiteral("ab cd") << 5 << 2;
+}
+
+void TestTextMeasures::visibleTextCapped() {
+    QFETCH(int, maxChars);
+    QFETCH(QString, body);
+    QFETCH(QString, kept);
+    QFETCH(int, chars);
+    QFETCH(int, words);
+    TSiteInfo r;
+    ExtractPageFields(r, QStringLiteral("<html><body>") + body + QStringLiteral("</body></html>"), maxChars);
+    QCOMPARE(r.plaintext, kept);
+    QCOMPARE(r.plaintext_chars, chars);
+    QCOMPARE(r.plaintext_words, words);
+}
+
+// The title, the metas and the headings keep at most the cap too, in the record and in the tag
+// pairs, with their counts made on the whole texts.
+void TestTextMeasures::everyPageTextCapped() {
+    TSiteInfo r;
+    ExtractPageFields(
+        r,
+        QStringLiteral("<html><head><title>Title long</title><meta name=keywords content=\"k1 k2\">"
+                       "<meta name=description content=describe></head>"
+                       "<body><h1>Heading one</h1><p>p</p></body></html>"),
+        4);
+    QCOMPARE(r.sitetitle, QStringLiteral("Titl"));
+    QCOMPARE(r.sitetitle_chars, 10);
+    QCOMPARE(r.sitetitle_words, 2);
+    QCOMPARE(r.sitemeta_keywords, QStringLiteral(" k1 "));
+    QCOMPARE(r.sitemeta_keywords_chars, 6);
+    QCOMPARE(r.sitemeta_descr, QStringLiteral(" des"));
+    QCOMPARE(r.sitemeta_descr_chars, 9);
+    QStringList pairs;
+    for (const TMetaInfo& tag : r.metainfo)
+        pairs << tag.name + u'=' + tag.value;
+    QCOMPARE(pairs, (QStringList{QStringLiteral("title=Titl"), QStringLiteral("keywords=k1 k"),
+                                 QStringLiteral("description=desc"), QStringLiteral("H1=Head")}));
 }
 
 QTEST_GUILESS_MAIN(TestTextMeasures)

@@ -224,6 +224,7 @@ private slots:
     void toolbarOpensOptionsAndAbout();
     void tabsFollowTheMemo();
     void phraseTabsShowTheirRows();
+    void controlCharactersLeaveThePhrases();
     void emptyMemoFinishesAtOnce();
     void runControlAndProgress();
     void averages_data();
@@ -342,6 +343,28 @@ void TestMainWindow::phraseTabsShowTheirRows() {
     // Every group is unfolded on a tab change.
     for (int g = 0; g < w.results().GroupCount(); ++g)
         QVERIFY(w.form->ResultsView()->isExpanded(w.results().GroupIndex(g)));
+}
+
+// A NUL or escape pasted into the memo is queried, shown and filtered without it, and the log
+// says so once.
+void TestMainWindow::controlCharactersLeaveThePhrases() {
+    TWindow w;
+    w.start(QStringLiteral("al") + QChar(0) + QStringLiteral("pha\nbe\x1bta\tx"));
+    QCOMPARE(w.tabCaptions(),
+             (QStringList{QStringLiteral("All"), QStringLiteral("alpha"), QStringLiteral("beta\tx")}));
+    QVERIFY(w.waitIdle());
+    w.showTab(1);
+    QCOMPARE(w.shownRows(),
+             (QStringList{kYandex + QStringLiteral("|alpha"), kYandex + QStringLiteral("|alpha"),
+                          kGoogle + QStringLiteral("|alpha"), kGoogle + QStringLiteral("|alpha")}));
+    TMemTable& log = w.controller().dxmdtLog();
+    QStringList warnings;
+    for (int row = 0; row < log.RecordCount(); ++row) {
+        if (log.IntValue(row, log.FieldByName(QStringLiteral("type"))) == lmtWarning)
+            warnings << log.TextValue(row, log.FieldByName(QStringLiteral("Message")));
+    }
+    QCOMPARE(warnings,
+             QStringList{QStringLiteral("Из ключевых слов удалены управляющие символы. Количество: 2")});
 }
 
 void TestMainWindow::emptyMemoFinishesAtOnce() {

@@ -89,6 +89,7 @@ private slots:
     void everyControlEnablesSave();
     void saveThreadCountAppliesPoolRule();
     void saveWritesAllThreeSections();
+    void hugePauseShownAndSavedAtMaximum();
     void closeDropsChanges_data();
     void closeDropsChanges();
     void enterDoesNothing();
@@ -229,6 +230,20 @@ void TestOptionsDialog::saveWritesAllThreeSections() {
     // "url" is read, never written.
     QCOMPARE(Stored(cfg, "Google", "url"), QStringLiteral("<none>"));
     QCOMPARE(Stored(cfg, "Yandex", "url"), QStringLiteral("<none>"));
+}
+
+// A pause too long for the run's millisecond count opens at the dialog's maximum, and a save
+// writes that maximum back instead of the value that waited no time at all.
+void TestOptionsDialog::hugePauseShownAndSavedAtMaximum() {
+    TempConfig cfg;
+    cfg.write("[General]\r\nFreqRequests=2147483647\r\n");
+    Fixture f;
+    QCOMPARE(f.Freq()->maximum(), TOptions::MaxFreqRequests);
+    QCOMPARE(f.Freq()->value(), TOptions::MaxFreqRequests);
+    f.Freq()->setValue(7);
+    f.Freq()->setValue(f.Freq()->maximum() + 1);
+    f.Save()->click();
+    QCOMPARE(Stored(cfg, "General", "FreqRequests"), QString::number(TOptions::MaxFreqRequests));
 }
 
 void TestOptionsDialog::closeDropsChanges_data() {

@@ -7,6 +7,7 @@
 #include "platform/LogData.h"
 #include "results/Averages.h"
 #include "results/CsvExport.h"
+#include "results/CsvExportTarget.h"
 #include "results/RunController.h"
 #include "results/TabFilter.h"
 
@@ -33,32 +34,42 @@ QString OneLine(QString text) {
 }
 
 // Everything that can be checked before a run that may take long: a mistake found only at
-// the export would throw the whole run away.
-bool CheckRequest(const TBatchRequest& request, QStringList& phrases) {
+// the export would throw the whole run away. Returns kBatchCompleted when all is well, else
+// the exit status, the message printed.
+int CheckRequest(const TBatchRequest& request, QStringList& phrases) {
     QFile file(request.phrasesFile);
     if (!QFileInfo(request.phrasesFile).isFile() || !file.open(QIODevice::ReadOnly)) {
         PrintError(QStringLiteral("cannot read the phrase file \"%1\": %2")
                        .arg(request.phrasesFile, QFileInfo::exists(request.phrasesFile)
                                                      ? file.errorString()
                                                      : QStringLiteral("no such file")));
-        return false;
+        return kBatchBadArguments;
     }
     if (!SplitPhraseText(file.readAll(), phrases)) {
         PrintError(QStringLiteral("the phrase file \"%1\" is not UTF-8 text").arg(request.phrasesFile));
-        return false;
+        return kBatchBadArguments;
     }
-    if (request.tab && *request.tab != kAllTabCaption && !phrases.contains(*request.tab)) {
+    // The tab names a phrase as the run queries it, without control characters.
+    QStringList queried = phrases;
+    StripControlCharacters(queried);
+    if (request.tab && *request.tab != kAllTabCaption && !queried.contains(*request.tab)) {
         PrintError(QStringLiteral("no phrase of \"%1\" reads \"%2\", so there is no such tab")
                        .arg(request.phrasesFile, *request.tab));
-        return false;
+        return kBatchBadArguments;
     }
     const QFileInfo target(CsvFileName(request.exportFile));
     if (!target.absoluteDir().exists()) {
         PrintError(
             QStringLiteral("cannot write the file \"%1\": its folder does not exist").arg(target.filePath()));
-        return false;
+        return kBatchBadArguments;
     }
-    return true;
+    try {
+        CheckCsvExportTarget(request.exportFile);
+    } catch (const ECsvExportError& e) {
+        PrintError(e.Message());
+        return kBatchExportFailed;
+    }
+    return kBatchCompleted;
 }
 
 } // namespace
@@ -74,8 +85,8 @@ QString LogRowLine(const TMemTable& dxmdtLog, int row) {
 
 int RunBatchMode(const TBatchRequest& request) {
     QStringList phrases;
-    if (!CheckRequest(request, phrases))
-        return kBatchBadArguments;
+    if (const int status = CheckRequest(request, phrases); status != kBatchCompleted)
+        return status;
 
     TRunController controller([](IParserHost* host) { return std::make_unique<TGParser>(host); },
                               [](IParserHost* host) { return std::make_unique<TYParser>(host); });

@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 TKeywords::TKeywords(const QStringList& words) : words(words) {}
 
 bool SplitPhraseText(const QByteArray& bytes, QStringList& phrases) {
@@ -20,4 +22,16 @@ bool SplitPhraseText(const QByteArray& bytes, QStringList& phrases) {
         text.chop(1);
     phrases = text.split(u'\n');
     return true;
+}
+
+qsizetype StripControlCharacters(QStringList& phrases) {
+    const auto isControl = [](QChar c) { return c.unicode() < 0x20 && c != u'\t'; };
+    qsizetype changed = 0;
+    for (QString& phrase : phrases) {
+        if (std::any_of(phrase.cbegin(), phrase.cend(), isControl)) {
+            phrase.removeIf(isControl);
+            ++changed;
+        }
+    }
+    return changed;
 }

@@ -17,3 +17,7 @@ public:
 // all end a line, empty lines are phrases too, and the line break that ends the last line adds
 // no phrase. A leading byte-order mark is dropped. Returns false for text that is not UTF-8.
 bool SplitPhraseText(const QByteArray& bytes, QStringList& phrases);
+
+// Takes the C0 control characters other than tab (NUL, escape, ...) out of every phrase: they
+// would run two log rows together and reach the export. Returns how many phrases changed.
+qsizetype StripControlCharacters(QStringList& phrases);

@@ -45,4 +45,9 @@ QString PostFailed(const QString& client, const QString& errorText) {
     return client + QStringLiteral(". ") + errorText;
 }
 
+QString PhraseControlsStripped(qsizetype phrases) {
+    return QStringLiteral("Из ключевых слов удалены управляющие символы. Количество: ") +
+           QString::number(phrases);
+}
+
 } // namespace LogMessages

@@ -27,5 +27,7 @@ QString PageFailed(const QString& url);
 QString RequestFailed(const QString& engine, const QString& url);
 // "Google. " + the caller's own error text (the form POST's failure line)
 QString PostFailed(const QString& client, const QString& errorText);
+// "Из ключевых слов удалены управляющие символы. Количество: 2"
+QString PhraseControlsStripped(qsizetype phrases);
 
 } // namespace LogMessages

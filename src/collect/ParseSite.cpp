@@ -5,6 +5,7 @@
 #include "platform/HtmlDocument.h"
 #include "platform/LogData.h"
 #include "platform/Semaphore.h"
+#include "settings/Settings.h"
 
 #include <exception>
 
@@ -49,7 +50,7 @@ void TParser::ParseSite(TSiteInfo* Sender) {
             document.write(body, TMarkupLimits::PageAnalysis());
             if (document.cuts().any())
                 SendToLog(lmtWarning, LogMessages::PageMarkupCut(Name(), url), DescribeCuts(document.cuts()));
-            ExtractPageFields(*record, document);
+            ExtractPageFields(*record, document, ReadSetting(SettingsKeys::MaxTextChars));
             extracted = true;
         } catch (const std::exception& e) {
             SendToLog(lmtError, LogMessages::PageFailed(url), QString::fromUtf8(e.what()));

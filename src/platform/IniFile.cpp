@@ -15,8 +15,33 @@ QMutex& fileLock() {
     return lock;
 }
 
+// The file's encoding, kept by a write: UTF-8, or UTF-16 when the file starts with its
+// byte-order mark (editors on other systems save "Unicode" so).
+struct FileEncoding {
+    QStringConverter::Encoding encoding = QStringConverter::Utf8;
+};
+
+FileEncoding encodingOf(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xFE"))
+        return {QStringConverter::Utf16LE};
+    if (bytes.startsWith("\xFE\xFF"))
+        return {QStringConverter::Utf16BE};
+    return {};
+}
+
+// Every byte-order mark is kept as U+FEFF (the caller counts and strips them); a byte that
+// ends a UTF-16 file half-way reads as U+FFFD.
+QString decodeText(const QByteArray& bytes, FileEncoding encoding) {
+    QStringConverter::Flags flags = QStringConverter::Flag::ConvertInitialBom;
+    if (encoding.encoding != QStringConverter::Utf8)
+        flags |= QStringConverter::Flag::Stateless;
+    QStringDecoder decoder(encoding.encoding, flags);
+    return decoder.decode(bytes);
+}
+
 struct RawLines {
     QStringList lines;
+    FileEncoding encoding;
     QString eol = QStringLiteral("\n");
     bool endsWithEol = true;
     // Byte-order marks before the first line: no content, but a write puts them back.
@@ -30,8 +55,9 @@ RawLines readLines(const QString& path) {
         return result;
     // Every leading byte-order mark is taken off (fromUtf8 would take off one and keep the
     // rest as text), so that the first line means the same before and after a write.
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    QString text = utf8.decode(file.readAll());
+    const QByteArray bytes = file.readAll();
+    result.encoding = encodingOf(bytes);
+    QString text = decodeText(bytes, result.encoding);
     while (result.boms < text.size() && text.at(result.boms) == QChar(0xFEFF))
         ++result.boms;
     text.remove(0, result.boms);
@@ -81,6 +107,10 @@ qsizetype findSection(const QStringList& lines, const QString& section) {
 }
 
 } // namespace
+
+QString TIniFile::DecodeFileText(const QByteArray& bytes) {
+    return decodeText(bytes, encodingOf(bytes));
+}
 
 EIniWriteError::EIniWriteError(const QString& path)
     : std::runtime_error(QString(QStringLiteral("Unable to write to ") + path).toStdString()) {}
@@ -203,7 +233,9 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     }
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
-    const QByteArray bytes = text.toUtf8();
+    // In the encoding the file had, so that a UTF-16 file never gets UTF-8 lines.
+    QStringEncoder encoder(raw.encoding.encoding);
+    const QByteArray bytes = encoder.encode(text);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (created)
             QFile::remove(path);

@@ -14,6 +14,8 @@ public:
 // An INI file read and written by path, the way the system's profile functions do it:
 // every access opens the file, touches one key and closes it; section and key names match
 // without regard to letter case; a write keeps every other line of the file as it was.
+// The file is UTF-8, or UTF-16 of either byte order when it starts with that byte-order mark;
+// a write keeps the encoding the file had.
 class TIniFile final {
 public:
     explicit TIniFile(const QString& path);
@@ -29,6 +31,9 @@ public:
     // Both raise EIniWriteError when the file cannot be written.
     void WriteString(const QString& section, const QString& key, const QString& value) const;
     void WriteInteger(const QString& section, const QString& key, qint32 value) const;
+
+    // The text of a file's bytes as the reader sees them, byte-order marks kept as U+FEFF.
+    static QString DecodeFileText(const QByteArray& bytes);
 
     // The integer conversion of ReadInteger, for texts from elsewhere.
     static bool ParseInteger(const QString& text, qint32& value);

@@ -1,6 +1,7 @@
 #include "results/CsvExport.h"
 
 #include "platform/MemTable.h"
+#include "results/CsvFormulaGuard.h"
 #include "settings/Settings.h"
 
 #include <QSaveFile>
@@ -52,16 +53,18 @@ QString CsvField(const QString& text) {
     return u'"' + quoted + u'"';
 }
 
-QString RowLine(const TMemTable& table, int row, const std::vector<int>& fields) {
+QString RowLine(const TMemTable& table, int row, const std::vector<int>& fields, bool formulaGuard) {
     QStringList cells;
     cells.reserve(static_cast<qsizetype>(fields.size()));
     for (const int field : fields) {
-        if (table.Field(field).type == TFieldType::String)
-            cells.append(CsvField(table.TextValue(row, field)));
-        else if (table.IsNull(row, field))
+        if (table.Field(field).type == TFieldType::String) {
+            const QString text = table.TextValue(row, field);
+            cells.append(CsvField(formulaGuard ? FormulaGuardedText(text) : text));
+        } else if (table.IsNull(row, field)) {
             cells.append(QString());
-        else
+        } else {
             cells.append(QString::number(table.IntValue(row, field)));
+        }
     }
     return cells.join(u';');
 }
@@ -143,7 +146,8 @@ QString CsvFileName(const QString& chosen) {
     return lastPart.contains(u'.') ? chosen : chosen + u".csv";
 }
 
-QStringList BuildCsvLines(TMemTable& dxmdtMain, const TAverages& averages, const QString& yandexName) {
+QStringList BuildCsvLines(TMemTable& dxmdtMain, const TAverages& averages, const QString& yandexName,
+                          bool formulaGuard) {
     const std::vector<int> fields = ExportedFields(dxmdtMain);
     QStringList lines;
     if (dxmdtMain.Active()) {
@@ -155,7 +159,7 @@ QStringList BuildCsvLines(TMemTable& dxmdtMain, const TAverages& averages, const
         const int count = dxmdtMain.VisibleCount();
         lines.reserve(count + averages.groups.size() + 2);
         for (int i = 0; i < count; ++i)
-            lines.append(RowLine(dxmdtMain, dxmdtMain.VisibleRow(i), fields));
+            lines.append(RowLine(dxmdtMain, dxmdtMain.VisibleRow(i), fields, formulaGuard));
     }
     for (const TAverageLine& group : averages.groups) {
         const QString label = group.engine == yandexName ? QStringLiteral("Average Values Яндекс")
@@ -194,7 +198,8 @@ QString ExportCsv(TMemTable& dxmdtMain, const TAverages& averages, const QString
         throw ECsvExportError(
             QStringLiteral("Cannot write the export: \"%1\" names no file").arg(chosenFileName));
     const QString fileName = CsvFileName(chosenFileName);
-    const QByteArray bytes = EncodeCsv(BuildCsvLines(dxmdtMain, averages, yandexName), CsvEncodingSetting());
+    const QByteArray bytes = EncodeCsv(
+        BuildCsvLines(dxmdtMain, averages, yandexName, CsvFormulaGuardSetting()), CsvEncodingSetting());
 
     const auto fail = [&fileName](const QString& reason) {
         return ECsvExportError(QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, reason));

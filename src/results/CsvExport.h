@@ -34,15 +34,18 @@ QString CsvFileName(const QString& chosen);
 // Every line of the export without line ends: the header and the rows the table's filter lets
 // through (none when the table is not open), then one averages line per engine group of
 // `averages` and the overall line. `yandexName` is the Yandex parser's name; its group gets the
-// Yandex label, any other group the Google one.
-QStringList BuildCsvLines(TMemTable& dxmdtMain, const TAverages& averages, const QString& yandexName);
+// Yandex label, any other group the Google one. With `formulaGuard` every text cell of the rows
+// passes through FormulaGuardedText (results/CsvFormulaGuard.h); numbers are never touched.
+QStringList BuildCsvLines(TMemTable& dxmdtMain, const TAverages& averages, const QString& yandexName,
+                          bool formulaGuard = true);
 
 // The lines, each followed by CR LF, in `encoding`: Windows-1251 with "?" for a character it
 // cannot hold and no byte-order mark, or UTF-8 behind a byte-order mark.
 QByteArray EncodeCsv(const QStringList& lines, TCsvEncoding encoding);
 
 // The whole export of what the table shows: builds every line in memory, then writes the file
-// in one pass, replacing what it held. Returns the file name used (CsvFileName). Raises
-// ECsvExportError when the file cannot be written; the table is unchanged in every case.
+// in one pass, replacing what it held. The settings "CsvEncoding" and "CsvFormulaGuard" of
+// section "Export" choose the encoding and the formula guard. Returns the file name used (CsvFileName).
+// Raises ECsvExportError when the file cannot be written; the table is unchanged in every case.
 QString ExportCsv(TMemTable& dxmdtMain, const TAverages& averages, const QString& yandexName,
                   const QString& chosenFileName);

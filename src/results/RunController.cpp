@@ -1,6 +1,7 @@
 #include "results/RunController.h"
 
 #include "collect/Keywords.h"
+#include "collect/LogMessages.h"
 #include "collect/Parser.h"
 #include "pages/SiteInfo.h"
 #include "platform/Delay.h"
@@ -147,14 +148,18 @@ void TRunController::WMSaveLog(TLogData* data) {
     if (stopFlag.load() || !data)
         return; // closing: the message is dropped
 
+    StoreLogRow(*data);
+    ServePendingEvents();
+}
+
+void TRunController::StoreLogRow(const TLogData& data) {
     logTable.DisableControls();
     const qint32 remembered = logTable.CurrentRecId();
     qint32 recId = 0;
     try {
-        recId =
-            logTable.AppendRecord({data->dt, static_cast<int>(data->msgtype), data->msg, data->msgExcept});
+        recId = logTable.AppendRecord({data.dt, static_cast<int>(data.msgtype), data.msg, data.msgExcept});
     } catch (const std::exception&) {
-        // The row is lost; the lock is still given back below.
+        // The row is lost; the caller still gives the lock back.
     }
     // The focused log row stays where it was; the very first row becomes current.
     if (remembered != 0)
@@ -162,14 +167,15 @@ void TRunController::WMSaveLog(TLogData* data) {
     logTable.EnableControls();
     if (recId != 0)
         emit logAppended(recId);
-    ServePendingEvents();
 }
 
 bool TRunController::Start(const QStringList& memoLines) {
     if (running || shutDown)
         return false;
     mainTable.SetFiltered(false);
-    keywords = std::make_unique<TKeywords>(memoLines);
+    QStringList lines = memoLines;
+    const qsizetype stripped = StripControlCharacters(lines);
+    keywords = std::make_unique<TKeywords>(lines);
     tagTable.Close();
     tagTable.Open();
     tagTable.SetFiltered(true);
@@ -180,6 +186,9 @@ bool TRunController::Start(const QStringList& memoLines) {
     SetProgress(progressPos, 0);
     running = true;
     emit runningChanged(true);
+    // Stored directly: this is the GUI thread, which a hand-over would wait for.
+    if (stripped > 0)
+        StoreLogRow(TLogData(lmtWarning, LogMessages::PhraseControlsStripped(stripped)));
     gParser->isComplete = false;
     yParser->isComplete = false;
 

@@ -57,8 +57,10 @@ public:
     // gives RecordLock back in every case.
     void WMAddRecord(TSiteInfo* record);
 
-    // Starts a run over the memo lines (the window has rebuilt its phrase tabs already).
-    // Returns false, doing nothing, while a run is going or after Shutdown.
+    // Starts a run over the memo lines (the window has rebuilt its phrase tabs already). C0
+    // control characters other than tab are taken out of the phrases, with a log row saying
+    // how many phrases held them. Returns false, doing nothing, while a run is going or after
+    // Shutdown.
     bool Start(const QStringList& memoLines);
     bool Running() const { return running; }
     // True while a record or log hand-over is being handled further up the GUI thread's stack.
@@ -89,6 +91,8 @@ signals:
 
 private:
     void CreateTables();
+    // GUI thread: appends one row to the log table and announces it.
+    void StoreLogRow(const TLogData& data);
     void CheckingQueue();
     void FinishRun();
     void SetProgress(int position, int maximum);

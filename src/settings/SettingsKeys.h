@@ -29,6 +29,9 @@ inline constexpr TIntSetting NumResults{u"General", u"NumResults", 10};
 inline constexpr TIntSetting InsecureTLS{u"General", u"InsecureTLS", 0};
 // The whole-transfer limit of one page fetch, in seconds; below 1 reads as the default.
 inline constexpr TIntSetting PageTimeout{u"General", u"PageTimeout", 60};
+// The longest page text (visible text, title, metas, headings) kept for the views and the
+// analysis, in UTF-16 code units; the counts are always made on the whole text.
+inline constexpr TIntSetting MaxTextChars{u"General", u"MaxTextChars", 2'000'000};
 
 // [Google] and [Yandex]: how the query URL is built. "url" is read but never written.
 inline constexpr TTextSetting GoogleDomain{u"Google", u"Domain", u"google.ru"};
@@ -68,6 +71,8 @@ inline constexpr TIntSetting RightWidth{u"Position", u"RWidth", 320};
 
 // [Export]: "windows-1251" or "utf-8".
 inline constexpr TTextSetting CsvEncoding{u"Export", u"CsvEncoding", u"windows-1251"};
+// Non-zero: a text cell that a spreadsheet would take for a formula gets a leading "'".
+inline constexpr TIntSetting CsvFormulaGuard{u"Export", u"CsvFormulaGuard", 1};
 
 // [Semantic]: the text-semantic service. The two digest pieces are secrets: never logged.
 inline constexpr TTextSetting SemanticUrl{u"Semantic", u"URL", u""};

@@ -11,7 +11,7 @@ TOptions::TOptions(ThreadPool* pool) {
 
 void TOptions::LoadParam() {
     FThreadCount.store(ReadSetting(SettingsKeys::ThreadCount));
-    FFreqRequests.store(ReadSetting(SettingsKeys::FreqRequests));
+    FFreqRequests.store(ClampedFreqRequests(ReadSetting(SettingsKeys::FreqRequests)));
     FNumResults.store(ReadSetting(SettingsKeys::NumResults));
 }
 

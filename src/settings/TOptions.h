@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <limits>
 
 class ThreadPool;
 
@@ -23,13 +24,22 @@ public:
     qint32 ThreadCount() const { return FThreadCount.load(); }
     void SetThreadCount(qint32 v) { FThreadCount.store(v); }
     qint32 FreqRequests() const { return FFreqRequests.load(); }
-    void SetFreqRequests(qint32 v) { FFreqRequests.store(v); }
+    void SetFreqRequests(qint32 v) { FFreqRequests.store(ClampedFreqRequests(v)); }
     qint32 NumResults() const { return FNumResults.load(); }
     void SetNumResults(qint32 v) { FNumResults.store(v); }
 
     static constexpr qint32 DefaultThreadCount = SettingsKeys::ThreadCount.defaultValue;
     static constexpr qint32 DefaultFreqRequests = SettingsKeys::FreqRequests.defaultValue;
     static constexpr qint32 DefaultNumResults = SettingsKeys::NumResults.defaultValue;
+
+    // The longest pause the Options dialog offers: its milliseconds still fit the 32-bit
+    // integer that the collection run waits for.
+    static constexpr qint32 MaxFreqRequests = std::numeric_limits<qint32>::max() / 1000;
+    // A pause from the file or a caller brought into 0..MaxFreqRequests. Below the dialog's
+    // minimum of 2 the file may ask for shorter pauses (0: none), as it always could.
+    static constexpr qint32 ClampedFreqRequests(qint32 seconds) {
+        return seconds < 0 ? 0 : (seconds > MaxFreqRequests ? MaxFreqRequests : seconds);
+    }
 
 private:
     std::atomic<qint32> FThreadCount{DefaultThreadCount};

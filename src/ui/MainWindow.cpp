@@ -350,13 +350,17 @@ void TMainForm::actStartExecute() {
     // further line, empty lines inside are phrases too.
     QStringList lines;
     SplitPhraseText(phraseEdit->toPlainText().toUtf8(), lines);
+    // The tabs name the phrases as the run will query them; the run strips the same control
+    // characters again and logs that it did.
+    QStringList phrases = lines;
+    StripControlCharacters(phrases);
 
     // One tab per memo line after "All"; the previous run's tabs go. "All" becomes active
     // first, so that removing the others changes no active tab.
     phraseTabs->setCurrentIndex(0);
     while (phraseTabs->count() > 1)
         phraseTabs->removeTab(phraseTabs->count() - 1);
-    for (const QString& line : lines) {
+    for (const QString& line : phrases) {
         // The caption is shown as typed: an ampersand is no shortcut marker here.
         QString shown = line;
         shown.replace(u'&', QStringLiteral("&&"));

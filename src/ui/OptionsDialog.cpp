@@ -121,6 +121,7 @@ void TOptionsForm::BuildControls() {
     threadCountBar->SetRange(3, 30);
     threadCountBar->SetTickInterval(2);
     freqSpin = NewSpinEdit(QStringLiteral("cxspndtFreq"), 2);
+    freqSpin->setMaximum(TOptions::MaxFreqRequests);
     resultsCombo = NewFixedList(QStringLiteral("cbbResults"), ResultCounts());
     auto* general = new QGridLayout(grpGeneral);
     general->setColumnStretch(1, 1);
