@@ -18,6 +18,8 @@ class QTableView;
 class TLogGrid;
 class TLogModel;
 class TMemTableModel;
+class QToolButton;
+class TResultsChartView;
 class TResultsModel;
 class TResultsView;
 class TStatusTextPanel;
@@ -42,6 +44,7 @@ public:
     TRunController* Controller() const { return controller.get(); }
     TResultsModel* ResultsModel() const { return resultsModel; }
     TResultsView* ResultsView() const { return resultsView; }
+    TResultsChartView* ChartView() const { return chartView; }
 
     // The text the next "Content analyze" sends.
     QString SemText() const { return semText; }
@@ -50,9 +53,12 @@ public:
     void actOptionsExecute();
     void actExportExecute();
     void actAboutExecute();
-    // The export of the active tab into `chosenFileName` (".csv" added when it has no dot).
+    // The export of the active tab into `chosenFileName` (".csv" added when it has no dot), or
+    // for a name ending in ".xlsx" a workbook of every tab that opens on the active one.
     // A failure is shown in the error box; returns the file written, empty after a failure.
     QString ExportTo(const QString& chosenFileName);
+    // Focuses and selects the result row with `recId` in the grid (a click on the chart).
+    void SelectResultRow(qint32 recId);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -94,6 +100,9 @@ private:
     QTabBar* phraseTabs = nullptr;
     TResultsView* resultsView = nullptr;
     TResultsModel* resultsModel = nullptr;
+    QSplitter* chartSplitter = nullptr;
+    TResultsChartView* chartView = nullptr;
+    QToolButton* chartButton = nullptr;
     QWidget* detailPanel = nullptr;
     QTableView* tagView = nullptr;
     TMemTableModel* tagModel = nullptr;

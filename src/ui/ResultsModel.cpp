@@ -149,7 +149,12 @@ bool TResultsModel::RowLess(int a, int b) const {
     int c = ka.compare(kb, Qt::CaseInsensitive);
     if (c == 0)
         c = ka.compare(kb, Qt::CaseSensitive);
-    return c != 0 ? c < 0 : a < b;
+    if (c != 0)
+        return c < 0;
+    // One phrase's rows by position, whatever order their pages finished in.
+    const qint32 na = table->IntValue(a, FieldIndexOf(TResultField::Num));
+    const qint32 nb = table->IntValue(b, FieldIndexOf(TResultField::Num));
+    return na != nb ? na < nb : a < b;
 }
 
 void TResultsModel::Rebuild() {

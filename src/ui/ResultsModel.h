@@ -14,7 +14,8 @@ class TMemTable;
 // The results view's model over the rows that the result table's filter lets through (the
 // active tab): one top-level group row per engine ("Яндекс" before "Google") followed by that
 // group's footer row; the data rows are the group row's children, sorted by "keyword" and,
-// within one phrase, in arrival order. The averages come from the one computation that the
+// within one phrase, by position ("num" ascending; equal positions in arrival order), also
+// while rows arrive. The averages come from the one computation that the
 // CSV export uses, so the screen and the file agree on which rows count.
 //
 // The table takes every record at once; new rows reach the view in batches (one flush per

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "results/Averages.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+class TMemTable;
+
+// What every export of a tab writes, whatever the file format: the columns (each field of the
+// result table but the page text), the rows in table order and the averages lines in the
+// view's order. The CSV file and the workbook both take their content from here, so they can
+// never disagree.
+
+// The exported columns as field indexes, in table order.
+std::vector<int> ExportedFields(const TMemTable& dxmdtMain);
+
+// The physical rows that the tab with `caption` shows, in table order (arrival order), without
+// touching the table's filter; none when the table is not open.
+std::vector<int> TabRows(const TMemTable& dxmdtMain, const QString& caption);
+
+// The physical rows that the table's filter lets through now (the active tab).
+std::vector<int> VisibleRows(const TMemTable& dxmdtMain);
+
+// The averages over `rows`, as the view computes them for the tab that shows exactly those.
+TAverages AveragesOf(const TMemTable& dxmdtMain, const std::vector<int>& rows);
+
+// Nearest whole number, a half going to the even neighbour (10.5 -> 10, 11.5 -> 12).
+qint64 RoundHalfToEven(double value);
+
+// One averages line as exported: its label and, per averaged field, the rounded value (none
+// when no row counts).
+struct TExportAverageRow {
+    QString label;
+    std::array<std::optional<qint64>, kAveragedFieldCount> values;
+};
+
+// The lines in the order the view shows its footers: one per engine group, then the overall
+// line.
+// `yandexName` is the Yandex parser's name; its group gets the Yandex label, any other the
+// Google one.
+QList<TExportAverageRow> ExportAverageRows(const TAverages& averages, const QString& yandexName);
+
+// Keeps the table's current row for a walk over it and suspends the views bound to it.
+class TTableWalkGuard final {
+public:
+    explicit TTableWalkGuard(TMemTable& table);
+    ~TTableWalkGuard();
+    Q_DISABLE_COPY_MOVE(TTableWalkGuard)
+
+private:
+    TMemTable& table;
+    qint32 currentRecId;
+};
