@@ -39,9 +39,13 @@ std::vector<int> VisibleRows(const TMemTable& dxmdtMain) {
 }
 
 TAverages AveragesOf(const TMemTable& dxmdtMain, const std::vector<int>& rows) {
+    return AveragesOf(dxmdtMain, rows, false);
+}
+
+TAverages AveragesOf(const TMemTable& dxmdtMain, const std::vector<int>& rows, bool byContent) {
     if (!dxmdtMain.Active())
         return TAverages();
-    TAveragesAccumulator accumulator;
+    TAveragesAccumulator accumulator(byContent);
     for (const int row : rows)
         accumulator.Add(dxmdtMain, row);
     return accumulator.Result();
@@ -76,9 +80,21 @@ QList<TExportAverageRow> ExportAverageRows(const TAverages& averages, const QStr
         const QString label = group.engine == yandexName ? QStringLiteral("Average Values Яндекс")
                                                          : QStringLiteral("Average Values Google");
         rows.append(RowOf(group, label));
+        for (const TAverageLine& sub : group.subGroups)
+            rows.append(RowOf(sub, SubGroupLabel(label, sub.content)));
     }
     rows.append(RowOf(averages.overall, QStringLiteral("Average Values All SE")));
     return rows;
+}
+
+QString SubGroupLabel(const QString& engineLabel, const QString& content) {
+    constexpr qsizetype kShown = 60;
+    QString text = content.simplified();
+    if (text.isEmpty())
+        text = QStringLiteral("(no text)");
+    else if (text.size() > kShown)
+        text = text.left(kShown) + u'…';
+    return engineLabel + QStringLiteral(": ") + text;
 }
 
 TTableWalkGuard::TTableWalkGuard(TMemTable& t) : table(t), currentRecId(t.CurrentRecId()) {

@@ -39,11 +39,20 @@ struct TExportAverageRow {
     std::array<std::optional<qint64>, kAveragedFieldCount> values;
 };
 
-// The lines in the order the view shows its footers: one per engine group, then the overall
-// line.
+// The lines in the order the view shows its footers: per engine group its line followed by the
+// lines of its page-text sub-groups (when the view groups by "Content"), then the overall line.
+// A sub-group's label is its engine's label, ": " and the start of its page text
+// (SubGroupLabel).
 // `yandexName` is the Yandex parser's name; its group gets the Yandex label, any other the
 // Google one.
 QList<TExportAverageRow> ExportAverageRows(const TAverages& averages, const QString& yandexName);
+
+// "Average Values Google: " and the first 60 characters of the page text, its blanks and line
+// breaks collapsed to single spaces; "(no text)" for an empty one.
+QString SubGroupLabel(const QString& engineLabel, const QString& content);
+
+// The averages over `rows` with sub-groups by page text when `byContent`.
+TAverages AveragesOf(const TMemTable& dxmdtMain, const std::vector<int>& rows, bool byContent);
 
 // Keeps the table's current row for a walk over it and suspends the views bound to it.
 class TTableWalkGuard final {

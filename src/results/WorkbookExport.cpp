@@ -229,7 +229,7 @@ QStringList WorkbookSheetNames(const QStringList& captions) {
 }
 
 void ExportWorkbook(TMemTable& dxmdtMain, const QStringList& phraseTabs, const QString& activeTab,
-                    const QString& yandexName, const QString& fileName) {
+                    const QString& yandexName, const QString& fileName, bool byContent) {
     if (fileName.isEmpty() || fileName.endsWith(u'/'))
         throw EWorkbookExportError(
             QStringLiteral("Cannot write the export: \"%1\" names no file").arg(fileName));
@@ -270,7 +270,7 @@ void ExportWorkbook(TMemTable& dxmdtMain, const QStringList& phraseTabs, const Q
             }
             const std::vector<int> rows = TabRows(dxmdtMain, captions[i]);
             error = TSheetWriter(sheet, formats, dxmdtMain)
-                        .Write(rows, ExportAverageRows(AveragesOf(dxmdtMain, rows), yandexName));
+                        .Write(rows, ExportAverageRows(AveragesOf(dxmdtMain, rows, byContent), yandexName));
         }
         const lxw_error closed = workbook_close(workbook.release());
         if (error == LXW_NO_ERROR)

@@ -34,5 +34,7 @@ inline constexpr int kWorkbookMaxUrlsPerSheet = 65530;
 // `activeTab` is the sheet that opens first. The file is written under a temporary name beside
 // the target and renamed over it when complete, so no half-written file stays behind. The
 // table's filter and current row are left as they were. Raises EWorkbookExportError.
+// With `byContent` (the view grouped by "Content") every sheet also has the averages lines of
+// the page-text sub-groups, as the CSV export then has.
 void ExportWorkbook(TMemTable& dxmdtMain, const QStringList& phraseTabs, const QString& activeTab,
-                    const QString& yandexName, const QString& fileName);
+                    const QString& yandexName, const QString& fileName, bool byContent = false);

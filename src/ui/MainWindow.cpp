@@ -12,6 +12,7 @@
 #include "ui/AboutWindow.h"
 #include "ui/ContentAnalysisWindow.h"
 #include "ui/DataModule.h"
+#include "ui/GroupByBox.h"
 #include "ui/LogGrid.h"
 #include "ui/LogModel.h"
 #include "ui/OptionsDialog.h"
@@ -261,6 +262,11 @@ QWidget* TMainForm::BuildMainPanel() {
     auto* gridLayout = new QVBoxLayout(grid);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->setSpacing(0);
+    // The group-by box: only "Content" can be dragged there.
+    groupByBox = new TGroupByBox;
+    connect(groupByBox, &TGroupByBox::groupByRequested, this, [this] { SetGroupByContent(true); });
+    connect(groupByBox, &TGroupByBox::ungroupRequested, this, [this] { SetGroupByContent(false); });
+    gridLayout->addWidget(groupByBox);
     gridLayout->addWidget(resultsView, 1);
     gridLayout->addWidget(footer);
 
@@ -435,6 +441,12 @@ void TMainForm::cxgrdMainActiveTabChanged(int index) {
     chartView->SetTabCaption(phraseTabs->tabData(index).toString());
 }
 
+void TMainForm::SetGroupByContent(bool on) {
+    resultsModel->SetGroupByContent(on);
+    groupByBox->SetGrouped(on);
+    resultsView->expandAll();
+}
+
 void TMainForm::SelectResultRow(qint32 recId) {
     resultsModel->Flush();
     const QModelIndex index = resultsModel->IndexOfRecId(recId);
@@ -500,7 +512,7 @@ QString TMainForm::ExportTo(const QString& chosenFileName) {
                 phrases.append(phraseTabs->tabData(tab).toString());
             ExportWorkbook(controller->dxmdtMain(), phrases,
                            phraseTabs->tabData(phraseTabs->currentIndex()).toString(),
-                           controller->YParser()->Name(), chosenFileName);
+                           controller->YParser()->Name(), chosenFileName, resultsModel->GroupByContent());
             return chosenFileName;
         }
         return ExportCsv(controller->dxmdtMain(), resultsModel->Averages(), controller->YParser()->Name(),

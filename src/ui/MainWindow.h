@@ -19,6 +19,7 @@ class TLogGrid;
 class TLogModel;
 class TMemTableModel;
 class QToolButton;
+class TGroupByBox;
 class TResultsChartView;
 class TResultsModel;
 class TResultsView;
@@ -57,6 +58,9 @@ public:
     // for a name ending in ".xlsx" a workbook of every tab that opens on the active one.
     // A failure is shown in the error box; returns the file written, empty after a failure.
     QString ExportTo(const QString& chosenFileName);
+    // Groups the engine groups by page text (the "Content" column in the group-by box), or stops;
+    // the footers and the exports' averages lines follow.
+    void SetGroupByContent(bool on);
     // Focuses and selects the result row with `recId` in the grid (a click on the chart).
     void SelectResultRow(qint32 recId);
 
@@ -103,6 +107,7 @@ private:
     QSplitter* chartSplitter = nullptr;
     TResultsChartView* chartView = nullptr;
     QToolButton* chartButton = nullptr;
+    TGroupByBox* groupByBox = nullptr;
     QWidget* detailPanel = nullptr;
     QTableView* tagView = nullptr;
     TMemTableModel* tagModel = nullptr;
