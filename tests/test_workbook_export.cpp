@@ -207,6 +207,19 @@ void TestWorkbookExport::sheetsHoldTheCsvOfTheirTabs() {
     }
     // The averages of a phrase sheet are that phrase's own: Google's only counted row has 30.
     QCOMPARE(sheets[2].Row(sheets[2].rowCount - 1, 7).last(), QStringLiteral("30"));
+
+    // Grouped by page text (every row here has "text"), each engine line gets its sub-group's.
+    ExportWorkbook(fx.table(), {one, two}, two, kYandex, path, true);
+    const QList<TXlsxSheet> grouped = ReadXlsx(path);
+    QCOMPARE(grouped.size(), 3);
+    QStringList labels;
+    for (int r = 8; r <= grouped[0].rowCount; ++r)
+        labels << grouped[0].Cell(r, 0).text;
+    QCOMPARE(
+        labels,
+        (QStringList{QStringLiteral("Average Values Яндекс"), QStringLiteral("Average Values Яндекс: text"),
+                     QStringLiteral("Average Values Google"), QStringLiteral("Average Values Google: text"),
+                     QStringLiteral("Average Values All SE")}));
 }
 
 void TestWorkbookExport::textsAreNeverFormulas() {
