@@ -6,10 +6,12 @@
 #include "collect/Keywords.h"
 #include "support/FakeSearchApis.h"
 #include "support/TestEngines.h"
+#include "support/XlsxReader.h"
 
 #include <QProcess>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <cmath>
@@ -143,6 +145,7 @@ private slots:
     void exportCheckedBeforeRun_data();
     void exportCheckedBeforeRun();
     void controlCharactersStripped();
+    void workbookAndChart();
     void helpAndNoDisplay();
     void refusedWithUsage_data();
     void refusedWithUsage();
@@ -204,6 +207,18 @@ void TestBatchMode::commandLine_data() {
                                  << int(TMode::Gui) << QStringList() << QStringLiteral("twice");
     QTest::addRow("export without batch") << L({"--analyze", "t.txt", "--export", "o"}) << int(TMode::Analyze)
                                           << L({"", "o", "none", "t.txt", ""}) << QStringLiteral("--batch");
+    QTest::addRow("chart without export")
+        << L({"--batch", "p.txt", "--chart", "c.png", "--measure", "title_chars"}) << int(TMode::Batch)
+        << L({"p.txt", "", "none", "", ""}) << QString();
+    QTest::addRow("unknown measure") << L({"--batch", "p.txt", "--chart", "c.png", "--measure", "num"})
+                                     << int(TMode::Batch) << QStringList()
+                                     << QStringLiteral("plaintext_words");
+    QTest::addRow("measure without chart")
+        << L({"--batch", "p.txt", "--export", "o.csv", "--measure", "title_chars"}) << int(TMode::Batch)
+        << QStringList() << QStringLiteral("--measure belongs to --chart");
+    QTest::addRow("chart without batch")
+        << L({"--analyze", "t.txt", "--chart", "c.png"}) << int(TMode::Analyze) << QStringList()
+        << QStringLiteral("belong to --batch");
     QTest::addRow("both modes") << L({"--analyze", "t.txt", "--batch", "p", "--export", "o"})
                                 << int(TMode::Batch) << L({"p", "o", "none", "t.txt", ""})
                                 << QStringLiteral("cannot be combined");
@@ -534,6 +549,39 @@ void TestBatchMode::controlCharactersStripped() {
         keywords << row[3];
     QCOMPARE(keywords,
              (QSet<QString>{QStringLiteral("alpha"), QStringLiteral("be[0mta\tx"), QStringLiteral("plain")}));
+}
+
+// A workbook of every tab and the chart of one, without any display.
+void TestBatchMode::workbookAndChart() {
+    const QString phraseFile = write(QStringLiteral("book.txt"), QByteArray("alpha\n\xD0\xB1/2\n"));
+    const QString book = dir.filePath(QStringLiteral("book.xlsx"));
+    const QString chart = dir.filePath(QStringLiteral("chart.png"));
+    const TProgramRun run = RunProgram({QStringLiteral("--batch"), phraseFile, QStringLiteral("--export"),
+                                        book, QStringLiteral("--chart"), chart, QStringLiteral("--measure"),
+                                        QStringLiteral("title_chars"), QStringLiteral("--tab"),
+                                        QStringLiteral("alpha"), QStringLiteral("--config"), config()},
+                                       WithoutDisplay());
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+
+    QString error;
+    const QList<TXlsxSheet> sheets = ReadXlsx(book, &error);
+    QVERIFY2(sheets.size() == 3, qPrintable(error));
+    QCOMPARE(sheets[0].name, QStringLiteral("All"));
+    QCOMPARE(sheets[1].name, QStringLiteral("alpha"));
+    QCOMPARE(sheets[2].name, QStringLiteral("б_2"));
+    QCOMPARE(sheets[0].rowCount, 1 + 20 + 3);
+    for (const int s : {1, 2}) {
+        QCOMPARE(sheets[s].rowCount, 1 + 10 + 3);
+        for (int r = 2; r <= 11; ++r)
+            QCOMPARE(sheets[s].Cell(r, 3).text, s == 1 ? QStringLiteral("alpha") : QStringLiteral("б/2"));
+    }
+    // A PNG of 1000 x 560 pixels: signature, then the IHDR chunk's width and height.
+    QFile png(chart);
+    QVERIFY(png.open(QIODevice::ReadOnly));
+    const QByteArray head = png.read(24);
+    QVERIFY(head.startsWith("\x89PNG\r\n\x1A\n"));
+    QCOMPARE(qFromBigEndian<quint32>(head.constData() + 16), 1000u);
+    QCOMPARE(qFromBigEndian<quint32>(head.constData() + 20), 560u);
 }
 
 void TestBatchMode::helpAndNoDisplay() {

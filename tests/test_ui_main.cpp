@@ -744,7 +744,8 @@ void TestMainWindow::exportDialog() {
         }));
     QCOMPARE(proposed, QStringLiteral("pkd_export.csv"));
     QCOMPARE(folder, QDir(QCoreApplication::applicationDirPath()).absolutePath());
-    QCOMPARE(filters, QStringList{QStringLiteral("CSV Files (*.csv)")});
+    QCOMPARE(filters,
+             (QStringList{QStringLiteral("CSV Files (*.csv)"), QStringLiteral("Excel workbook (*.xlsx)")}));
     const QByteArray written = ReadFile(dir.filePath(QStringLiteral("first.csv")));
     QVERIFY(written.startsWith("num;engine;respcode;keyword;url;"));
     QVERIFY(written.endsWith("Average Values All SE;;;;;;10;0;;0;0;;0;0;;0;0;;0;0;0;0;\r\n"));
@@ -757,6 +758,18 @@ void TestMainWindow::exportDialog() {
                                    }));
     QCOMPARE(proposed, QStringLiteral("pkd_export.csv"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("first.csv")});
+
+    // The workbook type adds its own extension to a typed name.
+    QVERIFY(WithModal<QFileDialog>(
+        [&] { w.form->actExportExecute(); },
+        [&](QFileDialog* d) {
+            d->setDirectory(dir.path());
+            d->selectNameFilter(QStringLiteral("Excel workbook (*.xlsx)"));
+            emit d->filterSelected(QStringLiteral("Excel workbook (*.xlsx)"));
+            d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("book"));
+            QMetaObject::invokeMethod(d, "accept");
+        }));
+    QVERIFY(ReadFile(dir.filePath(QStringLiteral("book.xlsx"))).startsWith("PK"));
 }
 
 void TestMainWindow::exportFailureShowsTheErrorBox() {

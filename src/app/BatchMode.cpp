@@ -10,6 +10,7 @@
 #include "results/CsvExportTarget.h"
 #include "results/RunController.h"
 #include "results/TabFilter.h"
+#include "results/WorkbookExport.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -57,14 +58,22 @@ int CheckRequest(const TBatchRequest& request, QStringList& phrases) {
                        .arg(request.phrasesFile, *request.tab));
         return kBatchBadArguments;
     }
-    const QFileInfo target(CsvFileName(request.exportFile));
-    if (!target.absoluteDir().exists()) {
-        PrintError(
-            QStringLiteral("cannot write the file \"%1\": its folder does not exist").arg(target.filePath()));
-        return kBatchBadArguments;
+    QStringList targets;
+    if (!request.exportFile.isEmpty())
+        targets.append(CsvFileName(request.exportFile));
+    if (!request.chartFile.isEmpty())
+        targets.append(request.chartFile);
+    for (const QString& name : targets) {
+        const QFileInfo target(name);
+        if (!target.absoluteDir().exists()) {
+            PrintError(QStringLiteral("cannot write the file \"%1\": its folder does not exist")
+                           .arg(target.filePath()));
+            return kBatchBadArguments;
+        }
     }
     try {
-        CheckCsvExportTarget(request.exportFile);
+        if (!request.exportFile.isEmpty())
+            CheckCsvExportTarget(request.exportFile);
     } catch (const ECsvExportError& e) {
         PrintError(e.Message());
         return kBatchExportFailed;
@@ -109,16 +118,46 @@ int RunBatchMode(const TBatchRequest& request) {
         loop.exec();
 
     TMemTable& table = controller.dxmdtMain();
-    ApplyTabFilter(table, request.tab.value_or(kAllTabCaption.toString()));
-    try {
-        const QString written =
-            ExportCsv(table, ComputeAverages(table), controller.YParser()->Name(), request.exportFile);
-        const QString done = QStringLiteral("pellova-kwendari: %1 rows written to \"%2\"\n")
-                                 .arg(QString::number(table.VisibleCount()), written);
-        std::fputs(done.toUtf8().constData(), stdout);
-    } catch (const ECsvExportError& e) {
-        PrintError(e.Message());
-        return kBatchExportFailed;
+    const QString tab = request.tab.value_or(kAllTabCaption.toString());
+    if (!request.exportFile.isEmpty()) {
+        try {
+            QString written;
+            int rows = 0;
+            if (IsWorkbookFileName(request.exportFile)) {
+                // Every tab has its sheet; the requested one opens first.
+                ExportWorkbook(table, phrases, tab, controller.YParser()->Name(), request.exportFile);
+                written = request.exportFile;
+                rows = table.RecordCount();
+            } else {
+                ApplyTabFilter(table, tab);
+                written = ExportCsv(table, ComputeAverages(table), controller.YParser()->Name(),
+                                    request.exportFile);
+                rows = table.VisibleCount();
+            }
+            const QString done = QStringLiteral("pellova-kwendari: %1 rows written to \"%2\"\n")
+                                     .arg(QString::number(rows), written);
+            std::fputs(done.toUtf8().constData(), stdout);
+        } catch (const ECsvExportError& e) {
+            PrintError(e.Message());
+            return kBatchExportFailed;
+        } catch (const EWorkbookExportError& e) {
+            PrintError(e.Message());
+            return kBatchExportFailed;
+        }
+    }
+    if (!request.chartFile.isEmpty()) {
+        const QString error = request.writeChart
+                                  ? request.writeChart(table, tab, request.measure, request.chartFile)
+                                  : QStringLiteral("this program cannot draw charts");
+        if (!error.isEmpty()) {
+            PrintError(error);
+            return kBatchExportFailed;
+        }
+        std::fputs(QStringLiteral("pellova-kwendari: chart written to \"%1\"\n")
+                       .arg(request.chartFile)
+                       .toUtf8()
+                       .constData(),
+                   stdout);
     }
     return kBatchCompleted;
 }

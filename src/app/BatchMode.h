@@ -3,15 +3,25 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class TMemTable;
 
+// Saves the chart of one tab of a finished run as a picture: (table, tab caption, measure name,
+// file name) -> an error text, empty on success. The chart needs the window toolkit, which
+// this layer does not link, so the program hands the writer in.
+using TChartWriter = std::function<QString(TMemTable& dxmdtMain, const QString& tab, const QString& measure,
+                                           const QString& fileName)>;
+
 // A collection run without a window: pellova-kwendari --batch PHRASES.txt --export OUT.csv.
 struct TBatchRequest {
     QString phrasesFile;
-    QString exportFile;
+    QString exportFile;         // empty: no export (a chart only)
     std::optional<QString> tab; // none: the "All" tab
+    QString chartFile;          // empty: no chart
+    QString measure;            // the chart's count; empty: plaintext_words
+    TChartWriter writeChart;    // needed when chartFile is set
 };
 
 // Exit codes of the batch mode.

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/ToolkitOptions.h"
+#include "results/ChartData.h"
 
 #include <QHash>
 
@@ -13,6 +14,8 @@ const QString kExport = QStringLiteral("--export");
 const QString kTab = QStringLiteral("--tab");
 const QString kAnalyze = QStringLiteral("--analyze");
 const QString kConfig = QStringLiteral("--config");
+const QString kChart = QStringLiteral("--chart");
+const QString kMeasure = QStringLiteral("--measure");
 
 bool IsHelp(const QString& arg) {
     return arg == u"--help" || arg == u"-h";
@@ -23,7 +26,8 @@ bool IsVersion(const QString& arg) {
 }
 
 bool IsValueOption(const QString& name) {
-    return name == kBatch || name == kExport || name == kTab || name == kAnalyze || name == kConfig;
+    return name == kBatch || name == kExport || name == kTab || name == kAnalyze || name == kConfig ||
+           name == kChart || name == kMeasure;
 }
 
 // "--name=value" or "--name" followed by the value; everything else is no option of ours.
@@ -90,6 +94,8 @@ TCommandLine ParseCommandLine(const QStringList& args) {
     if (values.contains(kTab))
         result.tab = values.value(kTab);
     result.analyzeFile = values.value(kAnalyze);
+    result.chartFile = values.value(kChart);
+    result.measure = values.value(kMeasure);
     result.configFile = values.value(kConfig);
     if (help || version) {
         result.mode = help ? TCommandLine::TMode::Help : TCommandLine::TMode::Version;
@@ -103,14 +109,21 @@ TCommandLine ParseCommandLine(const QStringList& args) {
                             : TCommandLine::TMode::Gui;
     if (batch && analyze)
         result.error = QStringLiteral("--batch and --analyze cannot be combined");
-    else if (batch && !values.contains(kExport))
-        result.error = QStringLiteral("--batch needs --export OUT.csv");
-    else if (!batch && (values.contains(kExport) || values.contains(kTab)))
-        result.error = QStringLiteral("--export and --tab belong to --batch");
+    else if (batch && !values.contains(kExport) && !values.contains(kChart))
+        result.error = QStringLiteral("--batch needs --export OUT.csv or --chart OUT.png");
+    else if (!batch && (values.contains(kExport) || values.contains(kTab) || values.contains(kChart) ||
+                        values.contains(kMeasure)))
+        result.error = QStringLiteral("--export, --tab, --chart and --measure belong to --batch");
+    else if (values.contains(kMeasure) && !values.contains(kChart))
+        result.error = QStringLiteral("--measure belongs to --chart");
+    else if (values.contains(kMeasure) && !IsChartMeasureName(result.measure))
+        result.error =
+            QStringLiteral("--measure takes one of the counts: %1").arg(ChartMeasureNames().join(u", "));
     else if (result.mode != TCommandLine::TMode::Gui && !toolkitOption.isEmpty())
         result.error = QStringLiteral("%1 is an option of the window").arg(toolkitOption);
     else if ((batch && result.phrasesFile.isEmpty()) || (analyze && result.analyzeFile.isEmpty()) ||
-             (batch && result.exportFile.isEmpty()) ||
+             (values.contains(kExport) && result.exportFile.isEmpty()) ||
+             (values.contains(kChart) && result.chartFile.isEmpty()) ||
              (values.contains(kConfig) && result.configFile.isEmpty()))
         result.error = QStringLiteral("an empty file name was given");
     return result;
@@ -121,6 +134,8 @@ QString UsageText() {
         "Usage:\n"
         "  pellova-kwendari [--config FILE] [Qt options: -platform NAME, -style NAME...]\n"
         "  pellova-kwendari --batch PHRASES.txt --export OUT.csv [--tab PHRASE] [--config FILE]\n"
+        "  pellova-kwendari --batch PHRASES.txt [--export OUT.xlsx] --chart OUT.png [--measure COUNT]\n"
+        "                   [--tab PHRASE] [--config FILE]\n"
         "  pellova-kwendari --analyze TEXT.txt [--config FILE]\n"
         "  pellova-kwendari --help | --version\n"
         "\n"
@@ -134,8 +149,18 @@ QString UsageText() {
         "of four tab-separated fields: time, Info or Error, message, exception.\n"
         "\n"
         "  --batch PHRASES.txt   the search phrases\n"
-        "  --export OUT.csv      the CSV file to write (replaced if it exists)\n"
-        "  --tab PHRASE          export the tab of this phrase instead of \"All\"\n"
+        "  --export OUT.csv      the CSV file to write (replaced if it exists); a name ending in\n"
+        "                        .xlsx writes an Excel workbook instead, with the sheet \"All\"\n"
+        "                        and one sheet per phrase\n"
+        "  --tab PHRASE          export the tab of this phrase instead of \"All\" (a workbook\n"
+        "                        opens on its sheet); the chart shows this tab too\n"
+        "  --chart OUT.png       save the chart of the tab: COUNT by position, Google and Yandex\n"
+        "                        side by side with their averages (.svg gives a vector picture)\n"
+        "  --measure COUNT       the chart's count (default plaintext_words): one of\n"
+        "                        title_chars, title_words, description_chars, description_words,\n"
+        "                        SiteTitle_chars, SiteTitle_words, sitemeta_keyword_chars,\n"
+        "                        sitemeta_keyword_words, sitemeta_descr_chars, sitemeta_descr_words,\n"
+        "                        plaintext_chars, plaintext_words\n"
         "  --config FILE         the settings file (default: config.ini beside the program if\n"
         "                        there is one, else ~/.config/pellova-kwendari/config.ini)\n"
         "  --analyze TEXT.txt    send the text to the text-semantic service and print its\n"

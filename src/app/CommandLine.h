@@ -15,6 +15,8 @@ struct TCommandLine {
     // --tab; none means the "All" tab. An empty phrase has a tab of its own, so "" is a
     // phrase tab like any other.
     std::optional<QString> tab;
+    QString chartFile;   // --chart: a picture of the tab's chart, PNG or SVG by its extension
+    QString measure;     // --measure: the chart's count field; empty means plaintext_words
     QString analyzeFile; // --analyze
     QString configFile;  // --config; empty means the usual choice (ConfigFilePath)
     // Set when the arguments make no sense; the program prints it with the usage and exits.

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/VersionInfo.h"
 #include "settings/ConfigFile.h"
+#include "ui/ChartBatch.h"
 #include "ui/GuiEntry.h"
 
 #include <QCoreApplication>
@@ -65,9 +66,12 @@ int main(int argc, char** argv) {
     }
 
     if (cmd.mode == TCommandLine::TMode::Batch) {
+        const TBatchRequest request{cmd.phrasesFile, cmd.exportFile, cmd.tab, cmd.chartFile, cmd.measure, {}};
+        if (!cmd.chartFile.isEmpty())
+            return RunBatchWithChart(argc, argv, request);
         // No window and no display: the core application is enough.
         QCoreApplication app(argc, argv);
-        return RunBatchMode({cmd.phrasesFile, cmd.exportFile, cmd.tab});
+        return RunBatchMode(request);
     }
     if (cmd.mode == TCommandLine::TMode::Analyze) {
         QCoreApplication app(argc, argv);

@@ -29,10 +29,23 @@ void TAveragesAccumulator::Add(const TMemTable& dxmdtMain, int row) {
     while (slot < groups.size() && groups[slot].first > engine)
         ++slot;
     if (slot == groups.size() || groups[slot].first != engine)
-        groups.insert(slot, {engine, TSums()});
+        groups.insert(slot, {engine, TGroupSums()});
+    TSums* sub = nullptr;
+    if (byContent) {
+        const QString content = dxmdtMain.TextValue(row, FieldIndexOf(TResultField::Content));
+        auto& subs = groups[slot].second.byContent;
+        qsizetype at = 0;
+        while (at < subs.size() && subs[at].first < content)
+            ++at;
+        if (at == subs.size() || subs[at].first != content)
+            subs.insert(at, {content, TSums()});
+        sub = &subs[at].second;
+    }
     if (IsFailedResponse(dxmdtMain.IntValue(row, FieldIndexOf(TResultField::RespCode))))
         return;
-    AddTo(groups[slot].second, dxmdtMain, row);
+    AddTo(groups[slot].second.sums, dxmdtMain, row);
+    if (sub)
+        AddTo(*sub, dxmdtMain, row);
     AddTo(overall, dxmdtMain, row);
 }
 
@@ -48,16 +61,23 @@ TAverageLine TAveragesAccumulator::LineOf(const TSums& line, const QString& engi
 
 TAverages TAveragesAccumulator::Result() const {
     TAverages result;
-    for (const auto& [engine, line] : groups)
-        result.groups.append(LineOf(line, engine));
+    for (const auto& [engine, group] : groups) {
+        TAverageLine line = LineOf(group.sums, engine);
+        for (const auto& [content, sums] : group.byContent) {
+            TAverageLine sub = LineOf(sums, engine);
+            sub.content = content;
+            line.subGroups.append(sub);
+        }
+        result.groups.append(line);
+    }
     result.overall = LineOf(overall, QString());
     return result;
 }
 
-TAverages ComputeAverages(const TMemTable& dxmdtMain) {
+TAverages ComputeAverages(const TMemTable& dxmdtMain, bool byContent) {
     if (!dxmdtMain.Active())
         return TAverages();
-    TAveragesAccumulator accumulator;
+    TAveragesAccumulator accumulator(byContent);
     const int count = dxmdtMain.VisibleCount();
     for (int i = 0; i < count; ++i)
         accumulator.Add(dxmdtMain, dxmdtMain.VisibleRow(i));

@@ -19,6 +19,10 @@ bool IsFailedResponse(qint32 respcode);
 struct TAverageLine {
     QString engine; // the group's "engine" value; empty for the overall line
     std::array<std::optional<double>, kAveragedFieldCount> values;
+    // While the view groups by "Content": the page text of this sub-group, and in an engine's
+    // line its sub-groups in ascending order of their text.
+    QString content;
+    QList<TAverageLine> subGroups;
 };
 
 struct TAverages {
@@ -26,8 +30,9 @@ struct TAverages {
     TAverageLine overall;       // all rows of the tab, both engines together
 };
 
-// Averages over the rows that the result table's filter lets through (the active tab).
-TAverages ComputeAverages(const TMemTable& dxmdtMain);
+// Averages over the rows that the result table's filter lets through (the active tab), with
+// sub-groups by page text when `byContent`.
+TAverages ComputeAverages(const TMemTable& dxmdtMain, bool byContent = false);
 
 // The same computation fed one row at a time: ComputeAverages adds every visible row, and the
 // results view adds only the rows each of its flushes brings, so that a run of many thousand
@@ -35,6 +40,8 @@ TAverages ComputeAverages(const TMemTable& dxmdtMain);
 class TAveragesAccumulator final {
 public:
     TAveragesAccumulator() = default;
+    // Also averages each engine group's rows by page text (the view grouped by "Content").
+    explicit TAveragesAccumulator(bool byContent) : byContent(byContent) {}
 
     // Adds one row of `dxmdtMain`; rows are added in the order the table shows them.
     void Add(const TMemTable& dxmdtMain, int row);
@@ -49,7 +56,12 @@ private:
     void AddTo(TSums& line, const TMemTable& dxmdtMain, int row) const;
     static TAverageLine LineOf(const TSums& line, const QString& engine);
 
+    struct TGroupSums {
+        TSums sums;
+        QList<QPair<QString, TSums>> byContent; // ascending by page text
+    };
     // Groups in the order of the view: descending by engine value ("Яндекс" before "Google").
-    QList<QPair<QString, TSums>> groups;
+    QList<QPair<QString, TGroupSums>> groups;
     TSums overall;
+    bool byContent = false;
 };

@@ -2,44 +2,16 @@
 
 #include "platform/MemTable.h"
 #include "results/CsvFormulaGuard.h"
+#include "results/ExportRows.h"
 #include "settings/Settings.h"
 
 #include <QSaveFile>
 #include <QStringDecoder>
 
 #include <array>
-#include <cmath>
 #include <vector>
 
 namespace {
-
-// Suspends the views bound to the table and keeps its current row for the walk.
-class TTableWalkGuard final {
-public:
-    explicit TTableWalkGuard(TMemTable& t) : table(t), currentRecId(t.CurrentRecId()) {
-        table.DisableControls();
-    }
-    ~TTableWalkGuard() {
-        if (currentRecId != 0 && table.CurrentRecId() != currentRecId)
-            table.Locate(currentRecId);
-        table.EnableControls();
-    }
-    Q_DISABLE_COPY_MOVE(TTableWalkGuard)
-
-private:
-    TMemTable& table;
-    qint32 currentRecId;
-};
-
-// The columns of the file: every field of the result table except the page text.
-std::vector<int> ExportedFields(const TMemTable& table) {
-    std::vector<int> result;
-    for (int i = 0; i < table.FieldCount(); ++i) {
-        if (i != FieldIndexOf(TResultField::Content))
-            result.push_back(i);
-    }
-    return result;
-}
 
 // A field that holds the separator, a quote or a line break is quoted, so that no row shifts
 // or splits; every other field goes out exactly as stored.
@@ -69,27 +41,17 @@ QString RowLine(const TMemTable& table, int row, const std::vector<int>& fields,
     return cells.join(u';');
 }
 
-// Nearest whole number, a half going to the even neighbour (10.5 -> 10, 11.5 -> 12).
-qint64 RoundHalfToEven(double value) {
-    const double lower = std::floor(value);
-    const double rest = value - lower;
-    double rounded = lower;
-    if (rest > 0.5 || (rest == 0.5 && std::fmod(lower, 2.0) != 0.0))
-        rounded = lower + 1.0;
-    return static_cast<qint64>(rounded);
-}
-
 // One cell per column, each followed by ";": the label in place of the first column without
 // an average, the rounded averages under their columns, every other cell empty.
-QString AverageLine(const std::vector<int>& fields, const TAverageLine& averages, const QString& label) {
+QString AverageLine(const std::vector<int>& fields, const TExportAverageRow& averages) {
     QString line;
     for (const int field : fields) {
         const int averaged = AveragedIndexOf(static_cast<TResultField>(field));
         if (averaged < 0) {
             if (line.isEmpty())
-                line = label;
+                line = CsvField(averages.label);
         } else if (const auto& value = averages.values[static_cast<size_t>(averaged)]) {
-            line += QString::number(RoundHalfToEven(*value));
+            line += QString::number(*value);
         }
         line += u';';
     }
@@ -161,12 +123,8 @@ QStringList BuildCsvLines(TMemTable& dxmdtMain, const TAverages& averages, const
         for (int i = 0; i < count; ++i)
             lines.append(RowLine(dxmdtMain, dxmdtMain.VisibleRow(i), fields, formulaGuard));
     }
-    for (const TAverageLine& group : averages.groups) {
-        const QString label = group.engine == yandexName ? QStringLiteral("Average Values Яндекс")
-                                                         : QStringLiteral("Average Values Google");
-        lines.append(AverageLine(fields, group, label));
-    }
-    lines.append(AverageLine(fields, averages.overall, QStringLiteral("Average Values All SE")));
+    for (const TExportAverageRow& averagesRow : ExportAverageRows(averages, yandexName))
+        lines.append(AverageLine(fields, averagesRow));
     return lines;
 }
 

@@ -7,13 +7,16 @@
 #include "platform/TableModel.h"
 #include "results/CsvExport.h"
 #include "results/TabFilter.h"
+#include "results/WorkbookExport.h"
 #include "settings/EngineSettings.h"
 #include "ui/AboutWindow.h"
 #include "ui/ContentAnalysisWindow.h"
 #include "ui/DataModule.h"
+#include "ui/GroupByBox.h"
 #include "ui/LogGrid.h"
 #include "ui/LogModel.h"
 #include "ui/OptionsDialog.h"
+#include "ui/ResultsChart.h"
 #include "ui/ResultsFooter.h"
 #include "ui/ResultsModel.h"
 #include "ui/ResultsView.h"
@@ -22,6 +25,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -60,6 +64,8 @@ private:
 namespace {
 
 const QString kProgramName = QStringLiteral("Pellova Kwendari");
+const QString kCsvFilter = QStringLiteral("CSV Files (*.csv)");
+const QString kWorkbookFilter = QStringLiteral("Excel workbook (*.xlsx)");
 constexpr int kProgressPanelWidth = 300;
 constexpr int kLogPanelHeight = 146;
 
@@ -161,8 +167,13 @@ void TMainForm::FormCreate(const TRunController::TParserFactory& makeGoogle,
     exportDialog->setObjectName(QStringLiteral("dlgSaveExport"));
     exportDialog->setAcceptMode(QFileDialog::AcceptSave);
     exportDialog->setFileMode(QFileDialog::AnyFile);
-    exportDialog->setNameFilter(QStringLiteral("CSV Files (*.csv)"));
+    exportDialog->setNameFilters({kCsvFilter, kWorkbookFilter});
     exportDialog->setDefaultSuffix(QStringLiteral("csv"));
+    // A name typed without extension gets the one of the chosen file type.
+    connect(exportDialog, &QFileDialog::filterSelected, this, [this](const QString& filter) {
+        exportDialog->setDefaultSuffix(filter == kWorkbookFilter ? QStringLiteral("xlsx")
+                                                                 : QStringLiteral("csv"));
+    });
     exportDialog->setDirectory(QCoreApplication::applicationDirPath());
     exportDialog->setSizeGripEnabled(true);
 }
@@ -247,14 +258,53 @@ QWidget* TMainForm::BuildMainPanel() {
     resultsView->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* footer = new TResultsFooterBar(resultsView, resultsModel);
 
+    auto* grid = new QWidget;
+    auto* gridLayout = new QVBoxLayout(grid);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->setSpacing(0);
+    // The group-by box: only "Content" can be dragged there.
+    groupByBox = new TGroupByBox;
+    connect(groupByBox, &TGroupByBox::groupByRequested, this, [this] { SetGroupByContent(true); });
+    connect(groupByBox, &TGroupByBox::ungroupRequested, this, [this] { SetGroupByContent(false); });
+    gridLayout->addWidget(groupByBox);
+    gridLayout->addWidget(resultsView, 1);
+    gridLayout->addWidget(footer);
+
+    // The chart of the active tab beside the grid, shown on demand.
+    chartView = new TResultsChartView(&controller->dxmdtMain(), resultsModel);
+    chartView->SetTabCaption(kAllTabCaption.toString());
+    chartView->hide();
+    chartSplitter = new QSplitter(Qt::Horizontal);
+    chartSplitter->setObjectName(QStringLiteral("spltChart"));
+    chartSplitter->setChildrenCollapsible(false);
+    chartSplitter->addWidget(grid);
+    chartSplitter->addWidget(chartView);
+    chartSplitter->setStretchFactor(0, 3);
+    chartSplitter->setStretchFactor(1, 2);
+    chartButton = new QToolButton;
+    chartButton->setObjectName(QStringLiteral("btnChart"));
+    chartButton->setText(QStringLiteral("Chart"));
+    chartButton->setCheckable(true);
+    chartButton->setAutoRaise(true);
+    connect(chartButton, &QToolButton::toggled, this, [this](bool on) {
+        chartView->setVisible(on);
+        if (on)
+            chartView->Refresh();
+    });
+    connect(chartView, &TResultsChartView::rowClicked, this, &TMainForm::SelectResultRow);
+
+    auto* tabRow = new QHBoxLayout;
+    tabRow->setContentsMargins(0, 0, 0, 0);
+    tabRow->addWidget(phraseTabs, 1);
+    tabRow->addWidget(chartButton);
+
     resultsPanel = new QWidget;
     resultsPanel->setObjectName(QStringLiteral("pnlMain"));
     auto* layout = new QVBoxLayout(resultsPanel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(phraseTabs);
-    layout->addWidget(resultsView, 1);
-    layout->addWidget(footer);
+    layout->addLayout(tabRow);
+    layout->addWidget(chartSplitter, 1);
 
     connect(phraseTabs, &QTabBar::currentChanged, this, &TMainForm::cxgrdMainActiveTabChanged);
     connect(resultsView, &TResultsView::focusedRecIdChanged, this, &TMainForm::OnFocusedResultChanged);
@@ -392,6 +442,24 @@ void TMainForm::cxgrdMainActiveTabChanged(int index) {
         return;
     ApplyTabFilter(controller->dxmdtMain(), phraseTabs->tabData(index).toString());
     resultsView->expandAll();
+    chartView->SetTabCaption(phraseTabs->tabData(index).toString());
+}
+
+void TMainForm::SetGroupByContent(bool on) {
+    resultsModel->SetGroupByContent(on);
+    groupByBox->SetGrouped(on);
+    resultsView->expandAll();
+}
+
+void TMainForm::SelectResultRow(qint32 recId) {
+    resultsModel->Flush();
+    const QModelIndex index = resultsModel->IndexOfRecId(recId);
+    if (!index.isValid())
+        return;
+    resultsView->expand(index.parent());
+    resultsView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                              QItemSelectionModel::Rows);
+    resultsView->scrollTo(index);
 }
 
 void TMainForm::OnFocusedResultChanged(qint32 recId) {
@@ -426,7 +494,9 @@ void TMainForm::actAboutExecute() {
 void TMainForm::actExportExecute() {
     if (!controller || closing)
         return;
-    exportDialog->selectFile(QStringLiteral("pkd_export.csv"));
+    exportDialog->selectFile(exportDialog->selectedNameFilter() == kWorkbookFilter
+                                 ? QStringLiteral("pkd_export.xlsx")
+                                 : QStringLiteral("pkd_export.csv"));
     if (exportDialog->exec() != QDialog::Accepted)
         return;
     const QStringList chosen = exportDialog->selectedFiles();
@@ -440,9 +510,20 @@ QString TMainForm::ExportTo(const QString& chosenFileName) {
     // The rows waiting for the view join it first, so the file's averages are the ones shown.
     resultsModel->Flush();
     try {
+        if (IsWorkbookFileName(chosenFileName)) {
+            QStringList phrases;
+            for (int tab = 1; tab < phraseTabs->count(); ++tab)
+                phrases.append(phraseTabs->tabData(tab).toString());
+            ExportWorkbook(controller->dxmdtMain(), phrases,
+                           phraseTabs->tabData(phraseTabs->currentIndex()).toString(),
+                           controller->YParser()->Name(), chosenFileName, resultsModel->GroupByContent());
+            return chosenFileName;
+        }
         return ExportCsv(controller->dxmdtMain(), resultsModel->Averages(), controller->YParser()->Name(),
                          chosenFileName);
     } catch (const ECsvExportError& e) {
+        QMessageBox::critical(this, kProgramName, e.Message());
+    } catch (const EWorkbookExportError& e) {
         QMessageBox::critical(this, kProgramName, e.Message());
     }
     return QString();

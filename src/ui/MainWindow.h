@@ -18,6 +18,9 @@ class QTableView;
 class TLogGrid;
 class TLogModel;
 class TMemTableModel;
+class QToolButton;
+class TGroupByBox;
+class TResultsChartView;
 class TResultsModel;
 class TResultsView;
 class TStatusTextPanel;
@@ -42,6 +45,7 @@ public:
     TRunController* Controller() const { return controller.get(); }
     TResultsModel* ResultsModel() const { return resultsModel; }
     TResultsView* ResultsView() const { return resultsView; }
+    TResultsChartView* ChartView() const { return chartView; }
 
     // The text the next "Content analyze" sends.
     QString SemText() const { return semText; }
@@ -50,9 +54,15 @@ public:
     void actOptionsExecute();
     void actExportExecute();
     void actAboutExecute();
-    // The export of the active tab into `chosenFileName` (".csv" added when it has no dot).
+    // The export of the active tab into `chosenFileName` (".csv" added when it has no dot), or
+    // for a name ending in ".xlsx" a workbook of every tab that opens on the active one.
     // A failure is shown in the error box; returns the file written, empty after a failure.
     QString ExportTo(const QString& chosenFileName);
+    // Groups the engine groups by page text (the "Content" column in the group-by box), or stops;
+    // the footers and the exports' averages lines follow.
+    void SetGroupByContent(bool on);
+    // Focuses and selects the result row with `recId` in the grid (a click on the chart).
+    void SelectResultRow(qint32 recId);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -94,6 +104,10 @@ private:
     QTabBar* phraseTabs = nullptr;
     TResultsView* resultsView = nullptr;
     TResultsModel* resultsModel = nullptr;
+    QSplitter* chartSplitter = nullptr;
+    TResultsChartView* chartView = nullptr;
+    QToolButton* chartButton = nullptr;
+    TGroupByBox* groupByBox = nullptr;
     QWidget* detailPanel = nullptr;
     QTableView* tagView = nullptr;
     TMemTableModel* tagModel = nullptr;

@@ -1,5 +1,10 @@
 #include "ui/ResultsHeader.h"
 
+#include "ui/GroupByBox.h"
+
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -75,4 +80,28 @@ void TResultsHeader::paintSection(QPainter* painter, const QRect& rect, int logi
     painter->drawText(rect.adjusted(kPadding, kPadding, -kPadding, -kPadding), Qt::AlignCenter,
                       CaptionLines(logicalIndex).join(u'\n'));
     painter->restore();
+}
+
+void TResultsHeader::mousePressEvent(QMouseEvent* event) {
+    pressedSection = event->button() == Qt::LeftButton ? logicalIndexAt(event->position().toPoint()) : -1;
+    QHeaderView::mousePressEvent(event);
+}
+
+void TResultsHeader::mouseMoveEvent(QMouseEvent* event) {
+    if ((event->buttons() & Qt::LeftButton) && event->position().y() < 0 &&
+        TGroupByBox::CanGroupBy(pressedSection)) {
+        const int section = pressedSection;
+        pressedSection = -1;
+        // End the header's own section move first: the drag takes the mouse from here on.
+        QMouseEvent release(QEvent::MouseButtonRelease, event->position(), event->globalPosition(),
+                            Qt::LeftButton, Qt::NoButton, event->modifiers());
+        QHeaderView::mouseReleaseEvent(&release);
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(TGroupByBox::kMimeType), QByteArray::number(section));
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        drag->exec(Qt::MoveAction);
+        return;
+    }
+    QHeaderView::mouseMoveEvent(event);
 }

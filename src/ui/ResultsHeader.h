@@ -13,9 +13,14 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    // A section that the group-by box takes, dragged up out of the header, starts a drag to it.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     QSize sectionSizeFromContents(int logicalIndex) const override;
 
 private:
     QStringList CaptionLines(int logicalIndex) const;
+
+    int pressedSection = -1;
 };

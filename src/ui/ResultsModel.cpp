@@ -2,6 +2,7 @@
 
 #include "collect/Engines.h"
 #include "platform/MemTable.h"
+#include "results/ExportRows.h"
 #include "ui/DataModule.h"
 #include "ui/ResultsColumns.h"
 
@@ -100,8 +101,10 @@ QString TResultsModel::GridFooterText(int column) const {
 }
 
 TResultsModel::TRowKind TResultsModel::RowKind(const QModelIndex& index) const {
-    if (index.internalId() != 0)
-        return rkData;
+    if (index.internalId() != 0) {
+        const int g = GroupPosition(index.internalId());
+        return g < 0 ? rkData : ChildAt(groups[static_cast<size_t>(g)], index.row()).kind;
+    }
     return index.row() % kRowsPerGroup == 0 ? rkGroup : rkGroupFooter;
 }
 
@@ -111,18 +114,18 @@ qint32 TResultsModel::RecIdOf(const QModelIndex& index) const {
     const int g = GroupPosition(index.internalId());
     if (g < 0)
         return 0;
-    const std::vector<int>& rows = groups[static_cast<size_t>(g)].rows;
-    return index.row() < static_cast<int>(rows.size())
-               ? TMemTable::RecIdOf(rows[static_cast<size_t>(index.row())])
-               : 0;
+    const TChild child = ChildAt(groups[static_cast<size_t>(g)], index.row());
+    return child.kind == rkData && child.value >= 0 ? TMemTable::RecIdOf(child.value) : 0;
 }
 
 QModelIndex TResultsModel::IndexOfRecId(qint32 recId, int column) const {
     const int row = recId - 1;
     for (const TGroup& g : groups) {
-        const auto it = std::find(g.rows.begin(), g.rows.end(), row);
-        if (it != g.rows.end())
-            return createIndex(static_cast<int>(it - g.rows.begin()), column, g.id);
+        for (int position = 0; position < ChildCount(g); ++position) {
+            const TChild child = ChildAt(g, position);
+            if (child.kind == rkData && child.value == row)
+                return createIndex(position, column, g.id);
+        }
     }
     return QModelIndex();
 }
@@ -144,18 +147,29 @@ int TResultsModel::GroupSlot(const QString& engine) const {
 }
 
 bool TResultsModel::RowLess(int a, int b) const {
+    if (byContent) {
+        const int c = table->TextValue(a, FieldIndexOf(TResultField::Content))
+                          .compare(table->TextValue(b, FieldIndexOf(TResultField::Content)));
+        if (c != 0)
+            return c < 0;
+    }
     const QString ka = table->TextValue(a, FieldIndexOf(TResultField::Keyword));
     const QString kb = table->TextValue(b, FieldIndexOf(TResultField::Keyword));
     int c = ka.compare(kb, Qt::CaseInsensitive);
     if (c == 0)
         c = ka.compare(kb, Qt::CaseSensitive);
-    return c != 0 ? c < 0 : a < b;
+    if (c != 0)
+        return c < 0;
+    // One phrase's rows by position, whatever order their pages finished in.
+    const qint32 na = table->IntValue(a, FieldIndexOf(TResultField::Num));
+    const qint32 nb = table->IntValue(b, FieldIndexOf(TResultField::Num));
+    return na != nb ? na < nb : a < b;
 }
 
 void TResultsModel::Rebuild() {
     groups.clear();
     pending.clear();
-    accumulator.Clear();
+    accumulator = TAveragesAccumulator(byContent);
     nextGroupId = 1;
     if (table && table->Active()) {
         const int count = table->VisibleCount();
@@ -164,14 +178,59 @@ void TResultsModel::Rebuild() {
             const QString engine = table->TextValue(row, FieldIndexOf(TResultField::Engine));
             const int slot = GroupSlot(engine);
             if (slot == GroupCount() || groups[static_cast<size_t>(slot)].engine != engine)
-                groups.insert(groups.begin() + slot, TGroup{nextGroupId++, engine, {}});
+                groups.insert(groups.begin() + slot, TGroup{nextGroupId++, engine, {}, {}});
             groups[static_cast<size_t>(slot)].rows.push_back(row);
             accumulator.Add(*table, row);
         }
-        for (TGroup& g : groups)
+        for (TGroup& g : groups) {
             std::stable_sort(g.rows.begin(), g.rows.end(), [this](int a, int b) { return RowLess(a, b); });
+            BuildChildren(g);
+        }
     }
     averages = accumulator.Result();
+}
+
+void TResultsModel::BuildChildren(TGroup& group) const {
+    group.children.clear();
+    if (!byContent)
+        return;
+    // The rows are sorted by page text first, so each sub-group's rows stand together.
+    int sub = -1;
+    QString current;
+    for (size_t i = 0; i < group.rows.size(); ++i) {
+        const QString content = table->TextValue(group.rows[i], FieldIndexOf(TResultField::Content));
+        if (sub < 0 || content != current) {
+            if (sub >= 0)
+                group.children.push_back({rkSubGroupFooter, sub});
+            group.children.push_back({rkSubGroup, ++sub});
+            current = content;
+        }
+        group.children.push_back({rkData, group.rows[i]});
+    }
+    if (sub >= 0)
+        group.children.push_back({rkSubGroupFooter, sub});
+}
+
+int TResultsModel::ChildCount(const TGroup& group) const {
+    return static_cast<int>(byContent ? group.children.size() : group.rows.size());
+}
+
+TResultsModel::TChild TResultsModel::ChildAt(const TGroup& group, int position) const {
+    if (position < 0 || position >= ChildCount(group))
+        return {rkData, -1};
+    return byContent ? group.children[static_cast<size_t>(position)]
+                     : TChild{rkData, group.rows[static_cast<size_t>(position)]};
+}
+
+void TResultsModel::SetGroupByContent(bool on) {
+    if (on == byContent)
+        return;
+    flushBatcher.Cancel();
+    beginResetModel();
+    byContent = on;
+    Rebuild();
+    endResetModel();
+    emit averagesChanged();
 }
 
 void TResultsModel::OnRowPosted(qint32 recId, bool visible) {
@@ -186,7 +245,7 @@ int TResultsModel::EnsureGroup(const QString& engine) {
     if (slot < GroupCount() && groups[static_cast<size_t>(slot)].engine == engine)
         return slot;
     beginInsertRows(QModelIndex(), slot * kRowsPerGroup, slot * kRowsPerGroup + 1);
-    groups.insert(groups.begin() + slot, TGroup{nextGroupId++, engine, {}});
+    groups.insert(groups.begin() + slot, TGroup{nextGroupId++, engine, {}, {}});
     endInsertRows();
     return slot;
 }
@@ -218,6 +277,16 @@ void TResultsModel::Flush() {
     flushBatcher.Cancel();
     if (!table || pending.empty())
         return;
+    if (byContent) {
+        // New rows may open sub-groups anywhere; the grouped view is rebuilt as a whole.
+        emit aboutToFlush();
+        beginResetModel();
+        Rebuild();
+        endResetModel();
+        emit averagesChanged();
+        emit flushed();
+        return;
+    }
     std::vector<int> rows;
     rows.swap(pending);
     emit aboutToFlush();
@@ -258,7 +327,7 @@ QModelIndex TResultsModel::index(int row, int column, const QModelIndex& parent)
     if (parent.internalId() != 0 || parent.row() % kRowsPerGroup != 0)
         return QModelIndex();
     const TGroup& g = groups[static_cast<size_t>(parent.row() / kRowsPerGroup)];
-    return row < static_cast<int>(g.rows.size()) ? createIndex(row, column, g.id) : QModelIndex();
+    return row < ChildCount(g) ? createIndex(row, column, g.id) : QModelIndex();
 }
 
 QModelIndex TResultsModel::parent(const QModelIndex& child) const {
@@ -274,7 +343,7 @@ int TResultsModel::rowCount(const QModelIndex& parent) const {
     if (parent.column() != 0 || parent.internalId() != 0 || parent.row() % kRowsPerGroup != 0)
         return 0;
     const int g = parent.row() / kRowsPerGroup;
-    return g < GroupCount() ? static_cast<int>(groups[static_cast<size_t>(g)].rows.size()) : 0;
+    return g < GroupCount() ? ChildCount(groups[static_cast<size_t>(g)]) : 0;
 }
 
 int TResultsModel::columnCount(const QModelIndex&) const {
@@ -288,7 +357,11 @@ QVariant TResultsModel::data(const QModelIndex& index, int role) const {
         const int g = GroupPosition(index.internalId());
         if (g < 0)
             return QVariant();
-        return DataRowData(groups[static_cast<size_t>(g)], index.row(), index.column(), role);
+        const TGroup& group = groups[static_cast<size_t>(g)];
+        const TChild child = ChildAt(group, index.row());
+        if (child.kind != rkData)
+            return SubGroupData(group, child, index.column(), role);
+        return DataRowData(group, index.row(), index.column(), role);
     }
     const int g = index.row() / kRowsPerGroup;
     if (g >= GroupCount())
@@ -299,9 +372,9 @@ QVariant TResultsModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TResultsModel::DataRowData(const TGroup& group, int position, int column, int role) const {
-    if (position < 0 || position >= static_cast<int>(group.rows.size()))
+    const int row = ChildAt(group, position).value;
+    if (row < 0)
         return QVariant();
-    const int row = group.rows[static_cast<size_t>(position)];
     const int field = FieldIndexOf(ResultsColumn(column).field);
     switch (role) {
     case Qt::DisplayRole:
@@ -378,6 +451,32 @@ QVariant TResultsModel::FooterRowData(int group, int column, int role) const {
     }
 }
 
+QVariant TResultsModel::SubGroupData(const TGroup& group, const TChild& child, int column, int role) const {
+    const TAverageLine* line = nullptr;
+    for (const TAverageLine& g : averages.groups) {
+        if (g.engine == group.engine && child.value < g.subGroups.size())
+            line = &g.subGroups[child.value];
+    }
+    if (role == RowKindRole)
+        return child.kind;
+    if (!line)
+        return QVariant();
+    const int averaged = ResultsColumn(column).averaged;
+    if (child.kind == rkSubGroup) {
+        if (role == Qt::DisplayRole && column == 0)
+            return SubGroupLabel(QStringLiteral("Content"), line->content);
+        return QVariant();
+    }
+    const std::optional<double> value =
+        averaged >= 0 ? line->values[static_cast<size_t>(averaged)] : std::optional<double>();
+    if (role == Qt::DisplayRole)
+        return column == 0 ? SubGroupLabel(GroupFooterCaption(group.engine), line->content)
+                           : FormatAverage(value);
+    if (role == RawValueRole)
+        return value ? QVariant(*value) : QVariant();
+    return QVariant();
+}
+
 QVariant TResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && section >= 0 && section < colResultsCount) {
         if (role == Qt::DisplayRole)
@@ -392,5 +491,5 @@ Qt::ItemFlags TResultsModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     // Group and footer rows can be clicked (to fold a group) but not selected or copied.
-    return index.internalId() != 0 ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled;
+    return RowKind(index) == rkData ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled;
 }

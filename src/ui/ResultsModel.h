@@ -14,7 +14,8 @@ class TMemTable;
 // The results view's model over the rows that the result table's filter lets through (the
 // active tab): one top-level group row per engine ("Яндекс" before "Google") followed by that
 // group's footer row; the data rows are the group row's children, sorted by "keyword" and,
-// within one phrase, in arrival order. The averages come from the one computation that the
+// within one phrase, by position ("num" ascending; equal positions in arrival order), also
+// while rows arrive. The averages come from the one computation that the
 // CSV export uses, so the screen and the file agree on which rows count.
 //
 // The table takes every record at once; new rows reach the view in batches (one flush per
@@ -22,7 +23,9 @@ class TMemTable;
 class TResultsModel final : public QAbstractItemModel {
     Q_OBJECT
 public:
-    enum TRowKind : int { rkData, rkGroup, rkGroupFooter };
+    // rkSubGroup and rkSubGroupFooter: the head and the footer of a page-text sub-group, children
+    // of an engine group beside its data rows, while the view groups by "Content".
+    enum TRowKind : int { rkData, rkGroup, rkGroupFooter, rkSubGroup, rkSubGroupFooter };
     static constexpr int RawValueRole = Qt::UserRole;    // qint32 / QString; a footer's double
     static constexpr int RowKindRole = Qt::UserRole + 1; // TRowKind
     static constexpr int RecIdRole = Qt::UserRole + 2;   // data rows: the table's RecId
@@ -50,6 +53,11 @@ public:
     // The data index of a RecId in `column`, invalid when the row is not shown (yet).
     QModelIndex IndexOfRecId(qint32 recId, int column = 0) const;
 
+    // Groups each engine group's rows by page text ("Content"), with a footer per sub-group, or
+    // stops. While grouped, a flush rebuilds the model (a reset) instead of inserting rows.
+    void SetGroupByContent(bool on);
+    bool GroupByContent() const { return byContent; }
+
     // Hands rows still waiting to the view now.
     void Flush();
     void SetFlushInterval(int msecs) { flushBatcher.SetInterval(msecs); }
@@ -69,11 +77,21 @@ signals:
     void averagesChanged();
 
 private:
+    // One child of an engine group while grouped by page text.
+    struct TChild {
+        TRowKind kind;
+        int value; // rkData: the physical row; otherwise the sub-group's index
+    };
     struct TGroup {
         quintptr id; // stable while the group exists; the internal id of its data rows
         QString engine;
-        std::vector<int> rows; // physical table rows in display order
+        std::vector<int> rows;        // physical table rows in display order
+        std::vector<TChild> children; // while grouped by page text: heads, rows, footers
     };
+    int ChildCount(const TGroup& group) const;
+    TChild ChildAt(const TGroup& group, int position) const;
+    void BuildChildren(TGroup& group) const;
+    QVariant SubGroupData(const TGroup& group, const TChild& child, int column, int role) const;
 
     void OnRowPosted(qint32 recId, bool visible);
     void Rebuild();
@@ -96,4 +114,5 @@ private:
     // Sums of the rows shown so far: a flush adds only its own rows to them.
     TAveragesAccumulator accumulator;
     TFlushBatcher flushBatcher{[this] { Flush(); }};
+    bool byContent = false;
 };

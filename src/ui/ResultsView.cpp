@@ -189,7 +189,7 @@ void TResultsView::mouseDoubleClickEvent(QMouseEvent* event) {
 void TResultsView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                            const QModelIndex& index) const {
     const TResultsModel::TRowKind kind = results ? results->RowKind(index) : TResultsModel::rkData;
-    if (kind == TResultsModel::rkGroupFooter) {
+    if (kind == TResultsModel::rkGroupFooter || kind == TResultsModel::rkSubGroupFooter) {
         const QRect band(0, option.rect.top(), viewport()->width(), option.rect.height());
         const QModelIndex footer = index.siblingAtColumn(0);
         PaintResultsFooter(*painter, band.adjusted(0, 1, 0, -1), *header(), 0, font(),
@@ -200,6 +200,20 @@ void TResultsView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
     }
     if (kind == TResultsModel::rkGroup) {
         DrawGroupRow(painter, option, index);
+        return;
+    }
+    if (kind == TResultsModel::rkSubGroup) {
+        // The head of a page-text sub-group: its text on the group row's colour, indented.
+        const QRect band(0, option.rect.top(), viewport()->width(), option.rect.height());
+        painter->save();
+        painter->fillRect(band, palette().color(QPalette::Button));
+        QFont bold(font());
+        bold.setBold(true);
+        painter->setFont(bold);
+        painter->setPen(palette().color(QPalette::Text));
+        painter->drawText(band.adjusted(28, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          index.siblingAtColumn(0).data(Qt::DisplayRole).toString());
+        painter->restore();
         return;
     }
     QTreeView::drawRow(painter, option, index);

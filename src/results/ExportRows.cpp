@@ -1,0 +1,108 @@
+#include "results/ExportRows.h"
+
+#include "platform/MemTable.h"
+#include "results/TabFilter.h"
+
+#include <cmath>
+
+std::vector<int> ExportedFields(const TMemTable& dxmdtMain) {
+    std::vector<int> result;
+    for (int i = 0; i < dxmdtMain.FieldCount(); ++i) {
+        if (i != FieldIndexOf(TResultField::Content))
+            result.push_back(i);
+    }
+    return result;
+}
+
+std::vector<int> TabRows(const TMemTable& dxmdtMain, const QString& caption) {
+    std::vector<int> rows;
+    if (!dxmdtMain.Active())
+        return rows;
+    const int count = dxmdtMain.RecordCount();
+    rows.reserve(static_cast<size_t>(count));
+    for (int row = 0; row < count; ++row) {
+        if (TabShowsRow(caption, dxmdtMain, row))
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<int> VisibleRows(const TMemTable& dxmdtMain) {
+    std::vector<int> rows;
+    if (!dxmdtMain.Active())
+        return rows;
+    const int count = dxmdtMain.VisibleCount();
+    rows.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        rows.push_back(dxmdtMain.VisibleRow(i));
+    return rows;
+}
+
+TAverages AveragesOf(const TMemTable& dxmdtMain, const std::vector<int>& rows) {
+    return AveragesOf(dxmdtMain, rows, false);
+}
+
+TAverages AveragesOf(const TMemTable& dxmdtMain, const std::vector<int>& rows, bool byContent) {
+    if (!dxmdtMain.Active())
+        return TAverages();
+    TAveragesAccumulator accumulator(byContent);
+    for (const int row : rows)
+        accumulator.Add(dxmdtMain, row);
+    return accumulator.Result();
+}
+
+qint64 RoundHalfToEven(double value) {
+    const double lower = std::floor(value);
+    const double rest = value - lower;
+    double rounded = lower;
+    if (rest > 0.5 || (rest == 0.5 && std::fmod(lower, 2.0) != 0.0))
+        rounded = lower + 1.0;
+    return static_cast<qint64>(rounded);
+}
+
+namespace {
+
+TExportAverageRow RowOf(const TAverageLine& line, const QString& label) {
+    TExportAverageRow row;
+    row.label = label;
+    for (size_t i = 0; i < line.values.size(); ++i) {
+        if (line.values[i])
+            row.values[i] = RoundHalfToEven(*line.values[i]);
+    }
+    return row;
+}
+
+} // namespace
+
+QList<TExportAverageRow> ExportAverageRows(const TAverages& averages, const QString& yandexName) {
+    QList<TExportAverageRow> rows;
+    for (const TAverageLine& group : averages.groups) {
+        const QString label = group.engine == yandexName ? QStringLiteral("Average Values Яндекс")
+                                                         : QStringLiteral("Average Values Google");
+        rows.append(RowOf(group, label));
+        for (const TAverageLine& sub : group.subGroups)
+            rows.append(RowOf(sub, SubGroupLabel(label, sub.content)));
+    }
+    rows.append(RowOf(averages.overall, QStringLiteral("Average Values All SE")));
+    return rows;
+}
+
+QString SubGroupLabel(const QString& engineLabel, const QString& content) {
+    constexpr qsizetype kShown = 60;
+    QString text = content.simplified();
+    if (text.isEmpty())
+        text = QStringLiteral("(no text)");
+    else if (text.size() > kShown)
+        text = text.left(kShown) + u'…';
+    return engineLabel + QStringLiteral(": ") + text;
+}
+
+TTableWalkGuard::TTableWalkGuard(TMemTable& t) : table(t), currentRecId(t.CurrentRecId()) {
+    table.DisableControls();
+}
+
+TTableWalkGuard::~TTableWalkGuard() {
+    if (currentRecId != 0 && table.CurrentRecId() != currentRecId)
+        table.Locate(currentRecId);
+    table.EnableControls();
+}

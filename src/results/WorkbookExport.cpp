@@ -1,0 +1,288 @@
+#include "results/WorkbookExport.h"
+
+#include "platform/MemTable.h"
+#include "results/ExportRows.h"
+#include "results/TabFilter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int kSheetNameMax = 31;
+// Column widths in characters: fitted to the longest cell, within these bounds.
+constexpr double kMinColumnWidth = 6;
+constexpr double kMaxColumnWidth = 60;
+
+// Colours as 0xRRGGBB: the view's footer background and a failed page's response cell.
+constexpr lxw_color_t kFooterColour = 0xE7E9F2;
+constexpr lxw_color_t kFailedColour = 0xFE9A9A;
+
+EWorkbookExportError Failure(const QString& fileName, const QString& reason) {
+    return EWorkbookExportError(QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, reason));
+}
+
+// Only web and mail addresses become links: anything else (an "internal:" or "external:"
+// reference, a file path) stays text, so a collected URL never points into the workbook or the
+// user's disk.
+bool IsLinkable(const QString& url) {
+    return url.startsWith(u"http://", Qt::CaseInsensitive) ||
+           url.startsWith(u"https://", Qt::CaseInsensitive) ||
+           url.startsWith(u"ftp://", Qt::CaseInsensitive) || url.startsWith(u"mailto:", Qt::CaseInsensitive);
+}
+
+struct TFormats {
+    lxw_format* header;
+    lxw_format* average;
+    lxw_format* failed;
+};
+
+TFormats MakeFormats(lxw_workbook* workbook) {
+    TFormats f{};
+    f.header = workbook_add_format(workbook);
+    format_set_bold(f.header);
+    f.average = workbook_add_format(workbook);
+    format_set_bold(f.average);
+    format_set_bg_color(f.average, kFooterColour);
+    f.failed = workbook_add_format(workbook);
+    format_set_bg_color(f.failed, kFailedColour);
+    return f;
+}
+
+// Writes one sheet: header, rows, averages lines; returns the first libxlsxwriter error.
+class TSheetWriter final {
+public:
+    TSheetWriter(lxw_worksheet* sheet, const TFormats& formats, const TMemTable& table)
+        : sheet(sheet), formats(formats), table(table), fields(ExportedFields(table)),
+          widths(fields.size(), 0) {}
+
+    lxw_error Write(const std::vector<int>& rows, const QList<TExportAverageRow>& averages) {
+        // Rows go to disk as they are written, so the filter range, which checks its rows,
+        // comes first: the header and the data rows, not the averages under them.
+        const lxw_col_t lastColumn = static_cast<lxw_col_t>(fields.size() - 1);
+        worksheet_freeze_panes(sheet, 1, 0);
+        Check(worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(rows.size()), lastColumn));
+        lxw_row_t r = 0;
+        for (size_t c = 0; c < fields.size(); ++c)
+            Text(r, c, table.Field(fields[c]).name, formats.header);
+        for (const int row : rows)
+            DataRow(++r, row);
+        for (const TExportAverageRow& line : averages)
+            AverageRow(++r, line);
+        for (size_t c = 0; c < fields.size(); ++c) {
+            const double width = std::clamp(widths[c] + 2.0, kMinColumnWidth, kMaxColumnWidth);
+            Check(worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width,
+                                       nullptr));
+        }
+        return error;
+    }
+
+private:
+    void Check(lxw_error result) {
+        if (error == LXW_NO_ERROR)
+            error = result;
+    }
+
+    void Fit(size_t column, qsizetype chars) {
+        widths[column] = std::max(widths[column], static_cast<double>(chars));
+    }
+
+    // A string cell, never a formula, whatever the text starts with.
+    void Text(lxw_row_t r, size_t c, const QString& text, lxw_format* format) {
+        Fit(c, text.size());
+        if (text.isEmpty()) {
+            if (format)
+                Check(worksheet_write_blank(sheet, r, static_cast<lxw_col_t>(c), format));
+            return;
+        }
+        Check(worksheet_write_string(sheet, r, static_cast<lxw_col_t>(c), text.toUtf8().constData(), format));
+    }
+
+    void Number(lxw_row_t r, size_t c, qint64 value, lxw_format* format) {
+        Fit(c, QString::number(value).size());
+        Check(
+            worksheet_write_number(sheet, r, static_cast<lxw_col_t>(c), static_cast<double>(value), format));
+    }
+
+    void Url(lxw_row_t r, size_t c, const QString& url) {
+        if (url.size() <= kWorkbookMaxUrlLength && urls < kWorkbookMaxUrlsPerSheet && IsLinkable(url)) {
+            const lxw_error linked =
+                worksheet_write_url(sheet, r, static_cast<lxw_col_t>(c), url.toUtf8().constData(), nullptr);
+            if (linked == LXW_NO_ERROR) {
+                ++urls;
+                Fit(c, url.size());
+                return;
+            }
+        }
+        Text(r, c, url, nullptr);
+    }
+
+    void DataRow(lxw_row_t r, int row) {
+        for (size_t c = 0; c < fields.size(); ++c) {
+            const int field = fields[c];
+            if (table.Field(field).type == TFieldType::String) {
+                const QString text = table.TextValue(row, field);
+                if (field == FieldIndexOf(TResultField::Url) && !text.isEmpty())
+                    Url(r, c, text);
+                else
+                    Text(r, c, text, nullptr);
+            } else if (!table.IsNull(row, field)) {
+                const qint32 value = table.IntValue(row, field);
+                const bool failed = field == FieldIndexOf(TResultField::RespCode) && IsFailedResponse(value);
+                Number(r, c, value, failed ? formats.failed : nullptr);
+            }
+        }
+    }
+
+    // The label under the first column without an average, the values under theirs, and the
+    // footer colour across the whole line.
+    void AverageRow(lxw_row_t r, const TExportAverageRow& line) {
+        bool labelled = false;
+        for (size_t c = 0; c < fields.size(); ++c) {
+            const int averaged = AveragedIndexOf(static_cast<TResultField>(fields[c]));
+            if (averaged < 0) {
+                Text(r, c, labelled ? QString() : line.label, formats.average);
+                labelled = true;
+            } else if (const auto& value = line.values[static_cast<size_t>(averaged)]) {
+                Number(r, c, *value, formats.average);
+            } else {
+                Check(worksheet_write_blank(sheet, r, static_cast<lxw_col_t>(c), formats.average));
+            }
+        }
+    }
+
+    lxw_worksheet* sheet;
+    const TFormats& formats;
+    const TMemTable& table;
+    const std::vector<int> fields;
+    std::vector<double> widths;
+    int urls = 0;
+    lxw_error error = LXW_NO_ERROR;
+};
+
+// A name beside the target that no other file has: written first, renamed over the target.
+QString TemporaryNameFor(const QString& fileName) {
+    const QFileInfo info(fileName);
+    for (;;) {
+        const QString candidate = info.dir().filePath(
+            QStringLiteral(".%1.%2.tmp")
+                .arg(info.fileName(), QString::number(QRandomGenerator::global()->generate(), 16)));
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+struct TWorkbookCloser {
+    void operator()(lxw_workbook* workbook) const {
+        if (workbook)
+            workbook_close(workbook);
+    }
+};
+
+} // namespace
+
+bool IsWorkbookFileName(const QString& fileName) {
+    return fileName.endsWith(u".xlsx", Qt::CaseInsensitive);
+}
+
+QStringList WorkbookSheetNames(const QStringList& captions) {
+    QStringList names;
+    for (const QString& caption : captions) {
+        QString base;
+        for (const QChar c : caption) {
+            const bool forbidden =
+                QStringView(u"[]:*?/\\").contains(c) || c.category() == QChar::Other_Control;
+            base += forbidden ? u'_' : c;
+        }
+        while (base.startsWith(u'\''))
+            base.remove(0, 1);
+        base = base.left(kSheetNameMax);
+        // Cutting may have split a surrogate pair or left an apostrophe or blank at the end.
+        if (!base.isEmpty() && base.back().isHighSurrogate())
+            base.chop(1);
+        while (base.endsWith(u'\''))
+            base.chop(1);
+        if (base.trimmed().isEmpty())
+            base = QStringLiteral("(empty)");
+
+        QString name = base;
+        for (int n = 2; names.contains(name, Qt::CaseInsensitive); ++n) {
+            const QString suffix = QStringLiteral(" (%1)").arg(n);
+            QString stem = base.left(kSheetNameMax - suffix.size());
+            if (!stem.isEmpty() && stem.back().isHighSurrogate())
+                stem.chop(1);
+            name = stem + suffix;
+        }
+        names.append(name);
+    }
+    return names;
+}
+
+void ExportWorkbook(TMemTable& dxmdtMain, const QStringList& phraseTabs, const QString& activeTab,
+                    const QString& yandexName, const QString& fileName, bool byContent) {
+    if (fileName.isEmpty() || fileName.endsWith(u'/'))
+        throw EWorkbookExportError(
+            QStringLiteral("Cannot write the export: \"%1\" names no file").arg(fileName));
+    const QString temporary = TemporaryNameFor(fileName);
+    {
+        // The library only says "cannot create" when it fails; trying first gives the reason.
+        QFile probe(temporary);
+        if (!probe.open(QIODevice::WriteOnly))
+            throw Failure(fileName, probe.errorString());
+    }
+    const auto removeTemporary = [&temporary] { QFile::remove(temporary); };
+
+    const QStringList captions = QStringList{kAllTabCaption.toString()} + phraseTabs;
+    const QStringList sheetNames = WorkbookSheetNames(captions);
+    lxw_error error = LXW_NO_ERROR;
+    {
+        const TTableWalkGuard guard(dxmdtMain);
+        lxw_workbook_options options{};
+        // Rows go to disk as they are written, so a large export needs little memory.
+        options.constant_memory = LXW_TRUE;
+        const QByteArray path = QFile::encodeName(temporary);
+        std::unique_ptr<lxw_workbook, TWorkbookCloser> workbook(workbook_new_opt(path.constData(), &options));
+        if (!workbook) {
+            removeTemporary();
+            throw Failure(fileName, QStringLiteral("the workbook could not be started"));
+        }
+        const TFormats formats = MakeFormats(workbook.get());
+        bool activated = false;
+        for (qsizetype i = 0; i < captions.size() && error == LXW_NO_ERROR; ++i) {
+            lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), sheetNames[i].toUtf8().constData());
+            if (!sheet) {
+                error = LXW_ERROR_MEMORY_MALLOC_FAILED;
+                break;
+            }
+            if (!activated && captions[i] == activeTab) {
+                worksheet_activate(sheet);
+                activated = true;
+            }
+            const std::vector<int> rows = TabRows(dxmdtMain, captions[i]);
+            error = TSheetWriter(sheet, formats, dxmdtMain)
+                        .Write(rows, ExportAverageRows(AveragesOf(dxmdtMain, rows, byContent), yandexName));
+        }
+        const lxw_error closed = workbook_close(workbook.release());
+        if (error == LXW_NO_ERROR)
+            error = closed;
+    }
+    if (error != LXW_NO_ERROR) {
+        removeTemporary();
+        throw Failure(fileName, QString::fromUtf8(lxw_strerror(error)));
+    }
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(fileName).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        removeTemporary();
+        throw Failure(fileName, reason);
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "results/ChartData.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QChart;
+class QChartView;
+class QComboBox;
+class QTimer;
+class TMemTable;
+class TResultsModel;
+
+// The caption of a measure as the results view's header shows it ("Content Words").
+QString ChartMeasureCaption(TResultField measure);
+
+// A chart of `data`: per engine one bar set over positions 1..N (grouped, Google and Yandex
+// side by side) and the engine's average as a dashed line of its colour. Gaps (no counted
+// page) are bars of height 0. The caller owns the chart.
+QChart* BuildResultsChart(const TChartData& data, const QString& tabCaption);
+
+// Draws `data` at `size` into a PNG (any name not ending in ".svg") or SVG file. Returns an
+// error text naming the file, empty on success. Needs a QApplication.
+QString SaveResultsChart(const TChartData& data, const QString& tabCaption, const QString& fileName,
+                         const QSize& size = QSize(1000, 560));
+
+// The batch mode's chart: the tab's rows of a finished run, `measure` a count's field name
+// (empty: plaintext_words).
+QString SaveTabChart(TMemTable& dxmdtMain, const QString& tab, const QString& measure,
+                     const QString& fileName);
+
+// The "Chart" panel beside the results grid: the chart of the active tab (the rows the result
+// table's filter lets through), a choice of measure and a button that saves the picture. It
+// follows the results model: rows that arrive and tab changes redraw it, at most a few times a
+// second. GUI thread only.
+class TResultsChartView final : public QWidget {
+    Q_OBJECT
+public:
+    TResultsChartView(TMemTable* dxmdtMain, TResultsModel* model, QWidget* parent = nullptr);
+    Q_DISABLE_COPY_MOVE(TResultsChartView)
+
+    void SetMeasure(TResultField measure);
+    TResultField Measure() const { return measure; }
+    void SetTabCaption(const QString& caption);
+    // Draws the chart from the table now (otherwise it waits for its timer).
+    void Refresh();
+    const TChartData& Data() const { return data; }
+    QChart* Chart() const;
+    // Saves the current chart; an error text, empty on success.
+    QString SaveTo(const QString& fileName) const;
+
+signals:
+    // A bar was clicked: the first row that makes it.
+    void rowClicked(qint32 recId);
+
+private:
+    void ScheduleRefresh();
+    void SaveClicked();
+    void BarHovered(int series, bool status, int index);
+
+    QPointer<TMemTable> table;
+    TResultField measure = kDefaultChartMeasure;
+    QString tabCaption;
+    TChartData data;
+    QComboBox* measureBox = nullptr;
+    QChartView* chartView = nullptr;
+    QTimer* refreshTimer = nullptr;
+};

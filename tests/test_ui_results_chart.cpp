@@ -1,0 +1,261 @@
+// The chart beside the results grid: its series hold the table's values for the active tab,
+// the engines' averages are the footers', a click selects the row, and the picture saves.
+
+#include "platform/MemTable.h"
+#include "results/ChartData.h"
+#include "results/ExportRows.h"
+#include "results/RunController.h"
+#include "support/TempConfig.h"
+#include "support/TestEngineParser.h"
+#include "ui/MainWindow.h"
+#include "ui/ResultsChart.h"
+#include "ui/ResultsModel.h"
+#include "ui/ResultsView.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QLineSeries>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const QString kGoogle = QStringLiteral("Google");
+const QString kYandex = QStringLiteral("Яндекс");
+
+struct TChartRow {
+    QString engine;
+    QString keyword;
+    int num;
+    int respcode;
+    int titleChars;
+    int contentWords;
+};
+
+// A window over the local test engines whose result table is filled directly.
+struct TWindow {
+    TWindow() {
+        config.write("[General]\r\nFreqRequests=0\r\n");
+        const auto engine = [](const QString& name) {
+            return [name](IParserHost* host) -> std::unique_ptr<TParser> {
+                return std::make_unique<TTestEngineParser>(host, name, TEngineScript());
+            };
+        };
+        form = std::make_unique<TMainForm>(engine(kGoogle), engine(kYandex),
+                                           std::make_unique<TFakeInternetZone>(std::nullopt));
+        form->actStartExecute(); // an empty memo: the tables open and the run ends at once
+        QTRY_VERIFY(!form->Controller()->Running());
+    }
+
+    TMemTable& table() const { return form->Controller()->dxmdtMain(); }
+
+    void fill(const QList<TChartRow>& rows) const {
+        for (const TChartRow& r : rows) {
+            table().AppendRecord({r.num,
+                                  r.engine,
+                                  r.respcode,
+                                  r.keyword,
+                                  QStringLiteral("https://%1.example/%2")
+                                      .arg(r.engine == kGoogle ? QStringLiteral("g") : QStringLiteral("y"))
+                                      .arg(r.num),
+                                  QStringLiteral("t"),
+                                  r.titleChars,
+                                  1,
+                                  QStringLiteral("d"),
+                                  1,
+                                  1,
+                                  QStringLiteral("s"),
+                                  1,
+                                  1,
+                                  QString(),
+                                  0,
+                                  0,
+                                  QString(),
+                                  0,
+                                  0,
+                                  QStringLiteral("text"),
+                                  10,
+                                  r.contentWords});
+        }
+        form->ResultsModel()->Flush();
+    }
+
+    // The tab bar gets one tab per phrase at Start; here the captions are set directly.
+    void showTab(const QString& caption) const {
+        auto* tabs = form->findChild<QTabBar*>(QStringLiteral("cxgrdMain"));
+        int index = 0;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabData(i).toString() == caption)
+                index = i;
+        }
+        if (index == 0 && caption != u"All") {
+            index = tabs->addTab(caption);
+            tabs->setTabData(index, caption);
+        }
+        tabs->setCurrentIndex(index);
+        form->ResultsModel()->Flush();
+        form->ChartView()->Refresh();
+    }
+
+    TempConfig config;
+    std::unique_ptr<TMainForm> form;
+};
+
+QBarSeries* Bars(QChart* chart) {
+    for (QAbstractSeries* s : chart->series()) {
+        if (auto* bars = qobject_cast<QBarSeries*>(s))
+            return bars;
+    }
+    return nullptr;
+}
+
+QLineSeries* AverageLine(QChart* chart, const QString& engine) {
+    for (QAbstractSeries* s : chart->series()) {
+        auto* line = qobject_cast<QLineSeries*>(s);
+        if (line && line->name() == engine + QStringLiteral(" average"))
+            return line;
+    }
+    return nullptr;
+}
+
+// The bar values of each engine, "Яндекс: 1,2,3".
+QStringList BarValues(QChart* chart) {
+    QStringList out;
+    for (QBarSet* set : Bars(chart)->barSets()) {
+        QStringList values;
+        for (int i = 0; i < set->count(); ++i)
+            values << QString::number(set->at(i));
+        out << set->label() + QStringLiteral(": ") + values.join(u',');
+    }
+    return out;
+}
+
+const QList<TChartRow> kRows{
+    // phrase "a": positions 1..3 of each engine, arriving out of order; Google's 2 failed
+    {kGoogle, QStringLiteral("a"), 3, 200, 30, 300},
+    {kGoogle, QStringLiteral("a"), 1, 200, 10, 100},
+    {kGoogle, QStringLiteral("a"), 2, 404, 99, 999},
+    {kYandex, QStringLiteral("a"), 2, 200, 20, 220},
+    {kYandex, QStringLiteral("a"), 1, 200, 10, 110},
+    {kYandex, QStringLiteral("a"), 3, -1, 99, 999},
+    // phrase "b": two positions of Google only
+    {kGoogle, QStringLiteral("b"), 1, 200, 50, 500},
+    {kGoogle, QStringLiteral("b"), 2, 200, 60, 600},
+};
+
+} // namespace
+
+class TestResultsChart : public QObject {
+    Q_OBJECT
+private slots:
+    void phraseTabHoldsItsRows();
+    void allTabAveragesEveryPhrase();
+    void measureIsAnyCount();
+    void clickSelectsTheRow();
+    void savesPngAndSvg();
+};
+
+void TestResultsChart::phraseTabHoldsItsRows() {
+    TWindow w;
+    w.fill(kRows);
+    w.showTab(QStringLiteral("a"));
+    QChart* chart = w.form->ChartView()->Chart();
+
+    // Яндекс first, as the grid's groups; a failed page is a gap (no value, height 0).
+    QCOMPARE(BarValues(chart),
+             (QStringList{QStringLiteral("Яндекс: 110,220,0"), QStringLiteral("Google: 100,0,300")}));
+    const TChartData& data = w.form->ChartView()->Data();
+    QVERIFY(!data.series[0].bars[2].value.has_value());
+    QVERIFY(!data.series[1].bars[1].value.has_value());
+    QCOMPARE(data.series[1].bars[0].url, QStringLiteral("https://g.example/1"));
+
+    // The average lines are the footers' values of the tab.
+    const TAverages& shown = w.form->ResultsModel()->Averages();
+    const int words = AveragedIndexOf(TResultField::ContentWords);
+    for (int g = 0; g < shown.groups.size(); ++g) {
+        QLineSeries* line = AverageLine(chart, shown.groups[g].engine);
+        QVERIFY(line);
+        QCOMPARE(line->count(), 2);
+        QCOMPARE(line->at(0).y(), *shown.groups[g].values[words]);
+        QCOMPARE(line->at(1).y(), *shown.groups[g].values[words]);
+    }
+    QCOMPARE(*shown.groups[1].values[words], 200.0);
+}
+
+void TestResultsChart::allTabAveragesEveryPhrase() {
+    TWindow w;
+    w.fill(kRows);
+    w.showTab(QStringLiteral("All"));
+    // Google position 1: (100 + 500) / 2; position 2: only phrase b counts; position 3: only a.
+    QCOMPARE(BarValues(w.form->ChartView()->Chart()),
+             (QStringList{QStringLiteral("Яндекс: 110,220,0"), QStringLiteral("Google: 300,600,300")}));
+    const TChartData& data = w.form->ChartView()->Data();
+    QCOMPARE(data.series[1].bars[0].recIds.size(), 2);
+    QVERIFY(data.series[1].bars[0].url.isEmpty()); // an average has no single page
+}
+
+void TestResultsChart::measureIsAnyCount() {
+    TWindow w;
+    w.fill(kRows);
+    w.showTab(QStringLiteral("a"));
+    w.form->ChartView()->SetMeasure(TResultField::TitleChars);
+    QCOMPARE(BarValues(w.form->ChartView()->Chart()),
+             (QStringList{QStringLiteral("Яндекс: 10,20,0"), QStringLiteral("Google: 10,0,30")}));
+    QVERIFY(w.form->ChartView()->Chart()->title().contains(QStringLiteral("title chars")));
+    QCOMPARE(ChartMeasureNames().size(), 12);
+    QCOMPARE(ChartMeasureField(QStringLiteral("sitemeta_descr_words")), TResultField::MetaDescrWords);
+}
+
+void TestResultsChart::clickSelectsTheRow() {
+    TWindow w;
+    w.fill(kRows);
+    w.showTab(QStringLiteral("a"));
+    w.form->findChild<QToolButton*>(QStringLiteral("btnChart"))->setChecked(true);
+    QVERIFY(w.form->ChartView()->isVisibleTo(w.form.get()));
+
+    // Google's bar at position 3 is the first row of the table.
+    QSignalSpy clicked(w.form->ChartView(), &TResultsChartView::rowClicked);
+    QBarSet* google = Bars(w.form->ChartView()->Chart())->barSets().at(1);
+    emit google->clicked(2);
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.first().first().value<qint32>(), 1);
+    QCOMPARE(w.form->ResultsView()->FocusedRecId(), 1);
+    QVERIFY(w.form->ResultsView()->selectionModel()->isSelected(w.form->ResultsView()->currentIndex()));
+
+    // A gap selects nothing.
+    emit google->clicked(1);
+    QCOMPARE(clicked.size(), 1);
+}
+
+void TestResultsChart::savesPngAndSvg() {
+    TWindow w;
+    w.fill(kRows);
+    w.showTab(QStringLiteral("a"));
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("c.png"));
+    const QString svg = dir.filePath(QStringLiteral("c.svg"));
+    QCOMPARE(w.form->ChartView()->SaveTo(png), QString());
+    QCOMPARE(w.form->ChartView()->SaveTo(svg), QString());
+    QCOMPARE(QImage(png).size(), QSize(1000, 560));
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.contains("<svg"));
+    QVERIFY(text.contains("Content Words by position"));
+    // A folder that does not exist gives a message naming the file.
+    const QString bad = dir.filePath(QStringLiteral("no/c.png"));
+    QVERIFY(w.form->ChartView()->SaveTo(bad).contains(bad));
+
+    // The picture for the README, when asked for.
+    const QString docs = qEnvironmentVariable("PK_CHART_SCREENSHOT");
+    if (!docs.isEmpty()) {
+        w.showTab(QStringLiteral("All"));
+        QCOMPARE(w.form->ChartView()->SaveTo(docs), QString());
+    }
+}
+
+QTEST_MAIN(TestResultsChart)
+#include "test_ui_results_chart.moc"

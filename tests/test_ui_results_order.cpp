@@ -1,0 +1,232 @@
+// Within an engine group the rows of one phrase stand in position order, however their pages
+// finish and however the rows are batched into the view; grouped by "Content", the engine
+// groups hold page-text sub-groups with footers, which the export's averages lines follow.
+
+#include "platform/MemTable.h"
+#include "results/CsvExport.h"
+#include "results/RunController.h"
+#include "support/TempConfig.h"
+#include "support/TestEngineParser.h"
+#include "ui/GroupByBox.h"
+#include "ui/ResultsColumns.h"
+#include "ui/ResultsModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QtTest>
+
+namespace {
+
+const QString kGoogle = QStringLiteral("Google");
+const QString kYandex = QStringLiteral("Яндекс");
+
+} // namespace
+
+class TestResultsOrder : public QObject {
+    Q_OBJECT
+private slots:
+    void positionsAscendWithinAPhrase_data();
+    void positionsAscendWithinAPhrase();
+    void groupByContent();
+    void onlyContentGoesToTheGroupByBox_data();
+    void onlyContentGoesToTheGroupByBox();
+};
+
+void TestResultsOrder::positionsAscendWithinAPhrase_data() {
+    QTest::addColumn<int>("flushEvery"); // rows per flush; 0: one flush at the end
+    QTest::addRow("row by row") << 1;
+    QTest::addRow("in batches of three") << 3;
+    QTest::addRow("all at once") << 0;
+}
+
+void TestResultsOrder::positionsAscendWithinAPhrase() {
+    QFETCH(int, flushEvery);
+
+    TempConfig config;
+    const auto engine = [](const QString& name) {
+        return [name](IParserHost* host) -> std::unique_ptr<TParser> {
+            return std::make_unique<TTestEngineParser>(host, name, TEngineScript());
+        };
+    };
+    TRunController controller(engine(kGoogle), engine(kYandex),
+                              std::make_unique<TFakeInternetZone>(std::nullopt));
+    TMemTable& table = controller.dxmdtMain();
+    table.Open();
+    TResultsModel model(&table);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    // Pages finish in any order: positions arrive shuffled, two phrases and both engines mixed.
+    const QList<std::tuple<QString, QString, int>> arrivals{
+        {kGoogle, QStringLiteral("b"), 3}, {kGoogle, QStringLiteral("a"), 2},
+        {kYandex, QStringLiteral("a"), 5}, {kGoogle, QStringLiteral("a"), 10},
+        {kGoogle, QStringLiteral("b"), 1}, {kGoogle, QStringLiteral("a"), 1},
+        {kYandex, QStringLiteral("a"), 1}, {kGoogle, QStringLiteral("a"), 2},
+        {kGoogle, QStringLiteral("B"), 2},
+    };
+    int n = 0;
+    for (const auto& [engineName, phrase, num] : arrivals) {
+        table.AppendRecord({num,       engineName, 200,       phrase,    QStringLiteral("u%1").arg(++n),
+                            QString(), 0,          0,         QString(), 0,
+                            0,         QString(),  0,         0,         QString(),
+                            0,         0,          QString(), 0,         0,
+                            QString(), 0,          0});
+        if (flushEvery > 0 && n % flushEvery == 0)
+            model.Flush();
+    }
+    model.Flush();
+
+    QStringList shown;
+    for (int g = 0; g < model.GroupCount(); ++g) {
+        const QModelIndex group = model.GroupIndex(g);
+        for (int r = 0; r < model.rowCount(group); ++r)
+            shown << model.index(r, colEngine, group).data().toString() + u' ' +
+                         model.index(r, colKeyword, group).data().toString() + u' ' +
+                         model.index(r, colNum, group).data().toString() + u' ' +
+                         model.index(r, colUrl, group).data().toString();
+    }
+    // Phrases by keyword (without regard to letter case, then capitals first), positions ascending, a
+    // repeated position in arrival order.
+    QCOMPARE(shown, (QStringList{QStringLiteral("Яндекс a 1 u7"), QStringLiteral("Яндекс a 5 u3"),
+                                 QStringLiteral("Google a 1 u6"), QStringLiteral("Google a 2 u2"),
+                                 QStringLiteral("Google a 2 u8"), QStringLiteral("Google a 10 u4"),
+                                 QStringLiteral("Google B 2 u9"), QStringLiteral("Google b 1 u5"),
+                                 QStringLiteral("Google b 3 u1")}));
+}
+
+void TestResultsOrder::groupByContent() {
+    TempConfig config;
+    const auto engine = [](const QString& name) {
+        return [name](IParserHost* host) -> std::unique_ptr<TParser> {
+            return std::make_unique<TTestEngineParser>(host, name, TEngineScript());
+        };
+    };
+    TRunController controller(engine(kGoogle), engine(kYandex),
+                              std::make_unique<TFakeInternetZone>(std::nullopt));
+    TMemTable& table = controller.dxmdtMain();
+    table.Open();
+    TResultsModel model(&table);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    int n = 0;
+    const auto add = [&](const QString& engineName, const QString& content, int code, int titleChars) {
+        table.AppendRecord({++n,
+                            engineName,
+                            code,
+                            QStringLiteral("k"),
+                            QStringLiteral("u%1").arg(n),
+                            QString(),
+                            titleChars,
+                            0,
+                            QString(),
+                            0,
+                            0,
+                            QString(),
+                            0,
+                            0,
+                            QString(),
+                            0,
+                            0,
+                            QString(),
+                            0,
+                            0,
+                            content,
+                            0,
+                            0});
+    };
+    add(kGoogle, QStringLiteral("x"), 200, 10);
+    add(kGoogle, QStringLiteral("y"), 200, 20);
+    add(kGoogle, QStringLiteral("x"), 200, 30);
+    add(kGoogle, QStringLiteral("x"), 404, 99);
+    add(kYandex, QString(), -1, 5);
+    add(kYandex, QStringLiteral("y"), 200, 40);
+    model.Flush();
+    model.SetGroupByContent(true);
+
+    // Engine group children: per page text its head, its rows, its footer.
+    const auto children = [&](int g) {
+        QStringList out;
+        const QModelIndex group = model.GroupIndex(g);
+        for (int r = 0; r < model.rowCount(group); ++r) {
+            const QModelIndex i = model.index(r, 0, group);
+            switch (model.RowKind(i)) {
+            case TResultsModel::rkData:
+                out << QString::number(model.RecIdOf(i));
+                break;
+            case TResultsModel::rkSubGroupFooter:
+                out << i.data().toString() + u'=' + i.siblingAtColumn(colTitleChars).data().toString();
+                break;
+            default:
+                out << i.data().toString();
+            }
+        }
+        return out;
+    };
+    QCOMPARE(model.GroupEngine(1), kGoogle);
+    QCOMPARE(children(1), (QStringList{QStringLiteral("Content: x"), QStringLiteral("1"), QStringLiteral("3"),
+                                       QStringLiteral("4"), QStringLiteral("  Average Values Google: x=20"),
+                                       QStringLiteral("Content: y"), QStringLiteral("2"),
+                                       QStringLiteral("  Average Values Google: y=20")}));
+    QCOMPARE(children(0),
+             (QStringList{QStringLiteral("Content: (no text)"), QStringLiteral("5"),
+                          QStringLiteral("  Average Values Яндекс: (no text)="), QStringLiteral("Content: y"),
+                          QStringLiteral("6"), QStringLiteral("  Average Values Яндекс: y=40")}));
+    // The engine footers and the grid footer stay what they were.
+    QCOMPARE(model.GroupFooterIndex(1).siblingAtColumn(colTitleChars).data().toString(),
+             QStringLiteral("20"));
+    QCOMPARE(model.GridFooterText(colTitleChars), QStringLiteral("25"));
+
+    // A row that arrives while grouped joins its sub-group.
+    add(kGoogle, QStringLiteral("y"), 200, 60);
+    model.Flush();
+    QCOMPARE(children(1).last(), QStringLiteral("  Average Values Google: y=40"));
+
+    // The export writes a line per sub-group under its engine's line.
+    QStringList labels;
+    for (const QString& line : BuildCsvLines(table, model.Averages(), kYandex)) {
+        if (line.startsWith(u"Average Values"))
+            labels << line.section(u';', 0, 0) + u'=' + line.section(u';', 6, 6);
+    }
+    QCOMPARE(labels, (QStringList{QStringLiteral("Average Values Яндекс=40"),
+                                  QStringLiteral("Average Values Яндекс: (no text)="),
+                                  QStringLiteral("Average Values Яндекс: y=40"),
+                                  QStringLiteral("Average Values Google=30"),
+                                  QStringLiteral("Average Values Google: x=20"),
+                                  QStringLiteral("Average Values Google: y=40"),
+                                  QStringLiteral("Average Values All SE=32")}));
+
+    model.SetGroupByContent(false);
+    QCOMPARE(children(1), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                       QStringLiteral("4"), QStringLiteral("7")}));
+    QCOMPARE(BuildCsvLines(table, model.Averages(), kYandex).filter(QStringLiteral("Average Values")).size(),
+             3);
+}
+
+void TestResultsOrder::onlyContentGoesToTheGroupByBox_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("taken");
+    QTest::addRow("Content") << int(colContent) << true;
+    QTest::addRow("Snippet title") << int(colTitle) << false;
+    QTest::addRow("Content Words") << int(colContentWords) << false;
+    QTest::addRow("keyword") << int(colKeyword) << false;
+}
+
+void TestResultsOrder::onlyContentGoesToTheGroupByBox() {
+    QFETCH(int, column);
+    QFETCH(bool, taken);
+
+    TGroupByBox box;
+    QSignalSpy requested(&box, &TGroupByBox::groupByRequested);
+    QMimeData data;
+    data.setData(QString::fromLatin1(TGroupByBox::kMimeType), QByteArray::number(column));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&box, &enter);
+    QCOMPARE(enter.isAccepted(), taken);
+    QDropEvent drop(QPointF(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&box, &drop);
+    QCOMPARE(requested.size(), taken ? 1 : 0);
+    if (taken)
+        QCOMPARE(requested.first().first().toInt(), int(colContent));
+}
+
+QTEST_MAIN(TestResultsOrder)
+#include "test_ui_results_order.moc"

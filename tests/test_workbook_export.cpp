@@ -1,0 +1,318 @@
+// The workbook export: sheets, cell types, links and formats, read back from the file and
+// compared with the CSV export of the same tabs.
+
+#include "results/Averages.h"
+#include "results/CsvExport.h"
+#include "results/RunController.h"
+#include "results/TabFilter.h"
+#include "results/WorkbookExport.h"
+#include "support/TempConfig.h"
+#include "support/TestEngineParser.h"
+#include "support/XlsxReader.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kGoogle = QStringLiteral("Google");
+const QString kYandex = QStringLiteral("Яндекс");
+constexpr int kColumns = 22;
+
+struct TRow {
+    QString engine;
+    QString keyword;
+    int respcode = 200;
+    int titleChars = 0;
+    QString title = QStringLiteral("T");
+    QString url = QString();
+};
+
+struct TFixture {
+    TFixture() {
+        const auto engine = [](const QString& name) {
+            return [name](IParserHost* host) -> std::unique_ptr<TParser> {
+                return std::make_unique<TTestEngineParser>(host, name, TEngineScript());
+            };
+        };
+        controller = std::make_unique<TRunController>(engine(kGoogle), engine(kYandex),
+                                                      std::make_unique<TFakeInternetZone>(std::nullopt));
+    }
+
+    TMemTable& table() const { return controller->dxmdtMain(); }
+
+    void fill(const QList<TRow>& rows) const {
+        table().Close();
+        table().Open();
+        int n = 0;
+        for (const TRow& r : rows) {
+            ++n;
+            const QString url = r.url.isNull() ? QStringLiteral("https://site%1.example/page").arg(n) : r.url;
+            table().AppendRecord({n,
+                                  r.engine,
+                                  r.respcode,
+                                  r.keyword,
+                                  url,
+                                  r.title,
+                                  r.titleChars,
+                                  n * 2,
+                                  QStringLiteral("descr %1").arg(n),
+                                  5,
+                                  1,
+                                  QStringLiteral("Site %1").arg(n),
+                                  7,
+                                  2,
+                                  QString(),
+                                  0,
+                                  0,
+                                  QStringLiteral("meta"),
+                                  4,
+                                  1,
+                                  QStringLiteral("text"),
+                                  100 * n,
+                                  10 * n});
+        }
+    }
+
+    TempConfig config;
+    std::unique_ptr<TRunController> controller;
+};
+
+// The CSV lines of one tab, each split into its cells (no fixture text holds a separator).
+QList<QStringList> CsvCells(TMemTable& table, const QString& tab) {
+    ApplyTabFilter(table, tab);
+    QList<QStringList> cells;
+    for (const QString& line : BuildCsvLines(table, ComputeAverages(table), kYandex))
+        cells.append(line.split(u';').mid(0, kColumns));
+    ApplyTabFilter(table, QStringLiteral("All"));
+    return cells;
+}
+
+bool IsTextColumn(int column) {
+    // engine, keyword, url, title, description, SiteTitle, sitemeta_keyword, sitemeta_descr
+    return QList<int>{1, 3, 4, 5, 8, 11, 14, 17}.contains(column);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TRow)
+
+class TestWorkbookExport : public QObject {
+    Q_OBJECT
+private slots:
+    void sheetNames_data();
+    void sheetNames();
+    void sheetsHoldTheCsvOfTheirTabs();
+    void textsAreNeverFormulas();
+    void links_data();
+    void links();
+    void failuresLeaveNoFile_data();
+    void failuresLeaveNoFile();
+
+private:
+    QTemporaryDir dir;
+};
+
+void TestWorkbookExport::sheetNames_data() {
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::addRow("plain and Cyrillic") << QStringList{QStringLiteral("All"), QStringLiteral("купить слона")}
+                                        << QStringList{QStringLiteral("All"), QStringLiteral("купить слона")};
+    QTest::addRow("forbidden characters")
+        << QStringList{QStringLiteral("a[b]:c*d?e/f\\g")} << QStringList{QStringLiteral("a_b__c_d_e_f_g")};
+    QTest::addRow("cut at 31 characters")
+        << QStringList{QStringLiteral("0123456789012345678901234567890123456789")}
+        << QStringList{QStringLiteral("0123456789012345678901234567890")};
+    QTest::addRow("repeats without regard to case")
+        << QStringList{QStringLiteral("All"), QStringLiteral("all"), QStringLiteral("ALL")}
+        << QStringList{QStringLiteral("All"), QStringLiteral("all (2)"), QStringLiteral("ALL (3)")};
+    QTest::addRow("long repeats stay within 31")
+        << QStringList{QString(40, u'x'), QString(35, u'x')}
+        << QStringList{QString(31, u'x'), QString(27, u'x') + QStringLiteral(" (2)")};
+    QTest::addRow("empty, blank and apostrophes")
+        << QStringList{QString(), QStringLiteral("  "), QStringLiteral("'quoted'")}
+        << QStringList{QStringLiteral("(empty)"), QStringLiteral("(empty) (2)"), QStringLiteral("quoted")};
+}
+
+void TestWorkbookExport::sheetNames() {
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, names);
+    QCOMPARE(WorkbookSheetNames(captions), names);
+}
+
+void TestWorkbookExport::sheetsHoldTheCsvOfTheirTabs() {
+    TFixture fx;
+    const QString one = QStringLiteral("kw one");
+    const QString two = QStringLiteral("kw/two");
+    fx.fill({{kGoogle, one, 200, 10},
+             {kYandex, one, 200, 21},
+             {kGoogle, two, 404, 99},
+             {kYandex, two, -1, 50},
+             {kGoogle, two, 200, 30},
+             {kYandex, one, 200, 22}});
+    const QString path = dir.filePath(QStringLiteral("tabs.xlsx"));
+    ExportWorkbook(fx.table(), {one, two}, two, kYandex, path);
+
+    QString error;
+    const QList<TXlsxSheet> sheets = ReadXlsx(path, &error);
+    QVERIFY2(sheets.size() == 3, qPrintable(error));
+    QCOMPARE(sheets[0].name, QStringLiteral("All"));
+    QCOMPARE(sheets[1].name, one);
+    QCOMPARE(sheets[2].name, QStringLiteral("kw_two"));
+
+    const QStringList tabs{QStringLiteral("All"), one, two};
+    for (int s = 0; s < sheets.size(); ++s) {
+        const TXlsxSheet& sheet = sheets[s];
+        const QList<QStringList> csv = CsvCells(fx.table(), tabs[s]);
+        QCOMPARE(sheet.rowCount, csv.size());
+        for (int r = 0; r < csv.size(); ++r)
+            QCOMPARE(sheet.Row(r + 1, kColumns), csv[r]);
+
+        // Every tab has both engines: two engine lines and the overall line under the rows.
+        const int dataRows = static_cast<int>(csv.size()) - 1 - 3;
+        // Header bold and frozen, autofilter over header and rows, widths fitted within bounds.
+        for (int c = 0; c < kColumns; ++c)
+            QVERIFY(sheet.Cell(1, c).bold);
+        QCOMPARE(sheet.frozenTopLeft, QStringLiteral("A2"));
+        QCOMPARE(sheet.autoFilter, QStringLiteral("A1:V%1").arg(dataRows + 1));
+        QCOMPARE(sheet.columnWidths.size(), kColumns);
+        for (const double width : sheet.columnWidths)
+            QVERIFY2(width >= 6 && width <= 60, qPrintable(QString::number(width)));
+        QVERIFY(sheet.columnWidths[4] > sheet.columnWidths[0]); // the URLs are wider than "num"
+
+        // Numbers are numbers, texts strings, URLs links; failed codes on the failed colour.
+        for (int r = 2; r <= dataRows + 1; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                const TXlsxCell cell = sheet.Cell(r, c);
+                QVERIFY(!cell.formula);
+                // An empty text leaves its cell empty.
+                if (!cell.text.isEmpty())
+                    QCOMPARE(cell.type.isEmpty(), !IsTextColumn(c));
+            }
+            const TXlsxCell code = sheet.Cell(r, 2);
+            const bool failed = code.text == u"-1" || code.text.toInt() >= 400;
+            QCOMPARE(code.fill, failed ? QStringLiteral("FFFE9A9A") : QString());
+            const QString ref = QStringLiteral("E%1").arg(r);
+            QCOMPARE(sheet.links.value(ref), sheet.Cell(r, 4).text);
+        }
+        // The averages lines: bold on the footer colour across the line, values as numbers.
+        for (int r = dataRows + 2; r <= sheet.rowCount; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                QVERIFY(sheet.Cell(r, c).bold);
+                QCOMPARE(sheet.Cell(r, c).fill, QStringLiteral("FFE7E9F2"));
+            }
+            QCOMPARE(sheet.Cell(r, 6).type, QString());
+        }
+    }
+    // The averages of a phrase sheet are that phrase's own: Google's only counted row has 30.
+    QCOMPARE(sheets[2].Row(sheets[2].rowCount - 1, 7).last(), QStringLiteral("30"));
+
+    // Grouped by page text (every row here has "text"), each engine line gets its sub-group's.
+    ExportWorkbook(fx.table(), {one, two}, two, kYandex, path, true);
+    const QList<TXlsxSheet> grouped = ReadXlsx(path);
+    QCOMPARE(grouped.size(), 3);
+    QStringList labels;
+    for (int r = 8; r <= grouped[0].rowCount; ++r)
+        labels << grouped[0].Cell(r, 0).text;
+    QCOMPARE(
+        labels,
+        (QStringList{QStringLiteral("Average Values Яндекс"), QStringLiteral("Average Values Яндекс: text"),
+                     QStringLiteral("Average Values Google"), QStringLiteral("Average Values Google: text"),
+                     QStringLiteral("Average Values All SE")}));
+}
+
+void TestWorkbookExport::textsAreNeverFormulas() {
+    TFixture fx;
+    TRow row{kGoogle, QStringLiteral("=HYPERLINK(\"http://x\")"), 200, 1};
+    row.title = QStringLiteral("=1+2");
+    TRow second{kYandex, QStringLiteral("+A1"), 200, 1};
+    second.title = QStringLiteral("@SUM(1)");
+    fx.fill({row, second});
+    const QString path = dir.filePath(QStringLiteral("formulas.xlsx"));
+    ExportWorkbook(fx.table(), {row.keyword, second.keyword}, QStringLiteral("All"), kYandex, path);
+
+    const QList<TXlsxSheet> sheets = ReadXlsx(path);
+    QCOMPARE(sheets.size(), 3);
+    const TXlsxCell title = sheets[0].Cell(2, 5);
+    QCOMPARE(title.text, QStringLiteral("=1+2"));
+    QVERIFY(!title.formula);
+    QVERIFY(!title.type.isEmpty());
+    QCOMPARE(sheets[0].Cell(2, 3).text, row.keyword);
+    QCOMPARE(sheets[0].Cell(3, 5).text, QStringLiteral("@SUM(1)"));
+    for (const TXlsxSheet& sheet : sheets) {
+        for (const TXlsxCell& cell : sheet.cells)
+            QVERIFY(!cell.formula);
+    }
+}
+
+void TestWorkbookExport::links_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("linked");
+
+    QTest::addRow("https") << QStringLiteral("https://example.com/a?b=1&c=2") << true;
+    QTest::addRow("http, Cyrillic path") << QStringLiteral("http://пример.рф/страница") << true;
+    QTest::addRow("a reference into the workbook stays text") << QStringLiteral("internal:'All'!A1") << false;
+    QTest::addRow("a file stays text") << QStringLiteral("external:c:\\secret.xlsx") << false;
+    QTest::addRow("javascript stays text") << QStringLiteral("javascript:alert(1)") << false;
+    // The table keeps 2,048 characters of a URL, within Excel's limit of 2,079 characters.
+    QTest::addRow("as long as the table keeps")
+        << QStringLiteral("https://e.com/") + QString(2048 - 14, u'a') << true;
+    QTest::addRow("as long, in Cyrillic")
+        << QStringLiteral("https://e.com/") + QString(2048 - 14, u'я') << true;
+}
+
+void TestWorkbookExport::links() {
+    QFETCH(QString, url);
+    QFETCH(bool, linked);
+
+    TFixture fx;
+    TRow row{kGoogle, QStringLiteral("k"), 200, 1};
+    row.url = url;
+    fx.fill({row});
+    const QString path = dir.filePath(QStringLiteral("links.xlsx"));
+    ExportWorkbook(fx.table(), {}, QStringLiteral("All"), kYandex, path);
+    const QList<TXlsxSheet> sheets = ReadXlsx(path);
+    QCOMPARE(sheets.size(), 1);
+    QCOMPARE(sheets[0].links.contains(QStringLiteral("E2")), linked);
+    // Linked or not, the cell shows the address as it was collected.
+    QCOMPARE(sheets[0].Cell(2, 4).text, url);
+    QVERIFY(!sheets[0].Cell(2, 4).type.isEmpty());
+}
+
+void TestWorkbookExport::failuresLeaveNoFile_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("reason");
+
+    QTest::addRow("folder is missing")
+        << QStringLiteral("missing/out.xlsx") << QStringLiteral("No such file or directory");
+    QTest::addRow("a folder stands at the name")
+        << QStringLiteral("taken.xlsx") << QStringLiteral("directory");
+}
+
+void TestWorkbookExport::failuresLeaveNoFile() {
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
+
+    QTemporaryDir folder;
+    QDir d(folder.path());
+    d.mkpath(QStringLiteral("taken.xlsx"));
+    const QStringList before = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    TFixture fx;
+    fx.fill({{kGoogle, QStringLiteral("k"), 200, 1}});
+    const QString path = d.filePath(target);
+    try {
+        ExportWorkbook(fx.table(), {QStringLiteral("k")}, QStringLiteral("All"), kYandex, path);
+        QFAIL("the export did not fail");
+    } catch (const EWorkbookExportError& e) {
+        QVERIFY2(e.Message().contains(path), qPrintable(e.Message()));
+        QVERIFY2(e.Message().contains(reason), qPrintable(e.Message()));
+    }
+    // No temporary file stays behind.
+    QCOMPARE(d.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    QCOMPARE(fx.table().RecordCount(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestWorkbookExport)
+#include "test_workbook_export.moc"
