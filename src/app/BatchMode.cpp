@@ -6,6 +6,7 @@
 #include "platform/LogData.h"
 #include "results/Averages.h"
 #include "results/CsvExport.h"
+#include "results/HistoryRecorder.h"
 #include "results/RunController.h"
 #include "results/TabFilter.h"
 
@@ -83,6 +84,10 @@ int RunBatchMode(const TBatchRequest& request) {
         std::fputs(line.toUtf8().constData(), stderr);
     });
 
+    std::unique_ptr<THistoryRecorder> history;
+    if (request.keepHistory)
+        history = std::make_unique<THistoryRecorder>(controller);
+
     QEventLoop loop;
     QObject::connect(&controller, &TRunController::runningChanged, &loop, [&loop](bool running) {
         if (!running)
@@ -103,6 +108,12 @@ int RunBatchMode(const TBatchRequest& request) {
         const QString done = QStringLiteral("pellova-kwendari: %1 rows written to \"%2\"\n")
                                  .arg(QString::number(table.VisibleCount()), written);
         std::fputs(done.toUtf8().constData(), stdout);
+        if (history && history->RunId() && !history->Recording())
+            std::fputs(QStringLiteral("pellova-kwendari: kept in the history as run %1\n")
+                           .arg(*history->RunId())
+                           .toUtf8()
+                           .constData(),
+                       stdout);
     } catch (const ECsvExportError& e) {
         PrintError(e.Message());
         return kBatchExportFailed;
