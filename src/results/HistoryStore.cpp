@@ -71,6 +71,11 @@ QVariant MsecsOf(const QDateTime& dt) {
     return dt.isValid() ? QVariant(dt.toMSecsSinceEpoch()) : QVariant();
 }
 
+// SQLite's own words ("database is locked", "file is not a database") when it gave any.
+QString Reason(const QSqlError& error) {
+    return error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+}
+
 bool ProcessAlive(qint64 pid) {
     if (pid <= 0)
         return false;
@@ -130,7 +135,8 @@ bool THistoryStore::Fail(const QString& what, const QString& reason) {
 bool THistoryStore::Exec(const QString& sql) {
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
     if (!q.exec(sql))
-        return Fail(QStringLiteral("the history database \"%1\" failed").arg(filePath), q.lastError().text());
+        return Fail(QStringLiteral("cannot use the history database \"%1\"").arg(filePath),
+                    Reason(q.lastError()));
     return true;
 }
 
@@ -149,7 +155,7 @@ bool THistoryStore::Open(const QString& path) {
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMsecs));
     if (!db.open())
         return Fail(QStringLiteral("cannot open the history database \"%1\"").arg(filePath),
-                    db.lastError().text());
+                    Reason(db.lastError()));
     // A file that is no database fails here, at its first read.
     if (!Exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
         !Exec(QStringLiteral("PRAGMA synchronous=NORMAL")) || !Migrate()) {
@@ -166,7 +172,7 @@ bool THistoryStore::Migrate() {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
         return Fail(QStringLiteral("cannot read the history database \"%1\"").arg(filePath),
-                    q.lastError().text());
+                    Reason(q.lastError()));
     const int version = q.value(0).toInt();
     q.finish();
     if (version > kSchemaVersion)
@@ -184,7 +190,7 @@ bool THistoryStore::Migrate() {
     TTransaction tx(db);
     if (!tx.Begun())
         return Fail(QStringLiteral("cannot write the history database \"%1\"").arg(filePath),
-                    db.lastError().text());
+                    Reason(db.lastError()));
     if (version < 1) {
         QStringList resultColumns;
         for (const TResultFieldDef& f : kResultFields)
@@ -217,7 +223,7 @@ bool THistoryStore::Migrate() {
         return false;
     if (!tx.Commit())
         return Fail(QStringLiteral("cannot write the history database \"%1\"").arg(filePath),
-                    db.lastError().text());
+                    Reason(db.lastError()));
     return true;
 }
 
@@ -259,7 +265,7 @@ std::optional<qint64> THistoryStore::BeginRun(const THistoryRunStart& start) {
     q.addBindValue(QSysInfo::machineHostName());
     q.addBindValue(static_cast<qint64>(::getpid()));
     if (!q.exec()) {
-        Fail(QStringLiteral("cannot write the history database \"%1\"").arg(filePath), q.lastError().text());
+        Fail(QStringLiteral("cannot write the history database \"%1\"").arg(filePath), Reason(q.lastError()));
         return std::nullopt;
     }
     return q.lastInsertId().toLongLong();
@@ -271,7 +277,7 @@ bool THistoryStore::AppendRows(qint64 runId, const TMemTable& main, int fromRow,
     const QString what = QStringLiteral("cannot write the history database \"%1\"").arg(filePath);
     TTransaction tx(db);
     if (!tx.Begun())
-        return Fail(what, db.lastError().text());
+        return Fail(what, Reason(db.lastError()));
     {
         QSqlQuery q(db);
         if (fromRow < main.RecordCount()) {
@@ -283,7 +289,7 @@ bool THistoryStore::AppendRows(qint64 runId, const TMemTable& main, int fromRow,
                 for (int f = 0; f < kResultFieldCount; ++f)
                     q.addBindValue(main.Value(row, f));
                 if (!q.exec())
-                    return Fail(what, q.lastError().text());
+                    return Fail(what, Reason(q.lastError()));
             }
         }
         if (fromTag < tag.RecordCount()) {
@@ -294,7 +300,7 @@ bool THistoryStore::AppendRows(qint64 runId, const TMemTable& main, int fromRow,
                 q.addBindValue(tag.Value(row, 0));
                 q.addBindValue(tag.Value(row, 1));
                 if (!q.exec())
-                    return Fail(what, q.lastError().text());
+                    return Fail(what, Reason(q.lastError()));
             }
         }
         if (fromLog < toLog) {
@@ -311,12 +317,12 @@ bool THistoryStore::AppendRows(qint64 runId, const TMemTable& main, int fromRow,
                 q.addBindValue(log.Value(row, message));
                 q.addBindValue(log.Value(row, exception));
                 if (!q.exec())
-                    return Fail(what, q.lastError().text());
+                    return Fail(what, Reason(q.lastError()));
             }
         }
     }
     if (!tx.Commit())
-        return Fail(what, db.lastError().text());
+        return Fail(what, Reason(db.lastError()));
     return true;
 }
 
@@ -328,7 +334,7 @@ bool THistoryStore::EndRun(qint64 runId, THistoryRunState state, const QDateTime
     q.addBindValue(runId);
     if (!q.exec())
         return Fail(QStringLiteral("cannot write the history database \"%1\"").arg(filePath),
-                    q.lastError().text());
+                    Reason(q.lastError()));
     return true;
 }
 
@@ -339,7 +345,7 @@ std::optional<QList<THistoryRunInfo>> THistoryStore::ListRuns() {
     if (!q.exec(
             QStringLiteral("SELECT id, started, finished, state, phrases, sources, yandex_name, settings, "
                            "(SELECT COUNT(*) FROM log WHERE log.run_id = runs.id) FROM runs ORDER BY id"))) {
-        Fail(what, q.lastError().text());
+        Fail(what, Reason(q.lastError()));
         return std::nullopt;
     }
     QList<THistoryRunInfo> runs;
@@ -360,7 +366,7 @@ std::optional<QList<THistoryRunInfo>> THistoryStore::ListRuns() {
     QSqlQuery counts(db);
     if (!counts.exec(QStringLiteral("SELECT run_id, engine, COUNT(*) FROM results GROUP BY run_id, engine "
                                     "ORDER BY run_id, engine DESC"))) {
-        Fail(what, counts.lastError().text());
+        Fail(what, Reason(counts.lastError()));
         return std::nullopt;
     }
     QHash<qint64, qsizetype> index;
@@ -403,7 +409,7 @@ bool THistoryStore::LoadRun(qint64 runId, TMemTable& main, TMemTable& tag, TMemT
     q.prepare(QStringLiteral("SELECT %1 FROM results WHERE run_id = ? ORDER BY rec_id").arg(ResultColumns()));
     q.addBindValue(runId);
     if (!q.exec())
-        return Fail(what, q.lastError().text());
+        return Fail(what, Reason(q.lastError()));
     QVariantList values;
     while (q.next()) {
         values.clear();
@@ -414,13 +420,13 @@ bool THistoryStore::LoadRun(qint64 runId, TMemTable& main, TMemTable& tag, TMemT
     q.prepare(QStringLiteral("SELECT name, value, parent FROM tags WHERE run_id = ? ORDER BY id"));
     q.addBindValue(runId);
     if (!q.exec())
-        return Fail(what, q.lastError().text());
+        return Fail(what, Reason(q.lastError()));
     while (q.next())
         tag.AppendRecord({q.value(0), q.value(1), q.value(2)});
     q.prepare(QStringLiteral("SELECT dt, type, message, exception FROM log WHERE run_id = ? ORDER BY id"));
     q.addBindValue(runId);
     if (!q.exec())
-        return Fail(what, q.lastError().text());
+        return Fail(what, Reason(q.lastError()));
     while (q.next())
         log.AppendRecord({TimeOf(q.value(0)), q.value(1), q.value(2), q.value(3)});
     return true;
@@ -431,20 +437,20 @@ bool THistoryStore::DeleteRun(qint64 runId) {
     const QString what = QStringLiteral("cannot write the history database \"%1\"").arg(filePath);
     TTransaction tx(db);
     if (!tx.Begun())
-        return Fail(what, db.lastError().text());
+        return Fail(what, Reason(db.lastError()));
     for (const char* table : {"results", "tags", "log"}) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("DELETE FROM %1 WHERE run_id = ?").arg(QLatin1String(table)));
         q.addBindValue(runId);
         if (!q.exec())
-            return Fail(what, q.lastError().text());
+            return Fail(what, Reason(q.lastError()));
     }
     QSqlQuery q(db);
     q.prepare(QStringLiteral("DELETE FROM runs WHERE id = ?"));
     q.addBindValue(runId);
     if (!q.exec())
-        return Fail(what, q.lastError().text());
+        return Fail(what, Reason(q.lastError()));
     if (!tx.Commit())
-        return Fail(what, db.lastError().text());
+        return Fail(what, Reason(db.lastError()));
     return true;
 }
