@@ -2,11 +2,18 @@
 // through WMAddRecord as the page-analysis tasks deliver them. Figures: records per second
 // (target: at least 50,000) against a bare loop that appends the same values to plain column
 // vectors, and heap bytes kept per record against the bytes of its texts (target: at most 2).
+// The same intake with the run history written as the program writes it (one transaction per
+// flush of 50 ms, on the same thread): its cost against the intake without it (target: at most
+// 1.2 times) and the database's bytes per record against the bytes of the texts (at most 1.5).
 
 #include "support/BenchRecords.h"
 #include "support/BenchSupport.h"
 
+#include "results/HistoryRecorder.h"
+
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -54,6 +61,41 @@ void BM_Intake(benchmark::State& state) {
     state.counters["text_per_record"] = AverageTextBytes();
 }
 BENCHMARK(BM_Intake)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_IntakeWithHistory(benchmark::State& state) {
+    (void)TemplateRecords();
+    double databasePerRecord = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        const QString database = dir.filePath(QStringLiteral("history.sqlite"));
+        auto run = std::make_unique<TBenchRun>();
+        auto history = std::make_unique<THistoryRecorder>(run->Controller(), [database] { return database; });
+        history->BeginRun();
+        if (!history->Recording())
+            state.SkipWithError("the history database could not be opened");
+        std::vector<TSiteInfo*> records = MakeRecords();
+        state.ResumeTiming();
+        for (TSiteInfo* record : records)
+            run->Deliver(record);
+        run->Flush();
+        history->EndRun();
+        state.PauseTiming();
+        if (history->Recording() || !history->RunId())
+            state.SkipWithError("the history was not written");
+        history.reset();
+        run.reset();
+        records.clear();
+        qint64 bytes = 0;
+        for (const char* suffix : {"", "-wal", "-shm"})
+            bytes += QFileInfo(database + QLatin1String(suffix)).size();
+        databasePerRecord = double(bytes) / kRecords;
+        state.ResumeTiming();
+    }
+    state.counters["database_per_record"] = databasePerRecord;
+    state.counters["text_per_record"] = AverageTextBytes();
+}
+BENCHMARK(BM_IntakeWithHistory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The least a store of these records must do: append every value to a plain column vector.
 struct TBareColumns {
@@ -107,6 +149,12 @@ int main(int argc, char** argv) {
             {"intake, heap bytes kept per record", intake.counters.at("heap_per_record"), "bytes",
              intake.counters.at("text_per_record"), "UTF-16 bytes of its texts", 2.0, 0},
             {"intake, records/s against the target", rate, "rec/s", 50000, "target rate", 0, 1.0}};
+        const auto& history = r.Result("BM_IntakeWithHistory");
+        figures.push_back({"intake with the run history, seconds", history.cpuSeconds, "s", intake.cpuSeconds,
+                           "the same intake without history", 1.2, 0});
+        figures.push_back({"run history, database bytes per record",
+                           history.counters.at("database_per_record"), "bytes",
+                           history.counters.at("text_per_record"), "UTF-16 bytes of its texts", 1.5, 0});
         return figures;
     });
 }

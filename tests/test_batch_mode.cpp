@@ -227,8 +227,8 @@ void TestBatchMode::commandLine_data() {
     QTest::addRow("version") << L({"--version"}) << int(TMode::Version) << L({"", "", "none", "", ""})
                              << QString();
     QTest::addRow("window refuses an unknown option")
-        << L({"-platform", "offscreen", "--history"}) << int(TMode::Gui) << QStringList()
-        << QStringLiteral("unknown argument \"--history\"");
+        << L({"-platform", "offscreen", "--histogram"}) << int(TMode::Gui) << QStringList()
+        << QStringLiteral("unknown argument \"--histogram\"");
     QTest::addRow("window refuses a stray argument")
         << L({"phrases.txt"}) << int(TMode::Gui) << QStringList() << QStringLiteral("\"phrases.txt\"");
     QTest::addRow("toolkit option without its value")
@@ -601,8 +601,8 @@ void TestBatchMode::refusedWithUsage_data() {
     QTest::addColumn<QString>("message");
 
     // Before, the window mode passed these on to Qt and opened a window that never closed.
-    QTest::addRow("unknown option") << QStringList{QStringLiteral("--history")}
-                                    << QStringLiteral("--history");
+    QTest::addRow("unknown option") << QStringList{QStringLiteral("--histogram")}
+                                    << QStringLiteral("--histogram");
     QTest::addRow("stray argument") << QStringList{QStringLiteral("phrases.txt")}
                                     << QStringLiteral("phrases.txt");
     QTest::addRow("settings file missing its value")

@@ -8,6 +8,7 @@
 #include "results/Averages.h"
 #include "results/CsvExport.h"
 #include "results/CsvExportTarget.h"
+#include "results/HistoryRecorder.h"
 #include "results/RunController.h"
 #include "results/TabFilter.h"
 #include "results/WorkbookExport.h"
@@ -105,6 +106,10 @@ int RunBatchMode(const TBatchRequest& request) {
     });
     LogSettingsFile();
 
+    std::unique_ptr<THistoryRecorder> history;
+    if (request.keepHistory)
+        history = std::make_unique<THistoryRecorder>(controller);
+
     QEventLoop loop;
     QObject::connect(&controller, &TRunController::runningChanged, &loop, [&loop](bool running) {
         if (!running)
@@ -159,5 +164,11 @@ int RunBatchMode(const TBatchRequest& request) {
                        .constData(),
                    stdout);
     }
+    if (history && history->RunId() && !history->Recording())
+        std::fputs(QStringLiteral("pellova-kwendari: kept in the history as run %1\n")
+                       .arg(*history->RunId())
+                       .toUtf8()
+                       .constData(),
+                   stdout);
     return kBatchCompleted;
 }

@@ -22,6 +22,7 @@ struct TBatchRequest {
     QString chartFile;          // empty: no chart
     QString measure;            // the chart's count; empty: plaintext_words
     TChartWriter writeChart;    // needed when chartFile is set
+    bool keepHistory = true;    // false: --no-history
 };
 
 // Exit codes of the batch mode.
@@ -31,8 +32,9 @@ inline constexpr int kBatchBadArguments = 2;
 
 // Runs both engines over the phrases of the file with the same run control as the window,
 // prints every log row to standard error as it arrives, waits until both have completed and
-// exports the requested tab. Needs a QCoreApplication and the settings file chosen already.
-// Problems are reported on standard error; returns one of the exit codes above.
+// exports the requested tab. The run is kept in the history database unless the request or
+// the settings say otherwise; a history that fails costs the run nothing. Needs a QCoreApplication and the
+// settings file chosen already. Problems are reported on standard error; returns one of the exit codes above.
 int RunBatchMode(const TBatchRequest& request);
 
 // One log row as a single line of four tab-separated fields: time, "Info" or "Error", message,

@@ -16,6 +16,10 @@ const QString kAnalyze = QStringLiteral("--analyze");
 const QString kConfig = QStringLiteral("--config");
 const QString kChart = QStringLiteral("--chart");
 const QString kMeasure = QStringLiteral("--measure");
+const QString kNoHistory = QStringLiteral("--no-history");
+const QString kHistory = QStringLiteral("--history");
+const QString kRun = QStringLiteral("--run");
+const QString kCompare = QStringLiteral("--compare");
 
 bool IsHelp(const QString& arg) {
     return arg == u"--help" || arg == u"-h";
@@ -27,7 +31,18 @@ bool IsVersion(const QString& arg) {
 
 bool IsValueOption(const QString& name) {
     return name == kBatch || name == kExport || name == kTab || name == kAnalyze || name == kConfig ||
-           name == kChart || name == kMeasure;
+           name == kChart || name == kMeasure || name == kRun;
+}
+
+bool IsFlagOption(const QString& name) {
+    return name == kNoHistory || name == kHistory;
+}
+
+// A stored run's id: a positive decimal number.
+qint64 RunIdOf(const QString& text) {
+    bool ok = false;
+    const qint64 id = text.toLongLong(&ok);
+    return ok && id > 0 && !text.startsWith(u'+') ? id : 0;
 }
 
 // "--name=value" or "--name" followed by the value; everything else is no option of ours.
@@ -61,6 +76,29 @@ TCommandLine ParseCommandLine(const QStringList& args) {
             continue;
         }
         const TSplitArg arg = Split(args[i]);
+        if (IsFlagOption(arg.name) && !arg.inlineValue) {
+            if (values.contains(arg.name)) {
+                result.error = QStringLiteral("%1 is given twice").arg(arg.name);
+                return result;
+            }
+            values.insert(arg.name, QString());
+            continue;
+        }
+        if (arg.name == kCompare && !arg.inlineValue) {
+            if (values.contains(arg.name)) {
+                result.error = QStringLiteral("%1 is given twice").arg(arg.name);
+                return result;
+            }
+            if (i + 2 >= args.size()) {
+                result.error = QStringLiteral("--compare needs two run ids");
+                return result;
+            }
+            result.compareA = RunIdOf(args[i + 1]);
+            result.compareB = RunIdOf(args[i + 2]);
+            values.insert(arg.name, args[i + 1] + u' ' + args[i + 2]);
+            i += 2;
+            continue;
+        }
         if (!IsValueOption(arg.name)) {
             const std::optional<TToolkitOption> toolkit = ToolkitOption(args[i]);
             if (!toolkit) {
@@ -102,23 +140,42 @@ TCommandLine ParseCommandLine(const QStringList& args) {
         return result;
     }
 
+    result.noHistory = values.contains(kNoHistory);
+    result.runId = RunIdOf(values.value(kRun));
+
     const bool batch = values.contains(kBatch);
     const bool analyze = values.contains(kAnalyze);
-    result.mode = batch     ? TCommandLine::TMode::Batch
-                  : analyze ? TCommandLine::TMode::Analyze
-                            : TCommandLine::TMode::Gui;
-    if (batch && analyze)
-        result.error = QStringLiteral("--batch and --analyze cannot be combined");
+    const bool history = values.contains(kHistory);
+    const bool storedRun = values.contains(kRun);
+    const bool compare = values.contains(kCompare);
+    result.mode = batch       ? TCommandLine::TMode::Batch
+                  : analyze   ? TCommandLine::TMode::Analyze
+                  : history   ? TCommandLine::TMode::History
+                  : storedRun ? TCommandLine::TMode::StoredRun
+                  : compare   ? TCommandLine::TMode::Compare
+                              : TCommandLine::TMode::Gui;
+    if (int(batch) + int(analyze) + int(history) + int(storedRun) + int(compare) > 1)
+        result.error =
+            QStringLiteral("--batch, --analyze, --history, --run and --compare cannot be combined");
     else if (batch && !values.contains(kExport) && !values.contains(kChart))
         result.error = QStringLiteral("--batch needs --export OUT.csv or --chart OUT.png");
-    else if (!batch && (values.contains(kExport) || values.contains(kTab) || values.contains(kChart) ||
-                        values.contains(kMeasure)))
-        result.error = QStringLiteral("--export, --tab, --chart and --measure belong to --batch");
+    else if ((storedRun || compare) && !values.contains(kExport))
+        result.error = QStringLiteral("%1 needs --export OUT.csv").arg(storedRun ? kRun : kCompare);
+    else if (!batch && !storedRun && !compare && values.contains(kExport))
+        result.error = QStringLiteral("--export belongs to --batch, --run or --compare");
+    else if (!batch && !storedRun && values.contains(kTab))
+        result.error = QStringLiteral("--tab belongs to --batch or --run");
+    else if (!batch && (values.contains(kChart) || values.contains(kMeasure)))
+        result.error = QStringLiteral("--chart and --measure belong to --batch");
+    else if (!batch && result.noHistory)
+        result.error = QStringLiteral("--no-history belongs to --batch");
     else if (values.contains(kMeasure) && !values.contains(kChart))
         result.error = QStringLiteral("--measure belongs to --chart");
     else if (values.contains(kMeasure) && !IsChartMeasureName(result.measure))
         result.error =
             QStringLiteral("--measure takes one of the counts: %1").arg(ChartMeasureNames().join(u", "));
+    else if ((storedRun && result.runId == 0) || (compare && (result.compareA == 0 || result.compareB == 0)))
+        result.error = QStringLiteral("a run id is a positive number, as --history lists it");
     else if (result.mode != TCommandLine::TMode::Gui && !toolkitOption.isEmpty())
         result.error = QStringLiteral("%1 is an option of the window").arg(toolkitOption);
     else if ((batch && result.phrasesFile.isEmpty()) || (analyze && result.analyzeFile.isEmpty()) ||
@@ -133,9 +190,13 @@ QString UsageText() {
     return QStringLiteral(
         "Usage:\n"
         "  pellova-kwendari [--config FILE] [Qt options: -platform NAME, -style NAME...]\n"
-        "  pellova-kwendari --batch PHRASES.txt --export OUT.csv [--tab PHRASE] [--config FILE]\n"
+        "  pellova-kwendari --batch PHRASES.txt --export OUT.csv [--tab PHRASE] [--no-history]\n"
+        "                   [--config FILE]\n"
         "  pellova-kwendari --batch PHRASES.txt [--export OUT.xlsx] --chart OUT.png [--measure COUNT]\n"
         "                   [--tab PHRASE] [--config FILE]\n"
+        "  pellova-kwendari --history [--config FILE]\n"
+        "  pellova-kwendari --run ID --export OUT.csv [--tab PHRASE] [--config FILE]\n"
+        "  pellova-kwendari --compare A B --export OUT.csv [--config FILE]\n"
         "  pellova-kwendari --analyze TEXT.txt [--config FILE]\n"
         "  pellova-kwendari --help | --version\n"
         "\n"
@@ -163,6 +224,16 @@ QString UsageText() {
         "                        plaintext_chars, plaintext_words\n"
         "  --config FILE         the settings file (default: config.ini beside the program if\n"
         "                        there is one, else ~/.config/pellova-kwendari/config.ini)\n"
+        "  --no-history          do not keep this run in the history database\n"
+        "\n"
+        "Every run is kept in the history database ([History] Database of the settings; by\n"
+        "default history.sqlite in the user's data folder; [History] Enabled=0 keeps none).\n"
+        "  --history             list the stored runs, one line each, oldest first: id, start,\n"
+        "                        state, phrases, results per engine, log rows\n"
+        "  --run ID              export stored run ID as the window would (with --export)\n"
+        "  --compare A B         compare stored run A with the newer run B: each URL's\n"
+        "                        position in both and the change of its measures (with\n"
+        "                        --export)\n"
         "  --analyze TEXT.txt    send the text to the text-semantic service and print its\n"
         "                        five result lists\n"
         "  --help                this text\n"

@@ -7,7 +7,7 @@
 
 // What the program was asked to do on its command line.
 struct TCommandLine {
-    enum class TMode { Gui, Batch, Analyze, Help, Version };
+    enum class TMode { Gui, Batch, Analyze, Help, Version, History, StoredRun, Compare };
 
     TMode mode = TMode::Gui;
     QString phrasesFile; // --batch
@@ -15,19 +15,25 @@ struct TCommandLine {
     // --tab; none means the "All" tab. An empty phrase has a tab of its own, so "" is a
     // phrase tab like any other.
     std::optional<QString> tab;
-    QString chartFile;   // --chart: a picture of the tab's chart, PNG or SVG by its extension
-    QString measure;     // --measure: the chart's count field; empty means plaintext_words
-    QString analyzeFile; // --analyze
-    QString configFile;  // --config; empty means the usual choice (ConfigFilePath)
+    QString chartFile;      // --chart: a picture of the tab's chart, PNG or SVG by its extension
+    QString measure;        // --measure: the chart's count field; empty means plaintext_words
+    QString analyzeFile;    // --analyze
+    QString configFile;     // --config; empty means the usual choice (ConfigFilePath)
+    bool noHistory = false; // --no-history: the batch run is not kept in the history
+    qint64 runId = 0;       // --run ID: a stored run to export
+    qint64 compareA = 0;    // --compare A B: the older and the newer stored run
+    qint64 compareB = 0;
     // Set when the arguments make no sense; the program prints it with the usage and exits.
     QString error;
 };
 
-// Parses the arguments after the program name. Without --batch, --analyze, --help or --version
-// the window opens; it takes --config and the toolkit's own options (-platform, -style...,
-// left in the arguments for Qt). Anything else, in any mode, is an error: a script that
-// misspells an option must not get a window that never closes. Options take their value as the
-// next argument or after "=" (--tab=PHRASE), so a phrase that starts with "-" can still be given.
+// Parses the arguments after the program name. Without --batch, --analyze, --history, --run,
+// --compare, --help or --version the window opens; it takes --config and the toolkit's own
+// options (-platform, -style..., left in the arguments for Qt). Anything else, in any mode, is an
+// error: a script that misspells an option must not get a window that never closes. Options take
+// their value as the next argument or after "=" (--tab=PHRASE), so a phrase that starts with "-"
+// can still be given; --compare takes the next two arguments, and --history and --no-history
+// take none.
 TCommandLine ParseCommandLine(const QStringList& args);
 
 // The --help text.

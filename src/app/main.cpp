@@ -1,6 +1,7 @@
 #include "app/AnalyzeMode.h"
 #include "app/BatchMode.h"
 #include "app/CommandLine.h"
+#include "app/HistoryMode.h"
 #include "app/VersionInfo.h"
 #include "settings/ConfigFile.h"
 #include "ui/ChartBatch.h"
@@ -66,12 +67,25 @@ int main(int argc, char** argv) {
     }
 
     if (cmd.mode == TCommandLine::TMode::Batch) {
-        const TBatchRequest request{cmd.phrasesFile, cmd.exportFile, cmd.tab, cmd.chartFile, cmd.measure, {}};
+        const TBatchRequest request{cmd.phrasesFile, cmd.exportFile, cmd.tab, cmd.chartFile, cmd.measure, {},
+                                    !cmd.noHistory};
         if (!cmd.chartFile.isEmpty())
             return RunBatchWithChart(argc, argv, request);
         // No window and no display: the core application is enough.
         QCoreApplication app(argc, argv);
         return RunBatchMode(request);
+    }
+    if (cmd.mode == TCommandLine::TMode::History) {
+        QCoreApplication app(argc, argv);
+        return RunHistoryList();
+    }
+    if (cmd.mode == TCommandLine::TMode::StoredRun) {
+        QCoreApplication app(argc, argv);
+        return RunStoredExport(cmd.runId, cmd.exportFile, cmd.tab);
+    }
+    if (cmd.mode == TCommandLine::TMode::Compare) {
+        QCoreApplication app(argc, argv);
+        return RunCompareExport(cmd.compareA, cmd.compareB, cmd.exportFile);
     }
     if (cmd.mode == TCommandLine::TMode::Analyze) {
         QCoreApplication app(argc, argv);

@@ -95,6 +95,10 @@ char* ToCp1251(QStringView text, char* out) {
 
 } // namespace
 
+QString CsvQuoted(const QString& text) {
+    return CsvField(text);
+}
+
 TCsvEncoding CsvEncodingSetting() {
     const QString value = ReadSetting(SettingsKeys::CsvEncoding).trimmed();
     if (value.compare(u"utf-8", Qt::CaseInsensitive) == 0 || value.compare(u"utf8", Qt::CaseInsensitive) == 0)
@@ -155,9 +159,16 @@ QString ExportCsv(TMemTable& dxmdtMain, const TAverages& averages, const QString
     if (chosenFileName.isEmpty() || chosenFileName.endsWith(u'/'))
         throw ECsvExportError(
             QStringLiteral("Cannot write the export: \"%1\" names no file").arg(chosenFileName));
+    return WriteCsvLines(BuildCsvLines(dxmdtMain, averages, yandexName, CsvFormulaGuardSetting()),
+                         chosenFileName);
+}
+
+QString WriteCsvLines(const QStringList& lines, const QString& chosenFileName) {
+    if (chosenFileName.isEmpty() || chosenFileName.endsWith(u'/'))
+        throw ECsvExportError(
+            QStringLiteral("Cannot write the export: \"%1\" names no file").arg(chosenFileName));
     const QString fileName = CsvFileName(chosenFileName);
-    const QByteArray bytes = EncodeCsv(
-        BuildCsvLines(dxmdtMain, averages, yandexName, CsvFormulaGuardSetting()), CsvEncodingSetting());
+    const QByteArray bytes = EncodeCsv(lines, CsvEncodingSetting());
 
     const auto fail = [&fileName](const QString& reason) {
         return ECsvExportError(QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, reason));

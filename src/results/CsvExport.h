@@ -43,6 +43,14 @@ QStringList BuildCsvLines(TMemTable& dxmdtMain, const TAverages& averages, const
 // cannot hold and no byte-order mark, or UTF-8 behind a byte-order mark.
 QByteArray EncodeCsv(const QStringList& lines, TCsvEncoding encoding);
 
+// A field that holds the separator, a quote or a line break is quoted, so that no row shifts
+// or splits; every other field goes out exactly as stored.
+QString CsvQuoted(const QString& text);
+
+// Writes the lines as ExportCsv writes its own (encoding setting, replacing the file only when
+// the whole file could be written). Returns the file name used; raises ECsvExportError.
+QString WriteCsvLines(const QStringList& lines, const QString& chosenFileName);
+
 // The whole export of what the table shows: builds every line in memory, then writes the file
 // in one pass, replacing what it held. The settings "CsvEncoding" and "CsvFormulaGuard" of
 // section "Export" choose the encoding and the formula guard. Returns the file name used (CsvFileName).

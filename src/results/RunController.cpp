@@ -8,7 +8,9 @@
 #include "platform/HttpClient.h"
 #include "platform/MainThread.h"
 #include "platform/StopFlag.h"
+#include "results/HistoryStore.h"
 #include "results/ResultFields.h"
+#include "results/RunTables.h"
 #include "settings/TOptions.h"
 
 #include <QCoreApplication>
@@ -73,18 +75,9 @@ TRunController::~TRunController() {
 }
 
 void TRunController::CreateTables() {
-    const auto I = TFieldType::Integer;
-    const auto S = TFieldType::String;
     AddResultFields(mainTable);
-
-    tagTable.AddField(QStringLiteral("name"), S, 50);
-    tagTable.AddField(QStringLiteral("Value"), S, 2048);
-    tagTable.AddField(QStringLiteral("parentid"), I);
-
-    logTable.AddField(QStringLiteral("dt"), TFieldType::DateTime);
-    logTable.AddField(QStringLiteral("type"), TFieldType::SmallInt);
-    logTable.AddField(QStringLiteral("Message"), S, 255);
-    logTable.AddField(QStringLiteral("Exception"), S, 255);
+    AddTagFields(tagTable);
+    AddLogFields(logTable);
 }
 
 void TRunController::SetProgress(int position, int maximum) {
@@ -167,6 +160,25 @@ void TRunController::StoreLogRow(const TLogData& data) {
     logTable.EnableControls();
     if (recId != 0)
         emit logAppended(recId);
+}
+
+QStringList TRunController::Phrases() const {
+    return keywords ? keywords->words : QStringList();
+}
+
+bool TRunController::ShowStoredRun(THistoryStore& store, qint64 runId) {
+    if (running || shutDown)
+        return false;
+    mainTable.SetFiltered(false);
+    mainTable.DisableControls();
+    tagTable.DisableControls();
+    logTable.DisableControls();
+    const bool loaded = store.LoadRun(runId, mainTable, tagTable, logTable);
+    tagTable.SetFiltered(true);
+    logTable.EnableControls();
+    tagTable.EnableControls();
+    mainTable.EnableControls();
+    return loaded;
 }
 
 bool TRunController::Start(const QStringList& memoLines) {

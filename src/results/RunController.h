@@ -17,6 +17,7 @@
 #include <optional>
 
 class TParser;
+class THistoryStore;
 class TKeywords;
 class TOptions;
 
@@ -63,12 +64,20 @@ public:
     // Shutdown.
     bool Start(const QStringList& memoLines);
     bool Running() const { return running; }
+    // Shows a stored run as a finished one: the three tables are refilled with its rows, so
+    // every view, the averages, the export and the content analysis work on it as on a fresh
+    // run. Returns false, changing nothing, while a run is going; false with the tables
+    // emptied when the store fails (reason in its LastError()).
+    bool ShowStoredRun(THistoryStore& store, qint64 runId);
     // True while a record or log hand-over is being handled further up the GUI thread's stack.
     bool InHandOver() const { return handOverDepth > 0; }
 
     // The safe close: stops every task, keeps serving their hand-overs until all have
     // completed, and puts the Internet-zone value back if a run was going.
     void Shutdown();
+
+    // The phrases of the latest run, as given to Start; empty before the first.
+    QStringList Phrases() const;
 
     TParser* GParser() const { return gParser.get(); }
     TParser* YParser() const { return yParser.get(); }

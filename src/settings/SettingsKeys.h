@@ -79,4 +79,9 @@ inline constexpr TTextSetting SemanticUrl{u"Semantic", u"URL", u""};
 inline constexpr TTextSetting SemanticCrcPrefix{u"Semantic", u"CrcPrefix", u""};
 inline constexpr TTextSetting SemanticCrcSuffix{u"Semantic", u"CrcSuffix", u""};
 
+// [History]: the run history database. An empty Database means history.sqlite in the user's
+// data folder; Enabled=0 keeps no history.
+inline constexpr TTextSetting HistoryDatabase{u"History", u"Database", u""};
+inline constexpr TIntSetting HistoryEnabled{u"History", u"Enabled", 1};
+
 } // namespace SettingsKeys

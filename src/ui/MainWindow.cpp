@@ -6,6 +6,9 @@
 #include "platform/IniFile.h"
 #include "platform/TableModel.h"
 #include "results/CsvExport.h"
+#include "results/HistoryRecorder.h"
+#include "results/HistorySettings.h"
+#include "results/HistoryStore.h"
 #include "results/TabFilter.h"
 #include "results/WorkbookExport.h"
 #include "settings/EngineSettings.h"
@@ -13,6 +16,7 @@
 #include "ui/ContentAnalysisWindow.h"
 #include "ui/DataModule.h"
 #include "ui/GroupByBox.h"
+#include "ui/HistoryWindow.h"
 #include "ui/LogGrid.h"
 #include "ui/LogModel.h"
 #include "ui/OptionsDialog.h"
@@ -25,6 +29,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -122,6 +127,7 @@ TMainForm::TMainForm(const TRunController::TParserFactory& makeGoogle,
 TMainForm::~TMainForm() {
     // Views go before the tables they show.
     delete centralWidget();
+    history.reset();
     controller.reset();
 }
 
@@ -133,6 +139,7 @@ void TMainForm::FormCreate(const TRunController::TParserFactory& makeGoogle,
     // Pool, settings, TLS library, Google then Yandex parser, the open log table and the
     // three locks: the controller builds them in that order.
     controller = std::make_unique<TRunController>(makeGoogle, makeYandex, std::move(zone));
+    history = std::make_unique<THistoryRecorder>(*controller);
 
     BuildActions();
     BuildToolbar();
@@ -188,6 +195,9 @@ void TMainForm::BuildActions() {
     exportAction->setObjectName(QStringLiteral("actExport"));
     aboutAction = new QAction(large(imgAbout), QStringLiteral("About"), this);
     aboutAction->setObjectName(QStringLiteral("actAbout"));
+    historyAction = new QAction(large(imgInfo), QStringLiteral("History"), this);
+    historyAction->setObjectName(QStringLiteral("actHistory"));
+    connect(historyAction, &QAction::triggered, this, &TMainForm::actHistoryExecute);
     connect(startAction, &QAction::triggered, this, &TMainForm::actStartExecute);
     connect(optionsAction, &QAction::triggered, this, &TMainForm::actOptionsExecute);
     connect(exportAction, &QAction::triggered, this, &TMainForm::actExportExecute);
@@ -232,6 +242,7 @@ void TMainForm::BuildToolbar() {
         connect(exportAction, &QAction::changed, exportButton,
                 [exportButton, info] { exportButton->setIcon(info); });
     }
+    button(historyAction, QStringLiteral("dxbrlrgbtnHistory"));
     button(aboutAction, QStringLiteral("dxbrlrgbtnAbout"));
 }
 
@@ -405,6 +416,13 @@ void TMainForm::actStartExecute() {
     QStringList phrases = lines;
     StripControlCharacters(phrases);
 
+    SetPhraseTabs(phrases);
+    // Tables emptied, Internet-zone value saved and set to 0, Start disabled, both
+    // collection runs and the watcher started: the same run control as the batch mode.
+    controller->Start(lines);
+}
+
+void TMainForm::SetPhraseTabs(const QStringList& phrases) {
     // One tab per memo line after "All"; the previous run's tabs go. "All" becomes active
     // first, so that removing the others changes no active tab.
     phraseTabs->setCurrentIndex(0);
@@ -417,9 +435,65 @@ void TMainForm::actStartExecute() {
         const int tab = phraseTabs->addTab(shown);
         phraseTabs->setTabData(tab, line);
     }
-    // Tables emptied, Internet-zone value saved and set to 0, Start disabled, both
-    // collection runs and the watcher started: the same run control as the batch mode.
-    controller->Start(lines);
+}
+
+THistoryStore* TMainForm::OpenHistory() {
+    const QString path = HistoryDatabasePath();
+    if (path.isEmpty()) {
+        QMessageBox::information(this, kProgramName,
+                                 QStringLiteral("The history is switched off ([History] Enabled=0)."));
+        return nullptr;
+    }
+    if (!historyStore)
+        historyStore = std::make_unique<THistoryStore>();
+    if (historyStore->IsOpen() && historyStore->Path() == QFileInfo(path).absoluteFilePath())
+        return historyStore.get();
+    if (!historyStore->Open(path)) {
+        QMessageBox::critical(this, kProgramName, historyStore->LastError());
+        return nullptr;
+    }
+    return historyStore.get();
+}
+
+void TMainForm::actHistoryExecute() {
+    if (!controller || closing)
+        return;
+    THistoryStore* store = OpenHistory();
+    if (!store)
+        return;
+    THistoryForm form(*store, this);
+    qint64 chosen = 0;
+    connect(&form, &THistoryForm::runOpenRequested, this, [&chosen](qint64 id) { chosen = id; });
+    form.exec();
+    if (chosen != 0)
+        ShowStoredRun(chosen);
+}
+
+bool TMainForm::ShowStoredRun(qint64 runId) {
+    if (!controller || closing)
+        return false;
+    if (controller->Running()) {
+        QMessageBox::information(
+            this, kProgramName,
+            QStringLiteral("A stored run can be opened once the current run has finished."));
+        return false;
+    }
+    THistoryStore* store = OpenHistory();
+    if (!store)
+        return false;
+    const auto run = store->Run(runId);
+    if (!run) {
+        QMessageBox::critical(this, kProgramName, store->LastError());
+        return false;
+    }
+    SetPhraseTabs(run->phrases);
+    focusedRecId = 0;
+    if (!controller->ShowStoredRun(*store, runId)) {
+        QMessageBox::critical(this, kProgramName, store->LastError());
+        return false;
+    }
+    cxgrdMainActiveTabChanged(phraseTabs->currentIndex());
+    return true;
 }
 
 void TMainForm::OnRunningChanged(bool running) {
@@ -578,6 +652,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     // Stops every task while still serving their hand-overs, and puts the Internet-zone value
     // back if a run was going; only then go the settings, the parsers, the tables and locks.
     controller->Shutdown();
+    history.reset();
     controller.reset();
     event->accept();
 }

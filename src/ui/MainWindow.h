@@ -15,6 +15,8 @@ class QProgressBar;
 class QSplitter;
 class QTabBar;
 class QTableView;
+class THistoryRecorder;
+class THistoryStore;
 class TLogGrid;
 class TLogModel;
 class TMemTableModel;
@@ -54,6 +56,13 @@ public:
     void actOptionsExecute();
     void actExportExecute();
     void actAboutExecute();
+    // "History": the stored runs, to open, compare or delete.
+    void actHistoryExecute();
+    // Shows stored run `runId` of the settings' history as a finished run, with its phrase tabs
+    // and log rows. False (after a message box) while a run is going or when it cannot be read.
+    bool ShowStoredRun(qint64 runId);
+    // The history this window writes its runs to; null while history is off or after close.
+    THistoryRecorder* History() const { return history.get(); }
     // The export of the active tab into `chosenFileName` (".csv" added when it has no dot), or
     // for a name ending in ".xlsx" a workbook of every tab that opens on the active one.
     // A failure is shown in the error box; returns the file written, empty after a failure.
@@ -79,6 +88,10 @@ private:
     QWidget* BuildLogPanel();
     void BuildStatusBar();
     void BindController();
+    // One tab per phrase after "All"; the previous tabs go, "All" becomes active.
+    void SetPhraseTabs(const QStringList& phrases);
+    // The history store the window reads, opened on first use; null (after a message) if it fails.
+    THistoryStore* OpenHistory();
 
     void cxgrdMainActiveTabChanged(int index);
     void OnFocusedResultChanged(qint32 recId);
@@ -90,11 +103,15 @@ private:
     void mniAnalize1Click();
 
     std::unique_ptr<TRunController> controller;
+    // Goes before the controller it follows.
+    std::unique_ptr<THistoryRecorder> history;
+    std::unique_ptr<THistoryStore> historyStore;
 
     QAction* startAction = nullptr;
     QAction* optionsAction = nullptr;
     QAction* exportAction = nullptr;
     QAction* aboutAction = nullptr;
+    QAction* historyAction = nullptr;
 
     QWidget* phrasePanel = nullptr;
     QPlainTextEdit* phraseEdit = nullptr;

@@ -1,0 +1,129 @@
+#include "app/HistoryMode.h"
+
+#include "app/BatchMode.h"
+#include "results/Averages.h"
+#include "results/CsvExport.h"
+#include "results/HistorySettings.h"
+#include "results/HistoryStore.h"
+#include "results/RunComparison.h"
+#include "results/StoredRun.h"
+#include "results/TabFilter.h"
+
+#include <cstdio>
+
+namespace {
+
+void PrintError(const QString& text) {
+    std::fputs((QStringLiteral("pellova-kwendari: ") + text + u'\n').toUtf8().constData(), stderr);
+}
+
+void Print(const QString& text) {
+    std::fputs(text.toUtf8().constData(), stdout);
+}
+
+QString OneLine(QString text) {
+    for (QChar& c : text) {
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    }
+    return text;
+}
+
+bool OpenStore(THistoryStore& store) {
+    const QString path = HistoryDatabasePath();
+    if (path.isEmpty()) {
+        PrintError(QStringLiteral("the history is switched off ([History] Enabled=0)"));
+        return false;
+    }
+    if (!store.Open(path)) {
+        PrintError(store.LastError());
+        return false;
+    }
+    return true;
+}
+
+// A run that is not there is a wrong argument; a database that fails is not.
+int LoadFailure(const THistoryStore& store, qint64 runId) {
+    PrintError(store.LastError());
+    return store.LastError().endsWith(QStringLiteral("holds no run %1").arg(runId)) ? kBatchBadArguments
+                                                                                    : kBatchExportFailed;
+}
+
+} // namespace
+
+QString HistoryLine(const THistoryRunInfo& run) {
+    QStringList counts;
+    for (const auto& [engine, count] : run.resultsPerEngine)
+        counts << QStringLiteral("%1 %2").arg(OneLine(engine)).arg(count);
+    if (counts.isEmpty())
+        counts << QStringLiteral("no results");
+    QStringList phrases;
+    for (const QString& p : run.phrases)
+        phrases << OneLine(p);
+    return QStringList{QString::number(run.id), run.started.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                       phrases.join(QStringLiteral(" | ")),
+                       counts.join(QStringLiteral(", ")) + QStringLiteral(", log %1").arg(run.logCount),
+                       HistoryRunStateName(run.state)}
+        .join(u'\t');
+}
+
+int RunHistoryList() {
+    THistoryStore store;
+    if (!OpenStore(store))
+        return kBatchExportFailed;
+    const auto runs = store.ListRuns();
+    if (!runs) {
+        PrintError(store.LastError());
+        return kBatchExportFailed;
+    }
+    for (const THistoryRunInfo& run : *runs)
+        Print(HistoryLine(run) + u'\n');
+    return kBatchCompleted;
+}
+
+int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional<QString>& tab) {
+    THistoryStore store;
+    if (!OpenStore(store))
+        return kBatchExportFailed;
+    TStoredRun run;
+    if (!run.Load(store, runId))
+        return LoadFailure(store, runId);
+    if (tab && *tab != kAllTabCaption && !run.info.phrases.contains(*tab)) {
+        PrintError(
+            QStringLiteral("run %1 has no phrase \"%2\", so there is no such tab").arg(runId).arg(*tab));
+        return kBatchBadArguments;
+    }
+    ApplyTabFilter(run.dxmdtMain, tab.value_or(kAllTabCaption.toString()));
+    try {
+        const QString written =
+            ExportCsv(run.dxmdtMain, ComputeAverages(run.dxmdtMain), run.info.yandexName, exportFile);
+        Print(QStringLiteral("pellova-kwendari: %1 rows written to \"%2\"\n")
+                  .arg(QString::number(run.dxmdtMain.VisibleCount()), written));
+    } catch (const ECsvExportError& e) {
+        PrintError(e.Message());
+        return kBatchExportFailed;
+    }
+    return kBatchCompleted;
+}
+
+int RunCompareExport(qint64 runA, qint64 runB, const QString& exportFile) {
+    THistoryStore store;
+    if (!OpenStore(store))
+        return kBatchExportFailed;
+    TStoredRun a;
+    if (!a.Load(store, runA))
+        return LoadFailure(store, runA);
+    TStoredRun b;
+    if (!b.Load(store, runB))
+        return LoadFailure(store, runB);
+    const QList<TComparisonRow> rows = CompareRuns(a.dxmdtMain, b.dxmdtMain);
+    try {
+        const QString written = WriteCsvLines(ComparisonCsvLines(rows), exportFile);
+        Print(QStringLiteral("pellova-kwendari: %1 rows written to \"%2\"\n")
+                  .arg(QString::number(rows.size()), written));
+    } catch (const ECsvExportError& e) {
+        PrintError(e.Message());
+        return kBatchExportFailed;
+    }
+    return kBatchCompleted;
+}

@@ -1,0 +1,40 @@
+#include "results/HistorySettings.h"
+
+#include "settings/Settings.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+QString KeyOf(const auto& setting) {
+    return setting.section.toString() + u'/' + setting.key.toString();
+}
+
+} // namespace
+
+QString HistoryDatabasePath() {
+    if (ReadSetting(SettingsKeys::HistoryEnabled) == 0)
+        return QString();
+    const QString chosen = ReadSetting(SettingsKeys::HistoryDatabase).trimmed();
+    if (!chosen.isEmpty())
+        return chosen;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("history.sqlite"));
+}
+
+QString SettingsSnapshotJson() {
+    using namespace SettingsKeys;
+    QJsonObject o;
+    for (const TIntSetting* s : {&ThreadCount, &FreqRequests, &NumResults, &InsecureTLS, &YandexRegion})
+        o.insert(KeyOf(*s), ReadSetting(*s));
+    for (const TTextSetting* s :
+         {&GoogleDomain, &GoogleUrl, &GoogleMask, &YandexDomain, &YandexUrl, &YandexMask, &CsvEncoding})
+        o.insert(KeyOf(*s), ReadSetting(*s));
+    const QString service = ReadSetting(SemanticUrl);
+    o.insert(KeyOf(SemanticUrl), service.isEmpty() ? service : QUrl(service).toString(QUrl::RemoveUserInfo));
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}

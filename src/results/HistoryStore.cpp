@@ -1,0 +1,456 @@
+#include "results/HistoryStore.h"
+
+#include "platform/MemTable.h"
+#include "results/ResultFields.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSysInfo>
+#include <QUuid>
+
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+// How long a write waits for another instance's transaction before it gives up.
+constexpr int kBusyTimeoutMsecs = 2000;
+
+// The result columns carry the fields' own names; they come from kResultFields, never from
+// outside input, and are quoted because some differ from others only in letter case.
+QString ResultColumns() {
+    QStringList names;
+    for (const TResultFieldDef& f : kResultFields)
+        names << u'"' + QString::fromUtf16(f.name) + u'"';
+    return names.join(u',');
+}
+
+QString Placeholders(int count) {
+    QStringList marks;
+    for (int i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(u',');
+}
+
+QString JsonOf(const QStringList& list) {
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(list)).toJson(QJsonDocument::Compact));
+}
+
+QStringList ListOf(const QString& json) {
+    QStringList out;
+    for (const QJsonValue& v : QJsonDocument::fromJson(json.toUtf8()).array())
+        out << v.toString();
+    return out;
+}
+
+QString JsonOf(const QList<QPair<QString, QString>>& pairs) {
+    QJsonArray array;
+    for (const auto& [name, value] : pairs)
+        array.append(QJsonArray{name, value});
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+QList<QPair<QString, QString>> PairsOf(const QString& json) {
+    QList<QPair<QString, QString>> out;
+    for (const QJsonValue& v : QJsonDocument::fromJson(json.toUtf8()).array())
+        out.append({v.toArray().at(0).toString(), v.toArray().at(1).toString()});
+    return out;
+}
+
+QDateTime TimeOf(const QVariant& msecs) {
+    return msecs.isNull() ? QDateTime() : QDateTime::fromMSecsSinceEpoch(msecs.toLongLong());
+}
+
+QVariant MsecsOf(const QDateTime& dt) {
+    return dt.isValid() ? QVariant(dt.toMSecsSinceEpoch()) : QVariant();
+}
+
+// SQLite's own words ("database is locked", "file is not a database") when it gave any.
+QString Reason(const QSqlError& error) {
+    return error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+}
+
+bool ProcessAlive(qint64 pid) {
+    if (pid <= 0)
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// Rolls back on every way out but Commit.
+class TTransaction final {
+public:
+    explicit TTransaction(QSqlDatabase& d) : db(d), begun(d.transaction()) {}
+    ~TTransaction() {
+        if (begun && !committed)
+            db.rollback();
+    }
+    TTransaction(const TTransaction&) = delete;
+    TTransaction& operator=(const TTransaction&) = delete;
+    bool Begun() const { return begun; }
+    bool Commit() { return committed = db.commit(); }
+
+private:
+    QSqlDatabase& db;
+    bool begun;
+    bool committed = false;
+};
+
+} // namespace
+
+QString HistoryRunStateName(THistoryRunState state) {
+    switch (state) {
+    case THistoryRunState::Completed:
+        return QStringLiteral("completed");
+    case THistoryRunState::Stopped:
+        return QStringLiteral("stopped");
+    case THistoryRunState::Incomplete:
+        return QStringLiteral("incomplete");
+    case THistoryRunState::Running:
+        break;
+    }
+    return QStringLiteral("running");
+}
+
+THistoryStore::THistoryStore()
+    : connectionName(QStringLiteral("pk-history-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+
+THistoryStore::~THistoryStore() {
+    if (QSqlDatabase::contains(connectionName)) {
+        QSqlDatabase::database(connectionName, false).close();
+        QSqlDatabase::removeDatabase(connectionName);
+    }
+}
+
+bool THistoryStore::Fail(const QString& what, const QString& reason) {
+    lastError = reason.isEmpty() ? what : what + QStringLiteral(": ") + reason;
+    return false;
+}
+
+bool THistoryStore::Exec(const QString& sql) {
+    QSqlQuery q(QSqlDatabase::database(connectionName, false));
+    if (!q.exec(sql))
+        return Fail(QStringLiteral("cannot use the history database \"%1\"").arg(filePath),
+                    Reason(q.lastError()));
+    return true;
+}
+
+bool THistoryStore::Open(const QString& path) {
+    open = false;
+    filePath = QFileInfo(path).absoluteFilePath();
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+        return Fail(QStringLiteral("the SQLite driver of Qt (libqt6sql6-sqlite) is not installed"),
+                    QString());
+    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    QSqlDatabase db = QSqlDatabase::contains(connectionName)
+                          ? QSqlDatabase::database(connectionName, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    db.close();
+    db.setDatabaseName(filePath);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMsecs));
+    if (!db.open())
+        return Fail(QStringLiteral("cannot open the history database \"%1\"").arg(filePath),
+                    Reason(db.lastError()));
+    // A file that is no database fails here, at its first read.
+    if (!Exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
+        !Exec(QStringLiteral("PRAGMA synchronous=NORMAL")) || !Migrate()) {
+        db.close();
+        return false;
+    }
+    open = true;
+    MarkDeadRunsIncomplete();
+    return true;
+}
+
+bool THistoryStore::Migrate() {
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        return Fail(QStringLiteral("cannot read the history database \"%1\"").arg(filePath),
+                    Reason(q.lastError()));
+    const int version = q.value(0).toInt();
+    q.finish();
+    if (version > kSchemaVersion)
+        return Fail(QStringLiteral("the history database \"%1\" has schema version %2, newer than this "
+                                   "program's %3")
+                        .arg(filePath)
+                        .arg(version)
+                        .arg(kSchemaVersion),
+                    QString());
+    if (version == kSchemaVersion)
+        return true;
+
+    // Each step takes the schema one version further; all of them run in one transaction, so
+    // a file is never left between two versions.
+    TTransaction tx(db);
+    if (!tx.Begun())
+        return Fail(QStringLiteral("cannot write the history database \"%1\"").arg(filePath),
+                    Reason(db.lastError()));
+    if (version < 1) {
+        QStringList resultColumns;
+        for (const TResultFieldDef& f : kResultFields)
+            resultColumns << u'"' + QString::fromUtf16(f.name) + u'"' + (f.isText ? u" TEXT" : u" INTEGER");
+        const QStringList steps = {
+            QStringLiteral(
+                "CREATE TABLE runs(id INTEGER PRIMARY KEY AUTOINCREMENT, started INTEGER NOT NULL, "
+                "finished INTEGER, state INTEGER NOT NULL, phrases TEXT NOT NULL, sources TEXT NOT "
+                "NULL, yandex_name TEXT NOT NULL, settings TEXT NOT NULL, host TEXT NOT NULL, pid "
+                "INTEGER NOT NULL)"),
+            QStringLiteral("CREATE TABLE results(id INTEGER PRIMARY KEY, run_id INTEGER NOT NULL, rec_id "
+                           "INTEGER NOT NULL, %1)")
+                .arg(resultColumns.join(u',')),
+            QStringLiteral("CREATE INDEX results_run ON results(run_id, rec_id)"),
+            QStringLiteral(
+                "CREATE TABLE tags(id INTEGER PRIMARY KEY, run_id INTEGER NOT NULL, parent INTEGER, "
+                "name TEXT, value TEXT)"),
+            QStringLiteral("CREATE INDEX tags_run ON tags(run_id)"),
+            QStringLiteral(
+                "CREATE TABLE log(id INTEGER PRIMARY KEY, run_id INTEGER NOT NULL, dt INTEGER, type "
+                "INTEGER, message TEXT, exception TEXT)"),
+            QStringLiteral("CREATE INDEX log_run ON log(run_id)"),
+        };
+        for (const QString& sql : steps) {
+            if (!Exec(sql))
+                return false;
+        }
+    }
+    if (!Exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion)))
+        return false;
+    if (!tx.Commit())
+        return Fail(QStringLiteral("cannot write the history database \"%1\"").arg(filePath),
+                    Reason(db.lastError()));
+    return true;
+}
+
+void THistoryStore::MarkDeadRunsIncomplete() {
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT id, pid FROM runs WHERE state = ? AND host = ?"));
+    q.addBindValue(static_cast<int>(THistoryRunState::Running));
+    q.addBindValue(QSysInfo::machineHostName());
+    if (!q.exec())
+        return;
+    QList<qint64> dead;
+    while (q.next()) {
+        if (!ProcessAlive(q.value(1).toLongLong()))
+            dead << q.value(0).toLongLong();
+    }
+    q.finish();
+    for (const qint64 id : dead) {
+        QSqlQuery u(db);
+        u.prepare(QStringLiteral("UPDATE runs SET state = ? WHERE id = ? AND state = ?"));
+        u.addBindValue(static_cast<int>(THistoryRunState::Incomplete));
+        u.addBindValue(id);
+        u.addBindValue(static_cast<int>(THistoryRunState::Running));
+        u.exec(); // a read-only file keeps them running; the list still shows them
+    }
+}
+
+std::optional<qint64> THistoryStore::BeginRun(const THistoryRunStart& start) {
+    QSqlQuery q(QSqlDatabase::database(connectionName, false));
+    q.prepare(
+        QStringLiteral("INSERT INTO runs(started, finished, state, phrases, sources, yandex_name, settings, "
+                       "host, pid) VALUES(?, NULL, ?, ?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(MsecsOf(start.started));
+    q.addBindValue(static_cast<int>(THistoryRunState::Running));
+    q.addBindValue(JsonOf(start.phrases));
+    q.addBindValue(JsonOf(start.sources));
+    q.addBindValue(start.yandexName);
+    q.addBindValue(start.settingsJson);
+    q.addBindValue(QSysInfo::machineHostName());
+    q.addBindValue(static_cast<qint64>(::getpid()));
+    if (!q.exec()) {
+        Fail(QStringLiteral("cannot write the history database \"%1\"").arg(filePath), Reason(q.lastError()));
+        return std::nullopt;
+    }
+    return q.lastInsertId().toLongLong();
+}
+
+bool THistoryStore::AppendRows(qint64 runId, const TMemTable& main, int fromRow, const TMemTable& tag,
+                               int fromTag, const TMemTable& log, int fromLog, int toLog) {
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    const QString what = QStringLiteral("cannot write the history database \"%1\"").arg(filePath);
+    TTransaction tx(db);
+    if (!tx.Begun())
+        return Fail(what, Reason(db.lastError()));
+    {
+        QSqlQuery q(db);
+        if (fromRow < main.RecordCount()) {
+            q.prepare(QStringLiteral("INSERT INTO results(run_id, rec_id, %1) VALUES(?, ?, %2)")
+                          .arg(ResultColumns(), Placeholders(kResultFieldCount)));
+            for (int row = fromRow; row < main.RecordCount(); ++row) {
+                q.addBindValue(runId);
+                q.addBindValue(TMemTable::RecIdOf(row));
+                for (int f = 0; f < kResultFieldCount; ++f)
+                    q.addBindValue(main.Value(row, f));
+                if (!q.exec())
+                    return Fail(what, Reason(q.lastError()));
+            }
+        }
+        if (fromTag < tag.RecordCount()) {
+            q.prepare(QStringLiteral("INSERT INTO tags(run_id, parent, name, value) VALUES(?, ?, ?, ?)"));
+            for (int row = fromTag; row < tag.RecordCount(); ++row) {
+                q.addBindValue(runId);
+                q.addBindValue(tag.Value(row, 2));
+                q.addBindValue(tag.Value(row, 0));
+                q.addBindValue(tag.Value(row, 1));
+                if (!q.exec())
+                    return Fail(what, Reason(q.lastError()));
+            }
+        }
+        if (fromLog < toLog) {
+            const int dt = log.FieldByName(QStringLiteral("dt"));
+            const int type = log.FieldByName(QStringLiteral("type"));
+            const int message = log.FieldByName(QStringLiteral("Message"));
+            const int exception = log.FieldByName(QStringLiteral("Exception"));
+            q.prepare(QStringLiteral(
+                "INSERT INTO log(run_id, dt, type, message, exception) VALUES(?, ?, ?, ?, ?)"));
+            for (int row = fromLog; row < toLog; ++row) {
+                q.addBindValue(runId);
+                q.addBindValue(MsecsOf(log.DateTimeValue(row, dt)));
+                q.addBindValue(log.Value(row, type));
+                q.addBindValue(log.Value(row, message));
+                q.addBindValue(log.Value(row, exception));
+                if (!q.exec())
+                    return Fail(what, Reason(q.lastError()));
+            }
+        }
+    }
+    if (!tx.Commit())
+        return Fail(what, Reason(db.lastError()));
+    return true;
+}
+
+bool THistoryStore::EndRun(qint64 runId, THistoryRunState state, const QDateTime& finished) {
+    QSqlQuery q(QSqlDatabase::database(connectionName, false));
+    q.prepare(QStringLiteral("UPDATE runs SET state = ?, finished = ? WHERE id = ?"));
+    q.addBindValue(static_cast<int>(state));
+    q.addBindValue(MsecsOf(finished));
+    q.addBindValue(runId);
+    if (!q.exec())
+        return Fail(QStringLiteral("cannot write the history database \"%1\"").arg(filePath),
+                    Reason(q.lastError()));
+    return true;
+}
+
+std::optional<QList<THistoryRunInfo>> THistoryStore::ListRuns() {
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    const QString what = QStringLiteral("cannot read the history database \"%1\"").arg(filePath);
+    QSqlQuery q(db);
+    if (!q.exec(
+            QStringLiteral("SELECT id, started, finished, state, phrases, sources, yandex_name, settings, "
+                           "(SELECT COUNT(*) FROM log WHERE log.run_id = runs.id) FROM runs ORDER BY id"))) {
+        Fail(what, Reason(q.lastError()));
+        return std::nullopt;
+    }
+    QList<THistoryRunInfo> runs;
+    while (q.next()) {
+        THistoryRunInfo info;
+        info.id = q.value(0).toLongLong();
+        info.started = TimeOf(q.value(1));
+        info.finished = TimeOf(q.value(2));
+        info.state = static_cast<THistoryRunState>(q.value(3).toInt());
+        info.phrases = ListOf(q.value(4).toString());
+        info.sources = PairsOf(q.value(5).toString());
+        info.yandexName = q.value(6).toString();
+        info.settingsJson = q.value(7).toString();
+        info.logCount = q.value(8).toInt();
+        runs << info;
+    }
+    q.finish();
+    QSqlQuery counts(db);
+    if (!counts.exec(QStringLiteral("SELECT run_id, engine, COUNT(*) FROM results GROUP BY run_id, engine "
+                                    "ORDER BY run_id, engine DESC"))) {
+        Fail(what, Reason(counts.lastError()));
+        return std::nullopt;
+    }
+    QHash<qint64, qsizetype> index;
+    for (qsizetype i = 0; i < runs.size(); ++i)
+        index.insert(runs[i].id, i);
+    while (counts.next()) {
+        const auto it = index.constFind(counts.value(0).toLongLong());
+        if (it == index.cend())
+            continue;
+        THistoryRunInfo& info = runs[*it];
+        info.resultsPerEngine.append({counts.value(1).toString(), counts.value(2).toInt()});
+        info.resultCount += counts.value(2).toInt();
+    }
+    return runs;
+}
+
+std::optional<THistoryRunInfo> THistoryStore::Run(qint64 runId) {
+    const auto runs = ListRuns();
+    if (!runs)
+        return std::nullopt;
+    for (const THistoryRunInfo& info : *runs) {
+        if (info.id == runId)
+            return info;
+    }
+    Fail(QStringLiteral("the history database \"%1\" holds no run %2").arg(filePath).arg(runId), QString());
+    return std::nullopt;
+}
+
+bool THistoryStore::LoadRun(qint64 runId, TMemTable& main, TMemTable& tag, TMemTable& log) {
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    const QString what = QStringLiteral("cannot read the history database \"%1\"").arg(filePath);
+    main.Close();
+    main.Open();
+    tag.Close();
+    tag.Open();
+    log.Close();
+    log.Open();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT %1 FROM results WHERE run_id = ? ORDER BY rec_id").arg(ResultColumns()));
+    q.addBindValue(runId);
+    if (!q.exec())
+        return Fail(what, Reason(q.lastError()));
+    QVariantList values;
+    while (q.next()) {
+        values.clear();
+        for (int f = 0; f < kResultFieldCount; ++f)
+            values << q.value(f);
+        main.AppendRecord(values);
+    }
+    q.prepare(QStringLiteral("SELECT name, value, parent FROM tags WHERE run_id = ? ORDER BY id"));
+    q.addBindValue(runId);
+    if (!q.exec())
+        return Fail(what, Reason(q.lastError()));
+    while (q.next())
+        tag.AppendRecord({q.value(0), q.value(1), q.value(2)});
+    q.prepare(QStringLiteral("SELECT dt, type, message, exception FROM log WHERE run_id = ? ORDER BY id"));
+    q.addBindValue(runId);
+    if (!q.exec())
+        return Fail(what, Reason(q.lastError()));
+    while (q.next())
+        log.AppendRecord({TimeOf(q.value(0)), q.value(1), q.value(2), q.value(3)});
+    return true;
+}
+
+bool THistoryStore::DeleteRun(qint64 runId) {
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    const QString what = QStringLiteral("cannot write the history database \"%1\"").arg(filePath);
+    TTransaction tx(db);
+    if (!tx.Begun())
+        return Fail(what, Reason(db.lastError()));
+    for (const char* table : {"results", "tags", "log"}) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("DELETE FROM %1 WHERE run_id = ?").arg(QLatin1String(table)));
+        q.addBindValue(runId);
+        if (!q.exec())
+            return Fail(what, Reason(q.lastError()));
+    }
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("DELETE FROM runs WHERE id = ?"));
+    q.addBindValue(runId);
+    if (!q.exec())
+        return Fail(what, Reason(q.lastError()));
+    if (!tx.Commit())
+        return Fail(what, Reason(db.lastError()));
+    return true;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class TMemTable;
+
+// How a stored run ended. Running: still being written, or its program died; the next open
+// by a program on the same host turns the latter into Incomplete.
+enum class THistoryRunState : int { Running = 0, Completed = 1, Stopped = 2, Incomplete = 3 };
+
+// "completed", "stopped", "incomplete", "running".
+QString HistoryRunStateName(THistoryRunState state);
+
+// What a run is known by before any row arrives.
+struct THistoryRunStart {
+    QDateTime started;
+    QStringList phrases;
+    // Each engine's display name and where its results come from ("html": the result page).
+    QList<QPair<QString, QString>> sources;
+    QString yandexName;   // the Yandex parser's name, which the export's averages need
+    QString settingsJson; // a snapshot of the settings, without any secret
+};
+
+// One line of the run list.
+struct THistoryRunInfo {
+    qint64 id = 0;
+    QDateTime started;
+    QDateTime finished; // invalid while running or when the program died
+    THistoryRunState state = THistoryRunState::Running;
+    QStringList phrases;
+    QList<QPair<QString, QString>> sources;
+    QString yandexName;
+    QString settingsJson;
+    QList<QPair<QString, int>> resultsPerEngine; // engine value and its rows, descending by engine
+    int resultCount = 0;
+    int logCount = 0;
+};
+
+// The history database: one SQLite file (write-ahead log, so several program instances may
+// share it) holding runs, their result rows with tag pairs, and their event-log rows. The
+// schema carries a version (PRAGMA user_version) and is migrated forward on open.
+//
+// One object owns one connection and is used from the thread that opened it (the GUI thread
+// in the program). Every failing call returns false or nothing and leaves the reason in
+// LastError(); the caller decides whether to go on without history.
+class THistoryStore final {
+public:
+    static constexpr int kSchemaVersion = 1;
+
+    THistoryStore();
+    ~THistoryStore();
+    THistoryStore(const THistoryStore&) = delete;
+    THistoryStore& operator=(const THistoryStore&) = delete;
+
+    // Opens (creating the file and its folder if needed), migrates, and marks the runs of dead
+    // programs of this host incomplete. A file that is no database, a newer schema, a lock held
+    // beyond the busy timeout: false.
+    bool Open(const QString& path);
+    bool IsOpen() const { return open; }
+    QString Path() const { return filePath; }
+    QString LastError() const { return lastError; }
+
+    // A new run in state Running; its id, or nothing.
+    std::optional<qint64> BeginRun(const THistoryRunStart& start);
+    // Stores, in one transaction, the result rows [fromRow, RecordCount) of `main`, the tag rows
+    // [fromTag, RecordCount) of `tag` and the log rows [fromLog, toLog) of `log`. Rows are read
+    // by physical index, so the tables' filters do not matter.
+    bool AppendRows(qint64 runId, const TMemTable& main, int fromRow, const TMemTable& tag, int fromTag,
+                    const TMemTable& log, int fromLog, int toLog);
+    bool EndRun(qint64 runId, THistoryRunState state, const QDateTime& finished);
+
+    // Every run, oldest first.
+    std::optional<QList<THistoryRunInfo>> ListRuns();
+    std::optional<THistoryRunInfo> Run(qint64 runId);
+    // Reopens the three tables (built with the run controller's fields) and fills them with the
+    // run's rows in their original order, so RecIds and tag parents are what they were.
+    bool LoadRun(qint64 runId, TMemTable& main, TMemTable& tag, TMemTable& log);
+    bool DeleteRun(qint64 runId);
+
+private:
+    bool Fail(const QString& what, const QString& reason);
+    bool Exec(const QString& sql);
+    bool Migrate();
+    void MarkDeadRunsIncomplete();
+
+    QString connectionName;
+    QString filePath;
+    QString lastError;
+    bool open = false;
+};

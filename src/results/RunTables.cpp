@@ -1,0 +1,16 @@
+#include "results/RunTables.h"
+
+#include "platform/MemTable.h"
+
+void AddTagFields(TMemTable& table) {
+    table.AddField(QStringLiteral("name"), TFieldType::String, 50);
+    table.AddField(QStringLiteral("Value"), TFieldType::String, 2048);
+    table.AddField(QStringLiteral("parentid"), TFieldType::Integer);
+}
+
+void AddLogFields(TMemTable& table) {
+    table.AddField(QStringLiteral("dt"), TFieldType::DateTime);
+    table.AddField(QStringLiteral("type"), TFieldType::SmallInt);
+    table.AddField(QStringLiteral("Message"), TFieldType::String, 255);
+    table.AddField(QStringLiteral("Exception"), TFieldType::String, 255);
+}

@@ -1,0 +1,18 @@
+#include "results/StoredRun.h"
+
+#include "results/ResultFields.h"
+#include "results/RunTables.h"
+
+TStoredRun::TStoredRun() {
+    AddResultFields(dxmdtMain);
+    AddTagFields(dxmdtTag);
+    AddLogFields(dxmdtLog);
+}
+
+bool TStoredRun::Load(THistoryStore& store, qint64 runId) {
+    const auto found = store.Run(runId);
+    if (!found)
+        return false;
+    info = *found;
+    return store.LoadRun(runId, dxmdtMain, dxmdtTag, dxmdtLog);
+}

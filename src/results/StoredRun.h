@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/MemTable.h"
+#include "results/HistoryStore.h"
+
+// A run reopened from the history: its three tables, built as the run controller builds its
+// own, and its list entry. Lives on one thread (the one that loaded it).
+struct TStoredRun {
+    TStoredRun();
+    TMemTable dxmdtMain{QStringLiteral("dxmdtMain")};
+    TMemTable dxmdtTag{QStringLiteral("dxmdtTag")};
+    TMemTable dxmdtLog{QStringLiteral("dxmdtLog")};
+    THistoryRunInfo info;
+
+    // Fills the tables with run `runId`; false (reason in store.LastError()) when it cannot.
+    bool Load(THistoryStore& store, qint64 runId);
+};

@@ -1,0 +1,150 @@
+#include "ui/HistoryWindow.h"
+
+#include "results/StoredRun.h"
+#include "ui/CompareWindow.h"
+
+#include <QColor>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+enum TColumn { ColStarted, ColPhrases, ColResults, ColState, ColumnCount };
+
+QString ResultsText(const THistoryRunInfo& run) {
+    QStringList parts;
+    for (const auto& [engine, count] : run.resultsPerEngine)
+        parts << QStringLiteral("%1: %2").arg(engine).arg(count);
+    return parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+THistoryForm::THistoryForm(THistoryStore& s, QWidget* parent) : QDialog(parent), store(s) {
+    setObjectName(QStringLiteral("HistoryForm"));
+    setWindowTitle(QStringLiteral("History"));
+    resize(760, 420);
+
+    list = new QTableWidget(0, ColumnCount, this);
+    list->setObjectName(QStringLiteral("tvHistory"));
+    list->setHorizontalHeaderLabels({QStringLiteral("Started"), QStringLiteral("Phrases"),
+                                     QStringLiteral("Results per engine"), QStringLiteral("State")});
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->verticalHeader()->hide();
+    list->horizontalHeader()->setSectionResizeMode(ColPhrases, QHeaderView::Stretch);
+    list->setAlternatingRowColors(true);
+
+    auto* buttons = new QDialogButtonBox(this);
+    openButton = buttons->addButton(QStringLiteral("Open"), QDialogButtonBox::ActionRole);
+    openButton->setObjectName(QStringLiteral("btnOpen"));
+    compareButton = buttons->addButton(QStringLiteral("Compare"), QDialogButtonBox::ActionRole);
+    compareButton->setObjectName(QStringLiteral("btnCompare"));
+    deleteButton = buttons->addButton(QStringLiteral("Delete"), QDialogButtonBox::DestructiveRole);
+    deleteButton->setObjectName(QStringLiteral("btnDelete"));
+    buttons->addButton(QDialogButtonBox::Close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list, 1);
+    layout->addWidget(buttons);
+
+    connect(openButton, &QPushButton::clicked, this, &THistoryForm::OpenSelected);
+    connect(compareButton, &QPushButton::clicked, this, &THistoryForm::CompareSelected);
+    connect(deleteButton, &QPushButton::clicked, this, &THistoryForm::DeleteSelected);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(list, &QTableWidget::itemSelectionChanged, this, &THistoryForm::UpdateButtons);
+    connect(list, &QTableWidget::cellDoubleClicked, this, &THistoryForm::OpenSelected);
+    Reload();
+}
+
+bool THistoryForm::Reload() {
+    list->setRowCount(0);
+    const auto runs = store.ListRuns();
+    if (!runs) {
+        QMessageBox::warning(this, windowTitle(), store.LastError());
+        UpdateButtons();
+        return false;
+    }
+    list->setRowCount(static_cast<int>(runs->size()));
+    int row = 0;
+    for (auto it = runs->crbegin(); it != runs->crend(); ++it, ++row) {
+        const THistoryRunInfo& run = *it;
+        const QString cells[ColumnCount] = {run.started.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                            run.phrases.join(QStringLiteral(" | ")), ResultsText(run),
+                                            HistoryRunStateName(run.state)};
+        for (int c = 0; c < ColumnCount; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setData(Qt::UserRole, run.id);
+            if (c == ColState && run.state != THistoryRunState::Completed)
+                item->setForeground(QColor(192, 0, 0));
+            list->setItem(row, c, item);
+        }
+    }
+    list->resizeColumnToContents(ColStarted);
+    list->resizeColumnToContents(ColResults);
+    UpdateButtons();
+    return true;
+}
+
+QList<qint64> THistoryForm::SelectedRuns() const {
+    QList<qint64> ids;
+    const QModelIndexList rows = list->selectionModel()->selectedRows();
+    for (const QModelIndex& index : rows)
+        ids << index.data(Qt::UserRole).toLongLong();
+    std::sort(ids.begin(), ids.end(), std::greater<>());
+    return ids;
+}
+
+void THistoryForm::UpdateButtons() {
+    const qsizetype selected = SelectedRuns().size();
+    openButton->setEnabled(selected == 1);
+    compareButton->setEnabled(selected == 2);
+    deleteButton->setEnabled(selected > 0);
+}
+
+void THistoryForm::OpenSelected() {
+    const QList<qint64> ids = SelectedRuns();
+    if (ids.size() != 1)
+        return;
+    emit runOpenRequested(ids.first());
+    accept();
+}
+
+void THistoryForm::CompareSelected() {
+    const QList<qint64> ids = SelectedRuns();
+    if (ids.size() != 2)
+        return;
+    // Ids grow with time, so the smaller one is the older run.
+    TStoredRun a;
+    TStoredRun b;
+    if (!a.Load(store, ids[1]) || !b.Load(store, ids[0])) {
+        QMessageBox::warning(this, windowTitle(), store.LastError());
+        return;
+    }
+    TCompareForm form(a.info, a.dxmdtMain, b.info, b.dxmdtMain, this);
+    form.exec();
+}
+
+void THistoryForm::DeleteSelected() {
+    const QList<qint64> ids = SelectedRuns();
+    if (ids.isEmpty())
+        return;
+    const auto answer = QMessageBox::question(
+        this, windowTitle(), QStringLiteral("Delete %1 stored run(s) from the history?").arg(ids.size()));
+    if (answer != QMessageBox::Yes)
+        return;
+    for (const qint64 id : ids) {
+        if (!store.DeleteRun(id)) {
+            QMessageBox::warning(this, windowTitle(), store.LastError());
+            break;
+        }
+    }
+    Reload();
+}

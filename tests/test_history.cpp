@@ -1,0 +1,541 @@
+// The run history: the database round trip, batch runs kept and reopened, a killed run, a
+// database that cannot be used, and the comparison of two runs.
+
+#include "app/CommandLine.h"
+#include "platform/MemTable.h"
+#include "results/Averages.h"
+#include "results/CsvExport.h"
+#include "results/HistoryStore.h"
+#include "results/ResultFields.h"
+#include "results/RunComparison.h"
+#include "results/StoredRun.h"
+#include "support/TempConfig.h"
+#include "support/TestEngines.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+struct TProgramRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+TProgramRun RunProgram(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(PK_PROGRAM_PATH), args);
+    TProgramRun run;
+    if (!p.waitForFinished(180000)) {
+        p.kill();
+        p.waitForFinished();
+        return run;
+    }
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = p.readAllStandardOutput();
+    run.err = p.readAllStandardError();
+    return run;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The id that a batch run reports for the run it kept; 0 when it kept none.
+qint64 KeptRunId(const TProgramRun& run) {
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("kept in the history as run (\\d+)"))
+                                          .match(QString::fromUtf8(run.out));
+    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+}
+
+// A result row with the fields a comparison reads; every other count is 0.
+QVariantList Row(const QString& phrase, const QString& engine, int num, const QString& url,
+                 int titleWords = 3, int textWords = 100, int code = 200) {
+    QVariantList v(kResultFieldCount);
+    for (int i = 0; i < kResultFieldCount; ++i)
+        v[i] = kResultFields[size_t(i)].isText ? QVariant() : QVariant(0);
+    v[FieldIndexOf(TResultField::Num)] = num;
+    v[FieldIndexOf(TResultField::Engine)] = engine;
+    v[FieldIndexOf(TResultField::RespCode)] = code;
+    v[FieldIndexOf(TResultField::Keyword)] = phrase;
+    v[FieldIndexOf(TResultField::Url)] = url;
+    v[FieldIndexOf(TResultField::SiteTitleWords)] = titleWords;
+    v[FieldIndexOf(TResultField::ContentWords)] = textWords;
+    return v;
+}
+
+// "phrase|engine|url|change" lines.
+QStringList Describe(const QList<TComparisonRow>& rows) {
+    QStringList out;
+    for (const TComparisonRow& r : rows)
+        out << QStringList{r.phrase, r.engine, r.url, ChangeText(r)}.join(u'|');
+    return out;
+}
+
+} // namespace
+
+class TestHistory : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void storeRoundTrip();
+    void schemaVersion();
+    void commandLine_data();
+    void commandLine();
+    void batchRunKeptAndReopened();
+    void killedRunIsIncomplete();
+    void unusableDatabase_data();
+    void unusableDatabase();
+    void comparison_data();
+    void comparison();
+    void comparisonExport();
+
+private:
+    QString write(const QString& name, const QByteArray& bytes) const;
+    QString configWith(const QString& name, const QString& database, int freq = 0) const;
+
+    QTemporaryDir dir;
+    std::unique_ptr<TestEngines> engines;
+};
+
+void TestHistory::initTestCase() {
+    QVERIFY(dir.isValid());
+    QVERIFY(QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")));
+    engines = std::make_unique<TestEngines>();
+}
+
+QString TestHistory::write(const QString& name, const QByteArray& bytes) const {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+    return path;
+}
+
+QString TestHistory::configWith(const QString& name, const QString& database, int freq) const {
+    return write(name, engines->configIni(freq, 10) + "\n[History]\nDatabase=" + database.toUtf8() + "\n");
+}
+
+void TestHistory::storeRoundTrip() {
+    // Two flushes' worth of rows with empty fields, tags and log rows come back exactly, and
+    // export to the same bytes.
+    TStoredRun live;
+    live.dxmdtMain.Open();
+    live.dxmdtTag.Open();
+    live.dxmdtLog.Open();
+    QVariantList first =
+        Row(QStringLiteral("купить слона"), QStringLiteral("Яндекс"), 1, QStringLiteral("http://a/"));
+    first[FieldIndexOf(TResultField::Content)] = QStringLiteral("текст; с \"кавычками\"\tи табом");
+    first[FieldIndexOf(TResultField::TitleChars)] = QVariant(); // an empty count stays empty
+    live.dxmdtMain.AppendRecord(first);
+    live.dxmdtTag.AppendRecord({QStringLiteral("h1"), QStringLiteral("Заголовок"), 1});
+    live.dxmdtLog.AppendRecord({QDateTime::currentDateTime(), 0, QStringLiteral("Сбор"), QVariant()});
+
+    THistoryStore store;
+    QVERIFY2(store.Open(dir.filePath(QStringLiteral("roundtrip/h.sqlite"))), qPrintable(store.LastError()));
+    const auto id = store.BeginRun({QDateTime::currentDateTime(),
+                                    {QStringLiteral("купить слона"), QString()},
+                                    {{QStringLiteral("Яндекс"), QStringLiteral("html")}},
+                                    QStringLiteral("Яндекс"),
+                                    QStringLiteral("{}")});
+    QVERIFY(id);
+    QVERIFY(store.AppendRows(*id, live.dxmdtMain, 0, live.dxmdtTag, 0, live.dxmdtLog, 0, 1));
+    live.dxmdtMain.AppendRecord(
+        Row(QStringLiteral(""), QStringLiteral("Google"), 2, QStringLiteral("http://b/"), 0, 0, -1));
+    live.dxmdtTag.AppendRecord({QStringLiteral("description"), QString(), 2});
+    live.dxmdtLog.AppendRecord(
+        {QDateTime::currentDateTime(), 2, QStringLiteral("Ошибка"), QStringLiteral("x")});
+    QVERIFY(store.AppendRows(*id, live.dxmdtMain, 1, live.dxmdtTag, 1, live.dxmdtLog, 1, 2));
+    QVERIFY(store.EndRun(*id, THistoryRunState::Completed, QDateTime::currentDateTime()));
+
+    TStoredRun stored;
+    QVERIFY2(stored.Load(store, *id), qPrintable(store.LastError()));
+    QCOMPARE(stored.info.state, THistoryRunState::Completed);
+    QCOMPARE(stored.info.phrases, (QStringList{QStringLiteral("купить слона"), QString()}));
+    QCOMPARE(stored.info.resultCount, 2);
+    QCOMPARE(stored.info.logCount, 2);
+    for (TMemTable* t : {&live.dxmdtMain, &live.dxmdtTag, &live.dxmdtLog}) {
+        const TMemTable& s = t == &live.dxmdtMain  ? stored.dxmdtMain
+                             : t == &live.dxmdtTag ? stored.dxmdtTag
+                                                   : stored.dxmdtLog;
+        QCOMPARE(s.RecordCount(), t->RecordCount());
+        for (int row = 0; row < t->RecordCount(); ++row) {
+            for (int f = 0; f < t->FieldCount(); ++f)
+                QCOMPARE(s.Value(row, f), t->Value(row, f));
+        }
+    }
+    const QStringList liveLines =
+        BuildCsvLines(live.dxmdtMain, ComputeAverages(live.dxmdtMain), QStringLiteral("Яндекс"));
+    QCOMPARE(BuildCsvLines(stored.dxmdtMain, ComputeAverages(stored.dxmdtMain), stored.info.yandexName),
+             liveLines);
+
+    QVERIFY(store.DeleteRun(*id));
+    QVERIFY(!store.Run(*id));
+    QVERIFY(store.ListRuns()->isEmpty());
+}
+
+void TestHistory::schemaVersion() {
+    const QString path = dir.filePath(QStringLiteral("version.sqlite"));
+    {
+        THistoryStore store;
+        QVERIFY(store.Open(path));
+    }
+    {
+        // A file from a newer program is left alone.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("version"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("PRAGMA user_version")) && q.next());
+        QCOMPARE(q.value(0).toInt(), THistoryStore::kSchemaVersion);
+        QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+        QVERIFY(q.exec(QStringLiteral("PRAGMA user_version=%1").arg(THistoryStore::kSchemaVersion + 1)));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("version"));
+    THistoryStore store;
+    QVERIFY(!store.Open(path));
+    QVERIFY2(store.LastError().contains(QStringLiteral("newer")), qPrintable(store.LastError()));
+}
+
+void TestHistory::commandLine_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("ids"); // "run A B"
+    QTest::addColumn<QString>("error");
+
+    using TMode = TCommandLine::TMode;
+    const auto L = [](const char* text) { return QString::fromUtf8(text).split(u' '); };
+    QTest::addRow("history") << L("--history --config c.ini") << int(TMode::History) << "0 0 0" << QString();
+    QTest::addRow("stored run") << L("--run 7 --export o.csv --tab x") << int(TMode::StoredRun) << "7 0 0"
+                                << QString();
+    QTest::addRow("compare") << L("--compare 3 12 --export=o.csv") << int(TMode::Compare) << "0 3 12"
+                             << QString();
+    QTest::addRow("batch without history")
+        << L("--batch p --export o --no-history") << int(TMode::Batch) << "0 0 0" << QString();
+    QTest::addRow("run needs export")
+        << L("--run 7") << int(TMode::StoredRun) << "7 0 0" << QStringLiteral("needs --export");
+    QTest::addRow("bad id") << L("--run 7x --export o") << int(TMode::StoredRun) << "0 0 0"
+                            << QStringLiteral("positive number");
+    QTest::addRow("compare needs two ids")
+        << L("--compare 3") << int(TMode::Gui) << "" << QStringLiteral("two run ids");
+    QTest::addRow("no-history belongs to batch") << L("--history --no-history") << int(TMode::History)
+                                                 << "0 0 0" << QStringLiteral("belongs to --batch");
+    QTest::addRow("two modes") << L("--history --run 2 --export o") << int(TMode::History) << "2 0 0"
+                               << QStringLiteral("cannot be combined");
+}
+
+void TestHistory::commandLine() {
+    QFETCH(QStringList, args);
+    QFETCH(int, mode);
+    QFETCH(QString, ids);
+    QFETCH(QString, error);
+
+    const TCommandLine cmd = ParseCommandLine(args);
+    if (error.isEmpty())
+        QVERIFY2(cmd.error.isEmpty(), qPrintable(cmd.error));
+    else
+        QVERIFY2(cmd.error.contains(error), qPrintable(cmd.error));
+    if (ids.isEmpty())
+        return;
+    QCOMPARE(int(cmd.mode), mode);
+    QCOMPARE(QStringLiteral("%1 %2 %3").arg(cmd.runId).arg(cmd.compareA).arg(cmd.compareB), ids);
+    QCOMPARE(cmd.noHistory, args.contains(QStringLiteral("--no-history")));
+}
+
+void TestHistory::batchRunKeptAndReopened() {
+    const QString database = dir.filePath(QStringLiteral("kept/history.sqlite"));
+    const QString config = configWith(QStringLiteral("kept.ini"), database);
+    const QString phrases = write(QStringLiteral("kept.txt"), "alpha\n\xD0\xB1\xD0\xB5\xD1\x82\xD0\xB0 \n");
+    const QString c = QStringLiteral("--config");
+    const QString e = QStringLiteral("--export");
+
+    QList<qint64> ids;
+    for (const char* tab : {"", "бета "}) {
+        QStringList args{
+            QStringLiteral("--batch"), phrases, e, dir.filePath(QStringLiteral("live.csv")), c, config};
+        if (*tab)
+            args << QStringLiteral("--tab") << QString::fromUtf8(tab);
+        const TProgramRun live = RunProgram(args);
+        QVERIFY2(live.exitCode == 0, live.err.constData());
+        const qint64 id = KeptRunId(live);
+        QVERIFY2(id > 0, live.out.constData());
+        ids << id;
+
+        // The stored run exports to the very same bytes.
+        args = QStringList{QStringLiteral("--run"),
+                           QString::number(id),
+                           e,
+                           dir.filePath(QStringLiteral("stored.csv")),
+                           c,
+                           config};
+        if (*tab)
+            args << QStringLiteral("--tab") << QString::fromUtf8(tab);
+        const TProgramRun stored = RunProgram(args);
+        QVERIFY2(stored.exitCode == 0, stored.err.constData());
+        QCOMPARE(ReadAll(dir.filePath(QStringLiteral("stored.csv"))),
+                 ReadAll(dir.filePath(QStringLiteral("live.csv"))));
+    }
+
+    // --no-history keeps nothing.
+    const TProgramRun skipped =
+        RunProgram({QStringLiteral("--batch"), phrases, e, dir.filePath(QStringLiteral("x.csv")),
+                    QStringLiteral("--no-history"), c, config});
+    QVERIFY2(skipped.exitCode == 0, skipped.err.constData());
+    QCOMPARE(KeptRunId(skipped), 0);
+
+    // One line per run, oldest first, each beginning with its id.
+    const TProgramRun list = RunProgram({QStringLiteral("--history"), c, config});
+    QVERIFY2(list.exitCode == 0, list.err.constData());
+    const QStringList lines = QString::fromUtf8(list.out).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QStringList f = lines[i].split(u'\t');
+        QCOMPARE(f.size(), 5);
+        QCOMPARE(f[0].toLongLong(), ids[i]);
+        QCOMPARE(f[2], QStringLiteral("alpha | бета "));
+        QVERIFY2(f[3].startsWith(QStringLiteral("Яндекс 10, Google 10, log ")), qPrintable(f[3]));
+        QCOMPARE(f[4], QStringLiteral("completed"));
+    }
+
+    // The same run compared with itself: every URL at the same place.
+    const TProgramRun same =
+        RunProgram({QStringLiteral("--compare"), QString::number(ids[0]), QString::number(ids[1]), e,
+                    dir.filePath(QStringLiteral("cmp.csv")), c, config});
+    QVERIFY2(same.exitCode == 0, same.err.constData());
+    const QStringList cmp = QString::fromLatin1(ReadAll(dir.filePath(QStringLiteral("cmp.csv"))))
+                                .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(cmp.size(), 1 + 20);
+    for (const QString& line : cmp.mid(1))
+        QCOMPARE(line.section(u';', 5, 5), QStringLiteral("same"));
+
+    const TProgramRun missing = RunProgram({QStringLiteral("--run"), QStringLiteral("999"), e,
+                                            dir.filePath(QStringLiteral("n.csv")), c, config});
+    QCOMPARE(missing.exitCode, 2);
+    QVERIFY2(missing.err.contains("no run 999"), missing.err.constData());
+}
+
+void TestHistory::killedRunIsIncomplete() {
+    // A pause of 3 s after each phrase; the run is killed in the pause after the first one.
+    const QString database = dir.filePath(QStringLiteral("killed.sqlite"));
+    const QString config = configWith(QStringLiteral("killed.ini"), database, 3);
+    const QString phrases = write(QStringLiteral("killed.txt"), "one\ntwo\nthree\n");
+    QProcess p;
+    p.start(QStringLiteral(PK_PROGRAM_PATH),
+            {QStringLiteral("--batch"), phrases, QStringLiteral("--export"),
+             dir.filePath(QStringLiteral("killed.csv")), QStringLiteral("--config"), config});
+    QVERIFY(p.waitForStarted());
+    // The ten pages of the first phrase (five per engine) start at once; a local page takes
+    // milliseconds, so 1.5 s later every record has been delivered and flushed, and the second
+    // phrase is still 1.5 s away.
+    QByteArray err;
+    QDeadlineTimer deadline(60000);
+    while (err.count("Начинаем парсить сайт") < 10 && !deadline.hasExpired() &&
+           p.state() == QProcess::Running) {
+        p.waitForReadyRead(100);
+        err += p.readAllStandardError();
+    }
+    QVERIFY2(err.count("Начинаем парсить сайт") == 10, err.constData());
+    QTest::qWait(1500);
+    err += p.readAllStandardError();
+    QVERIFY2(!err.contains("Ключевое слово: two"), err.constData());
+    ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+    QVERIFY(p.waitForFinished());
+
+    THistoryStore store;
+    QVERIFY2(store.Open(database), qPrintable(store.LastError()));
+    const auto runs = store.ListRuns();
+    QVERIFY(runs && runs->size() == 1);
+    const THistoryRunInfo& run = runs->first();
+    QCOMPARE(run.state, THistoryRunState::Incomplete);
+    QVERIFY(!run.finished.isValid());
+    QCOMPARE(run.resultCount, 10);
+    TStoredRun stored;
+    QVERIFY(stored.Load(store, run.id));
+    QCOMPARE(stored.dxmdtMain.RecordCount(), run.resultCount);
+    for (int row = 0; row < stored.dxmdtMain.RecordCount(); ++row)
+        QCOMPARE(stored.dxmdtMain.TextValue(row, FieldIndexOf(TResultField::Keyword)), QStringLiteral("one"));
+}
+
+void TestHistory::unusableDatabase_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("damaged") << QStringLiteral("damaged") << QStringLiteral("not a database");
+    QTest::addRow("folder cannot be made") << QStringLiteral("unopenable") << QStringLiteral("cannot open");
+    QTest::addRow("unwritable") << QStringLiteral("unwritable") << QStringLiteral("history database");
+    QTest::addRow("locked by another instance") << QStringLiteral("locked") << QStringLiteral("locked");
+}
+
+void TestHistory::unusableDatabase() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+
+    QTemporaryDir here;
+    QString database = QDir(here.path()).filePath(QStringLiteral("history.sqlite"));
+    QSqlDatabase holder;
+    std::unique_ptr<QSqlQuery> lock;
+    if (kind == u"damaged") {
+        QFile f(database);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    } else if (kind == u"unopenable") {
+        write(QStringLiteral("plainfile"), "x");
+        database = dir.filePath(QStringLiteral("plainfile/history.sqlite"));
+    } else if (kind == u"unwritable") {
+        // A file that can be read but not written, also for root: folders stand where the
+        // write-ahead log and its index go.
+        {
+            THistoryStore store;
+            QVERIFY(store.Open(database));
+        }
+        QFile::remove(database + QStringLiteral("-wal"));
+        QFile::remove(database + QStringLiteral("-shm"));
+        QVERIFY(QDir(here.path()).mkdir(QStringLiteral("history.sqlite-wal")));
+        QVERIFY(QDir(here.path()).mkdir(QStringLiteral("history.sqlite-shm")));
+    } else {
+        // Another instance holds the write lock for the whole run.
+        {
+            THistoryStore store;
+            QVERIFY(store.Open(database));
+        }
+        holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(database);
+        QVERIFY(holder.open());
+        lock = std::make_unique<QSqlQuery>(holder);
+        QVERIFY(lock->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        QVERIFY(lock->exec(QStringLiteral("INSERT INTO runs(started, state, phrases, sources, yandex_name, "
+                                          "settings, host, pid) VALUES(0, 1, '[]', '[]', '', '{}', '', 0)")));
+    }
+
+    const QString phrases = write(QStringLiteral("unusable.txt"), "alpha\n");
+    const QString reference = dir.filePath(QStringLiteral("reference.csv"));
+    const QString out = dir.filePath(QStringLiteral("unusable.csv"));
+    const QString config = configWith(QStringLiteral("unusable.ini"), database);
+    const TProgramRun plain =
+        RunProgram({QStringLiteral("--batch"), phrases, QStringLiteral("--export"), reference,
+                    QStringLiteral("--no-history"), QStringLiteral("--config"), config});
+    QVERIFY2(plain.exitCode == 0, plain.err.constData());
+    const TProgramRun run = RunProgram({QStringLiteral("--batch"), phrases, QStringLiteral("--export"), out,
+                                        QStringLiteral("--config"), config});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    // Every row is there. Rows come in the order the pages finish, which no two runs share, so
+    // they compare as a set; the averages lines close both files alike.
+    QList<QByteArray> got = ReadAll(out).split('\n');
+    QList<QByteArray> expected = ReadAll(reference).split('\n');
+    QCOMPARE(got.size(), 1 + 10 + 3 + 1);
+    QCOMPARE(got.mid(got.size() - 4), expected.mid(expected.size() - 4));
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(got, expected);
+    QCOMPARE(KeptRunId(run), 0);
+    const QStringList errors =
+        QString::fromUtf8(run.err).split(u'\n').filter(QStringLiteral("not kept in the history"));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].startsWith(QStringLiteral("20")) && errors[0].contains(QStringLiteral("\tError\t")),
+             qPrintable(errors[0]));
+    QVERIFY2(errors[0].contains(reason, Qt::CaseInsensitive), qPrintable(errors[0]));
+
+    if (lock) {
+        lock->exec(QStringLiteral("ROLLBACK"));
+        lock.reset();
+        holder.close();
+        holder = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    }
+}
+
+void TestHistory::comparison_data() {
+    QTest::addColumn<QList<QVariantList>>("a");
+    QTest::addColumn<QList<QVariantList>>("b");
+    QTest::addColumn<QStringList>("expected");
+
+    const auto L = [](std::initializer_list<const char*> items) {
+        QStringList out;
+        for (const char* s : items)
+            out << QString::fromUtf8(s);
+        return out;
+    };
+    const QString p = QStringLiteral("слон");
+    const QString y = QStringLiteral("Яндекс");
+    const QString g = QStringLiteral("Google");
+    const auto u = [](const char* s) -> QString {
+        return QStringLiteral("http://") + QString::fromLatin1(s);
+    };
+    QTest::addRow("same, up, down, new and lost")
+        << QList<QVariantList>{Row(p, y, 1, u("a")), Row(p, y, 2, u("b")), Row(p, y, 3, u("c")),
+                               Row(p, y, 4, u("d"))}
+        << QList<QVariantList>{Row(p, y, 1, u("a")), Row(p, y, 2, u("c")), Row(p, y, 3, u("e")),
+                               Row(p, y, 4, u("b"))}
+        << L({"слон|Яндекс|http://a|same", "слон|Яндекс|http://c|up 1", "слон|Яндекс|http://e|new",
+              "слон|Яндекс|http://b|down 2", "слон|Яндекс|http://d|lost"});
+    QTest::addRow("rows out of position order, engines apart")
+        << QList<QVariantList>{Row(p, g, 2, u("a")), Row(p, g, 1, u("b")), Row(p, y, 1, u("a"))}
+        << QList<QVariantList>{Row(p, g, 1, u("a")), Row(p, y, 3, u("a"))}
+        << L({"слон|Яндекс|http://a|down 2", "слон|Google|http://a|up 1", "слон|Google|http://b|lost"});
+    QTest::addRow("duplicate URL matched occurrence by occurrence")
+        << QList<QVariantList>{Row(p, y, 1, u("a")), Row(p, y, 2, u("x")), Row(p, y, 5, u("a"))}
+        << QList<QVariantList>{Row(p, y, 2, u("a")), Row(p, y, 3, u("a")), Row(p, y, 4, u("a"))}
+        << L({"слон|Яндекс|http://a|down 1", "слон|Яндекс|http://a|up 2", "слон|Яндекс|http://a|new",
+              "слон|Яндекс|http://x|lost"});
+    QTest::addRow("phrases in one run only")
+        << QList<QVariantList>{Row(QStringLiteral("old"), y, 1, u("a")), Row(p, y, 1, u("b"))}
+        << QList<QVariantList>{Row(p, y, 1, u("b")), Row(QStringLiteral("new"), g, 1, u("c"))}
+        << L({"old|Яндекс|http://a|lost", "слон|Яндекс|http://b|same", "new|Google|http://c|new"});
+    QTest::addRow("same URL under another phrase is another URL")
+        << QList<QVariantList>{Row(QStringLiteral("x"), y, 1, u("a"))}
+        << QList<QVariantList>{Row(QStringLiteral("X"), y, 1, u("a"))}
+        << L({"x|Яндекс|http://a|lost", "X|Яндекс|http://a|new"});
+}
+
+void TestHistory::comparison() {
+    QFETCH(QList<QVariantList>, a);
+    QFETCH(QList<QVariantList>, b);
+    QFETCH(QStringList, expected);
+
+    TStoredRun runA;
+    TStoredRun runB;
+    runA.dxmdtMain.Open();
+    runB.dxmdtMain.Open();
+    for (const QVariantList& row : a)
+        runA.dxmdtMain.AppendRecord(row);
+    for (const QVariantList& row : b)
+        runB.dxmdtMain.AppendRecord(row);
+    QCOMPARE(Describe(CompareRuns(runA.dxmdtMain, runB.dxmdtMain)), expected);
+}
+
+void TestHistory::comparisonExport() {
+    // The measures' changes and both response codes; a lost URL has no B values.
+    TempConfig config;
+    config.write("[Export]\nCsvEncoding=utf-8\n");
+    TStoredRun a;
+    TStoredRun b;
+    a.dxmdtMain.Open();
+    b.dxmdtMain.Open();
+    a.dxmdtMain.AppendRecord(
+        Row(QStringLiteral("a;b"), QStringLiteral("Google"), 3, QStringLiteral("http://u"), 5, 100, 200));
+    a.dxmdtMain.AppendRecord(
+        Row(QStringLiteral("a;b"), QStringLiteral("Google"), 4, QStringLiteral("http://v"), 1, 1, 200));
+    b.dxmdtMain.AppendRecord(
+        Row(QStringLiteral("a;b"), QStringLiteral("Google"), 1, QStringLiteral("http://u"), 7, 90, 404));
+    const QStringList lines = ComparisonCsvLines(CompareRuns(a.dxmdtMain, b.dxmdtMain));
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines[0].startsWith(QStringLiteral("keyword;engine;url;position_a;position_b;change;")));
+    QCOMPARE(lines[1], QStringLiteral("\"a;b\";Google;http://u;3;1;up 2;5;7;+2;100;90;-10;200;404"));
+    QCOMPARE(lines[2], QStringLiteral("\"a;b\";Google;http://v;4;;lost;1;;;1;;;200;"));
+    const QString file = WriteCsvLines(lines, QFileInfo(config.path()).dir().filePath(QStringLiteral("cmp")));
+    QCOMPARE(ReadAll(file), QByteArray("\xEF\xBB\xBF") +
+                                (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+}
+
+QTEST_GUILESS_MAIN(TestHistory)
+#include "test_history.moc"

@@ -1,0 +1,119 @@
+// The window's history: a run made in the window, reopened from the history, shows and exports
+// exactly what the live run did; the history list and the comparison window.
+
+#include "platform/MemTable.h"
+#include "results/HistoryRecorder.h"
+#include "results/StoredRun.h"
+#include "support/TempConfig.h"
+#include "support/TestEngines.h"
+#include "ui/CompareWindow.h"
+#include "ui/HistoryWindow.h"
+#include "ui/MainWindow.h"
+
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList TabCaptions(const TMainForm& form) {
+    const auto* tabs = form.findChild<QTabBar*>(QStringLiteral("cxgrdMain"));
+    QStringList out;
+    for (int i = 0; i < tabs->count(); ++i)
+        out << tabs->tabData(i).toString();
+    return out;
+}
+
+QStringList LogMessages(const TMemTable& log, int from) {
+    QStringList out;
+    for (int row = from; row < log.RecordCount(); ++row)
+        out << log.TextValue(row, log.FieldByName(QStringLiteral("Message")));
+    return out;
+}
+
+} // namespace
+
+class TestUiHistory : public QObject {
+    Q_OBJECT
+private slots:
+    void reopenedRunShowsTheLiveRun();
+};
+
+void TestUiHistory::reopenedRunShowsTheLiveRun() {
+    TestEngines engines;
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("history.sqlite"));
+    TempConfig config;
+    config.write(engines.configIni(0, 10) + "\n[History]\nDatabase=" + database.toUtf8() + "\n");
+    TMainForm form;
+    auto* tabs = form.findChild<QTabBar*>(QStringLiteral("cxgrdMain"));
+
+    QList<qint64> ids;
+    QByteArray liveAll;
+    QByteArray liveTab;
+    QStringList liveCaptions;
+    QStringList liveLog;
+    for (int run = 0; run < 2; ++run) {
+        const int logBefore = form.Controller()->dxmdtLog().RecordCount();
+        form.findChild<QPlainTextEdit*>(QStringLiteral("memKeywords"))
+            ->setPlainText(QStringLiteral("alpha\nбета"));
+        form.actStartExecute();
+        QTRY_VERIFY_WITH_TIMEOUT(!form.Controller()->Running(), 60000);
+        QVERIFY(form.History()->RunId());
+        QVERIFY(!form.History()->Recording());
+        ids << *form.History()->RunId();
+        if (run == 0) {
+            liveCaptions = TabCaptions(form);
+            liveLog = LogMessages(form.Controller()->dxmdtLog(), logBefore);
+            tabs->setCurrentIndex(0);
+            liveAll = ReadFile(form.ExportTo(dir.filePath(QStringLiteral("live-all.csv"))));
+            tabs->setCurrentIndex(2);
+            liveTab = ReadFile(form.ExportTo(dir.filePath(QStringLiteral("live-tab.csv"))));
+        }
+    }
+    QCOMPARE(liveCaptions,
+             (QStringList{QStringLiteral("All"), QStringLiteral("alpha"), QStringLiteral("бета")}));
+    QVERIFY(liveAll.count('\n') == 1 + 20 + 3);
+
+    // Reopened: the same tabs, the same bytes on "All" and on a phrase tab, its own log rows.
+    QVERIFY(form.ShowStoredRun(ids[0]));
+    QCOMPARE(TabCaptions(form), liveCaptions);
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(ReadFile(form.ExportTo(dir.filePath(QStringLiteral("stored-all.csv")))), liveAll);
+    tabs->setCurrentIndex(2);
+    QCOMPARE(ReadFile(form.ExportTo(dir.filePath(QStringLiteral("stored-tab.csv")))), liveTab);
+    QCOMPARE(LogMessages(form.Controller()->dxmdtLog(), 0), liveLog);
+
+    // The list shows the newer run first; the two runs compare as unchanged.
+    THistoryStore store;
+    QVERIFY(store.Open(database));
+    THistoryForm list(store);
+    QCOMPARE(list.List()->rowCount(), 2);
+    QCOMPARE(list.List()->item(0, 0)->data(Qt::UserRole).toLongLong(), ids[1]);
+    QCOMPARE(list.List()->item(0, 3)->text(), QStringLiteral("completed"));
+    TStoredRun a;
+    TStoredRun b;
+    QVERIFY(a.Load(store, ids[0]) && b.Load(store, ids[1]));
+    TCompareForm compare(a.info, a.dxmdtMain, b.info, b.dxmdtMain);
+    QCOMPARE(compare.Table()->rowCount(), 20);
+    for (int row = 0; row < 20; ++row)
+        QCOMPARE(compare.Table()->item(row, 5)->text(), QStringLiteral("= same"));
+    QVERIFY(!compare.ExportTo(dir.filePath(QStringLiteral("compare.csv"))).isEmpty());
+
+    // Deleting from the list removes the run from the database.
+    list.List()->selectRow(1);
+    QCOMPARE(list.SelectedRuns(), QList<qint64>{ids[0]});
+    QVERIFY(store.DeleteRun(ids[0]));
+    QVERIFY(list.Reload());
+    QCOMPARE(list.List()->rowCount(), 1);
+}
+
+QTEST_MAIN(TestUiHistory)
+#include "test_ui_history.moc"
