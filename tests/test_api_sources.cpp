@@ -302,9 +302,12 @@ void TestApiSources::savedXmlAnswers() {
             "application/json");
     });
     TempConfig config;
-    config.write(QStringLiteral("[Yandex]\nSource=%1\nApiKey=AQVN-test-key\nFolderId=b1g\nApiUrl=%2\n")
-                     .arg(source, server.url(source == u"xml" ? QStringLiteral("/xml?q={query}&key={key}")
-                                                              : QStringLiteral("/cloud")))
+    const QString key = QStringLiteral("test-key");
+    config.write(QStringLiteral("[Yandex]\nSource=%1\nApiKey=%3\nFolderId=b1g\nApiUrl=%2\n")
+                     .arg(source,
+                          server.url(source == u"xml" ? QStringLiteral("/xml?q={query}&key={key}")
+                                                      : QStringLiteral("/cloud")),
+                          key)
                      .toUtf8());
     TSourceQuery query;
     query.phrase = QStringLiteral("\"Fluquid Ltd\"");
