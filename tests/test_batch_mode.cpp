@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "collect/Keywords.h"
 #include "support/FakeSearchApis.h"
+#include "support/ProgramRun.h"
 #include "support/TestEngines.h"
 #include "support/XlsxReader.h"
 
@@ -23,27 +24,8 @@ using TMode = TCommandLine::TMode;
 const QString kGoogle = QStringLiteral("Google");
 const QString kYandex = QStringLiteral("Яндекс");
 
-struct TProgramRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
 TProgramRun RunProgram(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment()) {
-    QProcess p;
-    if (!env.isEmpty())
-        p.setProcessEnvironment(env);
-    p.start(QStringLiteral(PK_PROGRAM_PATH), args);
-    TProgramRun run;
-    if (!p.waitForFinished(180000)) {
-        p.kill();
-        p.waitForFinished();
-        return run;
-    }
-    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.out = p.readAllStandardOutput();
-    run.err = p.readAllStandardError();
-    return run;
+    return RunProgramAt(QStringLiteral(PK_PROGRAM_PATH), args, env);
 }
 
 QProcessEnvironment WithoutDisplay() {

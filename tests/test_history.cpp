@@ -9,6 +9,7 @@
 #include "results/ResultFields.h"
 #include "results/RunComparison.h"
 #include "results/StoredRun.h"
+#include "support/ProgramRun.h"
 #include "support/TempConfig.h"
 #include "support/TestEngines.h"
 
@@ -23,25 +24,8 @@
 
 namespace {
 
-struct TProgramRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
 TProgramRun RunProgram(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(PK_PROGRAM_PATH), args);
-    TProgramRun run;
-    if (!p.waitForFinished(180000)) {
-        p.kill();
-        p.waitForFinished();
-        return run;
-    }
-    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.out = p.readAllStandardOutput();
-    run.err = p.readAllStandardError();
-    return run;
+    return RunProgramAt(QStringLiteral(PK_PROGRAM_PATH), args);
 }
 
 QByteArray ReadAll(const QString& path) {

@@ -2,6 +2,7 @@
 // copy), in the user's configuration folder, under the prefix it is installed in. Each case
 // runs a copy of the built program placed at PREFIX/bin in a temporary folder, with a home of
 // its own.
+#include "support/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,12 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-struct TRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -54,7 +49,7 @@ private slots:
     void wordLists();
 
 private:
-    TRun Run(const QStringList& args, bool withXdg = true) const;
+    TProgramRun Run(const QStringList& args, bool withXdg = true) const;
     QString Path(const QString& relative) const { return root.filePath(relative); }
 
     QTemporaryDir root;
@@ -76,26 +71,14 @@ void TestInstallLocations::init() {
     QDir().mkpath(Path(QStringLiteral("home")));
 }
 
-TRun TestInstallLocations::Run(const QStringList& args, bool withXdg) const {
+TProgramRun TestInstallLocations::Run(const QStringList& args, bool withXdg) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), Path(QStringLiteral("home")));
     if (withXdg)
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(QStringLiteral("xdg")));
     else
         env.remove(QStringLiteral("XDG_CONFIG_HOME"));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    TRun run;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return run;
-    }
-    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.out = p.readAllStandardOutput();
-    run.err = p.readAllStandardError();
-    return run;
+    return RunProgramAt(program, args, env, 120000);
 }
 
 void TestInstallLocations::settingsFile_data() {
@@ -134,7 +117,7 @@ void TestInstallLocations::settingsFile() {
     if (!config.isEmpty())
         args << QStringLiteral("--config") << Path(config);
 
-    const TRun run = Run(args, withXdg);
+    const TProgramRun run = Run(args, withXdg);
     QVERIFY2(run.exitCode == 0, run.err.constData());
     const QString logged = QStringLiteral("\tInfo\tSettings file: ") + Path(used) + QStringLiteral("\t\n");
     QVERIFY2(QString::fromUtf8(run.err).contains(logged), run.err.constData());
@@ -146,7 +129,7 @@ void TestInstallLocations::settingsFile() {
 void TestInstallLocations::firstSaveCreatesUserFile() {
     // The analysis makes up the service's digest pieces and saves them: the first save.
     WriteFile(Path(QStringLiteral("text.txt")), "A short text about a bike.\n");
-    const TRun run = Run({QStringLiteral("--analyze"), Path(QStringLiteral("text.txt"))});
+    const TProgramRun run = Run({QStringLiteral("--analyze"), Path(QStringLiteral("text.txt"))});
     QVERIFY2(run.exitCode == 0, run.err.constData());
 
     const QString folder = Path(QStringLiteral("xdg/pellova-kwendari"));
@@ -192,7 +175,7 @@ void TestInstallLocations::wordLists() {
         WriteFile(Path(folder + QStringLiteral("/semantic/en_words.txt")), list);
     WriteFile(Path(QStringLiteral("text.txt")), "The zorblax and the bike, a zorblax и кот.\n");
 
-    const TRun run = Run({QStringLiteral("--analyze"), Path(QStringLiteral("text.txt"))});
+    const TProgramRun run = Run({QStringLiteral("--analyze"), Path(QStringLiteral("text.txt"))});
     QVERIFY2(run.exitCode == 0, run.err.constData());
     // A word list has rows "Num, word, WordCount...": is `word` one of them?
     const auto listed = [&run](const char* list, const char* word) {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// What a run of a built program gave: its exit code (-1 when it crashed or was killed after the
+// time limit) and everything it printed.
+struct TProgramRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs `program` with `args` to its end, at most `timeoutMs`; an empty `env` keeps the test's own.
+TProgramRun RunProgramAt(const QString& program, const QStringList& args,
+                         const QProcessEnvironment& env = QProcessEnvironment(), int timeoutMs = 180000);
