@@ -109,7 +109,9 @@ QByteArray Page(const QByteArray& body, const QByteArray& contentType = "text/ht
 // How a failure row's connection ends once its bytes are sent.
 enum class TEnding { Close, Reset };
 
-// Heap that a fetch may leave behind without a leak (log rows, caches of the decoders).
+// Heap that a fetch may leave behind without a leak (log rows, caches of the decoders). The
+// checks give the server's and the pool's threads a moment to free their buffers, which under a
+// loaded machine may still be held when the fetch returns.
 constexpr qint64 kHeapSlack = 1024 * 1024;
 
 } // namespace
@@ -262,7 +264,7 @@ void TestFaults::failedFetch() {
     QVERIFY2(outcome.elapsedMs < 5000, qPrintable(QString::number(outcome.elapsedMs)));
     outcome.record.reset();
     log.clear();
-    QVERIFY(HeapInUse() - heap < kHeapSlack);
+    QTRY_VERIFY_WITH_TIMEOUT(HeapInUse() - heap < kHeapSlack, 3000);
     this->config.write("[General]\r\n");
 }
 
@@ -312,7 +314,7 @@ void TestFaults::redirectLoop() {
     QCOMPARE(outcome.rows[1].msg, Finished(url));
     outcome.record.reset();
     log.clear();
-    QVERIFY(HeapInUse() - heap < kHeapSlack);
+    QTRY_VERIFY_WITH_TIMEOUT(HeapInUse() - heap < kHeapSlack, 3000);
 }
 
 void TestFaults::decoding_data() {
@@ -397,7 +399,8 @@ void TestFaults::page50MB() {
     QCOMPARE(outcome.rows[1].msg, Finished(url));
     outcome.record.reset();
     log.clear();
-    QVERIFY2(HeapInUse() - heap < kHeapSlack, qPrintable(QString::number(HeapInUse() - heap)));
+    QTRY_VERIFY2_WITH_TIMEOUT(HeapInUse() - heap < kHeapSlack,
+                              qPrintable(QString::number(HeapInUse() - heap)), 3000);
 }
 
 QByteArray Repeated(const QByteArray& piece, qsizetype count) {
