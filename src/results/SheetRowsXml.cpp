@@ -10,9 +10,6 @@
 
 namespace {
 
-// Excel keeps at most this many characters in a cell; longer texts are cut.
-constexpr qsizetype kMaxCellChars = 32767;
-
 template <size_t N> void Put(QByteArray& out, const char (&text)[N]) {
     out.append(text, static_cast<qsizetype>(N - 1));
 }
@@ -198,12 +195,9 @@ void TSheetRowsXml::CellStart(QByteArray& out, size_t column, int style) const {
     }
 }
 
+// The exported text fields hold at most 2,048 characters (ResultFields.h), well within the
+// 32,767 of a cell.
 void TSheetRowsXml::Text(QByteArray& out, size_t column, QStringView text, int style) {
-    if (text.size() > kMaxCellChars) {
-        text = text.left(kMaxCellChars);
-        if (text.back().isHighSurrogate())
-            text.chop(1);
-    }
     widths[column] = std::max(widths[column], static_cast<double>(text.size()));
     CellStart(out, column, style);
     Put(out, "\" t=\"inlineStr\"><is>");
