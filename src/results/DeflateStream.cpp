@@ -26,12 +26,13 @@ TDeflatedPiece DeflatePiece(const char* bytes, qsizetype size, bool last) {
     // ISA-L's level 1 compresses this kind of XML about five times as fast as zlib's level 1,
     // into a file of about the same size. Its level buffer is reused by each thread.
     thread_local std::vector<uint8_t> levelBuffer(ISAL_DEF_LVL1_DEFAULT);
+    thread_local std::vector<uint8_t> output;
     TDeflatedPiece piece;
     piece.size = size;
     piece.crc =
         crc32_gzip_refl(0, reinterpret_cast<const unsigned char*>(bytes), static_cast<uint64_t>(size));
     // Stored blocks bound the output: the input plus a few bytes of header per 64 KiB block.
-    piece.data.resize(size + size / 1024 + 1024);
+    output.resize(static_cast<size_t>(size + size / 1024 + 1024));
 
     isal_zstream stream;
     isal_deflate_stateless_init(&stream);
@@ -44,13 +45,21 @@ TDeflatedPiece DeflatePiece(const char* bytes, qsizetype size, bool last) {
     stream.end_of_stream = last ? 1 : 0;
     stream.next_in = reinterpret_cast<uint8_t*>(const_cast<char*>(bytes));
     stream.avail_in = static_cast<uint32_t>(size);
-    stream.next_out = reinterpret_cast<uint8_t*>(piece.data.data());
-    stream.avail_out = static_cast<uint32_t>(piece.data.size());
+    stream.next_out = output.data();
+    stream.avail_out = static_cast<uint32_t>(output.size());
     const int result = isal_deflate_stateless(&stream);
     if (result != COMP_OK)
         throw EDeflateError("deflate failed with code " + std::to_string(result));
-    piece.data.resize(stream.total_out);
+    piece.data.append(
+        QByteArray(reinterpret_cast<const char*>(output.data()), static_cast<qsizetype>(stream.total_out)));
     return piece;
+}
+
+qint64 TDeflatedPiece::CompressedSize() const {
+    qint64 total = 0;
+    for (const QByteArray& block : data)
+        total += block.size();
+    return total;
 }
 
 void JoinPieces(TDeflatedPiece& head, const TDeflatedPiece& tail) {

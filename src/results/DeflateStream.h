@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFuture>
+#include <QList>
 
 #include <cstddef>
 #include <deque>
@@ -13,9 +14,11 @@
 // blocks that end on a byte boundary and refer to nothing before them, and only a piece made
 // as `last` ends with the stream's final block.
 struct TDeflatedPiece {
-    QByteArray data; // raw deflate blocks
-    quint32 crc = 0; // CRC-32 of the uncompressed bytes
-    qint64 size = 0; // number of uncompressed bytes
+    QList<QByteArray> data; // raw deflate blocks, in pieces to be written one after another
+    quint32 crc = 0;        // CRC-32 of the uncompressed bytes
+    qint64 size = 0;        // number of uncompressed bytes
+
+    qint64 CompressedSize() const;
 };
 
 // The compressor failed (it never should for valid input; the message says where).
@@ -27,7 +30,7 @@ public:
 // Compresses `bytes` at once into one piece; thread-safe.
 TDeflatedPiece DeflatePiece(const char* bytes, qsizetype size, bool last);
 
-// `tail` appended to `head`: data joined, CRC combined, sizes added.
+// `tail` appended to `head`: data listed after, CRC combined, sizes added.
 void JoinPieces(TDeflatedPiece& head, const TDeflatedPiece& tail);
 
 // A piece of unknown length written bit by bit: the caller appends to Buffer() and calls

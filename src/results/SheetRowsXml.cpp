@@ -5,7 +5,9 @@
 #include "results/WorkbookExport.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -14,9 +16,31 @@ template <size_t N> void Put(QByteArray& out, const char (&text)[N]) {
     out.append(text, static_cast<qsizetype>(N - 1));
 }
 
-void Put(QByteArray& out, std::string_view text) {
-    out.append(text.data(), static_cast<qsizetype>(text.size()));
+// Writes at `p`, which has room, and returns the end.
+template <size_t N> char* Put(char* p, const char (&text)[N]) {
+    std::memcpy(p, text, N - 1);
+    return p + N - 1;
 }
+
+char* Put(char* p, std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
+// Room a cell may take besides its text: the tags, the reference and the style.
+constexpr qsizetype kCellMarkupBytes = 96;
+// UTF-8 bytes a text may take per UTF-16 unit, escaped ("_x001F_").
+constexpr qsizetype kMaxBytesPerUnit = 7;
+
+// ASCII that needs more than itself: markup, the underscore of Excel's escapes, controls.
+constexpr std::array<bool, 128> kSpecialAscii = [] {
+    std::array<bool, 128> special{};
+    for (int c = 0; c < 0x20; ++c)
+        special[c] = true;
+    for (const char c : std::string_view("&<>\"_"))
+        special[static_cast<size_t>(c)] = true;
+    return special;
+}();
 
 // Only web and mail addresses become links: anything else (an "internal:" or "external:"
 // reference, a file path) stays text, so a collected URL never points into the workbook or the
@@ -38,12 +62,6 @@ char* PutExcelEscape(char* p, unsigned code) {
     for (int shift = 12; shift >= 0; shift -= 4)
         *p++ = kHex[(code >> shift) & 0xf];
     *p++ = '_';
-    return p;
-}
-
-char* PutLiteral(char* p, std::string_view text) {
-    for (const char c : text)
-        *p++ = c;
     return p;
 }
 
@@ -74,30 +92,32 @@ QByteArray LinkTarget(const QString& url) {
 
 void AppendXmlText(QByteArray& out, QStringView text) {
     const qsizetype start = out.size();
-    // At most seven bytes per UTF-16 unit ("_x001F_").
-    out.resize(start + text.size() * 7);
-    char* p = out.data() + start;
+    out.resize(start + text.size() * kMaxBytesPerUnit);
+    out.resize(PutXmlText(out.data() + start, text) - out.constData());
+}
+
+char* PutXmlText(char* p, QStringView text) {
     const char16_t* s = text.utf16();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
         if (c < 0x80) {
-            if (c >= 0x20 && c != u'&' && c != u'<' && c != u'>' && c != u'"' && c != u'_') {
+            if (!kSpecialAscii[c]) {
                 *p++ = static_cast<char>(c);
                 continue;
             }
             switch (c) {
             case u'&':
-                p = PutLiteral(p, "&amp;");
+                p = Put(p, "&amp;");
                 break;
             case u'<':
-                p = PutLiteral(p, "&lt;");
+                p = Put(p, "&lt;");
                 break;
             case u'>':
-                p = PutLiteral(p, "&gt;");
+                p = Put(p, "&gt;");
                 break;
             case u'"':
-                p = PutLiteral(p, "&quot;");
+                p = Put(p, "&quot;");
                 break;
             case u'_':
                 // Excel reads "_xHHHH_" as an escape; a literal one keeps its underscore escaped.
@@ -124,7 +144,7 @@ void AppendXmlText(QByteArray& out, QStringView text) {
             *p++ = static_cast<char>(0x80 | ((u >> 6) & 0x3f));
             *p++ = static_cast<char>(0x80 | (u & 0x3f));
         } else if (QChar::isSurrogate(c)) {
-            p = PutLiteral(p, "\xEF\xBF\xBD"); // a lone half of a pair: U+FFFD
+            p = Put(p, "\xEF\xBF\xBD"); // a lone half of a pair: U+FFFD
         } else if (c >= 0xfffe) {
             p = PutExcelEscape(p, c); // not characters in XML
         } else {
@@ -133,7 +153,7 @@ void AppendXmlText(QByteArray& out, QStringView text) {
             *p++ = static_cast<char>(0x80 | (c & 0x3f));
         }
     }
-    out.resize(p - out.constData());
+    return p;
 }
 
 TSheetRowsXml::TSheetRowsXml(const TMemTable& table, const std::vector<int>& fields, TSheetRowStyles styles,
@@ -149,85 +169,91 @@ TSheetRowsXml::TSheetRowsXml(const TMemTable& table, const std::vector<int>& fie
 }
 
 void TSheetRowsXml::Write(const std::vector<int>& rows, int firstRow, TDeflateStream& out) {
+    const qsizetype columns = static_cast<qsizetype>(fields.size());
+    std::vector<QString> texts(fields.size());
     int sheetRow = firstRow;
     for (const int row : rows) {
-        QByteArray& xml = out.Buffer();
         rowNumber = std::string_view(
             rowDigits,
             static_cast<size_t>(std::to_chars(rowDigits, rowDigits + 16, sheetRow).ptr - rowDigits));
-        Put(xml, "<row r=\"");
-        Put(xml, rowNumber);
-        Put(xml, "\">");
+        // The row's texts first, to make room for the longest the row can be in one step.
+        qsizetype room = kCellMarkupBytes * (columns + 1);
+        for (size_t c = 0; c < fields.size(); ++c) {
+            if (table.Field(fields[c]).type == TFieldType::String) {
+                texts[c] = table.TextValue(row, fields[c]);
+                room += texts[c].size() * kMaxBytesPerUnit;
+            }
+        }
+        QByteArray& xml = out.Buffer();
+        const qsizetype start = xml.size();
+        xml.resize(start + room);
+        char* p = Put(xml.data() + start, "<row r=\"");
+        p = Put(p, rowNumber);
+        p = Put(p, "\">");
         for (size_t c = 0; c < fields.size(); ++c) {
             const int field = fields[c];
             if (table.Field(field).type == TFieldType::String) {
-                const QString text = table.TextValue(row, field);
+                const QString& text = texts[c];
                 if (text.isEmpty())
                     continue; // an empty text leaves its cell empty
-                if (field == urlField)
-                    Link(xml, c, text);
-                else
-                    Text(xml, c, text, 0);
+                p = field == urlField ? Link(p, c, text) : Text(p, c, text, 0);
             } else if (!table.IsNull(row, field)) {
                 const qint32 value = table.IntValue(row, field);
                 const bool failed = field == respCodeField && IsFailedResponse(value);
-                Number(xml, c, value, failed ? styles.failed : 0);
+                p = Number(p, c, value, failed ? styles.failed : 0);
             }
         }
-        Put(xml, "</row>");
+        p = Put(p, "</row>");
+        xml.resize(p - xml.constData());
         out.Pass();
         ++sheetRow;
     }
 }
 
-void TSheetRowsXml::Ref(QByteArray& out, size_t column) const {
-    out += columnNames[column];
-    Put(out, rowNumber);
+char* TSheetRowsXml::Ref(char* p, size_t column) const {
+    p = Put(p, std::string_view(columnNames[column].constData(),
+                                static_cast<size_t>(columnNames[column].size())));
+    return Put(p, rowNumber);
 }
 
-void TSheetRowsXml::CellStart(QByteArray& out, size_t column, int style) const {
-    Put(out, "<c r=\"");
-    Ref(out, column);
+char* TSheetRowsXml::CellStart(char* p, size_t column, int style) const {
+    p = Put(p, "<c r=\"");
+    p = Ref(p, column);
     if (style != 0) {
-        char digits[16];
-        Put(out, "\" s=\"");
-        out.append(digits, std::to_chars(digits, digits + 16, style).ptr - digits);
+        p = Put(p, "\" s=\"");
+        p = std::to_chars(p, p + 16, style).ptr;
     }
+    return p;
 }
 
 // The exported text fields hold at most 2,048 characters (ResultFields.h), well within the
 // 32,767 of a cell.
-void TSheetRowsXml::Text(QByteArray& out, size_t column, QStringView text, int style) {
+char* TSheetRowsXml::Text(char* p, size_t column, QStringView text, int style) {
     widths[column] = std::max(widths[column], static_cast<double>(text.size()));
-    CellStart(out, column, style);
-    Put(out, "\" t=\"inlineStr\"><is>");
-    if (IsBlank(text.front()) || IsBlank(text.back()))
-        Put(out, "<t xml:space=\"preserve\">");
-    else
-        Put(out, "<t>");
-    AppendXmlText(out, text);
-    Put(out, "</t></is></c>");
+    p = CellStart(p, column, style);
+    p = Put(p, "\" t=\"inlineStr\"><is>");
+    p = IsBlank(text.front()) || IsBlank(text.back()) ? Put(p, "<t xml:space=\"preserve\">") : Put(p, "<t>");
+    p = PutXmlText(p, text);
+    return Put(p, "</t></is></c>");
 }
 
-void TSheetRowsXml::Number(QByteArray& out, size_t column, qint32 value, int style) {
-    char digits[16];
-    const auto length = static_cast<qsizetype>(std::to_chars(digits, digits + 16, value).ptr - digits);
-    widths[column] = std::max(widths[column], static_cast<double>(length));
-    CellStart(out, column, style);
-    Put(out, "\"><v>");
-    out.append(digits, length);
-    Put(out, "</v></c>");
+char* TSheetRowsXml::Number(char* p, size_t column, qint32 value, int style) {
+    p = CellStart(p, column, style);
+    p = Put(p, "\"><v>");
+    char* const digits = p;
+    p = std::to_chars(p, p + 16, value).ptr;
+    widths[column] = std::max(widths[column], static_cast<double>(p - digits));
+    return Put(p, "</v></c>");
 }
 
-void TSheetRowsXml::Link(QByteArray& out, size_t column, const QString& url) {
-    if (url.size() > kWorkbookMaxUrlLength || links >= kWorkbookMaxUrlsPerSheet || !IsLinkable(url)) {
-        Text(out, column, url, 0);
-        return;
-    }
+char* TSheetRowsXml::Link(char* p, size_t column, const QString& url) {
+    if (url.size() > kWorkbookMaxUrlLength || links >= kWorkbookMaxUrlsPerSheet || !IsLinkable(url))
+        return Text(p, column, url, 0);
     ++links;
     const QByteArray id = "rId" + QByteArray::number(links);
     Put(hyperlinks, "<hyperlink ref=\"");
-    Ref(hyperlinks, column);
+    hyperlinks += columnNames[column];
+    hyperlinks.append(rowNumber.data(), static_cast<qsizetype>(rowNumber.size()));
     Put(hyperlinks, "\" r:id=\"");
     hyperlinks += id;
     Put(hyperlinks, "\"/>");
@@ -237,7 +263,7 @@ void TSheetRowsXml::Link(QByteArray& out, size_t column, const QString& url) {
                        "hyperlink\" Target=\"");
     relationships += LinkTarget(url);
     Put(relationships, "\" TargetMode=\"External\"/>");
-    Text(out, column, url, styles.link);
+    return Text(p, column, url, styles.link);
 }
 
 QByteArray TSheetRowsXml::HyperlinksXml() const {

@@ -40,12 +40,13 @@ public:
     QByteArray RelationshipsXml() const;
 
 private:
+    // Each writes at `p`, where Write made room, and returns the end of what it wrote.
     // The cell reference of `column` in the row being written.
-    void Ref(QByteArray& out, size_t column) const;
-    void CellStart(QByteArray& out, size_t column, int style) const;
-    void Text(QByteArray& out, size_t column, QStringView text, int style);
-    void Number(QByteArray& out, size_t column, qint32 value, int style);
-    void Link(QByteArray& out, size_t column, const QString& url);
+    char* Ref(char* p, size_t column) const;
+    char* CellStart(char* p, size_t column, int style) const;
+    char* Text(char* p, size_t column, QStringView text, int style);
+    char* Number(char* p, size_t column, qint32 value, int style);
+    char* Link(char* p, size_t column, const QString& url);
 
     const TMemTable& table;
     const std::vector<int>& fields;
@@ -64,3 +65,5 @@ private:
 // Appends `text` as UTF-8 to `out`, escaped for XML element content and attribute values,
 // and in Excel's way for characters XML cannot carry (_xHHHH_, a literal "_xHHHH_" guarded).
 void AppendXmlText(QByteArray& out, QStringView text);
+// The same at `p`, which has room for seven bytes per UTF-16 unit; returns the end.
+char* PutXmlText(char* p, QStringView text);

@@ -147,12 +147,14 @@ void TZipWriter::AddDeflated(const QByteArray& name, const QList<TDeflatedPiece>
     TEntry e{name, 8, dated.dosTime, dated.dosDate, 0, 0, 0, Fit32(offset)};
     for (const TDeflatedPiece& p : pieces) {
         e.crc = static_cast<quint32>(crc32_combine(e.crc, p.crc, static_cast<z_off_t>(p.size)));
-        e.compressed += p.data.size();
+        e.compressed += p.CompressedSize();
         e.size += p.size;
     }
     Header(e);
-    for (const TDeflatedPiece& p : pieces)
-        Write(p.data);
+    for (const TDeflatedPiece& p : pieces) {
+        for (const QByteArray& block : p.data)
+            Write(block);
+    }
 }
 
 void TZipWriter::Close() {
