@@ -38,6 +38,8 @@ void JoinPieces(TDeflatedPiece& head, const TDeflatedPiece& tail);
 // global pool while the caller goes on, a few chunks at a time. Chunks are compressed apart
 // (no look-back across them), which costs well under one per cent of the file's size.
 // Owned and used by one thread; Finish() or the destructor waits for the chunks in flight.
+// The tasks touch nothing but their own chunk (no table, no hand-over), so the GUI thread may
+// wait for them without risk of a deadlock.
 class TDeflateStream final {
 public:
     TDeflateStream() = default;
