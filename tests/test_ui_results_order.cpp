@@ -1,6 +1,7 @@
 // Within an engine group the rows of one phrase stand in position order, however their pages
 // finish and however the rows are batched into the view; grouped by "Content", the engine
-// groups hold page-text sub-groups with footers, which the export's averages lines follow.
+// groups hold page-text sub-groups with footers, which the export's averages lines follow, and
+// rows arriving while grouped go into their sub-groups without moving the view.
 
 #include "platform/MemTable.h"
 #include "results/CsvExport.h"
@@ -10,6 +11,7 @@
 #include "ui/GroupByBox.h"
 #include "ui/ResultsColumns.h"
 #include "ui/ResultsModel.h"
+#include "ui/ResultsView.h"
 
 #include <QAbstractItemModelTester>
 #include <QDragEnterEvent>
@@ -21,6 +23,47 @@ namespace {
 const QString kGoogle = QStringLiteral("Google");
 const QString kYandex = QStringLiteral("Яндекс");
 
+// A result table on a run controller with engines that find nothing.
+struct TTableFixture {
+    TTableFixture()
+        : controller(Engine(kGoogle), Engine(kYandex), std::make_unique<TFakeInternetZone>(std::nullopt)) {
+        table().Open();
+    }
+    static TRunController::TParserFactory Engine(const QString& name) {
+        return [name](IParserHost* host) -> std::unique_ptr<TParser> {
+            return std::make_unique<TTestEngineParser>(host, name, TEngineScript());
+        };
+    }
+    TMemTable& table() { return controller.dxmdtMain(); }
+    void add(const QString& engine, const QString& phrase, int num, const QString& content, int titleChars) {
+        const int n = table().RecordCount() + 1;
+        table().AppendRecord({num,       engine,     200,       phrase,    QStringLiteral("u%1").arg(n),
+                              QString(), titleChars, 0,         QString(), 0,
+                              0,         QString(),  0,         0,         QString(),
+                              0,         0,          QString(), 0,         0,
+                              content,   0,          0});
+    }
+
+    TempConfig config; // before the controller, which reads it
+    TRunController controller;
+};
+
+// Every child of every engine group as one line: the record of a data row, the caption and
+// "Title Chars" value of a head or footer.
+QStringList Shown(const TResultsModel& model) {
+    QStringList out;
+    for (int g = 0; g < model.GroupCount(); ++g) {
+        const QModelIndex group = model.GroupIndex(g);
+        for (int r = 0; r < model.rowCount(group); ++r) {
+            const QModelIndex i = model.index(r, 0, group);
+            out << (model.RowKind(i) == TResultsModel::rkData
+                        ? QString::number(model.RecIdOf(i))
+                        : i.data().toString() + u'=' + i.siblingAtColumn(colTitleChars).data().toString());
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 class TestResultsOrder : public QObject {
@@ -29,6 +72,9 @@ private slots:
     void positionsAscendWithinAPhrase_data();
     void positionsAscendWithinAPhrase();
     void groupByContent();
+    void groupedRowsGoIntoTheirSubGroups_data();
+    void groupedRowsGoIntoTheirSubGroups();
+    void groupedViewKeepsItsPlace();
     void onlyContentGoesToTheGroupByBox_data();
     void onlyContentGoesToTheGroupByBox();
 };
@@ -199,6 +245,127 @@ void TestResultsOrder::groupByContent() {
                                        QStringLiteral("4"), QStringLiteral("7")}));
     QCOMPARE(BuildCsvLines(table, model.Averages(), kYandex).filter(QStringLiteral("Average Values")).size(),
              3);
+}
+
+void TestResultsOrder::groupedRowsGoIntoTheirSubGroups_data() {
+    QTest::addColumn<int>("flushEvery"); // rows per flush
+    QTest::addRow("row by row") << 1;
+    QTest::addRow("in batches of four") << 4;
+    QTest::addRow("all in one flush") << 1000;
+}
+
+void TestResultsOrder::groupedRowsGoIntoTheirSubGroups() {
+    QFETCH(int, flushEvery);
+
+    TTableFixture fx;
+    TResultsModel model(&fx.table());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.SetGroupByContent(true);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+
+    // Texts that open sub-groups before, between and after the ones there; phrases and
+    // positions that order the rows within one text; both engines.
+    const QList<std::tuple<QString, QString, int, QString>> arrivals{
+        {kGoogle, QStringLiteral("b"), 2, QStringLiteral("m")},
+        {kGoogle, QStringLiteral("a"), 3, QStringLiteral("m")},
+        {kYandex, QStringLiteral("a"), 1, QStringLiteral("x")},
+        {kGoogle, QStringLiteral("a"), 1, QStringLiteral("c")},
+        {kGoogle, QStringLiteral("a"), 2, QStringLiteral("m")},
+        {kGoogle, QStringLiteral("a"), 5, QStringLiteral("z")},
+        {kGoogle, QStringLiteral("b"), 1, QString()},
+        {kYandex, QStringLiteral("a"), 2, QStringLiteral("c")},
+        {kGoogle, QStringLiteral("a"), 4, QStringLiteral("f")},
+        {kGoogle, QStringLiteral("a"), 6, QStringLiteral("c")},
+        {kYandex, QStringLiteral("a"), 3, QStringLiteral("x")},
+    };
+    int n = 0;
+    for (const auto& [engine, phrase, num, content] : arrivals) {
+        fx.add(engine, phrase, num, content, 10 * ++n);
+        if (n % flushEvery == 0)
+            model.Flush();
+    }
+    model.Flush();
+    QCOMPARE(resets.size(), 0);
+
+    // The same rows grouped at once, computed by a model that saw them all before grouping.
+    TResultsModel whole(&fx.table());
+    whole.SetGroupByContent(true);
+    QCOMPARE(Shown(model), Shown(whole));
+    QCOMPARE(Shown(model), (QStringList{QStringLiteral("Content: c="),
+                                        QStringLiteral("8"),
+                                        QStringLiteral("  Average Values Яндекс: c=80"),
+                                        QStringLiteral("Content: x="),
+                                        QStringLiteral("3"),
+                                        QStringLiteral("11"),
+                                        QStringLiteral("  Average Values Яндекс: x=70"),
+                                        QStringLiteral("Content: (no text)="),
+                                        QStringLiteral("7"),
+                                        QStringLiteral("  Average Values Google: (no text)=70"),
+                                        QStringLiteral("Content: c="),
+                                        QStringLiteral("4"),
+                                        QStringLiteral("10"),
+                                        QStringLiteral("  Average Values Google: c=70"),
+                                        QStringLiteral("Content: f="),
+                                        QStringLiteral("9"),
+                                        QStringLiteral("  Average Values Google: f=90"),
+                                        QStringLiteral("Content: m="),
+                                        QStringLiteral("5"),
+                                        QStringLiteral("2"),
+                                        QStringLiteral("1"),
+                                        QStringLiteral("  Average Values Google: m=27"),
+                                        QStringLiteral("Content: z="),
+                                        QStringLiteral("6"),
+                                        QStringLiteral("  Average Values Google: z=60")}));
+    QCOMPARE(model.IndexOfRecId(2).row(), 12);
+}
+
+void TestResultsOrder::groupedViewKeepsItsPlace() {
+    TTableFixture fx;
+    TResultsModel model(&fx.table());
+    TResultsView view;
+    view.SetResultsModel(&model);
+    model.SetGroupByContent(true);
+    // Yandex: forty texts of two rows each; Google: a few rows.
+    for (int t = 0; t < 40; ++t) {
+        for (int num = 1; num <= 2; ++num)
+            fx.add(kYandex, QStringLiteral("k"), num, QStringLiteral("text %1").arg(t, 2, 10, QChar(u'0')),
+                   t);
+    }
+    for (int num = 1; num <= 3; ++num)
+        fx.add(kGoogle, QStringLiteral("k"), num, QStringLiteral("g"), num);
+    model.Flush();
+    view.resize(900, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    // The user folds Google, scrolls into Yandex's texts and selects two rows.
+    view.setExpanded(model.GroupIndex(1), false);
+    const QModelIndex top = model.IndexOfRecId(41);
+    view.scrollTo(top, QAbstractItemView::PositionAtTop);
+    const qint32 topRecId = model.RecIdOf(view.indexAt(QPoint(1, 1)));
+    QVERIFY(topRecId != 0);
+    view.selectionModel()->setCurrentIndex(model.IndexOfRecId(43), QItemSelectionModel::ClearAndSelect);
+    view.selectionModel()->select(model.IndexOfRecId(45), QItemSelectionModel::Select);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+
+    // Rows arrive above the visible part: into a text there and as new texts, and for Google.
+    fx.add(kYandex, QStringLiteral("k"), 3, QStringLiteral("text 02"), 0);
+    fx.add(kYandex, QStringLiteral("k"), 1, QStringLiteral("text 00a"), 0);
+    fx.add(kYandex, QStringLiteral("k"), 1, QStringLiteral("a new text"), 0);
+    fx.add(kGoogle, QStringLiteral("k"), 4, QStringLiteral("g"), 0);
+    model.Flush();
+
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(model.RecIdOf(view.indexAt(QPoint(1, 1))), topRecId);
+    QCOMPARE(view.FocusedRecId(), 43);
+    QList<qint32> selected;
+    for (const QModelIndex& i : view.selectionModel()->selectedIndexes())
+        selected << model.RecIdOf(i);
+    std::sort(selected.begin(), selected.end());
+    QCOMPARE(selected, (QList<qint32>{43, 45}));
+    QVERIFY(!view.isExpanded(model.GroupIndex(1)));
+    QVERIFY(view.isExpanded(model.GroupIndex(0)));
+    QCOMPARE(model.rowCount(model.GroupIndex(1)), 6); // head, four rows, footer
 }
 
 void TestResultsOrder::onlyContentGoesToTheGroupByBox_data() {

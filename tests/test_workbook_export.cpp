@@ -104,6 +104,9 @@ private slots:
     void sheetNames();
     void sheetsHoldTheCsvOfTheirTabs();
     void textsAreNeverFormulas();
+    void textsComeBackAsTheyWere_data();
+    void textsComeBackAsTheyWere();
+    void manyRowsComeBackWhole();
     void links_data();
     void links();
     void failuresLeaveNoFile_data();
@@ -244,6 +247,72 @@ void TestWorkbookExport::textsAreNeverFormulas() {
         for (const TXlsxCell& cell : sheet.cells)
             QVERIFY(!cell.formula);
     }
+}
+
+void TestWorkbookExport::textsComeBackAsTheyWere_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("expected");
+
+    const QString markup = QStringLiteral("<b>\"A\" & 'B'</b>");
+    QTest::addRow("markup and quotes") << markup << markup;
+    QTest::addRow("Excel's escape written literally")
+        << QStringLiteral("a_x0041_b _x12_") << QStringLiteral("a_x0041_b _x12_");
+    QTest::addRow("control characters") << QStringLiteral("a\x01b\x1f") << QStringLiteral("a\x01b\x1f");
+    QTest::addRow("line breaks and tabs") << QStringLiteral("a\r\nb\tc") << QStringLiteral("a\r\nb\tc");
+    const QString outsideBmp = QString::fromUtf8("\xF0\x9F\x98\x80 слон");
+    QTest::addRow("outside the BMP") << outsideBmp << outsideBmp;
+    QTest::addRow("blanks at both ends") << QStringLiteral("\t x\t") << QStringLiteral("\t x\t");
+}
+
+void TestWorkbookExport::textsComeBackAsTheyWere() {
+    QFETCH(QString, title);
+    QFETCH(QString, expected);
+
+    TFixture fx;
+    TRow row{kGoogle, QStringLiteral("k"), 200, 1};
+    row.title = title;
+    fx.fill({row});
+    const QString path = dir.filePath(QStringLiteral("texts.xlsx"));
+    ExportWorkbook(fx.table(), {}, QStringLiteral("All"), kYandex, path);
+    const QList<TXlsxSheet> sheets = ReadXlsx(path);
+    QCOMPARE(sheets.size(), 1);
+    QCOMPARE(sheets[0].Cell(2, 5).text, expected);
+    QVERIFY(!sheets[0].Cell(2, 5).type.isEmpty());
+}
+
+void TestWorkbookExport::manyRowsComeBackWhole() {
+    // Several MiB of sheet XML: compressed in many chunks, joined into one zip member.
+    constexpr int kRows = 6000;
+    TFixture fx;
+    QList<TRow> rows;
+    for (int i = 0; i < kRows; ++i) {
+        TRow row{i % 2 ? kGoogle : kYandex, QStringLiteral("k%1").arg(i % 7), i % 5 ? 200 : 404, i % 90};
+        row.title = QStringLiteral("title %1 ").arg(i).repeated(1 + i % 40);
+        rows.append(row);
+    }
+    fx.fill(rows);
+    const QString path = dir.filePath(QStringLiteral("many.xlsx"));
+    ExportWorkbook(fx.table(), {QStringLiteral("k3")}, QStringLiteral("All"), kYandex, path);
+
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-tq"), path});
+    QVERIFY(unzip.waitForFinished(60000));
+    QVERIFY2(unzip.exitCode() == 0, unzip.readAllStandardOutput().constData());
+
+    const QList<TXlsxSheet> sheets = ReadXlsx(path);
+    QCOMPARE(sheets.size(), 2);
+    QCOMPARE(sheets[0].rowCount, 1 + kRows + 3);
+    for (int i = 0; i < kRows; ++i) {
+        const int r = i + 2;
+        QCOMPARE(sheets[0].Cell(r, 0).text, QString::number(i + 1));
+        QCOMPARE(sheets[0].Cell(r, 5).text, rows[i].title);
+        QCOMPARE(sheets[0].Cell(r, 2).fill, i % 5 ? QString() : QStringLiteral("FFFE9A9A"));
+        QCOMPARE(sheets[0].links.value(QStringLiteral("E%1").arg(r)), sheets[0].Cell(r, 4).text);
+    }
+    // The phrase sheet holds its own rows, in table order.
+    QCOMPARE(sheets[1].rowCount, 1 + (kRows + 3) / 7 + 3);
+    QCOMPARE(sheets[1].Cell(2, 3).text, QStringLiteral("k3"));
+    QCOMPARE(sheets[1].Cell(3, 0).text, QStringLiteral("11"));
 }
 
 void TestWorkbookExport::links_data() {

@@ -2,7 +2,10 @@
 
 #include "platform/MemTable.h"
 #include "results/ExportRows.h"
+#include "results/SheetRowsXml.h"
 #include "results/TabFilter.h"
+#include "results/WorkbookAssembly.h"
+#include "results/ZipPackage.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,19 +35,10 @@ EWorkbookExportError Failure(const QString& fileName, const QString& reason) {
     return EWorkbookExportError(QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, reason));
 }
 
-// Only web and mail addresses become links: anything else (an "internal:" or "external:"
-// reference, a file path) stays text, so a collected URL never points into the workbook or the
-// user's disk.
-bool IsLinkable(const QString& url) {
-    return url.startsWith(u"http://", Qt::CaseInsensitive) ||
-           url.startsWith(u"https://", Qt::CaseInsensitive) ||
-           url.startsWith(u"ftp://", Qt::CaseInsensitive) || url.startsWith(u"mailto:", Qt::CaseInsensitive);
-}
-
 struct TFormats {
     lxw_format* header;
     lxw_format* average;
-    lxw_format* failed;
+    TSheetRowStyles data; // the failed code's and the link's, as indexes into the styles
 };
 
 TFormats MakeFormats(lxw_workbook* workbook) {
@@ -54,19 +48,26 @@ TFormats MakeFormats(lxw_workbook* workbook) {
     f.average = workbook_add_format(workbook);
     format_set_bold(f.average);
     format_set_bg_color(f.average, kFooterColour);
-    f.failed = workbook_add_format(workbook);
-    format_set_bg_color(f.failed, kFailedColour);
+    lxw_format* failed = workbook_add_format(workbook);
+    format_set_bg_color(failed, kFailedColour);
+    // Our data rows name these styles by index, so the library must write them whether or
+    // not one of its own cells uses them; asking for the index does that.
+    f.data.failed = lxw_format_get_xf_index(failed);
+    f.data.link = lxw_format_get_xf_index(workbook_get_default_url_format(workbook));
     return f;
 }
 
-// Writes one sheet: header, rows, averages lines; returns the first libxlsxwriter error.
+// Writes one sheet: libxlsxwriter writes its frame (frozen pane, autofilter, widths), the header
+// row and the averages lines; our TSheetRowsXml writes the data rows between them into `part`,
+// which AssembleWorkbook puts into the sheet's part later. Returns the first libxlsxwriter error.
 class TSheetWriter final {
 public:
     TSheetWriter(lxw_worksheet* sheet, const TFormats& formats, const TMemTable& table)
         : sheet(sheet), formats(formats), table(table), fields(ExportedFields(table)),
           widths(fields.size(), 0) {}
 
-    lxw_error Write(const std::vector<int>& rows, const QList<TExportAverageRow>& averages) {
+    lxw_error Write(const std::vector<int>& rows, const QList<TExportAverageRow>& averages,
+                    TSheetRowsPart& part) {
         // Rows go to disk as they are written, so the filter range, which checks its rows,
         // comes first: the header and the data rows, not the averages under them.
         const lxw_col_t lastColumn = static_cast<lxw_col_t>(fields.size() - 1);
@@ -75,8 +76,16 @@ public:
         lxw_row_t r = 0;
         for (size_t c = 0; c < fields.size(); ++c)
             Text(r, c, table.Field(fields[c]).name, formats.header);
-        for (const int row : rows)
-            DataRow(++r, row);
+        {
+            TDeflateStream stream;
+            TSheetRowsXml xml(table, fields, formats.data, widths);
+            xml.Write(rows, 2, stream);
+            part.rows = stream.Finish(false);
+            part.hyperlinks = xml.HyperlinksXml();
+            if (xml.LinkCount() > 0)
+                part.relationships = xml.RelationshipsXml();
+        }
+        r = static_cast<lxw_row_t>(rows.size());
         for (const TExportAverageRow& line : averages)
             AverageRow(++r, line);
         for (size_t c = 0; c < fields.size(); ++c) {
@@ -114,36 +123,6 @@ private:
             worksheet_write_number(sheet, r, static_cast<lxw_col_t>(c), static_cast<double>(value), format));
     }
 
-    void Url(lxw_row_t r, size_t c, const QString& url) {
-        if (url.size() <= kWorkbookMaxUrlLength && urls < kWorkbookMaxUrlsPerSheet && IsLinkable(url)) {
-            const lxw_error linked =
-                worksheet_write_url(sheet, r, static_cast<lxw_col_t>(c), url.toUtf8().constData(), nullptr);
-            if (linked == LXW_NO_ERROR) {
-                ++urls;
-                Fit(c, url.size());
-                return;
-            }
-        }
-        Text(r, c, url, nullptr);
-    }
-
-    void DataRow(lxw_row_t r, int row) {
-        for (size_t c = 0; c < fields.size(); ++c) {
-            const int field = fields[c];
-            if (table.Field(field).type == TFieldType::String) {
-                const QString text = table.TextValue(row, field);
-                if (field == FieldIndexOf(TResultField::Url) && !text.isEmpty())
-                    Url(r, c, text);
-                else
-                    Text(r, c, text, nullptr);
-            } else if (!table.IsNull(row, field)) {
-                const qint32 value = table.IntValue(row, field);
-                const bool failed = field == FieldIndexOf(TResultField::RespCode) && IsFailedResponse(value);
-                Number(r, c, value, failed ? formats.failed : nullptr);
-            }
-        }
-    }
-
     // The label under the first column without an average, the values under theirs, and the
     // footer colour across the whole line.
     void AverageRow(lxw_row_t r, const TExportAverageRow& line) {
@@ -166,7 +145,6 @@ private:
     const TMemTable& table;
     const std::vector<int> fields;
     std::vector<double> widths;
-    int urls = 0;
     lxw_error error = LXW_NO_ERROR;
 };
 
@@ -245,40 +223,69 @@ void ExportWorkbook(TMemTable& dxmdtMain, const QStringList& phraseTabs, const Q
     const QStringList captions = QStringList{kAllTabCaption.toString()} + phraseTabs;
     const QStringList sheetNames = WorkbookSheetNames(captions);
     lxw_error error = LXW_NO_ERROR;
-    {
-        const TTableWalkGuard guard(dxmdtMain);
-        lxw_workbook_options options{};
-        // Rows go to disk as they are written, so a large export needs little memory.
-        options.constant_memory = LXW_TRUE;
-        const QByteArray path = QFile::encodeName(temporary);
-        std::unique_ptr<lxw_workbook, TWorkbookCloser> workbook(workbook_new_opt(path.constData(), &options));
-        if (!workbook) {
-            removeTemporary();
-            throw Failure(fileName, QStringLiteral("the workbook could not be started"));
-        }
-        const TFormats formats = MakeFormats(workbook.get());
-        bool activated = false;
-        for (qsizetype i = 0; i < captions.size() && error == LXW_NO_ERROR; ++i) {
-            lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), sheetNames[i].toUtf8().constData());
-            if (!sheet) {
-                error = LXW_ERROR_MEMORY_MALLOC_FAILED;
-                break;
+    // libxlsxwriter writes the workbook's structure: the workbook part with the sheet names and
+    // the active sheet, the styles, the relationships and content types, the document
+    // properties, and in each sheet its frame, header row and averages lines. Its packager
+    // compresses at zlib's default level with no way to lower it, which made the data rows
+    // (nearly all of the file) take ten times as long as the CSV export; so our code writes
+    // the data rows and the final package (WorkbookAssembly.h).
+    std::vector<TSheetRowsPart> parts(static_cast<size_t>(captions.size()));
+    try {
+        {
+            const TTableWalkGuard guard(dxmdtMain);
+            lxw_workbook_options options{};
+            // The library's own rows go to disk as they are written.
+            options.constant_memory = LXW_TRUE;
+            const QByteArray path = QFile::encodeName(temporary);
+            std::unique_ptr<lxw_workbook, TWorkbookCloser> workbook(
+                workbook_new_opt(path.constData(), &options));
+            if (!workbook) {
+                removeTemporary();
+                throw Failure(fileName, QStringLiteral("the workbook could not be started"));
             }
-            if (!activated && captions[i] == activeTab) {
-                worksheet_activate(sheet);
-                activated = true;
+            const TFormats formats = MakeFormats(workbook.get());
+            bool activated = false;
+            for (qsizetype i = 0; i < captions.size() && error == LXW_NO_ERROR; ++i) {
+                lxw_worksheet* sheet =
+                    workbook_add_worksheet(workbook.get(), sheetNames[i].toUtf8().constData());
+                if (!sheet) {
+                    error = LXW_ERROR_MEMORY_MALLOC_FAILED;
+                    break;
+                }
+                if (!activated && captions[i] == activeTab) {
+                    worksheet_activate(sheet);
+                    activated = true;
+                }
+                const std::vector<int> rows = TabRows(dxmdtMain, captions[i]);
+                error =
+                    TSheetWriter(sheet, formats, dxmdtMain)
+                        .Write(rows, ExportAverageRows(AveragesOf(dxmdtMain, rows, byContent), yandexName),
+                               parts[static_cast<size_t>(i)]);
             }
-            const std::vector<int> rows = TabRows(dxmdtMain, captions[i]);
-            error = TSheetWriter(sheet, formats, dxmdtMain)
-                        .Write(rows, ExportAverageRows(AveragesOf(dxmdtMain, rows, byContent), yandexName));
+            const lxw_error closed = workbook_close(workbook.release());
+            if (error == LXW_NO_ERROR)
+                error = closed;
         }
-        const lxw_error closed = workbook_close(workbook.release());
-        if (error == LXW_NO_ERROR)
-            error = closed;
-    }
-    if (error != LXW_NO_ERROR) {
+        if (error != LXW_NO_ERROR)
+            throw Failure(fileName, QString::fromUtf8(lxw_strerror(error)));
+        QFile file(temporary);
+        if (!file.open(QIODevice::ReadOnly))
+            throw Failure(fileName, file.errorString());
+        const QByteArray libraryPackage = file.readAll();
+        file.close();
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw Failure(fileName, file.errorString());
+        AssembleWorkbook(libraryPackage, parts, file);
+        file.close();
+        if (file.error() != QFileDevice::NoError)
+            throw Failure(fileName, file.errorString());
+    } catch (const EWorkbookExportError&) {
         removeTemporary();
-        throw Failure(fileName, QString::fromUtf8(lxw_strerror(error)));
+        throw;
+    } catch (const std::exception& e) {
+        // EZipError, EDeflateError, or no memory for the rows.
+        removeTemporary();
+        throw Failure(fileName, QString::fromUtf8(e.what()));
     }
     if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(fileName).constData()) != 0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));

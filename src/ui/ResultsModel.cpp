@@ -121,10 +121,17 @@ qint32 TResultsModel::RecIdOf(const QModelIndex& index) const {
 QModelIndex TResultsModel::IndexOfRecId(qint32 recId, int column) const {
     const int row = recId - 1;
     for (const TGroup& g : groups) {
-        for (int position = 0; position < ChildCount(g); ++position) {
-            const TChild child = ChildAt(g, position);
-            if (child.kind == rkData && child.value == row)
-                return createIndex(position, column, g.id);
+        if (!byContent) {
+            const auto at = std::find(g.rows.begin(), g.rows.end(), row);
+            if (at != g.rows.end())
+                return createIndex(static_cast<int>(at - g.rows.begin()), column, g.id);
+            continue;
+        }
+        for (size_t s = 0; s < g.subs.size(); ++s) {
+            const std::vector<int>& rows = g.subs[s].rows;
+            const auto at = std::find(rows.begin(), rows.end(), row);
+            if (at != rows.end())
+                return createIndex(g.subStart[s] + 1 + static_cast<int>(at - rows.begin()), column, g.id);
         }
     }
     return QModelIndex();
@@ -178,48 +185,60 @@ void TResultsModel::Rebuild() {
             const QString engine = table->TextValue(row, FieldIndexOf(TResultField::Engine));
             const int slot = GroupSlot(engine);
             if (slot == GroupCount() || groups[static_cast<size_t>(slot)].engine != engine)
-                groups.insert(groups.begin() + slot, TGroup{nextGroupId++, engine, {}, {}});
+                groups.insert(groups.begin() + slot, TGroup{nextGroupId++, engine, {}, {}, {}});
             groups[static_cast<size_t>(slot)].rows.push_back(row);
             accumulator.Add(*table, row);
         }
         for (TGroup& g : groups) {
             std::stable_sort(g.rows.begin(), g.rows.end(), [this](int a, int b) { return RowLess(a, b); });
-            BuildChildren(g);
+            if (byContent)
+                BuildSubGroups(g);
         }
     }
     averages = accumulator.Result();
 }
 
-void TResultsModel::BuildChildren(TGroup& group) const {
-    group.children.clear();
-    if (!byContent)
-        return;
+void TResultsModel::BuildSubGroups(TGroup& group) const {
     // The rows are sorted by page text first, so each sub-group's rows stand together.
-    int sub = -1;
-    QString current;
-    for (size_t i = 0; i < group.rows.size(); ++i) {
-        const QString content = table->TextValue(group.rows[i], FieldIndexOf(TResultField::Content));
-        if (sub < 0 || content != current) {
-            if (sub >= 0)
-                group.children.push_back({rkSubGroupFooter, sub});
-            group.children.push_back({rkSubGroup, ++sub});
-            current = content;
-        }
-        group.children.push_back({rkData, group.rows[i]});
+    group.subs.clear();
+    for (const int row : group.rows) {
+        const QString content = table->TextValue(row, FieldIndexOf(TResultField::Content));
+        if (group.subs.empty() || group.subs.back().content != content)
+            group.subs.push_back({content, {}});
+        group.subs.back().rows.push_back(row);
     }
-    if (sub >= 0)
-        group.children.push_back({rkSubGroupFooter, sub});
+    group.rows.clear();
+    group.subStart.assign(group.subs.size(), 0);
+    RenumberSubGroups(group, 0);
+}
+
+void TResultsModel::RenumberSubGroups(TGroup& group, size_t from) {
+    for (size_t s = std::max<size_t>(from, 1); s < group.subs.size(); ++s)
+        group.subStart[s] = group.subStart[s - 1] + static_cast<int>(group.subs[s - 1].rows.size()) + 2;
 }
 
 int TResultsModel::ChildCount(const TGroup& group) const {
-    return static_cast<int>(byContent ? group.children.size() : group.rows.size());
+    if (!byContent)
+        return static_cast<int>(group.rows.size());
+    return group.subs.empty() ? 0
+                              : group.subStart.back() + static_cast<int>(group.subs.back().rows.size()) + 2;
 }
 
 TResultsModel::TChild TResultsModel::ChildAt(const TGroup& group, int position) const {
     if (position < 0 || position >= ChildCount(group))
         return {rkData, -1};
-    return byContent ? group.children[static_cast<size_t>(position)]
-                     : TChild{rkData, group.rows[static_cast<size_t>(position)]};
+    if (!byContent)
+        return {rkData, group.rows[static_cast<size_t>(position)]};
+    const auto s =
+        static_cast<size_t>(std::upper_bound(group.subStart.begin(), group.subStart.end(), position) -
+                            group.subStart.begin() - 1);
+    const int offset = position - group.subStart[s];
+    const std::vector<int>& rows = group.subs[s].rows;
+    if (offset == 0)
+        return {rkSubGroup, static_cast<int>(s)};
+    if (offset > static_cast<int>(rows.size()))
+        return {rkSubGroupFooter, static_cast<int>(s)};
+    return {rkData, rows[static_cast<size_t>(offset - 1)]};
 }
 
 void TResultsModel::SetGroupByContent(bool on) {
@@ -245,7 +264,7 @@ int TResultsModel::EnsureGroup(const QString& engine) {
     if (slot < GroupCount() && groups[static_cast<size_t>(slot)].engine == engine)
         return slot;
     beginInsertRows(QModelIndex(), slot * kRowsPerGroup, slot * kRowsPerGroup + 1);
-    groups.insert(groups.begin() + slot, TGroup{nextGroupId++, engine, {}, {}});
+    groups.insert(groups.begin() + slot, TGroup{nextGroupId++, engine, {}, {}, {}});
     endInsertRows();
     return slot;
 }
@@ -273,20 +292,40 @@ void TResultsModel::InsertRows(int group, std::vector<int> newRows) {
     }
 }
 
+void TResultsModel::InsertGroupedRows(int group, std::vector<int> newRows) {
+    std::sort(newRows.begin(), newRows.end(), [this](int a, int b) { return RowLess(a, b); });
+    const QModelIndex parent = GroupIndex(group);
+    TGroup& g = groups[static_cast<size_t>(group)];
+    for (const int row : newRows) {
+        const QString content = table->TextValue(row, FieldIndexOf(TResultField::Content));
+        const auto sub = std::lower_bound(g.subs.begin(), g.subs.end(), content,
+                                          [](const TSubGroup& a, const QString& c) { return a.content < c; });
+        const auto s = static_cast<size_t>(sub - g.subs.begin());
+        if (sub == g.subs.end() || sub->content != content) {
+            // A new page text: its head, the row and its footer where the text sorts.
+            const int position = s < g.subs.size() ? g.subStart[s] : ChildCount(g);
+            beginInsertRows(parent, position, position + 2);
+            g.subs.insert(sub, TSubGroup{content, {row}});
+            g.subStart.insert(g.subStart.begin() + static_cast<std::ptrdiff_t>(s), position);
+            RenumberSubGroups(g, s + 1);
+            endInsertRows();
+            continue;
+        }
+        std::vector<int>& rows = sub->rows;
+        const auto at =
+            std::upper_bound(rows.begin(), rows.end(), row, [this](int a, int b) { return RowLess(a, b); });
+        const int position = g.subStart[s] + 1 + static_cast<int>(at - rows.begin());
+        beginInsertRows(parent, position, position);
+        rows.insert(at, row);
+        RenumberSubGroups(g, s + 1);
+        endInsertRows();
+    }
+}
+
 void TResultsModel::Flush() {
     flushBatcher.Cancel();
     if (!table || pending.empty())
         return;
-    if (byContent) {
-        // New rows may open sub-groups anywhere; the grouped view is rebuilt as a whole.
-        emit aboutToFlush();
-        beginResetModel();
-        Rebuild();
-        endResetModel();
-        emit averagesChanged();
-        emit flushed();
-        return;
-    }
     std::vector<int> rows;
     rows.swap(pending);
     emit aboutToFlush();
@@ -301,8 +340,12 @@ void TResultsModel::Flush() {
         else
             it->second.push_back(row);
     }
-    for (auto& [engine, newRows] : byEngine)
-        InsertRows(EnsureGroup(engine), std::move(newRows));
+    for (auto& [engine, newRows] : byEngine) {
+        if (byContent)
+            InsertGroupedRows(EnsureGroup(engine), std::move(newRows));
+        else
+            InsertRows(EnsureGroup(engine), std::move(newRows));
+    }
     // Posted rows are appended in table order, so the sums grow as ComputeAverages would add.
     for (int row : rows)
         accumulator.Add(*table, row);
@@ -315,6 +358,11 @@ void TResultsModel::RefreshAverages() {
     for (int g = 0; g < GroupCount(); ++g) {
         emit dataChanged(GroupIndex(g), GroupIndex(g).siblingAtColumn(colResultsCount - 1));
         emit dataChanged(GroupFooterIndex(g), GroupFooterIndex(g).siblingAtColumn(colResultsCount - 1));
+        // The sub-groups' footers (their rows between them are unchanged but cheap to repaint).
+        const int children = ChildCount(groups[static_cast<size_t>(g)]);
+        if (byContent && children > 0)
+            emit dataChanged(index(0, 0, GroupIndex(g)),
+                             index(children - 1, colResultsCount - 1, GroupIndex(g)));
     }
     emit averagesChanged();
 }
@@ -452,10 +500,18 @@ QVariant TResultsModel::FooterRowData(int group, int column, int role) const {
 }
 
 QVariant TResultsModel::SubGroupData(const TGroup& group, const TChild& child, int column, int role) const {
+    // Found by text: while a flush inserts rows, the averages still describe the sub-groups
+    // that were there before it.
+    const QString& content = group.subs[static_cast<size_t>(child.value)].content;
     const TAverageLine* line = nullptr;
     for (const TAverageLine& g : averages.groups) {
-        if (g.engine == group.engine && child.value < g.subGroups.size())
-            line = &g.subGroups[child.value];
+        if (g.engine != group.engine)
+            continue;
+        const auto sub =
+            std::lower_bound(g.subGroups.begin(), g.subGroups.end(), content,
+                             [](const TAverageLine& a, const QString& c) { return a.content < c; });
+        if (sub != g.subGroups.end() && sub->content == content)
+            line = &*sub;
     }
     if (role == RowKindRole)
         return child.kind;

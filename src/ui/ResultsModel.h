@@ -54,7 +54,8 @@ public:
     QModelIndex IndexOfRecId(qint32 recId, int column = 0) const;
 
     // Groups each engine group's rows by page text ("Content"), with a footer per sub-group, or
-    // stops. While grouped, a flush rebuilds the model (a reset) instead of inserting rows.
+    // stops (a reset). While grouped, a flush inserts each new row into its sub-group, or a new
+    // sub-group (head, row, footer) where its text sorts, so the view keeps its place.
     void SetGroupByContent(bool on);
     bool GroupByContent() const { return byContent; }
 
@@ -77,20 +78,31 @@ signals:
     void averagesChanged();
 
 private:
-    // One child of an engine group while grouped by page text.
+    // One child of an engine group.
     struct TChild {
         TRowKind kind;
-        int value; // rkData: the physical row; otherwise the sub-group's index
+        int value; // rkData: the physical row; otherwise the sub-group's index in `subs`
+    };
+    // The rows of one page text while grouped by "Content".
+    struct TSubGroup {
+        QString content;
+        std::vector<int> rows; // physical table rows in display order
     };
     struct TGroup {
         quintptr id; // stable while the group exists; the internal id of its data rows
         QString engine;
-        std::vector<int> rows;        // physical table rows in display order
-        std::vector<TChild> children; // while grouped by page text: heads, rows, footers
+        std::vector<int> rows; // not grouped: physical table rows in display order
+        // Grouped by page text: the sub-groups in ascending order of their text (as the
+        // averages order them), and the child position of each one's head; a sub-group's
+        // children are its head, its rows and its footer.
+        std::vector<TSubGroup> subs;
+        std::vector<int> subStart;
     };
     int ChildCount(const TGroup& group) const;
     TChild ChildAt(const TGroup& group, int position) const;
-    void BuildChildren(TGroup& group) const;
+    void BuildSubGroups(TGroup& group) const;
+    static void RenumberSubGroups(TGroup& group, size_t from);
+    void InsertGroupedRows(int group, std::vector<int> newRows);
     QVariant SubGroupData(const TGroup& group, const TChild& child, int column, int role) const;
 
     void OnRowPosted(qint32 recId, bool visible);

@@ -1,6 +1,7 @@
 #include "support/XlsxReader.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 namespace {
@@ -15,6 +16,21 @@ QByteArray Member(const QString& path, const QString& member, bool* ok) {
     return done ? unzip.readAllStandardOutput() : QByteArray();
 }
 
+// A string as Excel reads it: "_xHHHH_" stands for the UTF-16 unit HHHH (how characters
+// that XML cannot hold are written).
+QString ExcelUnescaped(const QString& text) {
+    static const QRegularExpression escape(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = escape.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(from, m.capturedStart() - from);
+        out += QChar(static_cast<char16_t>(m.captured(1).toUShort(nullptr, 16)));
+        from = m.capturedEnd();
+    }
+    return out + QStringView(text).mid(from);
+}
+
 // The text of an <si> or <is> element: all its <t> pieces.
 QString StringItem(QXmlStreamReader& xml) {
     const QString end = xml.name().toString();
@@ -22,7 +38,7 @@ QString StringItem(QXmlStreamReader& xml) {
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == u"t")
-            text += xml.readElementText();
+            text += ExcelUnescaped(xml.readElementText());
         else if (xml.isEndElement() && xml.name() == end)
             break;
     }

@@ -6,8 +6,8 @@
 
 // A small reader of the parts of an .xlsx file that the export tests look at. It unpacks the
 // package's XML with the system's `unzip -p` (installed by ./pk) and reads it with
-// QXmlStreamReader; it knows shared and inline strings, links, panes, autofilter, column
-// widths and the bold and fill of cell styles.
+// QXmlStreamReader; it knows shared and inline strings (with Excel's "_xHHHH_" escapes), links,
+// panes, autofilter, column widths and the bold and fill of cell styles.
 struct TXlsxCell {
     QString type; // the "t" attribute: "" (number), "s", "inlineStr", "str", "b", "e"
     QString text; // the number as written, or the string (shared strings resolved)

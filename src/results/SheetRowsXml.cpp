@@ -1,0 +1,277 @@
+#include "results/SheetRowsXml.h"
+
+#include "platform/MemTable.h"
+#include "results/Averages.h"
+#include "results/WorkbookExport.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+template <size_t N> void Put(QByteArray& out, const char (&text)[N]) {
+    out.append(text, static_cast<qsizetype>(N - 1));
+}
+
+// Writes at `p`, which has room, and returns the end.
+template <size_t N> char* Put(char* p, const char (&text)[N]) {
+    std::memcpy(p, text, N - 1);
+    return p + N - 1;
+}
+
+char* Put(char* p, std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
+// Room a cell may take besides its text: the tags, the reference and the style.
+constexpr qsizetype kCellMarkupBytes = 96;
+// UTF-8 bytes a text may take per UTF-16 unit, escaped ("_x001F_").
+constexpr qsizetype kMaxBytesPerUnit = 7;
+
+// ASCII that needs more than itself: markup, the underscore of Excel's escapes, controls.
+constexpr std::array<bool, 128> kSpecialAscii = [] {
+    std::array<bool, 128> special{};
+    for (int c = 0; c < 0x20; ++c)
+        special[c] = true;
+    for (const char c : std::string_view("&<>\"_"))
+        special[static_cast<size_t>(c)] = true;
+    return special;
+}();
+
+// Only web and mail addresses become links: anything else (an "internal:" or "external:"
+// reference, a file path) stays text, so a collected URL never points into the workbook or the
+// user's disk.
+bool IsLinkable(const QString& url) {
+    return url.startsWith(u"http://", Qt::CaseInsensitive) ||
+           url.startsWith(u"https://", Qt::CaseInsensitive) ||
+           url.startsWith(u"ftp://", Qt::CaseInsensitive) || url.startsWith(u"mailto:", Qt::CaseInsensitive);
+}
+
+bool IsHex(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
+char* PutExcelEscape(char* p, unsigned code) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    *p++ = '_';
+    *p++ = 'x';
+    for (int shift = 12; shift >= 0; shift -= 4)
+        *p++ = kHex[(code >> shift) & 0xf];
+    *p++ = '_';
+    return p;
+}
+
+bool IsBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// A link target as a URI: ASCII that a URI cannot hold is percent-encoded, the rest kept.
+QByteArray LinkTarget(const QString& url) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    QByteArray encoded;
+    for (const char c : url.toUtf8()) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7f || std::string_view("\"<>\\^`{|}").find(c) != std::string_view::npos) {
+            encoded += '%';
+            encoded += kHex[u >> 4];
+            encoded += kHex[u & 0xf];
+        } else {
+            encoded += c;
+        }
+    }
+    QByteArray escaped;
+    AppendXmlText(escaped, QString::fromUtf8(encoded));
+    return escaped;
+}
+
+} // namespace
+
+void AppendXmlText(QByteArray& out, QStringView text) {
+    const qsizetype start = out.size();
+    out.resize(start + text.size() * kMaxBytesPerUnit);
+    out.resize(PutXmlText(out.data() + start, text) - out.constData());
+}
+
+char* PutXmlText(char* p, QStringView text) {
+    const char16_t* s = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c < 0x80) {
+            if (!kSpecialAscii[c]) {
+                *p++ = static_cast<char>(c);
+                continue;
+            }
+            switch (c) {
+            case u'&':
+                p = Put(p, "&amp;");
+                break;
+            case u'<':
+                p = Put(p, "&lt;");
+                break;
+            case u'>':
+                p = Put(p, "&gt;");
+                break;
+            case u'"':
+                p = Put(p, "&quot;");
+                break;
+            case u'_':
+                // Excel reads "_xHHHH_" as an escape; a literal one keeps its underscore escaped.
+                if (i + 6 < n && s[i + 1] == u'x' && IsHex(s[i + 2]) && IsHex(s[i + 3]) && IsHex(s[i + 4]) &&
+                    IsHex(s[i + 5]) && s[i + 6] == u'_')
+                    p = PutExcelEscape(p, u'_');
+                else
+                    *p++ = '_';
+                break;
+            case u'\t':
+            case u'\n':
+                *p++ = static_cast<char>(c);
+                break;
+            default: // other control characters, which XML 1.0 cannot hold
+                p = PutExcelEscape(p, c);
+            }
+        } else if (c < 0x800) {
+            *p++ = static_cast<char>(0xc0 | (c >> 6));
+            *p++ = static_cast<char>(0x80 | (c & 0x3f));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+            const char32_t u = QChar::surrogateToUcs4(c, s[++i]);
+            *p++ = static_cast<char>(0xf0 | (u >> 18));
+            *p++ = static_cast<char>(0x80 | ((u >> 12) & 0x3f));
+            *p++ = static_cast<char>(0x80 | ((u >> 6) & 0x3f));
+            *p++ = static_cast<char>(0x80 | (u & 0x3f));
+        } else if (QChar::isSurrogate(c)) {
+            p = Put(p, "\xEF\xBF\xBD"); // a lone half of a pair: U+FFFD
+        } else if (c >= 0xfffe) {
+            p = PutExcelEscape(p, c); // not characters in XML
+        } else {
+            *p++ = static_cast<char>(0xe0 | (c >> 12));
+            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+            *p++ = static_cast<char>(0x80 | (c & 0x3f));
+        }
+    }
+    return p;
+}
+
+TSheetRowsXml::TSheetRowsXml(const TMemTable& table, const std::vector<int>& fields, TSheetRowStyles styles,
+                             std::vector<double>& widths)
+    : table(table), fields(fields), styles(styles), widths(widths), urlField(FieldIndexOf(TResultField::Url)),
+      respCodeField(FieldIndexOf(TResultField::RespCode)) {
+    for (size_t c = 0; c < fields.size(); ++c) {
+        QByteArray name;
+        for (size_t n = c + 1; n > 0; n = (n - 1) / 26)
+            name.prepend(static_cast<char>('A' + (n - 1) % 26));
+        columnNames.push_back(name);
+    }
+}
+
+void TSheetRowsXml::Write(const std::vector<int>& rows, int firstRow, TDeflateStream& out) {
+    const qsizetype columns = static_cast<qsizetype>(fields.size());
+    std::vector<QString> texts(fields.size());
+    int sheetRow = firstRow;
+    for (const int row : rows) {
+        rowNumber = std::string_view(
+            rowDigits,
+            static_cast<size_t>(std::to_chars(rowDigits, rowDigits + 16, sheetRow).ptr - rowDigits));
+        // The row's texts first, to make room for the longest the row can be in one step.
+        qsizetype room = kCellMarkupBytes * (columns + 1);
+        for (size_t c = 0; c < fields.size(); ++c) {
+            if (table.Field(fields[c]).type == TFieldType::String) {
+                texts[c] = table.TextValue(row, fields[c]);
+                room += texts[c].size() * kMaxBytesPerUnit;
+            }
+        }
+        QByteArray& xml = out.Buffer();
+        const qsizetype start = xml.size();
+        xml.resize(start + room);
+        char* p = Put(xml.data() + start, "<row r=\"");
+        p = Put(p, rowNumber);
+        p = Put(p, "\">");
+        for (size_t c = 0; c < fields.size(); ++c) {
+            const int field = fields[c];
+            if (table.Field(field).type == TFieldType::String) {
+                const QString& text = texts[c];
+                if (text.isEmpty())
+                    continue; // an empty text leaves its cell empty
+                p = field == urlField ? Link(p, c, text) : Text(p, c, text, 0);
+            } else if (!table.IsNull(row, field)) {
+                const qint32 value = table.IntValue(row, field);
+                const bool failed = field == respCodeField && IsFailedResponse(value);
+                p = Number(p, c, value, failed ? styles.failed : 0);
+            }
+        }
+        p = Put(p, "</row>");
+        xml.resize(p - xml.constData());
+        out.Pass();
+        ++sheetRow;
+    }
+}
+
+char* TSheetRowsXml::Ref(char* p, size_t column) const {
+    p = Put(p, std::string_view(columnNames[column].constData(),
+                                static_cast<size_t>(columnNames[column].size())));
+    return Put(p, rowNumber);
+}
+
+char* TSheetRowsXml::CellStart(char* p, size_t column, int style) const {
+    p = Put(p, "<c r=\"");
+    p = Ref(p, column);
+    if (style != 0) {
+        p = Put(p, "\" s=\"");
+        p = std::to_chars(p, p + 16, style).ptr;
+    }
+    return p;
+}
+
+// The exported text fields hold at most 2,048 characters (ResultFields.h), well within the
+// 32,767 of a cell.
+char* TSheetRowsXml::Text(char* p, size_t column, QStringView text, int style) {
+    widths[column] = std::max(widths[column], static_cast<double>(text.size()));
+    p = CellStart(p, column, style);
+    p = Put(p, "\" t=\"inlineStr\"><is>");
+    p = IsBlank(text.front()) || IsBlank(text.back()) ? Put(p, "<t xml:space=\"preserve\">") : Put(p, "<t>");
+    p = PutXmlText(p, text);
+    return Put(p, "</t></is></c>");
+}
+
+char* TSheetRowsXml::Number(char* p, size_t column, qint32 value, int style) {
+    p = CellStart(p, column, style);
+    p = Put(p, "\"><v>");
+    char* const digits = p;
+    p = std::to_chars(p, p + 16, value).ptr;
+    widths[column] = std::max(widths[column], static_cast<double>(p - digits));
+    return Put(p, "</v></c>");
+}
+
+char* TSheetRowsXml::Link(char* p, size_t column, const QString& url) {
+    if (url.size() > kWorkbookMaxUrlLength || links >= kWorkbookMaxUrlsPerSheet || !IsLinkable(url))
+        return Text(p, column, url, 0);
+    ++links;
+    const QByteArray id = "rId" + QByteArray::number(links);
+    Put(hyperlinks, "<hyperlink ref=\"");
+    hyperlinks += columnNames[column];
+    hyperlinks.append(rowNumber.data(), static_cast<qsizetype>(rowNumber.size()));
+    Put(hyperlinks, "\" r:id=\"");
+    hyperlinks += id;
+    Put(hyperlinks, "\"/>");
+    Put(relationships, "<Relationship Id=\"");
+    relationships += id;
+    Put(relationships, "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+                       "hyperlink\" Target=\"");
+    relationships += LinkTarget(url);
+    Put(relationships, "\" TargetMode=\"External\"/>");
+    return Text(p, column, url, styles.link);
+}
+
+QByteArray TSheetRowsXml::HyperlinksXml() const {
+    return links > 0 ? "<hyperlinks>" + hyperlinks + "</hyperlinks>" : QByteArray();
+}
+
+QByteArray TSheetRowsXml::RelationshipsXml() const {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
+           relationships + "</Relationships>";
+}

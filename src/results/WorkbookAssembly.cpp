@@ -1,0 +1,74 @@
+#include "results/WorkbookAssembly.h"
+
+#include "results/ZipPackage.h"
+
+#include <QList>
+
+#include <string>
+
+namespace {
+
+// The sheet's number when `name` is a sheet part ("xl/worksheets/sheet3.xml" -> 3), else 0.
+int SheetNumber(const QByteArray& name) {
+    static const QByteArray prefix = "xl/worksheets/sheet";
+    if (!name.startsWith(prefix) || !name.endsWith(".xml"))
+        return 0;
+    bool ok = false;
+    const int n = name.mid(prefix.size(), name.size() - prefix.size() - 4).toInt(&ok);
+    return ok ? n : 0;
+}
+
+// Where a sheet part of the library's is cut: after its first row (the header), and before
+// the element that must follow <hyperlinks> in a sheet.
+struct TSheetCuts {
+    qsizetype afterHeader;
+    qsizetype beforeMargins;
+};
+
+TSheetCuts CutsOf(const QByteArray& xml, const QByteArray& name) {
+    const qsizetype data = xml.indexOf("<sheetData>");
+    const qsizetype header = data < 0 ? -1 : xml.indexOf("</row>", data);
+    qsizetype margins = xml.indexOf("<printOptions");
+    if (margins < 0)
+        margins = xml.indexOf("<pageMargins");
+    if (header < 0 || margins < header)
+        throw EZipError("the sheet part " + name.toStdString() + " has no header row or page margins");
+    return {header + qsizetype(sizeof("</row>") - 1), margins};
+}
+
+} // namespace
+
+void AssembleWorkbook(const QByteArray& libraryPackage, const std::vector<TSheetRowsPart>& sheets,
+                      QFile& file) {
+    const QList<TZipMember> members = ReadZipMembers(libraryPackage);
+    TZipWriter zip(file);
+    for (const TZipMember& member : members) {
+        const int n = SheetNumber(member.name);
+        if (n < 1 || n > static_cast<int>(sheets.size())) {
+            zip.Add(member);
+            continue;
+        }
+        const TSheetRowsPart& part = sheets[static_cast<size_t>(n - 1)];
+        const QByteArray xml = ZipMemberBytes(member);
+        const TSheetCuts cuts = CutsOf(xml, member.name);
+        const QByteArray tail = xml.mid(cuts.afterHeader, cuts.beforeMargins - cuts.afterHeader) +
+                                part.hyperlinks + xml.mid(cuts.beforeMargins);
+        zip.AddDeflated(member.name,
+                        {DeflatePiece(xml.constData(), cuts.afterHeader, false), part.rows,
+                         DeflatePiece(tail.constData(), tail.size(), true)},
+                        member);
+        if (!part.hyperlinks.isEmpty()) {
+            // libxlsxwriter writes no relationships for a sheet without links or pictures of
+            // its own, and the package's content types already cover every ".rels" part.
+            const QByteArray rels = "xl/worksheets/_rels/sheet" + QByteArray::number(n) + ".xml.rels";
+            for (const TZipMember& other : members) {
+                if (other.name == rels)
+                    throw EZipError("the sheet part " + member.name.toStdString() + " has relationships");
+            }
+            zip.AddDeflated(rels,
+                            {DeflatePiece(part.relationships.constData(), part.relationships.size(), true)},
+                            member);
+        }
+    }
+    zip.Close();
+}
