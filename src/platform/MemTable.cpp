@@ -133,7 +133,19 @@ QVariant TMemTable::Value(int row, int field) const {
 }
 
 bool TMemTable::IsNull(int row, int field) const {
-    return Value(row, field).isNull();
+    // As Value(row, field).isNull(), without making the variant.
+    const TColumn& c = columns.at(static_cast<size_t>(field));
+    const auto r = static_cast<size_t>(row);
+    switch (fields[static_cast<size_t>(field)].type) {
+    case TFieldType::String:
+        return c.texts.at(r).isEmpty();
+    case TFieldType::Integer:
+    case TFieldType::SmallInt:
+        return c.nulls.at(r);
+    case TFieldType::DateTime:
+        return !c.times.at(r).isValid();
+    }
+    return true;
 }
 
 qint32 TMemTable::IntValue(int row, int field) const {
