@@ -2,9 +2,12 @@
 // through WMAddRecord as the page-analysis tasks deliver them. Figures: records per second
 // (target: at least 50,000) against a bare loop that appends the same values to plain column
 // vectors, and heap bytes kept per record against the bytes of its texts (target: at most 2).
-// The same intake with the run history written as the program writes it (one transaction per
-// flush of 50 ms, on the same thread): its cost against the intake without it (target: at most
-// 1.2 times) and the database's bytes per record against the bytes of the texts (at most 1.5).
+// The same intake with the run history written as the program writes it (each 50 ms flush's
+// rows handed to the history writer thread, one transaction each): its cost against the intake
+// without it (target: at most 1.2 times) and the database's bytes per record against the bytes
+// of the texts (at most 1.5). The history's cost is the real time until the last row is in the
+// database, so both intakes are judged by real time; the processor time of the intake thread
+// is shown beside it.
 
 #include "support/BenchRecords.h"
 #include "support/BenchSupport.h"
@@ -80,6 +83,7 @@ void BM_IntakeWithHistory(benchmark::State& state) {
             run->Deliver(record);
         run->Flush();
         history->EndRun();
+        history->WaitUntilStored();
         state.PauseTiming();
         if (history->Recording() || !history->RunId())
             state.SkipWithError("the history was not written");
@@ -150,8 +154,11 @@ int main(int argc, char** argv) {
              intake.counters.at("text_per_record"), "UTF-16 bytes of its texts", 2.0, 0},
             {"intake, records/s against the target", rate, "rec/s", 50000, "target rate", 0, 1.0}};
         const auto& history = r.Result("BM_IntakeWithHistory");
-        figures.push_back({"intake with the run history, seconds", history.cpuSeconds, "s", intake.cpuSeconds,
-                           "the same intake without history", 1.2, 0});
+        figures.push_back({"intake with the run history, real seconds until stored", history.seconds, "s",
+                           intake.seconds, "the same intake without history", 1.2, 0});
+        figures.push_back({"intake with the run history, processor seconds of the intake thread",
+                           history.cpuSeconds, "s", intake.cpuSeconds, "the same intake without history", 0,
+                           0});
         figures.push_back({"run history, database bytes per record",
                            history.counters.at("database_per_record"), "bytes",
                            history.counters.at("text_per_record"), "UTF-16 bytes of its texts", 1.5, 0});

@@ -6,6 +6,7 @@
 #include "results/Averages.h"
 #include "results/CsvExport.h"
 #include "results/HistoryStore.h"
+#include "results/HistoryWriter.h"
 #include "results/ResultFields.h"
 #include "results/RunComparison.h"
 #include "results/StoredRun.h"
@@ -15,6 +16,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -78,6 +80,7 @@ private slots:
     void killedRunIsIncomplete();
     void unusableDatabase_data();
     void unusableDatabase();
+    void writeFailsDuringRun();
     void comparison_data();
     void comparison();
     void comparisonExport();
@@ -436,6 +439,71 @@ void TestHistory::unusableDatabase() {
         holder = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("holder"));
     }
+}
+
+void TestHistory::writeFailsDuringRun() {
+    // The database opens, then another instance takes the write lock beyond the busy timeout:
+    // the writer reports the failure once, drops the run's later rows and its ending, and the
+    // next run is written again once the lock is gone.
+    const QString database = dir.filePath(QStringLiteral("midrun/history.sqlite"));
+    THistoryWriter writer;
+    QSignalSpy failed(&writer, &THistoryWriter::failed);
+    QSignalSpy ended(&writer, &THistoryWriter::runEnded);
+    const THistoryRunStart start{QDateTime::currentDateTime(),
+                                 {QStringLiteral("alpha")},
+                                 {},
+                                 QStringLiteral("Яндекс"),
+                                 QStringLiteral("{}")};
+    QString error;
+    const auto first = writer.BeginRun(database, start, error);
+    QVERIFY2(first, qPrintable(error));
+    TStoredRun rows;
+    rows.dxmdtMain.Open();
+    rows.dxmdtTag.Open();
+    rows.dxmdtLog.Open();
+    rows.dxmdtMain.AppendRecord(
+        Row(QStringLiteral("alpha"), QStringLiteral("Google"), 1, QStringLiteral("http://a/")));
+    writer.Append(CopyNewRows(*first, rows.dxmdtMain, 0, rows.dxmdtTag, 0, rows.dxmdtLog, 0, 0));
+
+    QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("midrun"));
+    holder.setDatabaseName(database);
+    QVERIFY(holder.open());
+    {
+        QSqlQuery lock(holder);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        for (int i = 0; i < 2; ++i)
+            writer.Append(CopyNewRows(*first, rows.dxmdtMain, 0, rows.dxmdtTag, 0, rows.dxmdtLog, 0, 0));
+        writer.EndRun(*first, THistoryRunState::Completed, QDateTime::currentDateTime());
+        writer.WaitUntilWritten();
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed[0][0].toLongLong(), *first);
+        QVERIFY2(failed[0][1].toString().contains(QStringLiteral("locked")),
+                 qPrintable(failed[0][1].toString()));
+        QCOMPARE(ended.size(), 0);
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+    }
+    holder.close();
+    holder = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("midrun"));
+
+    const auto second = writer.BeginRun(database, start, error);
+    QVERIFY2(second, qPrintable(error));
+    writer.Append(CopyNewRows(*second, rows.dxmdtMain, 0, rows.dxmdtTag, 0, rows.dxmdtLog, 0, 0));
+    writer.EndRun(*second, THistoryRunState::Completed, QDateTime::currentDateTime());
+    writer.WaitUntilWritten();
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended[0][0].toLongLong(), *second);
+
+    THistoryStore store;
+    QVERIFY(store.Open(database));
+    const auto runs = store.ListRuns();
+    QVERIFY(runs && runs->size() == 2);
+    // The row written before the lock stays; the failed run was never ended.
+    QCOMPARE(runs->at(0).resultCount, 1);
+    QCOMPARE(runs->at(0).state, THistoryRunState::Running);
+    QCOMPARE(runs->at(1).resultCount, 1);
+    QCOMPARE(runs->at(1).state, THistoryRunState::Completed);
 }
 
 void TestHistory::comparison_data() {

@@ -67,7 +67,7 @@ void TestUiHistory::reopenedRunShowsTheLiveRun() {
         form.actStartExecute();
         QTRY_VERIFY_WITH_TIMEOUT(!form.Controller()->Running(), 60000);
         QVERIFY(form.History()->RunId());
-        QVERIFY(!form.History()->Recording());
+        QTRY_VERIFY_WITH_TIMEOUT(!form.History()->Recording(), 10000);
         ids << *form.History()->RunId();
         if (run == 0) {
             liveCaptions = TabCaptions(form);

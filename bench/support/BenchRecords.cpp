@@ -120,6 +120,10 @@ TBenchRun::~TBenchRun() {
 void TBenchRun::Deliver(TSiteInfo* record) {
     controller->RecordLock().Acquire();
     controller->WMAddRecord(record);
+    // The program's GUI thread serves its event loop between hand-overs, so the 50 ms flushes of
+    // the views and of the run history happen while rows arrive; so they do here.
+    if (++delivered % kDeliveriesPerEventPass == 0)
+        QCoreApplication::processEvents();
 }
 
 void TBenchRun::Flush() {

@@ -41,13 +41,16 @@ public:
 
     TRunController& Controller() { return *controller; }
     TResultsModel& ResultsModel() { return *resultsModel; }
-    // Hands a record over as a page-analysis task does: RecordLock, then WMAddRecord.
+    // Hands a record over as a page-analysis task does: RecordLock, then WMAddRecord; every
+    // few hundred records, the events that are due (the 50 ms flushes) are served.
     void Deliver(TSiteInfo* record);
     // Brings the views' models up to date.
     void Flush();
 
 private:
+    static constexpr int kDeliveriesPerEventPass = 256;
     QTemporaryDir configDir;
+    int delivered = 0;
     std::unique_ptr<TRunController> controller;
     std::unique_ptr<TResultsModel> resultsModel;
     std::unique_ptr<TMemTableModel> tagModel;

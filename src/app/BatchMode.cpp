@@ -121,6 +121,9 @@ int RunBatchMode(const TBatchRequest& request) {
     }
     if (controller.Running())
         loop.exec();
+    // The run's rows and its ending are stored before anything is reported.
+    if (history)
+        history->WaitUntilStored();
 
     TMemTable& table = controller.dxmdtMain();
     const QString tab = request.tab.value_or(kAllTabCaption.toString());

@@ -4,16 +4,23 @@
 #include "platform/LogData.h"
 #include "platform/Semaphore.h"
 #include "results/HistorySettings.h"
+#include "results/ResultFields.h"
 #include "results/RunController.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QThread>
 
+#include <utility>
+
 namespace {
 
 // Where each engine's results come from: today always its result page.
 const QString kHtmlSource = QStringLiteral("html");
+
+// Room made for the rows of one flush, so that copying them does not grow the batch's vectors
+// over and over (a busy run delivers a few thousand rows per flush).
+constexpr int kPendingRowsReserved = 2048;
 
 } // namespace
 
@@ -21,19 +28,31 @@ THistoryRecorder::THistoryRecorder(TRunController& c, std::function<QString()> d
     : QObject(parent), controller(c),
       pathOf(databasePath ? std::move(databasePath) : std::function<QString()>(HistoryDatabasePath)) {
     connect(&controller, &TRunController::runningChanged, this, &THistoryRecorder::OnRunningChanged);
-    connect(&controller, &TRunController::resultAppended, this, [this] {
-        if (recording)
+    const auto rowsAdded = [this] {
+        if (recording && !ending) {
+            CopyNewRows();
             batcher.Request();
+        }
+    };
+    connect(&controller, &TRunController::resultAppended, this, rowsAdded);
+    connect(&controller, &TRunController::logAppended, this, rowsAdded);
+    connect(&writer, &THistoryWriter::failed, this, [this](qint64 id, const QString& reason) {
+        if (recording && runId == id)
+            Disable(reason);
     });
-    connect(&controller, &TRunController::logAppended, this, [this] {
-        if (recording)
-            batcher.Request();
+    connect(&writer, &THistoryWriter::runEnded, this, [this](qint64 id) {
+        if (recording && runId == id) {
+            recording = false;
+            ending = false;
+        }
+        emit runStored(id);
     });
 }
 
 THistoryRecorder::~THistoryRecorder() {
     if (recording)
         EndRun();
+    // The writer's destructor waits until the ending is stored.
 }
 
 void THistoryRecorder::OnRunningChanged(bool running) {
@@ -45,17 +64,15 @@ void THistoryRecorder::OnRunningChanged(bool running) {
 
 void THistoryRecorder::BeginRun() {
     recording = false;
+    ending = false;
+    pending = THistoryBatch();
     runId.reset();
-    rowsWritten = controller.dxmdtMain().RecordCount();
-    tagsWritten = controller.dxmdtTag().RecordCount();
-    logFrom = logWritten = controller.dxmdtLog().RecordCount();
+    rowsCopied = controller.dxmdtMain().RecordCount();
+    tagsCopied = controller.dxmdtTag().RecordCount();
+    logCopied = controller.dxmdtLog().RecordCount();
     const QString path = pathOf();
     if (path.isEmpty())
         return;
-    if ((!store.IsOpen() || store.Path() != QFileInfo(path).absoluteFilePath()) && !store.Open(path)) {
-        Disable(store.LastError());
-        return;
-    }
     THistoryRunStart start;
     start.started = QDateTime::currentDateTime();
     start.phrases = controller.Phrases();
@@ -63,59 +80,61 @@ void THistoryRecorder::BeginRun() {
         start.sources.append({parser->Name(), kHtmlSource});
     start.yandexName = controller.YParser()->Name();
     start.settingsJson = SettingsSnapshotJson();
-    runId = store.BeginRun(start);
+    QString error;
+    runId = writer.BeginRun(path, start, error);
     if (!runId) {
-        Disable(store.LastError());
+        Disable(error);
         return;
     }
     recording = true;
 }
 
 void THistoryRecorder::EndRun() {
-    if (!recording)
+    if (!recording || ending)
         return;
     batcher.Cancel();
-    if (!WritePending())
-        return;
+    HandOverPending();
     // Shutdown sets the run's stop flag before it reports the end; a run that ran out does not.
     const THistoryRunState state =
         controller.StopFlag().load() ? THistoryRunState::Stopped : THistoryRunState::Completed;
-    if (!store.EndRun(*runId, state, QDateTime::currentDateTime())) {
-        Disable(store.LastError());
-        return;
-    }
-    recording = false;
-    emit runStored(*runId);
+    ending = true;
+    writer.EndRun(*runId, state, QDateTime::currentDateTime());
+}
+
+void THistoryRecorder::WaitUntilStored() {
+    writer.WaitUntilWritten();
 }
 
 void THistoryRecorder::Flush() {
-    if (!recording)
+    if (!recording || ending)
         return;
     batcher.Cancel();
-    WritePending();
+    HandOverPending();
 }
 
-bool THistoryRecorder::WritePending() {
-    if (!recording)
-        return false;
+void THistoryRecorder::CopyNewRows() {
     const TMemTable& main = controller.dxmdtMain();
     const TMemTable& tags = controller.dxmdtTag();
     const TMemTable& log = controller.dxmdtLog();
     const int logEnd = log.RecordCount();
-    if (rowsWritten == main.RecordCount() && tagsWritten == tags.RecordCount() && logWritten == logEnd)
-        return true;
-    if (!store.AppendRows(*runId, main, rowsWritten, tags, tagsWritten, log, logWritten, logEnd)) {
-        Disable(store.LastError());
-        return false;
-    }
-    rowsWritten = main.RecordCount();
-    tagsWritten = tags.RecordCount();
-    logWritten = logEnd;
-    return true;
+    ::CopyNewRows(pending, main, rowsCopied, tags, tagsCopied, log, logCopied, logEnd);
+    rowsCopied = main.RecordCount();
+    tagsCopied = tags.RecordCount();
+    logCopied = logEnd;
+}
+
+void THistoryRecorder::HandOverPending() {
+    CopyNewRows();
+    pending.runId = *runId;
+    writer.Append(std::exchange(pending, THistoryBatch()));
+    pending.results.reserve(size_t(kPendingRowsReserved) * kResultFieldCount);
+    pending.resultRecIds.reserve(kPendingRowsReserved);
 }
 
 void THistoryRecorder::Disable(const QString& reason) {
     recording = false;
+    ending = false;
+    pending = THistoryBatch();
     batcher.Cancel();
     // The log lock may be held by a worker that waits for this thread to take its row, so the
     // lock is waited for while serving that hand-over, never by blocking.

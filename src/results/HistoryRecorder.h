@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/FlushBatcher.h"
-#include "results/HistoryStore.h"
+#include "results/HistoryWriter.h"
 
 #include <QObject>
 
@@ -11,13 +11,12 @@
 class TRunController;
 
 // Keeps every run of one controller in the history database: opens it when a run starts,
-// writes the rows the run's tables gained in one transaction per flush, and records how the
-// run ended. Lives on the GUI thread with the controller.
+// hands the rows the run's tables gained to the history writer once per flush (the batch
+// interval is the results view's; the writer stores each in one transaction on its own
+// thread), and records how the run ended. Lives on the GUI thread with the controller.
 //
-// Writing happens on the GUI thread only, never on a worker (which may hold a lock), in one
-// transaction per flush: the batch interval is the results view's. When the database cannot
-// be opened or written, the run goes on without history and one error row in the event log
-// says why; the controller's tables are never touched.
+// When the database cannot be opened or written, the run goes on without history and one
+// error row in the event log says why; the controller's tables are never touched.
 class THistoryRecorder final : public QObject {
     Q_OBJECT
 public:
@@ -29,9 +28,13 @@ public:
 
     // The id of the run being written, or of the last one written; none without history.
     std::optional<qint64> RunId() const { return runId; }
+    // True from the start of a run until its ending is stored, or until it failed.
     bool Recording() const { return recording; }
-    // Writes what the tables gained since the last flush, now.
+    // Hands over what the tables gained since the last flush, now.
     void Flush();
+    // Waits until the writer has stored everything handed over (for batch mode and tests:
+    // the window goes on and learns of it through runStored).
+    void WaitUntilStored();
     // Called on the controller's runningChanged; public for whoever fills the controller's
     // tables without a run of its own (the benchmarks). BeginRun starts a stored run for the
     // controller's phrases from the rows the tables hold next; EndRun writes what is left and
@@ -46,16 +49,19 @@ signals:
 private:
     void OnRunningChanged(bool running);
     void Disable(const QString& reason);
-    bool WritePending();
+    // Copies the rows the tables gained into `pending`; hands `pending` to the writer.
+    void CopyNewRows();
+    void HandOverPending();
 
     TRunController& controller;
     std::function<QString()> pathOf;
-    THistoryStore store;
+    THistoryWriter writer;
     TFlushBatcher batcher{[this] { Flush(); }};
+    THistoryBatch pending;
     std::optional<qint64> runId;
     bool recording = false;
-    int rowsWritten = 0;
-    int tagsWritten = 0;
-    int logFrom = 0;
-    int logWritten = 0;
+    bool ending = false; // the ending is handed over, not yet stored
+    int rowsCopied = 0;  // rows of each table copied into `pending` or handed over
+    int tagsCopied = 0;
+    int logCopied = 0;
 };

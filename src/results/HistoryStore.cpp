@@ -1,6 +1,7 @@
 #include "results/HistoryStore.h"
 
 #include "platform/MemTable.h"
+#include "results/HistorySqlite.h"
 #include "results/ResultFields.h"
 
 #include <QDir>
@@ -82,6 +83,20 @@ bool ProcessAlive(qint64 pid) {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
+void BindValue(TRawStatement& statement, int index, const THistoryValue& value) {
+    switch (value.kind) {
+    case THistoryValue::TKind::Text:
+        statement.Bind(index, value.text);
+        return;
+    case THistoryValue::TKind::Number:
+        statement.Bind(index, value.number);
+        return;
+    case THistoryValue::TKind::Null:
+        break;
+    }
+    statement.BindNull(index);
+}
+
 // Rolls back on every way out but Commit.
 class TTransaction final {
 public:
@@ -157,7 +172,10 @@ bool THistoryStore::Open(const QString& path) {
         return Fail(QStringLiteral("cannot open the history database \"%1\"").arg(filePath),
                     Reason(db.lastError()));
     // A file that is no database fails here, at its first read.
-    if (!Exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
+    // Large pages keep a result row with its page text on one page, where 4 KiB pages would
+    // chain most of it through overflow pages. It only applies to a file without tables yet,
+    // and must come before the write-ahead log is switched on.
+    if (!Exec(QStringLiteral("PRAGMA page_size=65536")) || !Exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
         !Exec(QStringLiteral("PRAGMA synchronous=NORMAL")) || !Migrate()) {
         db.close();
         return false;
@@ -273,56 +291,62 @@ std::optional<qint64> THistoryStore::BeginRun(const THistoryRunStart& start) {
 
 bool THistoryStore::AppendRows(qint64 runId, const TMemTable& main, int fromRow, const TMemTable& tag,
                                int fromTag, const TMemTable& log, int fromLog, int toLog) {
-    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    return AppendBatch(CopyNewRows(runId, main, fromRow, tag, fromTag, log, fromLog, toLog));
+}
+
+bool THistoryStore::AppendBatch(const THistoryBatch& batch) {
     const QString what = QStringLiteral("cannot write the history database \"%1\"").arg(filePath);
-    TTransaction tx(db);
-    if (!tx.Begun())
-        return Fail(what, Reason(db.lastError()));
-    {
-        QSqlQuery q(db);
-        if (fromRow < main.RecordCount()) {
-            q.prepare(QStringLiteral("INSERT INTO results(run_id, rec_id, %1) VALUES(?, ?, %2)")
-                          .arg(ResultColumns(), Placeholders(kResultFieldCount)));
-            for (int row = fromRow; row < main.RecordCount(); ++row) {
-                q.addBindValue(runId);
-                q.addBindValue(TMemTable::RecIdOf(row));
-                for (int f = 0; f < kResultFieldCount; ++f)
-                    q.addBindValue(main.Value(row, f));
-                if (!q.exec())
-                    return Fail(what, Reason(q.lastError()));
-            }
-        }
-        if (fromTag < tag.RecordCount()) {
-            q.prepare(QStringLiteral("INSERT INTO tags(run_id, parent, name, value) VALUES(?, ?, ?, ?)"));
-            for (int row = fromTag; row < tag.RecordCount(); ++row) {
-                q.addBindValue(runId);
-                q.addBindValue(tag.Value(row, 2));
-                q.addBindValue(tag.Value(row, 0));
-                q.addBindValue(tag.Value(row, 1));
-                if (!q.exec())
-                    return Fail(what, Reason(q.lastError()));
-            }
-        }
-        if (fromLog < toLog) {
-            const int dt = log.FieldByName(QStringLiteral("dt"));
-            const int type = log.FieldByName(QStringLiteral("type"));
-            const int message = log.FieldByName(QStringLiteral("Message"));
-            const int exception = log.FieldByName(QStringLiteral("Exception"));
-            q.prepare(QStringLiteral(
-                "INSERT INTO log(run_id, dt, type, message, exception) VALUES(?, ?, ?, ?, ?)"));
-            for (int row = fromLog; row < toLog; ++row) {
-                q.addBindValue(runId);
-                q.addBindValue(MsecsOf(log.DateTimeValue(row, dt)));
-                q.addBindValue(log.Value(row, type));
-                q.addBindValue(log.Value(row, message));
-                q.addBindValue(log.Value(row, exception));
-                if (!q.exec())
-                    return Fail(what, Reason(q.lastError()));
-            }
+    if (batch.IsEmpty())
+        return true;
+    TRawConnection raw(QSqlDatabase::database(connectionName, false));
+    if (!raw.Usable())
+        return Fail(what, QStringLiteral("the connection gives no SQLite handle"));
+    if (!raw.Exec("BEGIN"))
+        return Fail(what, raw.Error());
+    const auto fail = [&] {
+        const QString reason = raw.Error();
+        raw.Exec("ROLLBACK");
+        return Fail(what, reason);
+    };
+    if (!batch.results.empty()) {
+        const QByteArray sql = QStringLiteral("INSERT INTO results(run_id, rec_id, %1) VALUES(?, ?, %2)")
+                                   .arg(ResultColumns(), Placeholders(kResultFieldCount))
+                                   .toUtf8();
+        TRawStatement insert(raw, sql);
+        const THistoryValue* value = batch.results.data();
+        for (const qint32 recId : batch.resultRecIds) {
+            insert.Bind(1, batch.runId);
+            insert.Bind(2, recId);
+            for (int f = 0; f < kResultFieldCount; ++f)
+                BindValue(insert, 3 + f, *value++);
+            if (!insert.Step())
+                return fail();
         }
     }
-    if (!tx.Commit())
-        return Fail(what, Reason(db.lastError()));
+    if (!batch.tags.empty()) {
+        TRawStatement insert(raw, "INSERT INTO tags(run_id, parent, name, value) VALUES(?, ?, ?, ?)");
+        for (size_t i = 0; i < batch.tags.size(); i += 3) {
+            insert.Bind(1, batch.runId);
+            BindValue(insert, 2, batch.tags[i + 2]);
+            BindValue(insert, 3, batch.tags[i]);
+            BindValue(insert, 4, batch.tags[i + 1]);
+            if (!insert.Step())
+                return fail();
+        }
+    }
+    if (!batch.log.empty()) {
+        TRawStatement insert(raw,
+                             "INSERT INTO log(run_id, dt, type, message, exception) VALUES(?, ?, ?, ?, ?)");
+        for (size_t i = 0; i < batch.log.size(); i += 4) {
+            insert.Bind(1, batch.runId);
+            for (int c = 0; c < 4; ++c)
+                BindValue(insert, 2 + c, batch.log[i + size_t(c)]);
+            if (!insert.Step())
+                return fail();
+        }
+    }
+    if (!raw.Exec("COMMIT"))
+        return fail();
     return true;
 }
 

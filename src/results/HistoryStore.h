@@ -1,5 +1,7 @@
 #pragma once
 
+#include "results/HistoryBatch.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QPair>
@@ -73,6 +75,8 @@ public:
     // by physical index, so the tables' filters do not matter.
     bool AppendRows(qint64 runId, const TMemTable& main, int fromRow, const TMemTable& tag, int fromTag,
                     const TMemTable& log, int fromLog, int toLog);
+    // Stores one batch of rows of the run batch.runId, in one transaction.
+    bool AppendBatch(const THistoryBatch& batch);
     bool EndRun(qint64 runId, THistoryRunState state, const QDateTime& finished);
 
     // Every run, oldest first.

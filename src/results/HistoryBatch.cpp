@@ -1,0 +1,61 @@
+#include "results/HistoryBatch.h"
+
+#include "platform/MemTable.h"
+#include "results/ResultFields.h"
+
+#include <QDateTime>
+
+namespace {
+
+void CopyValue(const TMemTable& table, int row, int field, std::vector<THistoryValue>& out) {
+    THistoryValue& v = out.emplace_back();
+    if (table.IsNull(row, field))
+        return;
+    switch (table.Field(field).type) {
+    case TFieldType::String:
+        v.kind = THistoryValue::TKind::Text;
+        v.text = table.TextValue(row, field);
+        return;
+    case TFieldType::Integer:
+    case TFieldType::SmallInt:
+        v.kind = THistoryValue::TKind::Number;
+        v.number = table.IntValue(row, field);
+        return;
+    case TFieldType::DateTime:
+        v.kind = THistoryValue::TKind::Number;
+        v.number = table.DateTimeValue(row, field).toMSecsSinceEpoch();
+        return;
+    }
+}
+
+} // namespace
+
+void CopyNewRows(THistoryBatch& batch, const TMemTable& main, int fromRow, const TMemTable& tag, int fromTag,
+                 const TMemTable& log, int fromLog, int toLog) {
+    for (int row = fromRow; row < main.RecordCount(); ++row) {
+        batch.resultRecIds.push_back(TMemTable::RecIdOf(row));
+        for (int f = 0; f < kResultFieldCount; ++f)
+            CopyValue(main, row, f, batch.results);
+    }
+    for (int row = fromTag; row < tag.RecordCount(); ++row) {
+        for (int f = 0; f < 3; ++f)
+            CopyValue(tag, row, f, batch.tags);
+    }
+    if (fromLog < toLog) {
+        const int fields[] = {log.FieldByName(QStringLiteral("dt")), log.FieldByName(QStringLiteral("type")),
+                              log.FieldByName(QStringLiteral("Message")),
+                              log.FieldByName(QStringLiteral("Exception"))};
+        for (int row = fromLog; row < toLog; ++row) {
+            for (const int f : fields)
+                CopyValue(log, row, f, batch.log);
+        }
+    }
+}
+
+THistoryBatch CopyNewRows(qint64 runId, const TMemTable& main, int fromRow, const TMemTable& tag, int fromTag,
+                          const TMemTable& log, int fromLog, int toLog) {
+    THistoryBatch batch;
+    batch.runId = runId;
+    CopyNewRows(batch, main, fromRow, tag, fromTag, log, fromLog, toLog);
+    return batch;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+class TMemTable;
+
+// One value of a copied row: a text (shared with the table it came from), a number, or null.
+// An empty text of the tables is null, as the tables' own Value() has it.
+struct THistoryValue {
+    enum class TKind : quint8 { Null, Text, Number };
+    QString text;
+    qint64 number = 0;
+    TKind kind = TKind::Null;
+};
+
+// The rows one flush adds to a stored run, copied off the run's tables so that another thread
+// can write them. Texts are implicitly shared with the tables, so a copy costs a reference
+// count per text, not the text.
+struct THistoryBatch {
+    qint64 runId = 0;
+    // kResultFieldCount values per result row, in field order; the row's RecId beside it.
+    std::vector<THistoryValue> results;
+    std::vector<qint32> resultRecIds;
+    // Three values per tag row: name, value, parent RecId.
+    std::vector<THistoryValue> tags;
+    // Four values per log row: time (milliseconds since the epoch), type, message, exception.
+    std::vector<THistoryValue> log;
+
+    bool IsEmpty() const { return results.empty() && tags.empty() && log.empty(); }
+};
+
+// Appends to `batch` copies of the result rows [fromRow, RecordCount) of `main`, the tag rows
+// [fromTag, RecordCount) of `tag` and the log rows [fromLog, toLog) of `log`, by physical index
+// (filters do not matter). Copying a row right after it was stored finds its texts still in
+// the processor's cache; the recorder does so.
+void CopyNewRows(THistoryBatch& batch, const TMemTable& main, int fromRow, const TMemTable& tag, int fromTag,
+                 const TMemTable& log, int fromLog, int toLog);
+THistoryBatch CopyNewRows(qint64 runId, const TMemTable& main, int fromRow, const TMemTable& tag, int fromTag,
+                          const TMemTable& log, int fromLog, int toLog);

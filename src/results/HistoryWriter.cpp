@@ -1,0 +1,117 @@
+#include "results/HistoryWriter.h"
+
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include <memory>
+
+// The part that lives on the writer thread: the store and which run failed.
+class THistoryWriterSide final : public QObject {
+public:
+    explicit THistoryWriterSide(THistoryWriter& w) : writer(w) {}
+
+    std::optional<qint64> BeginRun(const QString& path, const THistoryRunStart& start, QString& error) {
+        failedRun.reset();
+        if ((!store.IsOpen() || store.Path() != QFileInfo(path).absoluteFilePath()) && !store.Open(path)) {
+            error = store.LastError();
+            return std::nullopt;
+        }
+        const std::optional<qint64> id = store.BeginRun(start);
+        if (!id)
+            error = store.LastError();
+        return id;
+    }
+
+    void Append(const THistoryBatch& batch) {
+        if (failedRun == batch.runId)
+            return;
+        if (!store.AppendBatch(batch))
+            Fail(batch.runId);
+    }
+
+    void EndRun(qint64 runId, THistoryRunState state, const QDateTime& finished) {
+        if (failedRun == runId)
+            return;
+        if (!store.EndRun(runId, state, finished)) {
+            Fail(runId);
+            return;
+        }
+        writer.Note(runId, true, QString());
+    }
+
+private:
+    void Fail(qint64 runId) {
+        failedRun = runId;
+        writer.Note(runId, false, store.LastError());
+    }
+
+    THistoryWriter& writer;
+    THistoryStore store;
+    std::optional<qint64> failedRun;
+};
+
+THistoryWriter::THistoryWriter(QObject* parent) : QObject(parent), side(new THistoryWriterSide(*this)) {
+    thread.setObjectName(QStringLiteral("history writer"));
+    side->moveToThread(&thread);
+    connect(&thread, &QThread::finished, side, &QObject::deleteLater);
+    thread.start();
+}
+
+THistoryWriter::~THistoryWriter() {
+    // Queued work runs before the thread's event loop sees the quit; the store (and with it
+    // the connection) is deleted on the writer thread as the thread finishes.
+    QMetaObject::invokeMethod(
+        side, [] {}, Qt::BlockingQueuedConnection);
+    thread.quit();
+    thread.wait();
+}
+
+std::optional<qint64> THistoryWriter::BeginRun(const QString& path, const THistoryRunStart& start,
+                                               QString& error) {
+    std::optional<qint64> id;
+    QMetaObject::invokeMethod(
+        side, [&] { id = side->BeginRun(path, start, error); }, Qt::BlockingQueuedConnection);
+    return id;
+}
+
+void THistoryWriter::Append(THistoryBatch batch) {
+    if (batch.IsEmpty())
+        return;
+    // A queued call needs a copyable functor; the batch moves into a shared owner instead.
+    auto owned = std::make_shared<THistoryBatch>(std::move(batch));
+    QMetaObject::invokeMethod(
+        side, [this, owned] { side->Append(*owned); }, Qt::QueuedConnection);
+}
+
+void THistoryWriter::EndRun(qint64 runId, THistoryRunState state, const QDateTime& finished) {
+    QMetaObject::invokeMethod(
+        side, [this, runId, state, finished] { side->EndRun(runId, state, finished); }, Qt::QueuedConnection);
+}
+
+void THistoryWriter::WaitUntilWritten() {
+    QMetaObject::invokeMethod(
+        side, [] {}, Qt::BlockingQueuedConnection);
+    Report();
+}
+
+void THistoryWriter::Note(qint64 runId, bool ended, const QString& failure) {
+    {
+        QMutexLocker locker(&outcomesLock);
+        outcomes.append({runId, ended, failure});
+    }
+    QMetaObject::invokeMethod(this, &THistoryWriter::Report, Qt::QueuedConnection);
+}
+
+void THistoryWriter::Report() {
+    QList<TOutcome> taken;
+    {
+        QMutexLocker locker(&outcomesLock);
+        taken.swap(outcomes);
+    }
+    for (const TOutcome& o : taken) {
+        if (o.ended)
+            emit runEnded(o.runId);
+        else
+            emit failed(o.runId, o.failure);
+    }
+}
