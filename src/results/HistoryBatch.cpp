@@ -34,8 +34,16 @@ void CopyNewRows(THistoryBatch& batch, const TMemTable& main, int fromRow, const
                  const TMemTable& log, int fromLog, int toLog) {
     for (int row = fromRow; row < main.RecordCount(); ++row) {
         batch.resultRecIds.push_back(TMemTable::RecIdOf(row));
-        for (int f = 0; f < kResultFieldCount; ++f)
-            CopyValue(main, row, f, batch.results);
+        for (int f = 0; f < kResultFieldCount; ++f) {
+            if (kResultFields[size_t(f)].isText) {
+                // The table keeps an empty text for an empty field.
+                QString text = main.TextValue(row, f);
+                batch.resultTexts.push_back(text.isEmpty() ? QString() : std::move(text));
+            } else {
+                batch.resultNumbers.push_back(main.IsNull(row, f) ? THistoryBatch::kNullNumber
+                                                                  : main.IntValue(row, f));
+            }
+        }
     }
     for (int row = fromTag; row < tag.RecordCount(); ++row) {
         for (int f = 0; f < 3; ++f)

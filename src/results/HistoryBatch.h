@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <limits>
 #include <vector>
 
 class TMemTable;
@@ -20,15 +21,19 @@ struct THistoryValue {
 // count per text, not the text.
 struct THistoryBatch {
     qint64 runId = 0;
-    // kResultFieldCount values per result row, in field order; the row's RecId beside it.
-    std::vector<THistoryValue> results;
+    // Per result row, its RecId, its text fields in field order (a null text is NULL) and its
+    // number fields in field order (kNullNumber is NULL). Kept apart, a row costs its 11 texts'
+    // references and 14 numbers, which matters at the rate rows arrive.
+    static constexpr qint64 kNullNumber = std::numeric_limits<qint64>::min();
     std::vector<qint32> resultRecIds;
+    std::vector<QString> resultTexts;
+    std::vector<qint64> resultNumbers;
     // Three values per tag row: name, value, parent RecId.
     std::vector<THistoryValue> tags;
     // Four values per log row: time (milliseconds since the epoch), type, message, exception.
     std::vector<THistoryValue> log;
 
-    bool IsEmpty() const { return results.empty() && tags.empty() && log.empty(); }
+    bool IsEmpty() const { return resultRecIds.empty() && tags.empty() && log.empty(); }
 };
 
 // Appends to `batch` copies of the result rows [fromRow, RecordCount) of `main`, the tag rows

@@ -21,6 +21,12 @@ const QString kHtmlSource = QStringLiteral("html");
 // Room made for the rows of one flush, so that copying them does not grow the batch's vectors
 // over and over (a busy run delivers a few thousand rows per flush).
 constexpr int kPendingRowsReserved = 2048;
+constexpr int kResultTextFieldCount = [] {
+    int count = 0;
+    for (const TResultFieldDef& f : kResultFields)
+        count += f.isText ? 1 : 0;
+    return count;
+}();
 
 } // namespace
 
@@ -127,8 +133,9 @@ void THistoryRecorder::HandOverPending() {
     CopyNewRows();
     pending.runId = *runId;
     writer.Append(std::exchange(pending, THistoryBatch()));
-    pending.results.reserve(size_t(kPendingRowsReserved) * kResultFieldCount);
     pending.resultRecIds.reserve(kPendingRowsReserved);
+    pending.resultTexts.reserve(size_t(kPendingRowsReserved) * kResultTextFieldCount);
+    pending.resultNumbers.reserve(size_t(kPendingRowsReserved) * (kResultFieldCount - kResultTextFieldCount));
 }
 
 void THistoryRecorder::Disable(const QString& reason) {

@@ -308,17 +308,24 @@ bool THistoryStore::AppendBatch(const THistoryBatch& batch) {
         raw.Exec("ROLLBACK");
         return Fail(what, reason);
     };
-    if (!batch.results.empty()) {
+    if (!batch.resultRecIds.empty()) {
         const QByteArray sql = QStringLiteral("INSERT INTO results(run_id, rec_id, %1) VALUES(?, ?, %2)")
                                    .arg(ResultColumns(), Placeholders(kResultFieldCount))
                                    .toUtf8();
         TRawStatement insert(raw, sql);
-        const THistoryValue* value = batch.results.data();
+        const QString* text = batch.resultTexts.data();
+        const qint64* number = batch.resultNumbers.data();
         for (const qint32 recId : batch.resultRecIds) {
             insert.Bind(1, batch.runId);
             insert.Bind(2, recId);
-            for (int f = 0; f < kResultFieldCount; ++f)
-                BindValue(insert, 3 + f, *value++);
+            for (int f = 0; f < kResultFieldCount; ++f) {
+                if (kResultFields[size_t(f)].isText)
+                    insert.Bind(3 + f, *text++);
+                else if (const qint64 n = *number++; n == THistoryBatch::kNullNumber)
+                    insert.BindNull(3 + f);
+                else
+                    insert.Bind(3 + f, n);
+            }
             if (!insert.Step())
                 return fail();
         }
