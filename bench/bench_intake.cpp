@@ -13,10 +13,15 @@
 #include "support/BenchSupport.h"
 
 #include "results/HistoryRecorder.h"
+#include "results/ResultFields.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -101,6 +106,102 @@ void BM_IntakeWithHistory(benchmark::State& state) {
 }
 BENCHMARK(BM_IntakeWithHistory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The least the history's storage costs: the same rows and tags, read from the filled tables and bound
+// with SQLite's own interface on one thread, into the same table with the same settings (64 KiB
+// pages, write-ahead log, synchronous NORMAL), one transaction per 2,048 rows. No hand-over,
+// no second thread, no Qt SQL.
+void BM_SqliteInsertFloor(benchmark::State& state) {
+    (void)TemplateRecords();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        const QByteArray path = dir.filePath(QStringLiteral("floor.sqlite")).toUtf8();
+        auto run = std::make_unique<TBenchRun>();
+        for (TSiteInfo* record : MakeRecords())
+            run->Deliver(record);
+        run->Flush();
+        const TMemTable& table = run->Controller().dxmdtMain();
+        sqlite3* db = nullptr;
+        sqlite3_open(path.constData(), &db);
+        QStringList columns;
+        QStringList marks;
+        for (const TResultFieldDef& f : kResultFields) {
+            columns << u'"' + QString::fromUtf16(f.name) + u'"' + (f.isText ? u" TEXT" : u" INTEGER");
+            marks << QStringLiteral("?");
+        }
+        const QByteArray schema =
+            QStringLiteral("PRAGMA page_size=65536; PRAGMA journal_mode=WAL; "
+                           "PRAGMA synchronous=NORMAL; CREATE TABLE results(id INTEGER "
+                           "PRIMARY KEY, run_id INTEGER NOT NULL, rec_id INTEGER NOT NULL, "
+                           "%1); CREATE INDEX results_run ON results(run_id, rec_id); CREATE TABLE "
+                           "tags(id INTEGER PRIMARY KEY, run_id INTEGER NOT NULL, parent "
+                           "INTEGER, name TEXT, value TEXT); CREATE INDEX tags_run ON "
+                           "tags(run_id);")
+                .arg(columns.join(u','))
+                .toUtf8();
+        sqlite3_exec(db, schema.constData(), nullptr, nullptr, nullptr);
+        QStringList names;
+        for (const TResultFieldDef& f : kResultFields)
+            names << u'"' + QString::fromUtf16(f.name) + u'"';
+        const QByteArray insertSql =
+            QStringLiteral("INSERT INTO results(run_id, rec_id, %1) VALUES(?, ?, %2)")
+                .arg(names.join(u','), marks.join(u','))
+                .toUtf8();
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db, insertSql.constData(), -1, &insert, nullptr);
+        sqlite3_stmt* insertTag = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO tags(run_id, parent, name, value) VALUES(?, ?, ?, ?)", -1,
+                           &insertTag, nullptr);
+        const TMemTable& tags = run->Controller().dxmdtTag();
+        const int tagsPerRow = std::max(1, tags.RecordCount() / std::max(1, table.RecordCount()));
+        state.ResumeTiming();
+        for (int row = 0; row < table.RecordCount(); ++row) {
+            if (row % 2048 == 0)
+                sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            sqlite3_bind_int64(insert, 1, 1);
+            sqlite3_bind_int64(insert, 2, TMemTable::RecIdOf(row));
+            for (int f = 0; f < kResultFieldCount; ++f) {
+                if (table.IsNull(row, f)) {
+                    sqlite3_bind_null(insert, 3 + f);
+                } else if (kResultFields[size_t(f)].isText) {
+                    const QString& text = table.TextValue(row, f);
+                    sqlite3_bind_text16(insert, 3 + f, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+                } else {
+                    sqlite3_bind_int64(insert, 3 + f, table.IntValue(row, f));
+                }
+            }
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+            // The tags go in as the rows they belong to do, in the same transactions.
+            for (int tag = row * tagsPerRow; tag < std::min(tags.RecordCount(), (row + 1) * tagsPerRow) ||
+                                             (row + 1 == table.RecordCount() && tag < tags.RecordCount());
+                 ++tag) {
+                sqlite3_bind_int64(insertTag, 1, 1);
+                sqlite3_bind_int64(insertTag, 2, tags.IntValue(tag, 2));
+                for (int f = 0; f < 2; ++f) {
+                    const QString& text = tags.TextValue(tag, f);
+                    if (text.isEmpty())
+                        sqlite3_bind_null(insertTag, 3 + f);
+                    else
+                        sqlite3_bind_text16(insertTag, 3 + f, text.utf16(), int(text.size() * 2),
+                                            SQLITE_TRANSIENT);
+                }
+                sqlite3_step(insertTag);
+                sqlite3_reset(insertTag);
+            }
+            if (row % 2048 == 2047 || row + 1 == table.RecordCount())
+                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        state.PauseTiming();
+        sqlite3_finalize(insert);
+        sqlite3_finalize(insertTag);
+        sqlite3_close(db);
+        run.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SqliteInsertFloor)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The least a store of these records must do: append every value to a plain column vector.
 struct TBareColumns {
     std::vector<std::vector<QString>> texts = std::vector<std::vector<QString>>(11);
@@ -156,6 +257,9 @@ int main(int argc, char** argv) {
         const auto& history = r.Result("BM_IntakeWithHistory");
         figures.push_back({"intake with the run history, real seconds until stored", history.seconds, "s",
                            intake.seconds, "the same intake without history", 1.2, 0});
+        figures.push_back({"run history's storage alone: the same rows into SQLite, one thread, real seconds",
+                           r.Result("BM_SqliteInsertFloor").seconds, "s", intake.seconds,
+                           "the same intake without history", 0, 0});
         figures.push_back({"intake with the run history, processor seconds of the intake thread",
                            history.cpuSeconds, "s", intake.cpuSeconds, "the same intake without history", 0,
                            0});
