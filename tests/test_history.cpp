@@ -23,6 +23,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -80,6 +81,7 @@ private slots:
     void killedRunIsIncomplete();
     void unusableDatabase_data();
     void unusableDatabase();
+    void writeFailsDuringRun_data();
     void writeFailsDuringRun();
     void comparison_data();
     void comparison();
@@ -441,11 +443,24 @@ void TestHistory::unusableDatabase() {
     }
 }
 
+void TestHistory::writeFailsDuringRun_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("locked by another instance") << QStringLiteral("locked") << QStringLiteral("locked");
+    // SQLite names a write refused for the file-size limit a disk I/O error (a real full disk:
+    // "database or disk is full"); both take the same way through the writer.
+    QTest::addRow("disk full") << QStringLiteral("full") << QStringLiteral("I/O error");
+}
+
 void TestHistory::writeFailsDuringRun() {
-    // The database opens, then another instance takes the write lock beyond the busy timeout:
-    // the writer reports the failure once, drops the run's later rows and its ending, and the
-    // next run is written again once the lock is gone.
-    const QString database = dir.filePath(QStringLiteral("midrun/history.sqlite"));
+    // The database opens and takes a first row; then another instance holds the write lock beyond
+    // the busy timeout, or the disk is full (a file-size limit stands in for it). The writer
+    // reports the failure once, drops the run's later rows and its ending, and the next run is
+    // written again once the cause is gone.
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir here;
+    const QString database = QDir(here.path()).filePath(QStringLiteral("history.sqlite"));
     THistoryWriter writer;
     QSignalSpy failed(&writer, &THistoryWriter::failed);
     QSignalSpy ended(&writer, &THistoryWriter::runEnded);
@@ -464,27 +479,56 @@ void TestHistory::writeFailsDuringRun() {
     rows.dxmdtMain.AppendRecord(
         Row(QStringLiteral("alpha"), QStringLiteral("Google"), 1, QStringLiteral("http://a/")));
     writer.Append(CopyNewRows(*first, rows.dxmdtMain, 0, rows.dxmdtTag, 0, rows.dxmdtLog, 0, 0));
+    writer.WaitUntilWritten();
+    // A row with a megabyte of page text: more than the disk has left.
+    QVariantList big = Row(QStringLiteral("alpha"), QStringLiteral("Google"), 2, QStringLiteral("http://b/"));
+    big[FieldIndexOf(TResultField::Content)] = QString(1 << 20, u'ж');
+    rows.dxmdtMain.AppendRecord(big);
 
-    QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("midrun"));
-    holder.setDatabaseName(database);
-    QVERIFY(holder.open());
-    {
-        QSqlQuery lock(holder);
-        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
-        for (int i = 0; i < 2; ++i)
-            writer.Append(CopyNewRows(*first, rows.dxmdtMain, 0, rows.dxmdtTag, 0, rows.dxmdtLog, 0, 0));
-        writer.EndRun(*first, THistoryRunState::Completed, QDateTime::currentDateTime());
-        writer.WaitUntilWritten();
-        QCOMPARE(failed.size(), 1);
-        QCOMPARE(failed[0][0].toLongLong(), *first);
-        QVERIFY2(failed[0][1].toString().contains(QStringLiteral("locked")),
-                 qPrintable(failed[0][1].toString()));
-        QCOMPARE(ended.size(), 0);
-        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+    QSqlDatabase holder;
+    std::unique_ptr<QSqlQuery> lock;
+    struct rlimit unlimited {};
+    if (kind == u"locked") {
+        holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("midrun"));
+        holder.setDatabaseName(database);
+        QVERIFY(holder.open());
+        lock = std::make_unique<QSqlQuery>(holder);
+        QVERIFY(lock->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    } else {
+        // Writing past the limit fails with EFBIG (the signal it would raise is ignored), as
+        // writing to a full disk fails with ENOSPC.
+        const qint64 used =
+            std::max(QFileInfo(database).size(), QFileInfo(database + QStringLiteral("-wal")).size());
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &unlimited) == 0);
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limited = unlimited;
+        limited.rlim_cur = rlim_t(used + 65536);
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &limited) == 0);
     }
-    holder.close();
-    holder = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("midrun"));
+    const auto restoreLimit = [&] {
+        if (kind != u"locked") {
+            ::setrlimit(RLIMIT_FSIZE, &unlimited);
+            std::signal(SIGXFSZ, SIG_DFL);
+        }
+    };
+    // Whatever fails below, the limit does not outlive this case.
+    const auto guard = qScopeGuard(restoreLimit);
+    for (int i = 0; i < 2; ++i)
+        writer.Append(CopyNewRows(*first, rows.dxmdtMain, 1, rows.dxmdtTag, 0, rows.dxmdtLog, 0, 0));
+    writer.EndRun(*first, THistoryRunState::Completed, QDateTime::currentDateTime());
+    writer.WaitUntilWritten();
+    if (lock) {
+        QVERIFY(lock->exec(QStringLiteral("ROLLBACK")));
+        lock.reset();
+        holder.close();
+        holder = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("midrun"));
+    }
+    restoreLimit();
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed[0][0].toLongLong(), *first);
+    QVERIFY2(failed[0][1].toString().contains(reason), qPrintable(failed[0][1].toString()));
+    QCOMPARE(ended.size(), 0);
 
     const auto second = writer.BeginRun(database, start, error);
     QVERIFY2(second, qPrintable(error));
@@ -499,10 +543,10 @@ void TestHistory::writeFailsDuringRun() {
     QVERIFY(store.Open(database));
     const auto runs = store.ListRuns();
     QVERIFY(runs && runs->size() == 2);
-    // The row written before the lock stays; the failed run was never ended.
+    // The row written before the failure stays; the failed run was never ended.
     QCOMPARE(runs->at(0).resultCount, 1);
     QCOMPARE(runs->at(0).state, THistoryRunState::Running);
-    QCOMPARE(runs->at(1).resultCount, 1);
+    QCOMPARE(runs->at(1).resultCount, 2);
     QCOMPARE(runs->at(1).state, THistoryRunState::Completed);
 }
 
