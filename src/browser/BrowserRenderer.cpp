@@ -1,6 +1,7 @@
 #include "browser/BrowserRenderer.h"
 
 #include "browser/BlockPageWindow.h"
+#include "browser/BrowserPage.h"
 #include "browser/BrowserProfile.h"
 #include "browser/BrowserTicket.h"
 #include "browser/RenderJob.h"
@@ -8,6 +9,7 @@
 #include "settings/RenderSettings.h"
 
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 #include <algorithm>
 
@@ -20,6 +22,7 @@ TBrowserRenderer::~TBrowserRenderer() {
     // Pages go before their profile, which the engine would otherwise keep alive past its end.
     delete window;
     renders.clear();
+    sparePages.clear();
     const QObjectList children = this->children();
     for (QObject* child : children)
         if (child != profile)
@@ -38,7 +41,7 @@ TRenderedPage TBrowserRenderer::Render(const QString& url, int timeoutMs, const 
         StartRenders();
     });
     if (!ticket->Wait(stop)) {
-        RunOnMainThread([&] { CancelRender(ticket); });
+        RunOnMainThread([&] { EndRender(ticket, false); });
         return stopped;
     }
     return ticket->page;
@@ -54,23 +57,43 @@ void TBrowserRenderer::StartRenders() {
         }
         if (running >= limit)
             break;
-        request.job = new TRenderJob(profile, request.url, request.timeoutMs, BrowserSettleMs(), this);
+        request.job = new TRenderJob(TakePage(), request.url, request.timeoutMs, BrowserSettleMs(), this);
         ++running;
         const std::shared_ptr<TBrowserTicket> ticket = request.ticket;
         connect(request.job, &TRenderJob::finished, this, [this, ticket](const TRenderedPage& page) {
             ticket->Give(page, TBlockOutcome::Solved);
-            CancelRender(ticket);
+            EndRender(ticket, page.settled);
         });
     }
 }
 
-void TBrowserRenderer::CancelRender(const std::shared_ptr<TBrowserTicket>& ticket) {
+TBrowserPage* TBrowserRenderer::TakePage() {
+    if (!sparePages.empty()) {
+        TBrowserPage* page = sparePages.back();
+        sparePages.pop_back();
+        return page;
+    }
+    auto* page = new TBrowserPage(profile, this);
+    page->settings()->setAttribute(QWebEngineSettings::AutoLoadImages, false);
+    return page;
+}
+
+void TBrowserRenderer::EndRender(const std::shared_ptr<TBrowserTicket>& ticket, bool keepPage) {
     const auto it = std::find_if(renders.begin(), renders.end(),
                                  [&](const TRenderRequest& r) { return r.ticket == ticket; });
     if (it == renders.end())
         return;
-    if (it->job)
-        it->job->deleteLater(); // may be inside its own signal
+    if (TRenderJob* job = it->job) {
+        TBrowserPage* page = job->Page();
+        job->deleteLater(); // may be inside its own signal
+        // A page that did not settle may be stuck in a script; it goes with its job.
+        if (keepPage && int(sparePages.size()) < RenderThreadCount()) {
+            page->setUrl(QUrl(QStringLiteral("about:blank")));
+            sparePages.push_back(page);
+        } else {
+            page->deleteLater();
+        }
+    }
     renders.erase(it);
     StartRenders();
 }

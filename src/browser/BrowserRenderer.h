@@ -7,9 +7,11 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 class QWebEngineProfile;
 class TBlockPageWindow;
+class TBrowserPage;
 class TBrowserTicket;
 class TRenderJob;
 
@@ -20,8 +22,8 @@ class TRenderJob;
 // after it has returned.
 //
 // Pages render off screen, at most [Pages] RenderThreads at once, the rest queued in arrival
-// order. Block pages are shown one window at a time, queued; with `windows` false (batch mode,
-// no display) none is shown and SolveBlock answers Unavailable.
+// order; images are not loaded, as they change no text. Block pages are shown one window at a time, queued;
+// with `windows` false (batch mode, no display) none is shown and SolveBlock answers Unavailable.
 class TBrowserRenderer final : public QObject, public IPageRenderer {
     Q_OBJECT
 public:
@@ -53,13 +55,18 @@ private:
 
     // GUI thread.
     void StartRenders();
-    void CancelRender(const std::shared_ptr<TBrowserTicket>& ticket);
+    // Ends a render; its page is kept for the next one when `keepPage` (it settled), else deleted.
+    void EndRender(const std::shared_ptr<TBrowserTicket>& ticket, bool keepPage);
+    TBrowserPage* TakePage();
     void ShowNextBlock();
     void CancelBlock(const std::shared_ptr<TBrowserTicket>& ticket);
 
     QWebEngineProfile* profile;
     bool windows;
     std::deque<TRenderRequest> renders; // the running ones first, then the queued ones
-    std::deque<TBlockRequest> blocks;   // the one shown first
+    // Pages of settled renders, parked on the blank page: a page keeps its renderer process, so
+    // the next render starts without waiting for a new one.
+    std::vector<TBrowserPage*> sparePages;
+    std::deque<TBlockRequest> blocks; // the one shown first
     TBlockPageWindow* window = nullptr;
 };

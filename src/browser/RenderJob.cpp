@@ -3,8 +3,6 @@
 #include "browser/BrowserPage.h"
 #include "browser/SettleWatch.h"
 
-#include <QWebEngineSettings>
-
 namespace {
 
 // How long a page that did not settle is given to hand over its DOM.
@@ -12,10 +10,8 @@ constexpr int kSnapshotMs = 3000;
 
 } // namespace
 
-TRenderJob::TRenderJob(QWebEngineProfile* profile, const QString& url, int timeoutMs, int settleMs,
-                       QObject* parent)
-    : QObject(parent), page(new TBrowserPage(profile, this)), watch(new TSettleWatch(page, settleMs, this)) {
-    page->settings()->setAttribute(QWebEngineSettings::AutoLoadImages, false);
+TRenderJob::TRenderJob(TBrowserPage* lent, const QString& url, int timeoutMs, int settleMs, QObject* parent)
+    : QObject(parent), page(lent), watch(new TSettleWatch(lent, settleMs, this)) {
     connect(watch, &TSettleWatch::settled, this, [this] { Finish(true); });
     timeout.setSingleShot(true);
     connect(&timeout, &QTimer::timeout, this, [this] { Finish(false); });

@@ -5,18 +5,20 @@
 #include <QObject>
 #include <QTimer>
 
-class QWebEngineProfile;
 class TBrowserPage;
 class TSettleWatch;
 
-// One page rendered off screen on the GUI thread: loads `url`, and once it has settled or
-// `timeoutMs` has passed, emits finished() with the page as it stands. Images are not loaded:
-// they change no text. The owner deletes the job after finished(), or earlier to abandon it.
+// One page rendered off screen on the GUI thread: loads `url` into `page`, and once it has
+// settled or `timeoutMs` has passed, emits finished() with the page as it stands. The page is
+// lent: it outlives the job, whose owner deletes the job after finished(), or earlier to abandon
+// it.
 class TRenderJob final : public QObject {
     Q_OBJECT
 public:
-    TRenderJob(QWebEngineProfile* profile, const QString& url, int timeoutMs, int settleMs, QObject* parent);
+    TRenderJob(TBrowserPage* page, const QString& url, int timeoutMs, int settleMs, QObject* parent);
     Q_DISABLE_COPY_MOVE(TRenderJob)
+
+    TBrowserPage* Page() const { return page; }
 
 signals:
     void finished(const TRenderedPage& page);

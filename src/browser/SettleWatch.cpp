@@ -32,6 +32,9 @@ TSettleWatch::TSettleWatch(QWebEnginePage* page, int settleMs, QObject* parent)
 }
 
 void TSettleWatch::OnLoading(const QWebEngineLoadingInfo& info) {
+    // A page put aside is parked on the blank page; that load may end after the next one began.
+    if (info.url() == QUrl(QStringLiteral("about:blank")))
+        return;
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
         loaded = false;

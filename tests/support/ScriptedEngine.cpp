@@ -55,8 +55,18 @@ const QString ScriptedEngine::kScriptText = QStringLiteral("Written by a script 
 
 ScriptedEngine::ScriptedEngine(bool check) {
     const QString base = server.baseUrl();
+    // The browser keeps its connections open; closing each one after its answer lets the server
+    // stop at once instead of waiting out its keep-alive time.
+    const auto serve = [this](const std::string& path, const QByteArray& body, int status) {
+        server.Get(path, [body, status](const httplib::Request&, httplib::Response& res) {
+            res.status = status;
+            res.set_header("Connection", "close");
+            res.set_content(body.toStdString(), kHtml);
+        });
+    };
     server.Get(
         "/search", [base, check, checks = checks](const httplib::Request& req, httplib::Response& res) {
+            res.set_header("Connection", "close");
             if (check && req.get_header_value("Cookie").find("checked=1") == std::string::npos) {
                 ++*checks;
                 const QString target = QString::fromStdString(req.target).toHtmlEscaped();
@@ -67,26 +77,30 @@ ScriptedEngine::ScriptedEngine(bool check) {
                             kHtml);
         });
     server.Post("/sorry/solve", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_header("Connection", "close");
         res.set_header("Set-Cookie", "checked=1; Path=/; Max-Age=3600");
         res.set_redirect(req.has_param("continue") ? req.get_param_value("continue") : "/search", 303);
     });
     server.Get("/yandsearch", [base](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Connection", "close");
         res.set_content(scriptedPage("Yandex", "<ul id=box class=serp-list></ul>", yandexItems(base)), kHtml);
     });
     for (int n = 1; n <= kResults; ++n) {
         const std::string num = std::to_string(n);
-        server.Serve("/pages/" + num + ".html",
-                     QByteArray::fromStdString("<html><head><title>Page " + num +
-                                               "</title></head><body><p>Page " + num +
-                                               " text.</p><p id=text></p><script>setTimeout(function () {"
-                                               "document.getElementById('text').textContent = '") +
-                         kScriptText.toUtf8() + "'; }, 50);</script></body></html>");
+        serve("/pages/" + num + ".html",
+              QByteArray::fromStdString("<html><head><title>Page " + num + "</title></head><body><p>Page " +
+                                        num +
+                                        " text.</p><p id=text></p><script>setTimeout(function () {"
+                                        "document.getElementById('text').textContent = '") +
+                  kScriptText.toUtf8() + "'; }, 50);</script></body></html>",
+              200);
     }
-    server.Serve("/pages/missing.html", "<html><body><p>Not here.</p></body></html>", "text/html", 404);
+    serve("/pages/missing.html", "<html><body><p>Not here.</p></body></html>", 404);
     // Never settles: the DOM changes every 20 ms.
-    server.Serve("/pages/restless.html",
-                 "<html><body><p id=tick>0</p><script>var n = 0; setInterval(function () {"
-                 "document.getElementById('tick').textContent = ++n; }, 20);</script></body></html>");
+    serve("/pages/restless.html",
+          "<html><body><p id=tick>0</p><script>var n = 0; setInterval(function () {"
+          "document.getElementById('tick').textContent = ++n; }, 20);</script></body></html>",
+          200);
 }
 
 QString ScriptedEngine::hostPort() const {
