@@ -86,9 +86,10 @@ void TBrowserRenderer::EndRender(const std::shared_ptr<TBrowserTicket>& ticket, 
     if (TRenderJob* job = it->job) {
         TBrowserPage* page = job->Page();
         job->deleteLater(); // may be inside its own signal
-        // A page that did not settle may be stuck in a script; it goes with its job.
+        // A page that did not settle may be stuck in a script; it goes with its job. A settled
+        // one keeps its document until the next load: a load issued while another navigation
+        // (to a blank page, say) is still under way may never report its own end.
         if (keepPage && int(sparePages.size()) < RenderThreadCount()) {
-            page->setUrl(QUrl(QStringLiteral("about:blank")));
             sparePages.push_back(page);
         } else {
             page->deleteLater();

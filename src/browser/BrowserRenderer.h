@@ -64,8 +64,8 @@ private:
     QWebEngineProfile* profile;
     bool windows;
     std::deque<TRenderRequest> renders; // the running ones first, then the queued ones
-    // Pages of settled renders, parked on the blank page: a page keeps its renderer process, so
-    // the next render starts without waiting for a new one.
+    // Pages of settled renders, idle: a page keeps its renderer process, so the next render
+    // starts without waiting for a new one.
     std::vector<TBrowserPage*> sparePages;
     std::deque<TBlockRequest> blocks; // the one shown first
     TBlockPageWindow* window = nullptr;

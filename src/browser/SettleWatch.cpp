@@ -32,33 +32,33 @@ TSettleWatch::TSettleWatch(QWebEnginePage* page, int settleMs, QObject* parent)
 }
 
 void TSettleWatch::OnLoading(const QWebEngineLoadingInfo& info) {
-    // A page put aside is parked on the blank page; that load may end after the next one began.
-    if (info.url() == QUrl(QStringLiteral("about:blank")))
-        return;
+    // The engine reports the server's status in the HTTP status domain, on success too.
+    const bool answered = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain;
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
+    case QWebEngineLoadingInfo::LoadStoppedStatus: // another load took its place
         loaded = false;
         poll.stop();
         return;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
-        status = 200;
+        status = answered ? info.errorCode() : 200;
         error.clear();
         break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
-        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
-            // The server answered with an error status and a page of its own.
+        if (answered) {
+            // An error status with a page of the server's own.
             status = info.errorCode();
             error.clear();
             break;
         }
         status = -1;
-        error = info.errorString();
+        error = info.errorString().isEmpty()
+                    ? QStringLiteral("the page did not load (error %1)").arg(info.errorCode())
+                    : info.errorString();
         loaded = true;
         poll.stop();
         emit settled();
         return;
-    case QWebEngineLoadingInfo::LoadStoppedStatus:
-        break;
     }
     loaded = true;
     poll.start();

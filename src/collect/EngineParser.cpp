@@ -124,9 +124,14 @@ void TEngineParser::GetDataFromBrowser(const QString& keyword) {
         std::vector<std::unique_ptr<TSiteInfo>> records;
         const QString blocked = ReadResultPage(asFetched(rendered), keyword, records);
         if (!blocked.isEmpty()) {
+            // Asked on the GUI thread, which nothing may throw into.
             const auto isResultPage = [this, asFetched](const TRenderedPage& p) {
-                std::vector<std::unique_ptr<TSiteInfo>> found;
-                return ReadResultPage(asFetched(p), QString(), found).isEmpty();
+                try {
+                    std::vector<std::unique_ptr<TSiteInfo>> found;
+                    return ReadResultPage(asFetched(p), QString(), found).isEmpty();
+                } catch (const std::exception&) {
+                    return false;
+                }
             };
             const TBlockOutcome outcome = renderer->SolveBlock(Name(), rendered, isResultPage, StopFlag());
             if (outcome == TBlockOutcome::Stopped || StopRequested())
