@@ -8,8 +8,9 @@
 
 // A page as an embedded browser shows it once its scripts have run.
 struct TRenderedPage {
-    // Of the main navigation: 200 for a page that loaded, the server's status for an error
-    // answer (400 and up), -1 when no answer came back (html is then empty).
+    // The server's HTTP status of the main navigation (200 when the engine names none for a
+    // page that loaded), -1 when no answer came back (html is then empty) or none was known
+    // when the time-out came.
     qint32 status = -1;
     QString finalUrl;     // after redirects and script navigation
     QString html;         // document.documentElement.outerHTML
