@@ -2,6 +2,8 @@
 // tag rows and log lines.
 
 #include "collect/GoogleParser.h"
+#include "collect/LogMessages.h"
+#include "collect/PageRenderer.h"
 #include "collect/YandexParser.h"
 #include "platform/InternetZone.h"
 #include "results/RunController.h"
@@ -84,6 +86,7 @@ private slots:
     void pageFields();
     void blockedAndEmptyAnswers();
     void settingsChangedDuringRun();
+    void browserWantedWithoutOne();
 };
 
 void TestEnginesRun::twoPhrasesBothEngines() {
@@ -250,6 +253,28 @@ void TestEnginesRun::settingsChangedDuringRun() {
     QCOMPARE(second.yandexQueries().size(), 1);
     QVERIFY(second.googleQueries().first().endsWith(QLatin1String("&num=50")));
     QVERIFY(second.yandexQueries().first().contains(QLatin1String("&numdoc=50&")));
+}
+
+void TestEnginesRun::browserWantedWithoutOne() {
+    // The core registers no browser: the browser source fails its phrases, and pages asked to be
+    // rendered are fetched as they are, said once per run.
+    QVERIFY(PageRenderer() == nullptr);
+    TestEngines engines;
+    const QByteArray host = engines.hostPort().toLatin1();
+    TRun run("[General]\nFreqRequests=0\n[Google]\nDomain=" + host +
+             "\nSource=browser\n[Yandex]\nDomain=" + host + "\n[Pages]\nRender=browser\n");
+    const QString phrase = QStringLiteral("слон");
+    QVERIFY(run.runToEnd({phrase}));
+
+    QCOMPARE(run.log(lmtError).count(LogMessages::EngineFailed(kGoogle, phrase)), 1);
+    QCOMPARE(run.log(lmtWarning), QStringList{LogMessages::RenderUnavailable()});
+    const QStringList expected = TestEngines::expectedResults();
+    for (int num = 1; num <= expected.size(); ++num) {
+        QCOMPARE(run.row(kGoogle, phrase, num), -1);
+        const int r = run.row(kYandex, phrase, num);
+        QVERIFY(r >= 0);
+        QCOMPARE(run.number(r, "respcode"), expected[num - 1].contains(QLatin1String("missing")) ? 404 : 200);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestEnginesRun)

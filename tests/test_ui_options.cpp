@@ -411,6 +411,7 @@ void TestOptionsDialog::sourceFields_data() {
         << QStringList{QStringLiteral("edtApiUrl"),      QStringLiteral("edtApiLogin"),
                        QStringLiteral("edtApiPassword"), QStringLiteral("edtApiLocation"),
                        QStringLiteral("edtApiLanguage"), QStringLiteral("chkShowSecrets")};
+    QTest::addRow("Yandex browser") << QStringLiteral("Y") << QStringLiteral("browser") << QStringList{};
 }
 
 void TestOptionsDialog::sourceFields() {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -116,7 +117,10 @@ void PrintFigures(const std::vector<TFigure>& figures) {
 
 int RunBenchmarks(int argc, char** argv,
                   const std::function<std::vector<TFigure>(const TMedianReporter&)>& summary) {
-    QCoreApplication app(argc, argv);
+    // A program that needs more than the core application makes its own first.
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
     // Defaults that suit a shared, noisy machine; the command line can override them.
     std::vector<char*> args(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=5";

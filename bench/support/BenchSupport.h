@@ -66,7 +66,8 @@ struct TFigure {
 // Prints the summary block that docs/benchmarks.md quotes.
 void PrintFigures(const std::vector<TFigure>& figures);
 
-// The main of every benchmark program: a QCoreApplication, five interleaved repetitions
+// The main of every benchmark program: a QCoreApplication (unless the program made its own
+// application first), five interleaved repetitions
 // unless the command line says otherwise, then `summary` with the medians.
 int RunBenchmarks(int argc, char** argv,
                   const std::function<std::vector<TFigure>(const TMedianReporter&)>& summary);

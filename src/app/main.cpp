@@ -7,6 +7,19 @@
 #include "ui/ChartBatch.h"
 #include "ui/GuiEntry.h"
 
+#ifdef PK_WITH_BROWSER
+#include "browser/BrowserEnvironment.h"
+#include "browser/BrowserProfile.h"
+#include "browser/BrowserRenderer.h"
+#include "settings/RenderSettings.h"
+#include "settings/Settings.h"
+#include "settings/SourceSettings.h"
+#include "ui/ResultsChart.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#endif
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
@@ -30,6 +43,40 @@ QStringList Arguments(int argc, char** argv) {
         args.append(QString::fromLocal8Bit(argv[i]));
     return args;
 }
+
+#ifdef PK_WITH_BROWSER
+// The embedded browser, registered for the collection. Block-page windows only where a window
+// can be seen.
+std::unique_ptr<TBrowserRenderer> StartBrowser(bool windows) {
+    const QString platform = QGuiApplication::platformName();
+    windows = windows && platform != u"offscreen" && platform != u"minimal";
+    auto renderer = std::make_unique<TBrowserRenderer>(DefaultBrowserFolder(), windows);
+    SetPageRenderer(renderer.get());
+    return renderer;
+}
+
+// Whether a batch run needs the browser: an engine's source is the browser, or pages are to be
+// measured as rendered.
+bool BatchNeedsBrowser() {
+    for (const QString& section : {QStringLiteral("Google"), QStringLiteral("Yandex")})
+        if (LoadSourceParams(section).Source == TSourceKind::Browser)
+            return true;
+    return RenderPagesInBrowser();
+}
+
+// A batch run with the browser: it needs the application object of the widgets, on the offscreen
+// platform when there is no display; block pages become error lines.
+int RunBatchWithBrowser(int& argc, char** argv, TBatchRequest request) {
+    if (!HaveDisplay())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareBrowserEnvironment();
+    QApplication app(argc, argv);
+    const std::unique_ptr<TBrowserRenderer> browser = StartBrowser(false);
+    if (!request.chartFile.isEmpty())
+        request.writeChart = &SaveTabChart;
+    return RunBatchMode(request);
+}
+#endif
 
 } // namespace
 
@@ -69,6 +116,10 @@ int main(int argc, char** argv) {
     if (cmd.mode == TCommandLine::TMode::Batch) {
         const TBatchRequest request{cmd.phrasesFile, cmd.exportFile, cmd.tab, cmd.chartFile, cmd.measure, {},
                                     !cmd.noHistory};
+#ifdef PK_WITH_BROWSER
+        if (BatchNeedsBrowser())
+            return RunBatchWithBrowser(argc, argv, request);
+#endif
         if (!cmd.chartFile.isEmpty())
             return RunBatchWithChart(argc, argv, request);
         // No window and no display: the core application is enough.
@@ -99,5 +150,10 @@ int main(int argc, char** argv) {
                                      "(pellova-kwendari --help explains it.)\n"));
         return kBatchBadArguments;
     }
+#ifdef PK_WITH_BROWSER
+    PrepareBrowserEnvironment();
+    return RunGui(argc, argv, [] { return std::unique_ptr<QObject>(StartBrowser(true)); });
+#else
     return RunGui(argc, argv);
+#endif
 }

@@ -2,12 +2,14 @@
 
 #include "collect/BlockedPage.h"
 #include "collect/LogMessages.h"
+#include "collect/PageRenderer.h"
 #include "collect/QueryMask.h"
 #include "collect/UrlEncoding.h"
 #include "collect/sources/ApiSource.h"
 #include "pages/TextMeasures.h"
 #include "platform/HtmlDocument.h"
 #include "platform/LogData.h"
+#include "settings/RenderSettings.h"
 #include "settings/TOptions.h"
 
 #include <exception>
@@ -33,6 +35,8 @@ void TEngineParser::GetDataFromEngine(const QString& keyword) {
     const TSourceParams params = SourceParams();
     if (params.Source == TSourceKind::Html)
         GetDataFromHtml(keyword);
+    else if (params.Source == TSourceKind::Browser)
+        GetDataFromBrowser(keyword);
     else
         GetDataFromApi(keyword, params);
 }
@@ -57,7 +61,7 @@ void TEngineParser::GetDataFromApi(const QString& keyword, const TSourceParams& 
     }
 }
 
-void TEngineParser::GetDataFromHtml(const QString& keyword) {
+bool TEngineParser::QueryUrl(const QString& keyword, QString& url) const {
     // The phrase is encoded as a query component, so "&", "#", "+", "=" and "%" in it stay
     // part of the phrase instead of changing the query.
     QVariantList args{EncodeQueryComponent(keyword)};
@@ -67,36 +71,113 @@ void TEngineParser::GetDataFromHtml(const QString& keyword) {
         SendToLog(lmtError, ErrorLine(keyword),
                   QStringLiteral("The query mask \"") + Mask() +
                       QStringLiteral("\" does not fit its arguments"));
-        return;
+        return false;
     }
-    const QString url = QStringLiteral("http://") + Domain() + QLatin1Char('/') + URL() + query;
-    const THttpResult page = GetPage(url);
+    url = QStringLiteral("http://") + Domain() + QLatin1Char('/') + URL() + query;
+    return true;
+}
 
+void TEngineParser::GetDataFromHtml(const QString& keyword) {
+    QString url;
+    if (!QueryUrl(keyword, url))
+        return;
+    const THttpResult page = GetPage(url);
     try {
-        THtmlDocument document;
-        document.write(page.body);
-        const QString blocked = DescribeBlockedPage(page, document);
+        std::vector<std::unique_ptr<TSiteInfo>> records;
+        const QString blocked = ReadResultPage(page, keyword, records);
         if (!blocked.isEmpty()) {
             SendToLog(lmtError, ErrorLine(keyword), blocked);
             return;
         }
-        int count = WalkResults(document, keyword, [this](TSiteInfo* record) { RegisterResult(record); });
-        if (count == 0) {
-            // Pages in today's markup (rendered by a browser, saved by a user).
-            for (const TSerpItem& item : markup.walkToday(document))
-                RegisterResult(NewRecord(item, ++count, keyword));
-        }
-        if (count == 0) {
-            const QString notice = DescribeBlockNotice(document);
-            if (!notice.isEmpty()) {
-                SendToLog(lmtError, ErrorLine(keyword), notice);
-                return;
-            }
-        }
-        SendToLog(lmtInfo, LogMessages::ResultsReceived(Name(), count));
+        RegisterResults(records);
     } catch (const std::exception& e) {
         SendToLog(lmtError, ErrorLine(keyword), QString::fromUtf8(e.what()));
     }
+}
+
+void TEngineParser::GetDataFromBrowser(const QString& keyword) {
+    QString url;
+    if (!QueryUrl(keyword, url))
+        return;
+    IPageRenderer* renderer = PageRenderer();
+    if (!renderer) {
+        SendToLog(lmtError, ErrorLine(keyword),
+                  QStringLiteral("the browser source needs the embedded browser, which this program "
+                                 "does not have here"));
+        return;
+    }
+    TRenderedPage rendered = renderer->Render(url, RenderTimeoutSeconds() * 1000, StopFlag());
+    if (StopRequested())
+        return;
+    if (rendered.status < 0 && rendered.html.isEmpty()) {
+        SendToLog(lmtError, ErrorLine(keyword), rendered.error);
+        return;
+    }
+    const auto asFetched = [](const TRenderedPage& p) {
+        THttpResult page;
+        page.status = p.status;
+        page.body = p.html;
+        page.finalUrl = p.finalUrl;
+        return page;
+    };
+    try {
+        std::vector<std::unique_ptr<TSiteInfo>> records;
+        const QString blocked = ReadResultPage(asFetched(rendered), keyword, records);
+        if (!blocked.isEmpty()) {
+            // Asked on the GUI thread, which nothing may throw into.
+            const auto isResultPage = [this, asFetched](const TRenderedPage& p) {
+                try {
+                    std::vector<std::unique_ptr<TSiteInfo>> found;
+                    return ReadResultPage(asFetched(p), QString(), found).isEmpty();
+                } catch (const std::exception&) {
+                    return false;
+                }
+            };
+            const TBlockOutcome outcome = renderer->SolveBlock(Name(), rendered, isResultPage, StopFlag());
+            if (outcome == TBlockOutcome::Stopped || StopRequested())
+                return;
+            if (outcome != TBlockOutcome::Solved) {
+                SendToLog(lmtError, ErrorLine(keyword),
+                          outcome == TBlockOutcome::Skipped ? blocked + QStringLiteral(" (skipped)")
+                                                            : blocked);
+                return;
+            }
+            records.clear();
+            const QString still = ReadResultPage(asFetched(rendered), keyword, records);
+            if (!still.isEmpty()) {
+                SendToLog(lmtError, ErrorLine(keyword), still);
+                return;
+            }
+        }
+        RegisterResults(records);
+    } catch (const std::exception& e) {
+        SendToLog(lmtError, ErrorLine(keyword), QString::fromUtf8(e.what()));
+    }
+}
+
+QString TEngineParser::ReadResultPage(const THttpResult& page, const QString& keyword,
+                                      std::vector<std::unique_ptr<TSiteInfo>>& records) const {
+    THtmlDocument document;
+    document.write(page.body);
+    const QString blocked = DescribeBlockedPage(page, document);
+    if (!blocked.isEmpty())
+        return blocked;
+    WalkResults(document, keyword, [&records](TSiteInfo* record) { records.emplace_back(record); });
+    if (records.empty()) {
+        // Pages in today's markup (rendered by a browser, saved by a user).
+        int num = 0;
+        for (const TSerpItem& item : markup.walkToday(document))
+            records.emplace_back(NewRecord(item, ++num, keyword));
+    }
+    return records.empty() ? DescribeBlockNotice(document) : QString();
+}
+
+void TEngineParser::RegisterResults(std::vector<std::unique_ptr<TSiteInfo>>& records) {
+    const int count = static_cast<int>(records.size());
+    for (std::unique_ptr<TSiteInfo>& record : records)
+        RegisterResult(record.release());
+    records.clear();
+    SendToLog(lmtInfo, LogMessages::ResultsReceived(Name(), count));
 }
 
 TSiteInfo* TEngineParser::NewRecord(const TSerpItem& item, int num, const QString& keyword) const {

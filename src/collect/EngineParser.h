@@ -8,6 +8,8 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class THtmlDocument;
 class THtmlElement;
@@ -51,7 +53,17 @@ protected:
 
 private:
     QString ErrorLine(const QString& keyword) const;
+    // The query URL of `keyword`; false, with an error row, when the mask does not fit.
+    bool QueryUrl(const QString& keyword, QString& url) const;
     void GetDataFromHtml(const QString& keyword);
+    void GetDataFromBrowser(const QString& keyword);
+    // Reads the organic results of a loaded result page into `records`, in position order.
+    // Returns why the page is a block page instead, "" for a result page (with or without
+    // results). Touches nothing but its arguments, so the block window may ask it too.
+    QString ReadResultPage(const THttpResult& page, const QString& keyword,
+                           std::vector<std::unique_ptr<TSiteInfo>>& records) const;
+    // Registers the records of a result page and logs their count.
+    void RegisterResults(std::vector<std::unique_ptr<TSiteInfo>>& records);
     void GetDataFromApi(const QString& keyword, const TSourceParams& params);
     // A record of the result at position `num`, with its snippet measures.
     TSiteInfo* NewRecord(const TSerpItem& item, int num, const QString& keyword) const;

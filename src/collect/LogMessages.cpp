@@ -26,6 +26,15 @@ QString PageFinished(const QString& engine, const QString& url) {
     return engine + QStringLiteral(". Парсинг сайта завершен: ") + url;
 }
 
+QString PageNotSettled(const QString& engine, const QString& url, int seconds) {
+    return engine +
+           QStringLiteral(". Страница не успокоилась за %1 с, измерено то, что было: ").arg(seconds) + url;
+}
+
+QString RenderUnavailable() {
+    return QStringLiteral("Отрисовка страниц браузером недоступна, страницы измеряются без неё.");
+}
+
 QString PageMarkupCut(const QString& engine, const QString& url) {
     return engine +
            QStringLiteral(

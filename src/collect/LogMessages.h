@@ -21,6 +21,10 @@ QString PageStarted(const QString& engine, const QString& url);
 QString PageFinished(const QString& engine, const QString& url);
 // "Google. Разметка страницы выходит за пределы разбора, измерено то, что в них укладывается: http://..."
 QString PageMarkupCut(const QString& engine, const QString& url);
+// "Google. Страница не успокоилась за 20 с, измерено то, что было: http://..."
+QString PageNotSettled(const QString& engine, const QString& url, int seconds);
+// "Отрисовка страниц браузером недоступна, страницы измеряются без неё."
+QString RenderUnavailable();
 // "Ошибка парсинга. url: http://..."
 QString PageFailed(const QString& url);
 // "Google. Ошибка выполнения запроса http://..."

@@ -1,10 +1,12 @@
 #include "collect/Parser.h"
 
 #include "collect/LogMessages.h"
+#include "collect/PageRenderer.h"
 #include "pages/PageExtraction.h"
 #include "platform/HtmlDocument.h"
 #include "platform/LogData.h"
 #include "platform/Semaphore.h"
+#include "settings/RenderSettings.h"
 #include "settings/Settings.h"
 
 #include <exception>
@@ -26,6 +28,30 @@ QString DescribeCuts(const TMarkupCuts& cuts) {
 
 } // namespace
 
+THttpResult TParser::FetchForAnalysis(const QString& url) {
+    if (!RenderPagesInBrowser())
+        return GetPage(url);
+    IPageRenderer* renderer = PageRenderer();
+    if (!renderer) {
+        if (!renderFallbackLogged.exchange(true))
+            SendToLog(lmtWarning, LogMessages::RenderUnavailable());
+        return GetPage(url);
+    }
+    const int seconds = RenderTimeoutSeconds();
+    const TRenderedPage rendered = renderer->Render(url, seconds * 1000, StopFlag());
+    if (!StopRequested()) {
+        if (rendered.status < 0 && rendered.html.isEmpty())
+            SendToLog(lmtError, LogMessages::RequestFailed(Name(), url), rendered.error);
+        else if (!rendered.settled)
+            SendToLog(lmtWarning, LogMessages::PageNotSettled(Name(), url, seconds));
+    }
+    THttpResult page;
+    page.status = rendered.status;
+    page.body = rendered.html;
+    page.finalUrl = rendered.finalUrl;
+    return page;
+}
+
 void TParser::ParseSite(TSiteInfo* Sender) {
     TSiteInfo* record = Sender;
     const QString url = record->url;
@@ -33,7 +59,7 @@ void TParser::ParseSite(TSiteInfo* Sender) {
 
     QString body;
     try {
-        const THttpResult page = GetPage(url);
+        const THttpResult page = FetchForAnalysis(url);
         record->RespCode = page.status;
         body = page.body;
     } catch (const std::exception& e) {

@@ -16,6 +16,7 @@ TParser::~TParser() = default;
 
 void TParser::GetResult(const TKeywords* Sender) {
     isComplete = false;
+    renderFallbackLogged = false;
     for (const QString& phrase : Sender->words) {
         if (StopRequested())
             return; // closing: no watcher, the owner is draining the pool

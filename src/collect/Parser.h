@@ -79,6 +79,9 @@ protected:
 
 private:
     void CompletionWatcher();
+    // The page of a result as the page analysis measures it: fetched, or rendered by the
+    // embedded browser when [Pages] Render asks for it and the program has one.
+    THttpResult FetchForAnalysis(const QString& url);
     IParserHost* host;
     QString name;
     TSharedText domain;
@@ -87,4 +90,6 @@ private:
     std::vector<TTaskHandle> tasks;
     TTaskHandle checktask;
     TStopFlag ownStop{false};
+    // Whether this run has said that pages are fetched because no browser is registered.
+    std::atomic<bool> renderFallbackLogged{false};
 };

@@ -65,6 +65,15 @@ template <typename TSetting> constexpr TSetting InEngineSection(TSetting setting
     return setting;
 }
 
+// [Pages]: how a result page is measured. Render is "raw" (the page as the server sends it) or
+// "browser" (the DOM after the embedded browser has run its scripts); RenderThreads pages render
+// at once; a page that has not settled after RenderTimeout seconds is measured as it stands.
+inline constexpr TTextSetting Render{u"Pages", u"Render", u"raw"};
+inline constexpr TIntSetting RenderThreads{u"Pages", u"RenderThreads", 2};
+inline constexpr TIntSetting RenderTimeout{u"Pages", u"RenderTimeout", 20};
+// [Browser]: a loaded page counts as settled once its DOM has not changed for SettleMs.
+inline constexpr TIntSetting BrowserSettleMs{u"Browser", u"SettleMs", 500};
+
 // [Position]: the main window's side panel widths.
 inline constexpr TIntSetting LeftWidth{u"Position", u"LWidth", 180};
 inline constexpr TIntSetting RightWidth{u"Position", u"RWidth", 320};

@@ -31,9 +31,9 @@ QStringList TSourceParams::Secrets() const {
 }
 
 const QStringList& SourceNames() {
-    static const QStringList names{QStringLiteral("html"), QStringLiteral("yandex-cloud"),
-                                   QStringLiteral("xml"), QStringLiteral("serpapi"),
-                                   QStringLiteral("dataforseo")};
+    static const QStringList names{QStringLiteral("html"),       QStringLiteral("yandex-cloud"),
+                                   QStringLiteral("xml"),        QStringLiteral("serpapi"),
+                                   QStringLiteral("dataforseo"), QStringLiteral("browser")};
     return names;
 }
 

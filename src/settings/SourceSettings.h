@@ -6,8 +6,9 @@
 #include <QStringList>
 
 // Where an engine's organic results come from: its own result page (the walk of the engine
-// parser) or one of the search APIs. Kept per engine in sections "Google" and "Yandex".
-enum class TSourceKind { Html, YandexCloud, Xml, SerpApi, DataForSeo };
+// parser), one of the search APIs, or the result page as the embedded browser renders it. Kept
+// per engine in sections "Google" and "Yandex".
+enum class TSourceKind { Html, YandexCloud, Xml, SerpApi, DataForSeo, Browser };
 
 // The source settings of one engine section. Secrets (ApiKey, IamToken, ApiPassword) live
 // here and in config.ini only: never in a log row, the CSV, a window or an error text.
@@ -36,8 +37,8 @@ constexpr qint32 FirstPage = SettingsKeys::FirstPage.defaultValue;
 constexpr qint32 PageSize = SettingsKeys::PageSize.defaultValue;
 } // namespace SourceDefaults
 
-// The names written as "Source" ("html", "yandex-cloud", "xml", "serpapi", "dataforseo"), in
-// TSourceKind order.
+// The names written as "Source" ("html", "yandex-cloud", "xml", "serpapi", "dataforseo",
+// "browser"), in TSourceKind order.
 const QStringList& SourceNames();
 QString SourceName(TSourceKind kind);
 // An unknown or empty name reads as Html, so a typing error keeps today's behaviour.

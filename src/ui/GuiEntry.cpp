@@ -9,7 +9,7 @@
 
 #include <memory>
 
-int RunGui(int argc, char** argv) {
+int RunGui(int argc, char** argv, const TGuiServices& startServices) {
     QApplication app(argc, argv);
     // The desktop entry's name lets a Wayland desktop match the window to its menu entry and
     // icon; the window icon is the theme's when installed, else the built-in copy.
@@ -20,6 +20,7 @@ int RunGui(int argc, char** argv) {
     DMMain = dataModule.get();
     QApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral(PK_APP_ID), QIcon(QStringLiteral(":/icons/pellova-kwendari.svg"))));
+    const std::unique_ptr<QObject> services = startServices ? startServices() : nullptr;
     int result = 0;
     {
         TMainForm form;

@@ -24,6 +24,7 @@ QString UrlHint(TSourceKind kind, bool yandex) {
         return yandex ? QStringLiteral("api.dataforseo.com, yandex")
                       : QStringLiteral("api.dataforseo.com, google");
     case TSourceKind::Html:
+    case TSourceKind::Browser:
         break;
     }
     return {};
@@ -122,7 +123,7 @@ QList<TSourceKind> TSourceFields::Offered(bool yandex) {
     QList<TSourceKind> kinds{TSourceKind::Html};
     if (yandex)
         kinds << TSourceKind::YandexCloud;
-    kinds << TSourceKind::Xml << TSourceKind::SerpApi << TSourceKind::DataForSeo;
+    kinds << TSourceKind::Xml << TSourceKind::SerpApi << TSourceKind::DataForSeo << TSourceKind::Browser;
     return kinds;
 }
 
@@ -175,7 +176,7 @@ void TSourceFields::ShowFieldsOf(TSourceKind kind) {
     const bool urlKey = kind == TSourceKind::Xml || kind == TSourceKind::SerpApi;
     const bool dfs = kind == TSourceKind::DataForSeo;
     const QList<std::pair<QWidget*, bool>> rows{
-        {edtApiUrl, kind != TSourceKind::Html},
+        {edtApiUrl, kind != TSourceKind::Html && kind != TSourceKind::Browser},
         {edtApiKey, cloud || urlKey},
         {edtIamToken, cloud},
         {edtFolderId, cloud},

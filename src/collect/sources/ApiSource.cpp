@@ -19,6 +19,7 @@ std::unique_ptr<TApiSource> MakeApiSource(TSourceKind kind) {
     case TSourceKind::DataForSeo:
         return NewDataForSeoSource();
     case TSourceKind::Html:
+    case TSourceKind::Browser:
         break;
     }
     return nullptr;
