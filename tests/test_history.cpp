@@ -312,6 +312,23 @@ void TestHistory::batchRunKeptAndReopened() {
                                             dir.filePath(QStringLiteral("n.csv")), c, config});
     QCOMPARE(missing.exitCode, 2);
     QVERIFY2(missing.err.contains("no run 999"), missing.err.constData());
+
+    // Each engine's source is the one it ran with: here Yandex asks a search API that does not
+    // answer (its error line ends its part) while Google reads its result page.
+    QByteArray apiConfig = ReadAll(config);
+    apiConfig.replace("[Yandex]\n", "[Yandex]\nSource=xml\nApiUrl=http://127.0.0.1:9/search/xml\n");
+    const QString api = write(QStringLiteral("kept-api.ini"), apiConfig);
+    const TProgramRun viaApi =
+        RunProgram({QStringLiteral("--batch"), phrases, e, dir.filePath(QStringLiteral("api.csv")), c, api});
+    QVERIFY2(viaApi.exitCode == 0, viaApi.err.constData());
+    THistoryStore store;
+    QVERIFY(store.Open(database));
+    QCOMPARE(store.Run(ids[0])->sources,
+             (QList<QPair<QString, QString>>{{QStringLiteral("Яндекс"), QStringLiteral("html")},
+                                             {QStringLiteral("Google"), QStringLiteral("html")}}));
+    QCOMPARE(store.Run(KeptRunId(viaApi))->sources,
+             (QList<QPair<QString, QString>>{{QStringLiteral("Яндекс"), QStringLiteral("xml")},
+                                             {QStringLiteral("Google"), QStringLiteral("html")}}));
 }
 
 void TestHistory::killedRunIsIncomplete() {

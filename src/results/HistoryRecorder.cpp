@@ -1,11 +1,13 @@
 #include "results/HistoryRecorder.h"
 
+#include "collect/EngineParser.h"
 #include "collect/Parser.h"
 #include "platform/LogData.h"
 #include "platform/Semaphore.h"
 #include "results/HistorySettings.h"
 #include "results/ResultFields.h"
 #include "results/RunController.h"
+#include "settings/SourceSettings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -15,8 +17,11 @@
 
 namespace {
 
-// Where each engine's results come from: today always its result page.
-const QString kHtmlSource = QStringLiteral("html");
+// Where an engine's results come from ("html", "browser", "serpapi", ...): its parser's source.
+QString SourceOf(const TParser* parser) {
+    const auto* engine = dynamic_cast<const TEngineParser*>(parser);
+    return SourceName(engine ? engine->SourceParams().Source : TSourceKind::Html);
+}
 
 // Room made for the rows of one flush, so that copying them does not grow the batch's vectors
 // over and over (a busy run delivers a few thousand rows per flush).
@@ -83,7 +88,7 @@ void THistoryRecorder::BeginRun() {
     start.started = QDateTime::currentDateTime();
     start.phrases = controller.Phrases();
     for (const TParser* parser : {controller.YParser(), controller.GParser()})
-        start.sources.append({parser->Name(), kHtmlSource});
+        start.sources.append({parser->Name(), SourceOf(parser)});
     start.yandexName = controller.YParser()->Name();
     start.settingsJson = SettingsSnapshotJson();
     QString error;
