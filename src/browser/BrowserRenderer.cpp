@@ -12,6 +12,7 @@
 #include <QWebEngineSettings>
 
 #include <algorithm>
+#include <utility>
 
 TBrowserRenderer::TBrowserRenderer(const QString& folder, bool windows, QObject* parent)
     : QObject(parent), profile(NewBrowserProfile(folder, this)), windows(windows) {}
@@ -21,6 +22,8 @@ TBrowserRenderer::~TBrowserRenderer() {
         SetPageRenderer(nullptr);
     // Pages go before their profile, which the engine would otherwise keep alive past its end.
     delete window;
+    for (const QPointer<TBlockPageWindow>& closing : std::as_const(closingWindows))
+        delete closing.data();
     renders.clear();
     sparePages.clear();
     const QObjectList children = this->children();
@@ -146,6 +149,8 @@ void TBrowserRenderer::CancelBlock(const std::shared_ptr<TBrowserTicket>& ticket
         window->disconnect(this);
         window->Abandon();
         window->deleteLater(); // may be inside its own signal
+        closingWindows.removeAll(nullptr);
+        closingWindows.append(window);
         window = nullptr;
     }
     blocks.erase(it);

@@ -2,7 +2,9 @@
 
 #include "collect/PageRenderer.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <deque>
@@ -69,4 +71,7 @@ private:
     std::vector<TBrowserPage*> sparePages;
     std::deque<TBlockRequest> blocks; // the one shown first
     TBlockPageWindow* window = nullptr;
+    // Windows that have answered and wait for their deferred delete; deleted with the renderer
+    // at the latest, so that none outlives the profile.
+    QList<QPointer<TBlockPageWindow>> closingWindows;
 };
