@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QWebEngineCookieStore>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QtConcurrent>
@@ -111,6 +112,7 @@ private slots:
     void renderedPageText();
     void renderOutcome_data();
     void renderOutcome();
+    void popupsAndDownloadsRefused();
     void batchModeWithoutDisplay();
 
 private:
@@ -289,6 +291,29 @@ void TestBrowserSource::renderOutcome() {
     QCOMPARE(page.settled, settled);
     QCOMPARE(page.finalUrl, url);
     QVERIFY2(page.html.contains(htmlHolds), qPrintable(page.html.left(400)));
+}
+
+void TestBrowserSource::popupsAndDownloadsRefused() {
+    // A page that opens a window and starts a download as it loads: it is measured as usual,
+    // the window's page is never asked for, and the download is cancelled before it writes
+    // anything.
+    ScriptedEngine engine;
+    TempConfig config;
+    config.write(engine.configIni(QStringLiteral("html"), QStringLiteral("html")));
+    QSignalSpy downloads(browser->Profile(), &QWebEngineProfile::downloadRequested);
+    TStopFlag stop{false};
+    const QString url = engine.url(QStringLiteral("/pages/hostile.html"));
+    QFuture<TRenderedPage> future = QtConcurrent::run([&] { return browser->Render(url, 20000, stop); });
+    QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 30000);
+    const TRenderedPage page = future.result();
+    QCOMPARE(page.status, 200);
+    QVERIFY2(page.html.contains(ScriptedEngine::kScriptText), qPrintable(page.html.left(400)));
+    QTRY_VERIFY_WITH_TIMEOUT(downloads.size() == 1, 10000);
+    auto* download = downloads[0][0].value<QWebEngineDownloadRequest*>();
+    QCOMPARE(download->state(), QWebEngineDownloadRequest::DownloadCancelled);
+    QVERIFY(!QFileInfo::exists(QDir(download->downloadDirectory()).filePath(download->downloadFileName())));
+    QTest::qWait(200);
+    QVERIFY(!engine.requested(QStringLiteral("/pages/popup.html")));
 }
 
 void TestBrowserSource::batchModeWithoutDisplay() {

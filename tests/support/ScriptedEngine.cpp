@@ -96,6 +96,19 @@ ScriptedEngine::ScriptedEngine(bool check) {
               200);
     }
     serve("/pages/missing.html", "<html><body><p>Not here.</p></body></html>", 404);
+    serve("/pages/hostile.html",
+          "<html><body><p id=text></p><script>window.open('/pages/popup.html');"
+          "var a = document.createElement('a'); a.href = '/pages/file.bin'; a.download = 'file.bin';"
+          "document.body.appendChild(a); a.click(); setTimeout(function () {"
+          "document.getElementById('text').textContent = '" +
+              kScriptText.toUtf8() + "'; }, 50);</script></body></html>",
+          200);
+    serve("/pages/popup.html", "<html><body><p>A pop-up.</p></body></html>", 200);
+    server.Get("/pages/file.bin", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Connection", "close");
+        res.set_header("Content-Disposition", "attachment; filename=\"file.bin\"");
+        res.set_content(std::string(4096, 'x'), "application/octet-stream");
+    });
     // Never settles: the DOM changes every 20 ms.
     serve("/pages/restless.html",
           "<html><body><p id=tick>0</p><script>var n = 0; setInterval(function () {"
@@ -109,6 +122,14 @@ QString ScriptedEngine::hostPort() const {
 
 int ScriptedEngine::checksServed() const {
     return checks->load();
+}
+
+bool ScriptedEngine::requested(const QString& path) const {
+    const QByteArray target = path.toUtf8();
+    for (const TestHttpServer::Request& request : server.requests())
+        if (request.target == target)
+            return true;
+    return false;
 }
 
 QByteArray ScriptedEngine::configIni(const QString& googleSource, const QString& yandexSource,

@@ -21,6 +21,8 @@
 //                    script writes into it after loading.
 //   GET /pages/missing.html  404 with a page of its own.
 //   GET /pages/restless.html  a page whose DOM changes every 20 ms, so it never settles.
+//   GET /pages/hostile.html  a page whose script opens /pages/popup.html in a new window and
+//                    starts a download of /pages/file.bin, then writes kScriptText.
 class ScriptedEngine final {
 public:
     explicit ScriptedEngine(bool check = false);
@@ -34,6 +36,8 @@ public:
     QString url(const QString& path) const { return server.url(path); }
     // How many captcha pages were served.
     int checksServed() const;
+    // Whether a request for `path` came.
+    bool requested(const QString& path) const;
 
     // A config.ini for both engines against this server, with each engine's Source, no pause,
     // a short settle time, and `extra` appended (whole sections).
