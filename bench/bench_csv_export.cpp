@@ -14,26 +14,13 @@
 
 namespace {
 
-constexpr int kRows = 100000;
-
-TBenchRun& FilledRun() {
-    static TBenchRun* run = [] {
-        auto* r = new TBenchRun;
-        for (int i = 0; i < kRows; ++i)
-            r->Deliver(NewRecord(i));
-        r->Flush();
-        return r;
-    }();
-    return *run;
-}
-
 QString OutputPath() {
     static QTemporaryDir dir;
     return dir.filePath(QStringLiteral("pkd_export.csv"));
 }
 
 void BM_CsvExport(benchmark::State& state) {
-    TBenchRun& run = FilledRun();
+    TBenchRun& run = FilledBenchRun();
     for (auto _ : state) {
         run.ResultsModel().Flush();
         ExportCsv(run.Controller().dxmdtMain(), run.ResultsModel().Averages(), QStringLiteral("Яндекс"),
@@ -44,7 +31,7 @@ void BM_CsvExport(benchmark::State& state) {
 BENCHMARK(BM_CsvExport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BareCsvFloor(benchmark::State& state) {
-    TBenchRun& run = FilledRun();
+    TBenchRun& run = FilledBenchRun();
     const TMemTable& table = run.Controller().dxmdtMain();
     const int plaintext = table.FieldIndex(QStringLiteral("plaintext"));
     for (auto _ : state) {

@@ -19,26 +19,13 @@
 
 namespace {
 
-constexpr int kRows = 100000;
-
-TBenchRun& FilledRun() {
-    static TBenchRun* run = [] {
-        auto* r = new TBenchRun;
-        for (int i = 0; i < kRows; ++i)
-            r->Deliver(NewRecord(i));
-        r->Flush();
-        return r;
-    }();
-    return *run;
-}
-
 QString OutputPath(const char* name) {
     static QTemporaryDir dir;
     return dir.filePath(QString::fromLatin1(name));
 }
 
 void BM_WorkbookExport(benchmark::State& state) {
-    TBenchRun& run = FilledRun();
+    TBenchRun& run = FilledBenchRun();
     for (auto _ : state) {
         run.ResultsModel().Flush();
         ExportWorkbook(run.Controller().dxmdtMain(), {}, QStringLiteral("All"), QStringLiteral("Яндекс"),
@@ -53,7 +40,7 @@ void BM_WorkbookExport(benchmark::State& state) {
 BENCHMARK(BM_WorkbookExport)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_CsvExportSameRows(benchmark::State& state) {
-    TBenchRun& run = FilledRun();
+    TBenchRun& run = FilledBenchRun();
     for (auto _ : state) {
         run.ResultsModel().Flush();
         ExportCsv(run.Controller().dxmdtMain(), run.ResultsModel().Averages(), QStringLiteral("Яндекс"),

@@ -136,13 +136,13 @@ void TestHistory::storeRoundTrip() {
                                     QStringLiteral("Яндекс"),
                                     QStringLiteral("{}")});
     QVERIFY(id);
-    QVERIFY(store.AppendRows(*id, live.dxmdtMain, 0, live.dxmdtTag, 0, live.dxmdtLog, 0, 1));
+    QVERIFY(store.AppendBatch(CopyNewRows(*id, live.dxmdtMain, 0, live.dxmdtTag, 0, live.dxmdtLog, 0, 1)));
     live.dxmdtMain.AppendRecord(
         Row(QStringLiteral(""), QStringLiteral("Google"), 2, QStringLiteral("http://b/"), 0, 0, -1));
     live.dxmdtTag.AppendRecord({QStringLiteral("description"), QString(), 2});
     live.dxmdtLog.AppendRecord(
         {QDateTime::currentDateTime(), 2, QStringLiteral("Ошибка"), QStringLiteral("x")});
-    QVERIFY(store.AppendRows(*id, live.dxmdtMain, 1, live.dxmdtTag, 1, live.dxmdtLog, 1, 2));
+    QVERIFY(store.AppendBatch(CopyNewRows(*id, live.dxmdtMain, 1, live.dxmdtTag, 1, live.dxmdtLog, 1, 2)));
     QVERIFY(store.EndRun(*id, THistoryRunState::Completed, QDateTime::currentDateTime()));
 
     TStoredRun stored;

@@ -20,12 +20,8 @@ struct TFixture {
         config.write(QByteArray("[General]\r\nFreqRequests=") + QByteArray::number(freqRequests) + "\r\n");
         auto fakeZone = std::make_unique<TFakeInternetZone>(zoneValue);
         zone = fakeZone.get();
-        const auto engine = [script](const QString& name) {
-            return [script, name](IParserHost* host) -> std::unique_ptr<TParser> {
-                return std::make_unique<TTestEngineParser>(host, name, script);
-            };
-        };
-        controller = std::make_unique<TRunController>(engine(kGoogle), engine(kYandex), std::move(fakeZone));
+        controller = std::make_unique<TRunController>(TestEngine(kGoogle, script),
+                                                      TestEngine(kYandex, script), std::move(fakeZone));
     }
 
     TTestEngineParser& engine(const QString& name) const {

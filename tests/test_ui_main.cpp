@@ -66,12 +66,8 @@ public:
         zoneState = std::make_unique<TFakeInternetZone>(zoneValue);
         fakeZone = zoneState.get();
         auto zone = std::make_unique<TZoneProxy>(*zoneState);
-        const auto engine = [script](const QString& name) {
-            return [script, name](IParserHost* host) -> std::unique_ptr<TParser> {
-                return std::make_unique<TTestEngineParser>(host, name, script);
-            };
-        };
-        form = std::make_unique<TMainForm>(engine(kGoogle), engine(kYandex), std::move(zone));
+        form = std::make_unique<TMainForm>(TestEngine(kGoogle, script), TestEngine(kYandex, script),
+                                           std::move(zone));
         attachTesters();
     }
     // The program's own window: the real Google and Yandex parsers reading `configText`.

@@ -42,12 +42,7 @@ private slots:
 
 void TestResultsAverages::flushedAveragesEqualTheFullComputation() {
     TempConfig config;
-    const auto engine = [](const QString& name) {
-        return [name](IParserHost* host) -> std::unique_ptr<TParser> {
-            return std::make_unique<TTestEngineParser>(host, name, TEngineScript());
-        };
-    };
-    TRunController controller(engine(kGoogle), engine(kYandex),
+    TRunController controller(TestEngine(kGoogle), TestEngine(kYandex),
                               std::make_unique<TFakeInternetZone>(std::nullopt));
     TMemTable& table = controller.dxmdtMain();
     table.Open();

@@ -39,12 +39,7 @@ struct TChartRow {
 struct TWindow {
     TWindow() {
         config.write("[General]\r\nFreqRequests=0\r\n");
-        const auto engine = [](const QString& name) {
-            return [name](IParserHost* host) -> std::unique_ptr<TParser> {
-                return std::make_unique<TTestEngineParser>(host, name, TEngineScript());
-            };
-        };
-        form = std::make_unique<TMainForm>(engine(kGoogle), engine(kYandex),
+        form = std::make_unique<TMainForm>(TestEngine(kGoogle), TestEngine(kYandex),
                                            std::make_unique<TFakeInternetZone>(std::nullopt));
         form->actStartExecute(); // an empty memo: the tables open and the run ends at once
         QTRY_VERIFY(!form->Controller()->Running());

@@ -30,12 +30,7 @@ struct TRow {
 
 struct TFixture {
     TFixture() {
-        const auto engine = [](const QString& name) {
-            return [name](IParserHost* host) -> std::unique_ptr<TParser> {
-                return std::make_unique<TTestEngineParser>(host, name, TEngineScript());
-            };
-        };
-        controller = std::make_unique<TRunController>(engine(kGoogle), engine(kYandex),
+        controller = std::make_unique<TRunController>(TestEngine(kGoogle), TestEngine(kYandex),
                                                       std::make_unique<TFakeInternetZone>(std::nullopt));
     }
 

@@ -130,3 +130,14 @@ void TBenchRun::Flush() {
     resultsModel->Flush();
     tagModel->Flush();
 }
+
+TBenchRun& FilledBenchRun() {
+    static TBenchRun* run = [] {
+        auto* r = new TBenchRun;
+        for (int i = 0; i < 100000; ++i)
+            r->Deliver(NewRecord(i));
+        r->Flush();
+        return r;
+    }();
+    return *run;
+}

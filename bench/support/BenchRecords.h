@@ -55,3 +55,7 @@ private:
     std::unique_ptr<TResultsModel> resultsModel;
     std::unique_ptr<TMemTableModel> tagModel;
 };
+
+// A run whose tables hold 100,000 records, filled once (the first call) and kept to the end,
+// for the exports to measure.
+TBenchRun& FilledBenchRun();

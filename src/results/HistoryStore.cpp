@@ -289,11 +289,6 @@ std::optional<qint64> THistoryStore::BeginRun(const THistoryRunStart& start) {
     return q.lastInsertId().toLongLong();
 }
 
-bool THistoryStore::AppendRows(qint64 runId, const TMemTable& main, int fromRow, const TMemTable& tag,
-                               int fromTag, const TMemTable& log, int fromLog, int toLog) {
-    return AppendBatch(CopyNewRows(runId, main, fromRow, tag, fromTag, log, fromLog, toLog));
-}
-
 bool THistoryStore::AppendBatch(const THistoryBatch& batch) {
     const QString what = QStringLiteral("cannot write the history database \"%1\"").arg(filePath);
     if (batch.IsEmpty())

@@ -70,12 +70,7 @@ public:
 
     // A new run in state Running; its id, or nothing.
     std::optional<qint64> BeginRun(const THistoryRunStart& start);
-    // Stores, in one transaction, the result rows [fromRow, RecordCount) of `main`, the tag rows
-    // [fromTag, RecordCount) of `tag` and the log rows [fromLog, toLog) of `log`. Rows are read
-    // by physical index, so the tables' filters do not matter.
-    bool AppendRows(qint64 runId, const TMemTable& main, int fromRow, const TMemTable& tag, int fromTag,
-                    const TMemTable& log, int fromLog, int toLog);
-    // Stores one batch of rows of the run batch.runId, in one transaction.
+    // Stores one batch of rows of the run batch.runId (see CopyNewRows), in one transaction.
     bool AppendBatch(const THistoryBatch& batch);
     bool EndRun(qint64 runId, THistoryRunState state, const QDateTime& finished);
 

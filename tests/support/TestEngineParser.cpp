@@ -81,3 +81,10 @@ QList<qint32> TFakeInternetZone::Writes() const {
     QMutexLocker locker(&lock);
     return writes;
 }
+
+std::function<std::unique_ptr<TParser>(IParserHost*)> TestEngine(const QString& name,
+                                                                 const TEngineScript& script) {
+    return [name, script](IParserHost* host) -> std::unique_ptr<TParser> {
+        return std::make_unique<TTestEngineParser>(host, name, script);
+    };
+}

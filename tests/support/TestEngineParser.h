@@ -6,6 +6,8 @@
 #include <QMutex>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <optional>
 
 // What a test engine does for each phrase and each page, instead of the network.
@@ -42,6 +44,11 @@ private:
     TEngineScript script;
     std::atomic<int> afterStop{0};
 };
+
+// Makes a TTestEngineParser called `name` that follows `script`: a parser factory for a run
+// controller or the main window.
+std::function<std::unique_ptr<TParser>(IParserHost*)> TestEngine(const QString& name,
+                                                                 const TEngineScript& script = {});
 
 // An Internet-zone setting held in memory, with every write recorded.
 class TFakeInternetZone final : public IInternetZone {
