@@ -76,7 +76,7 @@ void THistoryRecorder::OnRunningChanged(bool running) {
 void THistoryRecorder::BeginRun() {
     recording = false;
     ending = false;
-    pending = THistoryBatch();
+    ResetPending();
     runId.reset();
     rowsCopied = controller.dxmdtMain().RecordCount();
     tagsCopied = controller.dxmdtTag().RecordCount();
@@ -138,6 +138,11 @@ void THistoryRecorder::HandOverPending() {
     CopyNewRows();
     pending.runId = *runId;
     writer.Append(std::exchange(pending, THistoryBatch()));
+    ResetPending();
+}
+
+void THistoryRecorder::ResetPending() {
+    pending = THistoryBatch();
     pending.resultRecIds.reserve(kPendingRowsReserved);
     pending.resultTexts.reserve(size_t(kPendingRowsReserved) * kResultTextFieldCount);
     pending.resultNumbers.reserve(size_t(kPendingRowsReserved) * (kResultFieldCount - kResultTextFieldCount));

@@ -52,6 +52,8 @@ private:
     // Copies the rows the tables gained into `pending`; hands `pending` to the writer.
     void CopyNewRows();
     void HandOverPending();
+    // An empty `pending` with room for a busy flush's rows.
+    void ResetPending();
 
     TRunController& controller;
     std::function<QString()> pathOf;
