@@ -264,6 +264,10 @@ void TestBrowserSource::renderOutcome_data() {
     QTest::addRow("restless page taken as it stands")
         << QStringLiteral("/pages/restless.html") << 1500 << 200 << false << QStringLiteral("id=\"tick\"");
     QTest::addRow("connection refused") << QString() << 20000 << -1 << true << QString();
+    // After the rows above, the page is a reused one that still shows the previous page: none
+    // of that may come back as this page.
+    QTest::addRow("no answer before the time-out")
+        << QStringLiteral("/pages/slow.html") << 1000 << -1 << false << QString();
 }
 
 void TestBrowserSource::renderOutcome() {

@@ -1,5 +1,6 @@
 #include "browser/SettleWatch.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QVariantList>
 #include <QWebEngineLoadingInfo>
@@ -22,10 +23,17 @@ const QString kQuietScript = QStringLiteral(R"((function () {
 
 constexpr int kWorld = QWebEngineScript::ApplicationWorld;
 
+// [when the document's navigation started (ms since the epoch), its markup].
+const QString kSnapshotScript = QStringLiteral(
+    "[performance.timeOrigin, document.documentElement ? document.documentElement.outerHTML : '']");
+
+// The engine takes a navigation's start from its own clock; allow for the two clocks' drift.
+constexpr double kClockSlackMs = 20;
+
 } // namespace
 
 TSettleWatch::TSettleWatch(QWebEnginePage* page, int settleMs, QObject* parent)
-    : QObject(parent), page(page), settleMs(settleMs) {
+    : QObject(parent), page(page), settleMs(settleMs), begun(double(QDateTime::currentMSecsSinceEpoch())) {
     poll.setInterval(qBound(20, settleMs / 5, 100));
     connect(&poll, &QTimer::timeout, this, &TSettleWatch::Poll);
     connect(page, &QWebEnginePage::loadingChanged, this, &TSettleWatch::OnLoading);
@@ -96,12 +104,18 @@ void TSettleWatch::Snapshot(bool settled, const std::function<void(const TRender
         return;
     }
     QPointer<TSettleWatch> self(this);
-    page->runJavaScript(QStringLiteral("document.documentElement ? document.documentElement.outerHTML : ''"),
-                        kWorld, [self, out, done](const QVariant& html) mutable {
-                            if (!self)
-                                return;
-                            out.html = html.toString();
-                            out.finalUrl = self->page->url().toString();
-                            done(out);
-                        });
+    page->runJavaScript(kSnapshotScript, kWorld, [self, out, done](const QVariant& answer) mutable {
+        // An invalid answer: the page is being destroyed and must not be touched.
+        if (!self || !answer.isValid())
+            return;
+        const QVariantList values = answer.toList();
+        if (values.size() == 2 && values[0].toDouble() >= self->begun - kClockSlackMs) {
+            out.html = values[1].toString();
+            out.finalUrl = self->page->url().toString();
+        } else {
+            out.status = -1;
+            out.error = QStringLiteral("no answer before the time-out");
+        }
+        done(out);
+    });
 }

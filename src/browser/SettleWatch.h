@@ -24,7 +24,9 @@ public:
     Q_DISABLE_COPY_MOVE(TSettleWatch)
 
     // The page as it stands now, handed to `done` on the GUI thread (html empty when the load
-    // failed without an answer). Not called if the page goes first.
+    // failed without an answer, or when the page still shows a document from before the watch:
+    // the previous page of a reused page, or the blank start page). Not called if the page
+    // goes first.
     void Snapshot(bool settled, const std::function<void(const TRenderedPage&)>& done);
 
 signals:
@@ -42,4 +44,7 @@ private:
     double reported = -1; // the change time of the last quiet spell reported
     qint32 status = -1;
     QString error;
+    // When the watch began, in ms since the epoch: a document that started before it is not
+    // the one the watch waits for.
+    double begun;
 };

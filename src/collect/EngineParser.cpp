@@ -106,29 +106,31 @@ void TEngineParser::GetDataFromBrowser(const QString& keyword) {
                                  "does not have here"));
         return;
     }
-    TRenderedPage rendered = renderer->Render(url, RenderTimeoutSeconds() * 1000, StopFlag());
+    TRenderedPage rendered;
+    const THttpResult page = RenderPage(*renderer, url, rendered);
     if (StopRequested())
         return;
     if (rendered.status < 0 && rendered.html.isEmpty()) {
         SendToLog(lmtError, ErrorLine(keyword), rendered.error);
         return;
     }
-    const auto asFetched = [](const TRenderedPage& p) {
-        THttpResult page;
-        page.status = p.status;
-        page.body = p.html;
-        page.finalUrl = p.finalUrl;
-        return page;
-    };
     try {
         std::vector<std::unique_ptr<TSiteInfo>> records;
-        const QString blocked = ReadResultPage(asFetched(rendered), keyword, records);
+        const QString blocked = ReadResultPage(page, keyword, records);
+        if (blocked.isEmpty() && rendered.status >= 400) {
+            // An error page that is no check: the phrase fails as a failed fetch does.
+            SendToLog(lmtError, ErrorLine(keyword), QStringLiteral("HTTP status %1").arg(rendered.status));
+            return;
+        }
         if (!blocked.isEmpty()) {
-            // Asked on the GUI thread, which nothing may throw into.
-            const auto isResultPage = [this, asFetched](const TRenderedPage& p) {
+            // Asked on the GUI thread, which nothing may throw into. Only a page the server
+            // answered without an error counts as the results.
+            const auto isResultPage = [this](const TRenderedPage& p) {
+                if (p.status < 0 || p.status >= 400)
+                    return false;
                 try {
                     std::vector<std::unique_ptr<TSiteInfo>> found;
-                    return ReadResultPage(asFetched(p), QString(), found).isEmpty();
+                    return ReadResultPage(AsFetched(p), QString(), found).isEmpty();
                 } catch (const std::exception&) {
                     return false;
                 }
@@ -143,7 +145,7 @@ void TEngineParser::GetDataFromBrowser(const QString& keyword) {
                 return;
             }
             records.clear();
-            const QString still = ReadResultPage(asFetched(rendered), keyword, records);
+            const QString still = ReadResultPage(AsFetched(rendered), keyword, records);
             if (!still.isEmpty()) {
                 SendToLog(lmtError, ErrorLine(keyword), still);
                 return;

@@ -28,6 +28,26 @@ QString DescribeCuts(const TMarkupCuts& cuts) {
 
 } // namespace
 
+THttpResult TParser::AsFetched(const TRenderedPage& rendered) {
+    THttpResult page;
+    page.status = rendered.status;
+    page.body = rendered.html;
+    page.finalUrl = rendered.finalUrl;
+    return page;
+}
+
+THttpResult TParser::RenderPage(IPageRenderer& renderer, const QString& url, TRenderedPage& rendered) {
+    const int seconds = RenderTimeoutSeconds();
+    rendered = renderer.Render(url, seconds * 1000, StopFlag());
+    if (!StopRequested()) {
+        if (rendered.status < 0 && rendered.html.isEmpty())
+            SendToLog(lmtError, LogMessages::RequestFailed(Name(), url), rendered.error);
+        else if (!rendered.settled)
+            SendToLog(lmtWarning, LogMessages::PageNotSettled(Name(), url, seconds));
+    }
+    return AsFetched(rendered);
+}
+
 THttpResult TParser::FetchForAnalysis(const QString& url) {
     if (!RenderPagesInBrowser())
         return GetPage(url);
@@ -37,18 +57,14 @@ THttpResult TParser::FetchForAnalysis(const QString& url) {
             SendToLog(lmtWarning, LogMessages::RenderUnavailable());
         return GetPage(url);
     }
-    const int seconds = RenderTimeoutSeconds();
-    const TRenderedPage rendered = renderer->Render(url, seconds * 1000, StopFlag());
-    if (!StopRequested()) {
-        if (rendered.status < 0 && rendered.html.isEmpty())
-            SendToLog(lmtError, LogMessages::RequestFailed(Name(), url), rendered.error);
-        else if (!rendered.settled)
-            SendToLog(lmtWarning, LogMessages::PageNotSettled(Name(), url, seconds));
+    TRenderedPage rendered;
+    THttpResult page = RenderPage(*renderer, url, rendered);
+    // An error status fails the page as it fails a fetch: logged, and nothing to measure.
+    if (page.status >= 400 && !StopRequested()) {
+        SendToLog(lmtError, LogMessages::RequestFailed(Name(), url),
+                  QStringLiteral("HTTP status %1").arg(page.status));
+        page.body.clear();
     }
-    THttpResult page;
-    page.status = rendered.status;
-    page.body = rendered.html;
-    page.finalUrl = rendered.finalUrl;
     return page;
 }
 

@@ -3,6 +3,7 @@
 // The engine parsers, the page analysis and the semantic client share this header.
 
 #include "collect/Keywords.h"
+#include "collect/PageRenderer.h"
 #include "collect/ParserHost.h"
 #include "pages/SiteInfo.h"
 #include "platform/SharedText.h"
@@ -69,6 +70,11 @@ public:
     void RequestStop() { ownStop.store(true); }
 
 protected:
+    // Renders `url` with `renderer` and logs what went wrong: no answer (RequestFailed) or a
+    // page taken before it settled (PageNotSettled). `rendered` is the page as rendered; the
+    // result is it as a fetch would return it, so the same walks read it.
+    THttpResult RenderPage(IPageRenderer& renderer, const QString& url, TRenderedPage& rendered);
+    static THttpResult AsFetched(const TRenderedPage& rendered);
     // Registers an accepted record: the progress step, then a page-analysis task for it.
     void RegisterResult(TSiteInfo* record);
     IParserHost* Host() const { return host; }

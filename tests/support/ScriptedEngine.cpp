@@ -1,5 +1,8 @@
 #include "support/ScriptedEngine.h"
 
+#include <chrono>
+#include <thread>
+
 #include <httplib.h>
 
 namespace {
@@ -103,6 +106,12 @@ ScriptedEngine::ScriptedEngine(bool check) {
           "document.getElementById('text').textContent = '" +
               kScriptText.toUtf8() + "'; }, 50);</script></body></html>",
           200);
+    // Answers only after 2 s: longer than a short render time-out.
+    server.Get("/pages/slow.html", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        res.set_header("Connection", "close");
+        res.set_content("<html><body><p>Late.</p></body></html>", kHtml);
+    });
     serve("/pages/popup.html", "<html><body><p>A pop-up.</p></body></html>", 200);
     server.Get("/pages/file.bin", [](const httplib::Request&, httplib::Response& res) {
         res.set_header("Connection", "close");

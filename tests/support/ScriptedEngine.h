@@ -21,6 +21,7 @@
 //                    script writes into it after loading.
 //   GET /pages/missing.html  404 with a page of its own.
 //   GET /pages/restless.html  a page whose DOM changes every 20 ms, so it never settles.
+//   GET /pages/slow.html  answers after 2 s.
 //   GET /pages/hostile.html  a page whose script opens /pages/popup.html in a new window and
 //                    starts a download of /pages/file.bin, then writes kScriptText.
 class ScriptedEngine final {
