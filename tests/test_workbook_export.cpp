@@ -316,6 +316,8 @@ void TestWorkbookExport::links_data() {
 
     QTest::addRow("https") << QStringLiteral("https://example.com/a?b=1&c=2") << true;
     QTest::addRow("http, Cyrillic path") << QStringLiteral("http://пример.рф/страница") << true;
+    QTest::addRow("Excel's escape sequence in a path")
+        << QStringLiteral("https://a.example/p_x0041_q") << true;
     QTest::addRow("a reference into the workbook stays text") << QStringLiteral("internal:'All'!A1") << false;
     QTest::addRow("a file stays text") << QStringLiteral("external:c:\\secret.xlsx") << false;
     QTest::addRow("javascript stays text") << QStringLiteral("javascript:alert(1)") << false;
@@ -339,6 +341,8 @@ void TestWorkbookExport::links() {
     const QList<TXlsxSheet> sheets = ReadXlsx(path);
     QCOMPARE(sheets.size(), 1);
     QCOMPARE(sheets[0].links.contains(QStringLiteral("E2")), linked);
+    if (linked)
+        QCOMPARE(sheets[0].links.value(QStringLiteral("E2")), url);
     // Linked or not, the cell shows the address as it was collected.
     QCOMPARE(sheets[0].Cell(2, 4).text, url);
     QVERIFY(!sheets[0].Cell(2, 4).type.isEmpty());

@@ -69,7 +69,8 @@ bool IsBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
-// A link target as a URI: ASCII that a URI cannot hold is percent-encoded, the rest kept.
+// A link target as a URI, ready for an XML attribute: ASCII that a URI cannot hold is
+// percent-encoded, the rest kept.
 QByteArray LinkTarget(const QString& url) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     QByteArray encoded;
@@ -83,9 +84,9 @@ QByteArray LinkTarget(const QString& url) {
             encoded += c;
         }
     }
-    QByteArray escaped;
-    AppendXmlText(escaped, QString::fromUtf8(encoded));
-    return escaped;
+    // A relationship's target is an XML attribute, not a cell: of the markup characters only
+    // "&" is left after the encoding above, and Excel's "_xHHHH_" escaping does not apply.
+    return encoded.replace("&", "&amp;");
 }
 
 } // namespace

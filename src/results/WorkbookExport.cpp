@@ -239,10 +239,8 @@ void ExportWorkbook(TMemTable& dxmdtMain, const QStringList& phraseTabs, const Q
             const QByteArray path = QFile::encodeName(temporary);
             std::unique_ptr<lxw_workbook, TWorkbookCloser> workbook(
                 workbook_new_opt(path.constData(), &options));
-            if (!workbook) {
-                removeTemporary();
+            if (!workbook)
                 throw Failure(fileName, QStringLiteral("the workbook could not be started"));
-            }
             const TFormats formats = MakeFormats(workbook.get());
             bool activated = false;
             for (qsizetype i = 0; i < captions.size() && error == LXW_NO_ERROR; ++i) {
