@@ -318,6 +318,10 @@ void TestWorkbookExport::links_data() {
     QTest::addRow("http, Cyrillic path") << QStringLiteral("http://пример.рф/страница") << true;
     QTest::addRow("Excel's escape sequence in a path")
         << QStringLiteral("https://a.example/p_x0041_q") << true;
+    QTest::addRow("a lone percent sign") << QStringLiteral("https://a.example/50%off") << true;
+    // 2,048 characters, but the spaces' escapes make the target longer than Excel allows.
+    QTest::addRow("too long once escaped")
+        << QStringLiteral("https://e.com/") + QString(2000 - 14, u'a') + QString(48, u' ') << false;
     QTest::addRow("a reference into the workbook stays text") << QStringLiteral("internal:'All'!A1") << false;
     QTest::addRow("a file stays text") << QStringLiteral("external:c:\\secret.xlsx") << false;
     QTest::addRow("javascript stays text") << QStringLiteral("javascript:alert(1)") << false;
@@ -342,7 +346,7 @@ void TestWorkbookExport::links() {
     QCOMPARE(sheets.size(), 1);
     QCOMPARE(sheets[0].links.contains(QStringLiteral("E2")), linked);
     if (linked)
-        QCOMPARE(sheets[0].links.value(QStringLiteral("E2")), url);
+        QCOMPARE(QUrl::fromPercentEncoding(sheets[0].links.value(QStringLiteral("E2")).toUtf8()), url);
     // Linked or not, the cell shows the address as it was collected.
     QCOMPARE(sheets[0].Cell(2, 4).text, url);
     QVERIFY(!sheets[0].Cell(2, 4).type.isEmpty());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -69,17 +70,26 @@ bool IsBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
-// A link target as a URI, ready for an XML attribute: ASCII that a URI cannot hold is
-// percent-encoded, the rest kept.
-QByteArray LinkTarget(const QString& url) {
+// A link target as a URI, ready for an XML attribute: ASCII that a URI cannot hold, and a "%"
+// that starts no escape, is percent-encoded, the rest kept. `length` gets the target's length
+// in characters, which Excel limits.
+QByteArray LinkTarget(const QString& url, qsizetype& length) {
     static constexpr char kHex[] = "0123456789ABCDEF";
+    const QByteArray utf8 = url.toUtf8();
     QByteArray encoded;
-    for (const char c : url.toUtf8()) {
+    length = url.size();
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
         const auto u = static_cast<unsigned char>(c);
-        if (u <= 0x20 || u == 0x7f || std::string_view("\"<>\\^`{|}").find(c) != std::string_view::npos) {
+        const bool loneEscape =
+            c == '%' && !(i + 2 < utf8.size() && std::isxdigit(static_cast<unsigned char>(utf8[i + 1])) &&
+                          std::isxdigit(static_cast<unsigned char>(utf8[i + 2])));
+        if (u <= 0x20 || u == 0x7f || loneEscape ||
+            std::string_view("\"<>\\^`{|}").find(c) != std::string_view::npos) {
             encoded += '%';
             encoded += kHex[u >> 4];
             encoded += kHex[u & 0xf];
+            length += 2;
         } else {
             encoded += c;
         }
@@ -248,7 +258,11 @@ char* TSheetRowsXml::Number(char* p, size_t column, qint32 value, int style) {
 }
 
 char* TSheetRowsXml::Link(char* p, size_t column, const QString& url) {
-    if (url.size() > kWorkbookMaxUrlLength || links >= kWorkbookMaxUrlsPerSheet || !IsLinkable(url))
+    if (links >= kWorkbookMaxUrlsPerSheet || !IsLinkable(url))
+        return Text(p, column, url, 0);
+    qsizetype length = 0;
+    const QByteArray target = LinkTarget(url, length);
+    if (length > kWorkbookMaxUrlLength)
         return Text(p, column, url, 0);
     ++links;
     const QByteArray id = "rId" + QByteArray::number(links);
@@ -262,7 +276,7 @@ char* TSheetRowsXml::Link(char* p, size_t column, const QString& url) {
     relationships += id;
     Put(relationships, "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
                        "hyperlink\" Target=\"");
-    relationships += LinkTarget(url);
+    relationships += target;
     Put(relationships, "\" TargetMode=\"External\"/>");
     return Text(p, column, url, styles.link);
 }
