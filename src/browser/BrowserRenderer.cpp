@@ -14,8 +14,14 @@
 #include <algorithm>
 #include <utility>
 
-TBrowserRenderer::TBrowserRenderer(const QString& folder, bool windows, QObject* parent)
-    : QObject(parent), profile(NewBrowserProfile(folder, this)), windows(windows) {}
+TBrowserRenderer::TBrowserRenderer(const QString& profileFolder, bool windows, QObject* parent)
+    : QObject(parent), folder(profileFolder), windows(windows) {}
+
+QWebEngineProfile* TBrowserRenderer::Profile() {
+    if (!profile)
+        profile = NewBrowserProfile(folder, this);
+    return profile;
+}
 
 TBrowserRenderer::~TBrowserRenderer() {
     if (PageRenderer() == this)
@@ -76,7 +82,7 @@ TBrowserPage* TBrowserRenderer::TakePage() {
         sparePages.pop_back();
         return page;
     }
-    auto* page = new TBrowserPage(profile, this);
+    auto* page = new TBrowserPage(Profile(), this);
     page->settings()->setAttribute(QWebEngineSettings::AutoLoadImages, false);
     return page;
 }
@@ -128,7 +134,7 @@ void TBrowserRenderer::ShowNextBlock() {
         return;
     const TBlockRequest& request = blocks.front();
     window =
-        new TBlockPageWindow(profile, request.engine, request.url, request.isResultPage, BrowserSettleMs());
+        new TBlockPageWindow(Profile(), request.engine, request.url, request.isResultPage, BrowserSettleMs());
     const std::shared_ptr<TBrowserTicket> ticket = request.ticket;
     connect(window, &TBlockPageWindow::finished, this,
             [this, ticket](TBlockOutcome outcome, const TRenderedPage& page) {

@@ -39,7 +39,9 @@ public:
     TBlockOutcome SolveBlock(const QString& engine, TRenderedPage& page, const TResultPageTest& isResultPage,
                              const TStopFlag& stop) override;
 
-    QWebEngineProfile* Profile() const { return profile; }
+    // The profile, made at the first call, so that the browser engine starts only when a page
+    // is first wanted. GUI thread.
+    QWebEngineProfile* Profile();
 
 private:
     struct TRenderRequest {
@@ -63,7 +65,8 @@ private:
     void ShowNextBlock();
     void CancelBlock(const std::shared_ptr<TBrowserTicket>& ticket);
 
-    QWebEngineProfile* profile;
+    QString folder;
+    QWebEngineProfile* profile = nullptr;
     bool windows;
     std::deque<TRenderRequest> renders; // the running ones first, then the queued ones
     // Pages of settled renders, idle: a page keeps its renderer process, so the next render
