@@ -4,11 +4,13 @@
 
 #include <QApplication>
 
+bool HaveDisplay() {
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+           qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+}
+
 int RunBatchWithChart(int& argc, char** argv, TBatchRequest request) {
-    const bool haveDisplay = qEnvironmentVariableIsSet("DISPLAY") ||
-                             qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
-                             qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
-    if (!haveDisplay)
+    if (!HaveDisplay())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     request.writeChart = &SaveTabChart;

@@ -6,3 +6,6 @@
 // batch under a QApplication (on the "offscreen" platform when there is no display) and hands
 // it the chart writer. Returns the batch mode's exit code.
 int RunBatchWithChart(int& argc, char** argv, TBatchRequest request);
+
+// Whether a window system can be reached: a display, or a platform chosen by the user.
+bool HaveDisplay();
