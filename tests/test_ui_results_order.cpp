@@ -56,7 +56,7 @@ QStringList Shown(const TResultsModel& model) {
         const QModelIndex group = model.GroupIndex(g);
         for (int r = 0; r < model.rowCount(group); ++r) {
             const QModelIndex i = model.index(r, 0, group);
-            out << (model.RowKind(i) == TResultsModel::rkData
+            out << (model.RowKind(i) == TResultsRowKind::Data
                         ? QString::number(model.RecIdOf(i))
                         : i.data().toString() + u'=' + i.siblingAtColumn(colTitleChars).data().toString());
         }
@@ -185,10 +185,10 @@ void TestResultsOrder::groupByContent() {
         for (int r = 0; r < model.rowCount(group); ++r) {
             const QModelIndex i = model.index(r, 0, group);
             switch (model.RowKind(i)) {
-            case TResultsModel::rkData:
+            case TResultsRowKind::Data:
                 out << QString::number(model.RecIdOf(i));
                 break;
-            case TResultsModel::rkSubGroupFooter:
+            case TResultsRowKind::SubGroupFooter:
                 out << i.data().toString() + u'=' + i.siblingAtColumn(colTitleChars).data().toString();
                 break;
             default:

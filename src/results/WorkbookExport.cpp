@@ -2,6 +2,7 @@
 
 #include "platform/MemTable.h"
 #include "results/ExportRows.h"
+#include "results/ResultColours.h"
 #include "results/SheetRowsXml.h"
 #include "results/TabFilter.h"
 #include "results/WorkbookAssembly.h"
@@ -27,10 +28,6 @@ constexpr int kSheetNameMax = 31;
 constexpr double kMinColumnWidth = 6;
 constexpr double kMaxColumnWidth = 60;
 
-// Colours as 0xRRGGBB: the view's footer background and a failed page's response cell.
-constexpr lxw_color_t kFooterColour = 0xE7E9F2;
-constexpr lxw_color_t kFailedColour = 0xFE9A9A;
-
 EWorkbookExportError Failure(const QString& fileName, const QString& reason) {
     return EWorkbookExportError(QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, reason));
 }
@@ -49,7 +46,7 @@ TFormats MakeFormats(lxw_workbook* workbook) {
     format_set_bold(f.average);
     format_set_bg_color(f.average, kFooterColour);
     lxw_format* failed = workbook_add_format(workbook);
-    format_set_bg_color(failed, kFailedColour);
+    format_set_bg_color(failed, kFailedCellColour);
     // Our data rows name these styles by index, so the library must write them whether or
     // not one of its own cells uses them; asking for the index does that.
     f.data.failed = lxw_format_get_xf_index(failed);

@@ -606,7 +606,7 @@ QString TMainForm::ExportTo(const QString& chosenFileName) {
 void TMainForm::cxgrdpmnMainPopup(const QPoint& pos) {
     // Only a data cell offers the menu; headers and footers do not.
     const QModelIndex index = resultsView->indexAt(pos);
-    if (!index.isValid() || resultsModel->RowKind(index) != TResultsModel::rkData)
+    if (!index.isValid() || resultsModel->RowKind(index) != TResultsRowKind::Data)
         return;
     semText = index.data(Qt::DisplayRole).toString();
     resultsMenu->popup(resultsView->viewport()->mapToGlobal(pos));

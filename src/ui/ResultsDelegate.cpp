@@ -51,8 +51,8 @@ void TResultsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 }
 
 QSize TResultsDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const auto kind = index.data(TResultsModel::RowKindRole).toInt();
+    const auto kind = static_cast<TResultsRowKind>(index.data(TResultsModel::RowKindRole).toInt());
     const int height =
-        kind == TResultsModel::rkData ? DataRowHeight(option.fontMetrics) : BandHeight(option.fontMetrics);
+        kind == TResultsRowKind::Data ? DataRowHeight(option.fontMetrics) : BandHeight(option.fontMetrics);
     return {option.rect.width() > 0 ? option.rect.width() : 100, height};
 }

@@ -1,5 +1,6 @@
 #include "ui/ResultsFooter.h"
 
+#include "results/ResultColours.h"
 #include "ui/ResultsColumns.h"
 #include "ui/ResultsDelegate.h"
 #include "ui/ResultsModel.h"
@@ -10,7 +11,7 @@
 #include <QTreeView>
 
 QColor ResultsFooterColor() {
-    return {231, 233, 242};
+    return QColor(QRgb(kFooterColour));
 }
 
 void PaintResultsFooter(QPainter& painter, const QRect& band, const QHeaderView& header, int xOffset,

@@ -9,7 +9,7 @@ class QHeaderView;
 class QTreeView;
 class TResultsModel;
 
-// Background of every footer of the results view: 0x00F2E9E7.
+// Background of every footer of the results view (kFooterColour, as the workbook's).
 QColor ResultsFooterColor();
 
 // Paints one footer band: the background, the bold caption at the left, and the averages in

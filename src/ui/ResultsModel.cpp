@@ -3,6 +3,7 @@
 #include "collect/Engines.h"
 #include "platform/MemTable.h"
 #include "results/ExportRows.h"
+#include "results/ResultColours.h"
 #include "ui/DataModule.h"
 #include "ui/ResultsColumns.h"
 
@@ -43,7 +44,12 @@ constexpr int kToolTipChars = 1500;
 } // namespace
 
 TResultsModel::TResultsModel(TMemTable* dxmdtMain, QObject* parent)
-    : QAbstractItemModel(parent), table(dxmdtMain) {
+    : QAbstractItemModel(parent), table(dxmdtMain), layout([dxmdtMain](int row) {
+          return TResultsRowKey{dxmdtMain->TextValue(row, FieldIndexOf(TResultField::Engine)),
+                                dxmdtMain->TextValue(row, FieldIndexOf(TResultField::Content)),
+                                dxmdtMain->TextValue(row, FieldIndexOf(TResultField::Keyword)),
+                                dxmdtMain->IntValue(row, FieldIndexOf(TResultField::Num))};
+      }) {
     connect(dxmdtMain, &TMemTable::rowPosted, this, &TResultsModel::OnRowPosted);
     connect(dxmdtMain, &TMemTable::aboutToReset, this, [this] {
         flushBatcher.Cancel();
@@ -56,7 +62,7 @@ TResultsModel::TResultsModel(TMemTable* dxmdtMain, QObject* parent)
     });
     connect(dxmdtMain, &QObject::destroyed, this, [this] {
         beginResetModel();
-        groups.clear();
+        layout.Clear();
         pending.clear();
         accumulator.Clear();
         averages = TAverages();
@@ -80,10 +86,6 @@ QString TResultsModel::GridFooterCaption() {
     return QStringLiteral("  Average Values All SE");
 }
 
-QString TResultsModel::GroupEngine(int group) const {
-    return group >= 0 && group < GroupCount() ? groups[static_cast<size_t>(group)].engine : QString();
-}
-
 QModelIndex TResultsModel::GroupIndex(int group) const {
     return group >= 0 && group < GroupCount() ? createIndex(group * kRowsPerGroup, 0, quintptr(0))
                                               : QModelIndex();
@@ -100,153 +102,56 @@ QString TResultsModel::GridFooterText(int column) const {
     return FormatAverage(averages.overall.values[static_cast<size_t>(ResultsColumn(column).averaged)]);
 }
 
+int TResultsModel::GroupOf(const QModelIndex& index) const {
+    return index.internalId() == 0 ? -1 : layout.GroupOfId(index.internalId());
+}
+
 TResultsModel::TRowKind TResultsModel::RowKind(const QModelIndex& index) const {
     if (index.internalId() != 0) {
-        const int g = GroupPosition(index.internalId());
-        return g < 0 ? rkData : ChildAt(groups[static_cast<size_t>(g)], index.row()).kind;
+        const int g = GroupOf(index);
+        return g < 0 ? TRowKind::Data : layout.ChildAt(g, index.row()).kind;
     }
-    return index.row() % kRowsPerGroup == 0 ? rkGroup : rkGroupFooter;
+    return index.row() % kRowsPerGroup == 0 ? TRowKind::Group : TRowKind::GroupFooter;
 }
 
 qint32 TResultsModel::RecIdOf(const QModelIndex& index) const {
-    if (!index.isValid() || index.model() != this || index.internalId() == 0)
+    if (!index.isValid() || index.model() != this)
         return 0;
-    const int g = GroupPosition(index.internalId());
+    const int g = GroupOf(index);
     if (g < 0)
         return 0;
-    const TChild child = ChildAt(groups[static_cast<size_t>(g)], index.row());
-    return child.kind == rkData && child.value >= 0 ? TMemTable::RecIdOf(child.value) : 0;
+    const TResultsLayout::TChild child = layout.ChildAt(g, index.row());
+    return child.kind == TRowKind::Data && child.value >= 0 ? TMemTable::RecIdOf(child.value) : 0;
 }
 
 QModelIndex TResultsModel::IndexOfRecId(qint32 recId, int column) const {
-    const int row = recId - 1;
-    for (const TGroup& g : groups) {
-        if (!byContent) {
-            const auto at = std::find(g.rows.begin(), g.rows.end(), row);
-            if (at != g.rows.end())
-                return createIndex(static_cast<int>(at - g.rows.begin()), column, g.id);
-            continue;
-        }
-        for (size_t s = 0; s < g.subs.size(); ++s) {
-            const std::vector<int>& rows = g.subs[s].rows;
-            const auto at = std::find(rows.begin(), rows.end(), row);
-            if (at != rows.end())
-                return createIndex(g.subStart[s] + 1 + static_cast<int>(at - rows.begin()), column, g.id);
-        }
-    }
-    return QModelIndex();
-}
-
-int TResultsModel::GroupPosition(quintptr id) const {
-    for (size_t g = 0; g < groups.size(); ++g) {
-        if (groups[g].id == id)
-            return static_cast<int>(g);
-    }
-    return -1;
-}
-
-int TResultsModel::GroupSlot(const QString& engine) const {
-    // Descending by engine value, as the averages order their groups.
-    int slot = 0;
-    while (slot < GroupCount() && groups[static_cast<size_t>(slot)].engine > engine)
-        ++slot;
-    return slot;
-}
-
-bool TResultsModel::RowLess(int a, int b) const {
-    if (byContent) {
-        const int c = table->TextValue(a, FieldIndexOf(TResultField::Content))
-                          .compare(table->TextValue(b, FieldIndexOf(TResultField::Content)));
-        if (c != 0)
-            return c < 0;
-    }
-    const QString ka = table->TextValue(a, FieldIndexOf(TResultField::Keyword));
-    const QString kb = table->TextValue(b, FieldIndexOf(TResultField::Keyword));
-    int c = ka.compare(kb, Qt::CaseInsensitive);
-    if (c == 0)
-        c = ka.compare(kb, Qt::CaseSensitive);
-    if (c != 0)
-        return c < 0;
-    // One phrase's rows by position, whatever order their pages finished in.
-    const qint32 na = table->IntValue(a, FieldIndexOf(TResultField::Num));
-    const qint32 nb = table->IntValue(b, FieldIndexOf(TResultField::Num));
-    return na != nb ? na < nb : a < b;
+    const std::optional<TResultsLayout::TPlace> place = layout.PlaceOf(recId - 1);
+    return place ? createIndex(place->position, column, layout.GroupId(place->group)) : QModelIndex();
 }
 
 void TResultsModel::Rebuild() {
-    groups.clear();
     pending.clear();
+    const bool byContent = layout.ByContent();
     accumulator = TAveragesAccumulator(byContent);
-    nextGroupId = 1;
+    std::vector<int> rows;
     if (table && table->Active()) {
         const int count = table->VisibleCount();
+        rows.reserve(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
-            const int row = table->VisibleRow(i);
-            const QString engine = table->TextValue(row, FieldIndexOf(TResultField::Engine));
-            const int slot = GroupSlot(engine);
-            if (slot == GroupCount() || groups[static_cast<size_t>(slot)].engine != engine)
-                groups.insert(groups.begin() + slot, TGroup{nextGroupId++, engine, {}, {}, {}});
-            groups[static_cast<size_t>(slot)].rows.push_back(row);
-            accumulator.Add(*table, row);
-        }
-        for (TGroup& g : groups) {
-            std::stable_sort(g.rows.begin(), g.rows.end(), [this](int a, int b) { return RowLess(a, b); });
-            if (byContent)
-                BuildSubGroups(g);
+            rows.push_back(table->VisibleRow(i));
+            accumulator.Add(*table, rows.back());
         }
     }
+    layout.Reset(byContent, rows);
     averages = accumulator.Result();
 }
 
-void TResultsModel::BuildSubGroups(TGroup& group) const {
-    // The rows are sorted by page text first, so each sub-group's rows stand together.
-    group.subs.clear();
-    for (const int row : group.rows) {
-        const QString content = table->TextValue(row, FieldIndexOf(TResultField::Content));
-        if (group.subs.empty() || group.subs.back().content != content)
-            group.subs.push_back({content, {}});
-        group.subs.back().rows.push_back(row);
-    }
-    group.rows.clear();
-    group.subStart.assign(group.subs.size(), 0);
-    RenumberSubGroups(group, 0);
-}
-
-void TResultsModel::RenumberSubGroups(TGroup& group, size_t from) {
-    for (size_t s = std::max<size_t>(from, 1); s < group.subs.size(); ++s)
-        group.subStart[s] = group.subStart[s - 1] + static_cast<int>(group.subs[s - 1].rows.size()) + 2;
-}
-
-int TResultsModel::ChildCount(const TGroup& group) const {
-    if (!byContent)
-        return static_cast<int>(group.rows.size());
-    return group.subs.empty() ? 0
-                              : group.subStart.back() + static_cast<int>(group.subs.back().rows.size()) + 2;
-}
-
-TResultsModel::TChild TResultsModel::ChildAt(const TGroup& group, int position) const {
-    if (position < 0 || position >= ChildCount(group))
-        return {rkData, -1};
-    if (!byContent)
-        return {rkData, group.rows[static_cast<size_t>(position)]};
-    const auto s =
-        static_cast<size_t>(std::upper_bound(group.subStart.begin(), group.subStart.end(), position) -
-                            group.subStart.begin() - 1);
-    const int offset = position - group.subStart[s];
-    const std::vector<int>& rows = group.subs[s].rows;
-    if (offset == 0)
-        return {rkSubGroup, static_cast<int>(s)};
-    if (offset > static_cast<int>(rows.size()))
-        return {rkSubGroupFooter, static_cast<int>(s)};
-    return {rkData, rows[static_cast<size_t>(offset - 1)]};
-}
-
 void TResultsModel::SetGroupByContent(bool on) {
-    if (on == byContent)
+    if (on == layout.ByContent())
         return;
     flushBatcher.Cancel();
     beginResetModel();
-    byContent = on;
+    layout.Reset(on, {});
     Rebuild();
     endResetModel();
     emit averagesChanged();
@@ -259,69 +164,6 @@ void TResultsModel::OnRowPosted(qint32 recId, bool visible) {
     flushBatcher.Request();
 }
 
-int TResultsModel::EnsureGroup(const QString& engine) {
-    const int slot = GroupSlot(engine);
-    if (slot < GroupCount() && groups[static_cast<size_t>(slot)].engine == engine)
-        return slot;
-    beginInsertRows(QModelIndex(), slot * kRowsPerGroup, slot * kRowsPerGroup + 1);
-    groups.insert(groups.begin() + slot, TGroup{nextGroupId++, engine, {}, {}, {}});
-    endInsertRows();
-    return slot;
-}
-
-void TResultsModel::InsertRows(int group, std::vector<int> newRows) {
-    std::sort(newRows.begin(), newRows.end(), [this](int a, int b) { return RowLess(a, b); });
-    const QModelIndex parent = GroupIndex(group);
-    std::vector<int>& rows = groups[static_cast<size_t>(group)].rows;
-    // From the back, so that the positions of the runs still to come stay valid; rows of
-    // one phrase arriving together go in with a single insertion.
-    size_t end = newRows.size();
-    while (end > 0) {
-        const auto less = [this](int a, int b) { return RowLess(a, b); };
-        const int pos = static_cast<int>(std::upper_bound(rows.begin(), rows.end(), newRows[end - 1], less) -
-                                         rows.begin());
-        size_t begin = end - 1;
-        while (begin > 0 &&
-               std::upper_bound(rows.begin(), rows.end(), newRows[begin - 1], less) - rows.begin() == pos)
-            --begin;
-        beginInsertRows(parent, pos, pos + static_cast<int>(end - begin) - 1);
-        rows.insert(rows.begin() + pos, newRows.begin() + static_cast<std::ptrdiff_t>(begin),
-                    newRows.begin() + static_cast<std::ptrdiff_t>(end));
-        endInsertRows();
-        end = begin;
-    }
-}
-
-void TResultsModel::InsertGroupedRows(int group, std::vector<int> newRows) {
-    std::sort(newRows.begin(), newRows.end(), [this](int a, int b) { return RowLess(a, b); });
-    const QModelIndex parent = GroupIndex(group);
-    TGroup& g = groups[static_cast<size_t>(group)];
-    for (const int row : newRows) {
-        const QString content = table->TextValue(row, FieldIndexOf(TResultField::Content));
-        const auto sub = std::lower_bound(g.subs.begin(), g.subs.end(), content,
-                                          [](const TSubGroup& a, const QString& c) { return a.content < c; });
-        const auto s = static_cast<size_t>(sub - g.subs.begin());
-        if (sub == g.subs.end() || sub->content != content) {
-            // A new page text: its head, the row and its footer where the text sorts.
-            const int position = s < g.subs.size() ? g.subStart[s] : ChildCount(g);
-            beginInsertRows(parent, position, position + 2);
-            g.subs.insert(sub, TSubGroup{content, {row}});
-            g.subStart.insert(g.subStart.begin() + static_cast<std::ptrdiff_t>(s), position);
-            RenumberSubGroups(g, s + 1);
-            endInsertRows();
-            continue;
-        }
-        std::vector<int>& rows = sub->rows;
-        const auto at =
-            std::upper_bound(rows.begin(), rows.end(), row, [this](int a, int b) { return RowLess(a, b); });
-        const int position = g.subStart[s] + 1 + static_cast<int>(at - rows.begin());
-        beginInsertRows(parent, position, position);
-        rows.insert(at, row);
-        RenumberSubGroups(g, s + 1);
-        endInsertRows();
-    }
-}
-
 void TResultsModel::Flush() {
     flushBatcher.Cancel();
     if (!table || pending.empty())
@@ -329,23 +171,17 @@ void TResultsModel::Flush() {
     std::vector<int> rows;
     rows.swap(pending);
     emit aboutToFlush();
-    // Bucket by engine first: a new group is inserted before its rows.
-    std::vector<std::pair<QString, std::vector<int>>> byEngine;
-    for (int row : rows) {
-        const QString engine = table->TextValue(row, FieldIndexOf(TResultField::Engine));
-        auto it = std::find_if(byEngine.begin(), byEngine.end(),
-                               [&engine](const auto& e) { return e.first == engine; });
-        if (it == byEngine.end())
-            byEngine.emplace_back(engine, std::vector<int>{row});
+    TResultsLayout::TInsertHooks hooks;
+    hooks.before = [this](const TResultsInsertion& insertion) {
+        if (insertion.group < 0)
+            beginInsertRows(QModelIndex(), insertion.first * kRowsPerGroup,
+                            insertion.first * kRowsPerGroup + 1);
         else
-            it->second.push_back(row);
-    }
-    for (auto& [engine, newRows] : byEngine) {
-        if (byContent)
-            InsertGroupedRows(EnsureGroup(engine), std::move(newRows));
-        else
-            InsertRows(EnsureGroup(engine), std::move(newRows));
-    }
+            beginInsertRows(GroupIndex(insertion.group), insertion.first,
+                            insertion.first + insertion.count - 1);
+    };
+    hooks.after = [this] { endInsertRows(); };
+    layout.Insert(rows, hooks);
     // Posted rows are appended in table order, so the sums grow as ComputeAverages would add.
     for (int row : rows)
         accumulator.Add(*table, row);
@@ -359,8 +195,8 @@ void TResultsModel::RefreshAverages() {
         emit dataChanged(GroupIndex(g), GroupIndex(g).siblingAtColumn(colResultsCount - 1));
         emit dataChanged(GroupFooterIndex(g), GroupFooterIndex(g).siblingAtColumn(colResultsCount - 1));
         // The sub-groups' footers (their rows between them are unchanged but cheap to repaint).
-        const int children = ChildCount(groups[static_cast<size_t>(g)]);
-        if (byContent && children > 0)
+        const int children = layout.ChildCount(g);
+        if (layout.ByContent() && children > 0)
             emit dataChanged(index(0, 0, GroupIndex(g)),
                              index(children - 1, colResultsCount - 1, GroupIndex(g)));
     }
@@ -374,14 +210,14 @@ QModelIndex TResultsModel::index(int row, int column, const QModelIndex& parent)
         return row < GroupCount() * kRowsPerGroup ? createIndex(row, column, quintptr(0)) : QModelIndex();
     if (parent.internalId() != 0 || parent.row() % kRowsPerGroup != 0)
         return QModelIndex();
-    const TGroup& g = groups[static_cast<size_t>(parent.row() / kRowsPerGroup)];
-    return row < ChildCount(g) ? createIndex(row, column, g.id) : QModelIndex();
+    const int g = parent.row() / kRowsPerGroup;
+    return row < layout.ChildCount(g) ? createIndex(row, column, layout.GroupId(g)) : QModelIndex();
 }
 
 QModelIndex TResultsModel::parent(const QModelIndex& child) const {
     if (!child.isValid() || child.internalId() == 0)
         return QModelIndex();
-    const int g = GroupPosition(child.internalId());
+    const int g = GroupOf(child);
     return g < 0 ? QModelIndex() : createIndex(g * kRowsPerGroup, 0, quintptr(0));
 }
 
@@ -391,7 +227,7 @@ int TResultsModel::rowCount(const QModelIndex& parent) const {
     if (parent.column() != 0 || parent.internalId() != 0 || parent.row() % kRowsPerGroup != 0)
         return 0;
     const int g = parent.row() / kRowsPerGroup;
-    return g < GroupCount() ? ChildCount(groups[static_cast<size_t>(g)]) : 0;
+    return layout.ChildCount(g);
 }
 
 int TResultsModel::columnCount(const QModelIndex&) const {
@@ -402,27 +238,23 @@ QVariant TResultsModel::data(const QModelIndex& index, int role) const {
     if (!table || !index.isValid() || index.model() != this)
         return QVariant();
     if (index.internalId() != 0) {
-        const int g = GroupPosition(index.internalId());
+        const int g = GroupOf(index);
         if (g < 0)
             return QVariant();
-        const TGroup& group = groups[static_cast<size_t>(g)];
-        const TChild child = ChildAt(group, index.row());
-        if (child.kind != rkData)
-            return SubGroupData(group, child, index.column(), role);
-        return DataRowData(group, index.row(), index.column(), role);
+        const TResultsLayout::TChild child = layout.ChildAt(g, index.row());
+        if (child.kind != TRowKind::Data)
+            return SubGroupData(g, child, index.column(), role);
+        return child.value < 0 ? QVariant() : DataRowData(child.value, index.column(), role);
     }
     const int g = index.row() / kRowsPerGroup;
     if (g >= GroupCount())
         return QVariant();
     if (index.row() % kRowsPerGroup == 0)
-        return GroupRowData(groups[static_cast<size_t>(g)], index.column(), role);
+        return GroupRowData(g, index.column(), role);
     return FooterRowData(g, index.column(), role);
 }
 
-QVariant TResultsModel::DataRowData(const TGroup& group, int position, int column, int role) const {
-    const int row = ChildAt(group, position).value;
-    if (row < 0)
-        return QVariant();
+QVariant TResultsModel::DataRowData(int row, int column, int role) const {
     const int field = FieldIndexOf(ResultsColumn(column).field);
     switch (role) {
     case Qt::DisplayRole:
@@ -430,7 +262,7 @@ QVariant TResultsModel::DataRowData(const TGroup& group, int position, int colum
     case RawValueRole:
         return table->Value(row, field);
     case RowKindRole:
-        return rkData;
+        return static_cast<int>(TRowKind::Data);
     case RecIdRole:
         return TMemTable::RecIdOf(row);
     case Qt::ToolTipRole:
@@ -448,27 +280,28 @@ QVariant TResultsModel::DataRowData(const TGroup& group, int position, int colum
         return QVariant();
     case Qt::BackgroundRole:
     case Qt::ForegroundRole:
-        // A failed page's response cell: 0x009A9AFE with dark text, as the grid always showed it.
+        // A failed page's response cell: kFailedCellColour with black text, as the workbook shows it.
         if (column == colResponse &&
             IsFailedResponse(table->IntValue(row, FieldIndexOf(TResultField::RespCode))))
-            return role == Qt::BackgroundRole ? QColor(254, 154, 154) : QColor(Qt::black);
+            return role == Qt::BackgroundRole ? QColor(QRgb(kFailedCellColour)) : QColor(Qt::black);
         return QVariant();
     default:
         return QVariant();
     }
 }
 
-QVariant TResultsModel::GroupRowData(const TGroup& group, int column, int role) const {
+QVariant TResultsModel::GroupRowData(int group, int column, int role) const {
+    const QString engine = layout.GroupEngine(group);
     switch (role) {
     case Qt::DisplayRole:
-        return column == 0 ? QVariant(group.engine) : QVariant();
+        return column == 0 ? QVariant(engine) : QVariant();
     case RawValueRole:
-        return column == 0 ? QVariant(group.engine) : QVariant();
+        return column == 0 ? QVariant(engine) : QVariant();
     case RowKindRole:
-        return rkGroup;
+        return static_cast<int>(TRowKind::Group);
     case Qt::DecorationRole:
         if (column == 0)
-            return EngineIcon(EngineOf(group.engine));
+            return EngineIcon(EngineOf(engine));
         return QVariant();
     default:
         return QVariant();
@@ -476,36 +309,38 @@ QVariant TResultsModel::GroupRowData(const TGroup& group, int column, int role) 
 }
 
 QVariant TResultsModel::FooterRowData(int group, int column, int role) const {
-    const TGroup& g = groups[static_cast<size_t>(group)];
+    const QString engine = layout.GroupEngine(group);
     const int averaged = ResultsColumn(column).averaged;
     std::optional<double> value;
     if (averaged >= 0) {
         for (const TAverageLine& line : averages.groups) {
-            if (line.engine == g.engine)
+            if (line.engine == engine)
                 value = line.values[static_cast<size_t>(averaged)];
         }
     }
     switch (role) {
     case Qt::DisplayRole:
         if (column == 0)
-            return GroupFooterCaption(g.engine);
+            return GroupFooterCaption(engine);
         return FormatAverage(value);
     case RawValueRole:
         return value ? QVariant(*value) : QVariant();
     case RowKindRole:
-        return rkGroupFooter;
+        return static_cast<int>(TRowKind::GroupFooter);
     default:
         return QVariant();
     }
 }
 
-QVariant TResultsModel::SubGroupData(const TGroup& group, const TChild& child, int column, int role) const {
+QVariant TResultsModel::SubGroupData(int group, const TResultsLayout::TChild& child, int column,
+                                     int role) const {
     // Found by text: while a flush inserts rows, the averages still describe the sub-groups
     // that were there before it.
-    const QString& content = group.subs[static_cast<size_t>(child.value)].content;
+    const QString engine = layout.GroupEngine(group);
+    const QString content = layout.SubGroupContent(group, child.value);
     const TAverageLine* line = nullptr;
     for (const TAverageLine& g : averages.groups) {
-        if (g.engine != group.engine)
+        if (g.engine != engine)
             continue;
         const auto sub =
             std::lower_bound(g.subGroups.begin(), g.subGroups.end(), content,
@@ -514,11 +349,11 @@ QVariant TResultsModel::SubGroupData(const TGroup& group, const TChild& child, i
             line = &*sub;
     }
     if (role == RowKindRole)
-        return child.kind;
+        return static_cast<int>(child.kind);
     if (!line)
         return QVariant();
     const int averaged = ResultsColumn(column).averaged;
-    if (child.kind == rkSubGroup) {
+    if (child.kind == TRowKind::SubGroup) {
         if (role == Qt::DisplayRole && column == 0)
             return SubGroupLabel(QStringLiteral("Content"), line->content);
         return QVariant();
@@ -526,8 +361,7 @@ QVariant TResultsModel::SubGroupData(const TGroup& group, const TChild& child, i
     const std::optional<double> value =
         averaged >= 0 ? line->values[static_cast<size_t>(averaged)] : std::optional<double>();
     if (role == Qt::DisplayRole)
-        return column == 0 ? SubGroupLabel(GroupFooterCaption(group.engine), line->content)
-                           : FormatAverage(value);
+        return column == 0 ? SubGroupLabel(GroupFooterCaption(engine), line->content) : FormatAverage(value);
     if (role == RawValueRole)
         return value ? QVariant(*value) : QVariant();
     return QVariant();
@@ -547,5 +381,5 @@ Qt::ItemFlags TResultsModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     // Group and footer rows can be clicked (to fold a group) but not selected or copied.
-    return RowKind(index) == rkData ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled;
+    return RowKind(index) == TRowKind::Data ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled;
 }

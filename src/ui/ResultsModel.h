@@ -2,6 +2,7 @@
 
 #include "platform/FlushBatcher.h"
 #include "results/Averages.h"
+#include "results/ResultsLayout.h"
 
 #include <QAbstractItemModel>
 #include <QPointer>
@@ -12,22 +13,21 @@
 class TMemTable;
 
 // The results view's model over the rows that the result table's filter lets through (the
-// active tab): one top-level group row per engine ("Яндекс" before "Google") followed by that
-// group's footer row; the data rows are the group row's children, sorted by "keyword" and,
-// within one phrase, by position ("num" ascending; equal positions in arrival order), also
-// while rows arrive. The averages come from the one computation that the
-// CSV export uses, so the screen and the file agree on which rows count.
+// active tab): one top-level group row per engine followed by that group's footer row; the
+// group's children (its data rows, and the sub-groups' heads and footers while grouped by
+// "Content") are the group row's children. Where each row stands is TResultsLayout's
+// (results/), also while rows arrive; this model turns it into indexes and data. The averages
+// come from the one computation that the CSV export uses, so the screen and the file agree on
+// which rows count.
 //
 // The table takes every record at once; new rows reach the view in batches (one flush per
 // interval) so that a run of thousands of rows neither flickers nor stalls the window.
 class TResultsModel final : public QAbstractItemModel {
     Q_OBJECT
 public:
-    // rkSubGroup and rkSubGroupFooter: the head and the footer of a page-text sub-group, children
-    // of an engine group beside its data rows, while the view groups by "Content".
-    enum TRowKind : int { rkData, rkGroup, rkGroupFooter, rkSubGroup, rkSubGroupFooter };
+    using TRowKind = TResultsRowKind;
     static constexpr int RawValueRole = Qt::UserRole;    // qint32 / QString; a footer's double
-    static constexpr int RowKindRole = Qt::UserRole + 1; // TRowKind
+    static constexpr int RowKindRole = Qt::UserRole + 1; // TRowKind as int
     static constexpr int RecIdRole = Qt::UserRole + 2;   // data rows: the table's RecId
     static constexpr int DefaultFlushMsecs = TFlushBatcher::DefaultMsecs;
 
@@ -39,8 +39,8 @@ public:
     static QString GroupFooterCaption(const QString& engine);
     static QString GridFooterCaption();
 
-    int GroupCount() const { return static_cast<int>(groups.size()); }
-    QString GroupEngine(int group) const;
+    int GroupCount() const { return layout.GroupCount(); }
+    QString GroupEngine(int group) const { return layout.GroupEngine(group); }
     QModelIndex GroupIndex(int group) const;
     QModelIndex GroupFooterIndex(int group) const;
     // The averages of the rows the view shows (groups and grid footer).
@@ -57,7 +57,7 @@ public:
     // stops (a reset). While grouped, a flush inserts each new row into its sub-group, or a new
     // sub-group (head, row, footer) where its text sorts, so the view keeps its place.
     void SetGroupByContent(bool on);
-    bool GroupByContent() const { return byContent; }
+    bool GroupByContent() const { return layout.ByContent(); }
 
     // Hands rows still waiting to the view now.
     void Flush();
@@ -78,53 +78,21 @@ signals:
     void averagesChanged();
 
 private:
-    // One child of an engine group.
-    struct TChild {
-        TRowKind kind;
-        int value; // rkData: the physical row; otherwise the sub-group's index in `subs`
-    };
-    // The rows of one page text while grouped by "Content".
-    struct TSubGroup {
-        QString content;
-        std::vector<int> rows; // physical table rows in display order
-    };
-    struct TGroup {
-        quintptr id; // stable while the group exists; the internal id of its data rows
-        QString engine;
-        std::vector<int> rows; // not grouped: physical table rows in display order
-        // Grouped by page text: the sub-groups in ascending order of their text (as the
-        // averages order them), and the child position of each one's head; a sub-group's
-        // children are its head, its rows and its footer.
-        std::vector<TSubGroup> subs;
-        std::vector<int> subStart;
-    };
-    int ChildCount(const TGroup& group) const;
-    TChild ChildAt(const TGroup& group, int position) const;
-    void BuildSubGroups(TGroup& group) const;
-    static void RenumberSubGroups(TGroup& group, size_t from);
-    void InsertGroupedRows(int group, std::vector<int> newRows);
-    QVariant SubGroupData(const TGroup& group, const TChild& child, int column, int role) const;
-
     void OnRowPosted(qint32 recId, bool visible);
     void Rebuild();
-    int GroupPosition(quintptr id) const;
-    // Where a group of `engine` is or would go.
-    int GroupSlot(const QString& engine) const;
-    int EnsureGroup(const QString& engine);
-    void InsertRows(int group, std::vector<int> newRows);
-    bool RowLess(int a, int b) const;
     void RefreshAverages();
-    QVariant DataRowData(const TGroup& group, int position, int column, int role) const;
-    QVariant GroupRowData(const TGroup& group, int column, int role) const;
+    // The group of a child index; -1 for a top-level index or a group that has gone.
+    int GroupOf(const QModelIndex& index) const;
+    QVariant DataRowData(int row, int column, int role) const;
+    QVariant GroupRowData(int group, int column, int role) const;
     QVariant FooterRowData(int group, int column, int role) const;
+    QVariant SubGroupData(int group, const TResultsLayout::TChild& child, int column, int role) const;
 
     QPointer<TMemTable> table;
-    std::vector<TGroup> groups;
-    quintptr nextGroupId = 1;
+    TResultsLayout layout;
     std::vector<int> pending; // physical rows posted but not yet shown
     TAverages averages;
     // Sums of the rows shown so far: a flush adds only its own rows to them.
     TAveragesAccumulator accumulator;
     TFlushBatcher flushBatcher{[this] { Flush(); }};
-    bool byContent = false;
 };

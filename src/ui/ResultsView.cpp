@@ -63,7 +63,7 @@ void TResultsView::SetResultsModel(TResultsModel* model) {
                 if (!parent.isValid()) {
                     for (int row = first; row <= last; ++row) {
                         const QModelIndex index = results->index(row, 0);
-                        if (results->RowKind(index) == TResultsModel::rkGroup)
+                        if (results->RowKind(index) == TResultsRowKind::Group)
                             expand(index);
                     }
                 }
@@ -128,7 +128,7 @@ QString TResultsView::SelectionText() const {
         return QString();
     QModelIndexList cells;
     for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
-        if (results->RowKind(index) == TResultsModel::rkData && !header()->isSectionHidden(index.column()))
+        if (results->RowKind(index) == TResultsRowKind::Data && !header()->isSectionHidden(index.column()))
             cells.append(index);
     }
     const auto key = [this](const QModelIndex& i) {
@@ -166,7 +166,7 @@ void TResultsView::keyPressEvent(QKeyEvent* event) {
 void TResultsView::mousePressEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     if (results && index.isValid() && event->button() == Qt::LeftButton &&
-        results->RowKind(index) == TResultsModel::rkGroup) {
+        results->RowKind(index) == TResultsRowKind::Group) {
         const QModelIndex group = index.siblingAtColumn(0);
         setExpanded(group, !isExpanded(group));
         event->accept();
@@ -178,7 +178,7 @@ void TResultsView::mousePressEvent(QMouseEvent* event) {
 void TResultsView::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     if (results && index.isValid() && event->button() == Qt::LeftButton &&
-        results->RowKind(index) == TResultsModel::rkData) {
+        results->RowKind(index) == TResultsRowKind::Data) {
         event->accept();
         emit dataCellDoubleClicked(index);
         return;
@@ -188,8 +188,8 @@ void TResultsView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TResultsView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                            const QModelIndex& index) const {
-    const TResultsModel::TRowKind kind = results ? results->RowKind(index) : TResultsModel::rkData;
-    if (kind == TResultsModel::rkGroupFooter || kind == TResultsModel::rkSubGroupFooter) {
+    const TResultsModel::TRowKind kind = results ? results->RowKind(index) : TResultsRowKind::Data;
+    if (kind == TResultsRowKind::GroupFooter || kind == TResultsRowKind::SubGroupFooter) {
         const QRect band(0, option.rect.top(), viewport()->width(), option.rect.height());
         const QModelIndex footer = index.siblingAtColumn(0);
         PaintResultsFooter(*painter, band.adjusted(0, 1, 0, -1), *header(), 0, font(),
@@ -198,11 +198,11 @@ void TResultsView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
                            });
         return;
     }
-    if (kind == TResultsModel::rkGroup) {
+    if (kind == TResultsRowKind::Group) {
         DrawGroupRow(painter, option, index);
         return;
     }
-    if (kind == TResultsModel::rkSubGroup) {
+    if (kind == TResultsRowKind::SubGroup) {
         // The head of a page-text sub-group: its text on the group row's colour, indented.
         const QRect band(0, option.rect.top(), viewport()->width(), option.rect.height());
         painter->save();
