@@ -46,13 +46,15 @@ void CopyNewRows(THistoryBatch& batch, const TMemTable& main, int fromRow, const
         }
     }
     for (int row = fromTag; row < tag.RecordCount(); ++row) {
-        for (int f = 0; f < 3; ++f)
-            CopyValue(tag, row, f, batch.tags);
+        // The tag table's fields are name, Value and parentid, in the batch's column order.
+        for (size_t f = 0; f < THistoryBatch::kTagColumns; ++f)
+            CopyValue(tag, row, static_cast<int>(f), batch.tags);
     }
     if (fromLog < toLog) {
-        const int fields[] = {log.FieldByName(QStringLiteral("dt")), log.FieldByName(QStringLiteral("type")),
-                              log.FieldByName(QStringLiteral("Message")),
-                              log.FieldByName(QStringLiteral("Exception"))};
+        // In the batch's column order (kLogTime to kLogException).
+        const int fields[THistoryBatch::kLogColumns] = {
+            log.FieldByName(QStringLiteral("dt")), log.FieldByName(QStringLiteral("type")),
+            log.FieldByName(QStringLiteral("Message")), log.FieldByName(QStringLiteral("Exception"))};
         for (int row = fromLog; row < toLog; ++row) {
             for (const int f : fields)
                 CopyValue(log, row, f, batch.log);

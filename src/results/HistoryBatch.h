@@ -28,9 +28,12 @@ struct THistoryBatch {
     std::vector<qint32> resultRecIds;
     std::vector<QString> resultTexts;
     std::vector<qint64> resultNumbers;
-    // Three values per tag row: name, value, parent RecId.
+    // kTagColumns values per tag row, at these offsets: name, value, parent RecId.
+    static constexpr size_t kTagName = 0, kTagValue = 1, kTagParent = 2, kTagColumns = 3;
     std::vector<THistoryValue> tags;
-    // Four values per log row: time (milliseconds since the epoch), type, message, exception.
+    // kLogColumns values per log row, at these offsets: time (milliseconds since the epoch),
+    // type, message, exception.
+    static constexpr size_t kLogTime = 0, kLogType = 1, kLogMessage = 2, kLogException = 3, kLogColumns = 4;
     std::vector<THistoryValue> log;
 
     bool IsEmpty() const { return resultRecIds.empty() && tags.empty() && log.empty(); }

@@ -147,11 +147,29 @@ bool THistoryStore::Fail(const QString& what, const QString& reason) {
     return false;
 }
 
+bool THistoryStore::Fail(TAccess access, const QString& reason) {
+    QString verb;
+    switch (access) {
+    case TAccess::Open:
+        verb = QStringLiteral("open");
+        break;
+    case TAccess::Read:
+        verb = QStringLiteral("read");
+        break;
+    case TAccess::Write:
+        verb = QStringLiteral("write");
+        break;
+    case TAccess::Use:
+        verb = QStringLiteral("use");
+        break;
+    }
+    return Fail(QStringLiteral("cannot %1 the history database \"%2\"").arg(verb, filePath), reason);
+}
+
 bool THistoryStore::Exec(const QString& sql) {
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
     if (!q.exec(sql))
-        return Fail(QStringLiteral("cannot use the history database \"%1\"").arg(filePath),
-                    Reason(q.lastError()));
+        return Fail(TAccess::Use, Reason(q.lastError()));
     return true;
 }
 
@@ -169,8 +187,7 @@ bool THistoryStore::Open(const QString& path) {
     db.setDatabaseName(filePath);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMsecs));
     if (!db.open())
-        return Fail(QStringLiteral("cannot open the history database \"%1\"").arg(filePath),
-                    Reason(db.lastError()));
+        return Fail(TAccess::Open, Reason(db.lastError()));
     // A file that is no database fails here, at its first read.
     // Large pages keep a result row with its page text on one page, where 4 KiB pages would
     // chain most of it through overflow pages. It only applies to a file without tables yet,
@@ -189,8 +206,7 @@ bool THistoryStore::Migrate() {
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-        return Fail(QStringLiteral("cannot read the history database \"%1\"").arg(filePath),
-                    Reason(q.lastError()));
+        return Fail(TAccess::Read, Reason(q.lastError()));
     const int version = q.value(0).toInt();
     q.finish();
     if (version > kSchemaVersion)
@@ -207,8 +223,7 @@ bool THistoryStore::Migrate() {
     // a file is never left between two versions.
     TTransaction tx(db);
     if (!tx.Begun())
-        return Fail(QStringLiteral("cannot write the history database \"%1\"").arg(filePath),
-                    Reason(db.lastError()));
+        return Fail(TAccess::Write, Reason(db.lastError()));
     if (version < 1) {
         QStringList resultColumns;
         for (const TResultFieldDef& f : kResultFields)
@@ -240,8 +255,7 @@ bool THistoryStore::Migrate() {
     if (!Exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion)))
         return false;
     if (!tx.Commit())
-        return Fail(QStringLiteral("cannot write the history database \"%1\"").arg(filePath),
-                    Reason(db.lastError()));
+        return Fail(TAccess::Write, Reason(db.lastError()));
     return true;
 }
 
@@ -283,25 +297,24 @@ std::optional<qint64> THistoryStore::BeginRun(const THistoryRunStart& start) {
     q.addBindValue(QSysInfo::machineHostName());
     q.addBindValue(static_cast<qint64>(::getpid()));
     if (!q.exec()) {
-        Fail(QStringLiteral("cannot write the history database \"%1\"").arg(filePath), Reason(q.lastError()));
+        Fail(TAccess::Write, Reason(q.lastError()));
         return std::nullopt;
     }
     return q.lastInsertId().toLongLong();
 }
 
 bool THistoryStore::AppendBatch(const THistoryBatch& batch) {
-    const QString what = QStringLiteral("cannot write the history database \"%1\"").arg(filePath);
     if (batch.IsEmpty())
         return true;
     TRawConnection raw(QSqlDatabase::database(connectionName, false));
     if (!raw.Usable())
-        return Fail(what, QStringLiteral("the connection gives no SQLite handle"));
+        return Fail(TAccess::Write, QStringLiteral("the connection gives no SQLite handle"));
     if (!raw.Exec("BEGIN"))
-        return Fail(what, raw.Error());
+        return Fail(TAccess::Write, raw.Error());
     const auto fail = [&] {
         const QString reason = raw.Error();
         raw.Exec("ROLLBACK");
-        return Fail(what, reason);
+        return Fail(TAccess::Write, reason);
     };
     if (!batch.resultRecIds.empty()) {
         const QByteArray sql = QStringLiteral("INSERT INTO results(run_id, rec_id, %1) VALUES(?, ?, %2)")
@@ -327,11 +340,12 @@ bool THistoryStore::AppendBatch(const THistoryBatch& batch) {
     }
     if (!batch.tags.empty()) {
         TRawStatement insert(raw, "INSERT INTO tags(run_id, parent, name, value) VALUES(?, ?, ?, ?)");
-        for (size_t i = 0; i < batch.tags.size(); i += 3) {
+        for (size_t row = 0; row < batch.tags.size(); row += THistoryBatch::kTagColumns) {
+            const THistoryValue* tag = &batch.tags[row];
             insert.Bind(1, batch.runId);
-            BindValue(insert, 2, batch.tags[i + 2]);
-            BindValue(insert, 3, batch.tags[i]);
-            BindValue(insert, 4, batch.tags[i + 1]);
+            BindValue(insert, 2, tag[THistoryBatch::kTagParent]);
+            BindValue(insert, 3, tag[THistoryBatch::kTagName]);
+            BindValue(insert, 4, tag[THistoryBatch::kTagValue]);
             if (!insert.Step())
                 return fail();
         }
@@ -339,10 +353,13 @@ bool THistoryStore::AppendBatch(const THistoryBatch& batch) {
     if (!batch.log.empty()) {
         TRawStatement insert(raw,
                              "INSERT INTO log(run_id, dt, type, message, exception) VALUES(?, ?, ?, ?, ?)");
-        for (size_t i = 0; i < batch.log.size(); i += 4) {
+        for (size_t row = 0; row < batch.log.size(); row += THistoryBatch::kLogColumns) {
+            const THistoryValue* line = &batch.log[row];
             insert.Bind(1, batch.runId);
-            for (int c = 0; c < 4; ++c)
-                BindValue(insert, 2 + c, batch.log[i + size_t(c)]);
+            BindValue(insert, 2, line[THistoryBatch::kLogTime]);
+            BindValue(insert, 3, line[THistoryBatch::kLogType]);
+            BindValue(insert, 4, line[THistoryBatch::kLogMessage]);
+            BindValue(insert, 5, line[THistoryBatch::kLogException]);
             if (!insert.Step())
                 return fail();
         }
@@ -359,71 +376,86 @@ bool THistoryStore::EndRun(qint64 runId, THistoryRunState state, const QDateTime
     q.addBindValue(MsecsOf(finished));
     q.addBindValue(runId);
     if (!q.exec())
-        return Fail(QStringLiteral("cannot write the history database \"%1\"").arg(filePath),
-                    Reason(q.lastError()));
+        return Fail(TAccess::Write, Reason(q.lastError()));
     return true;
 }
 
 std::optional<QList<THistoryRunInfo>> THistoryStore::ListRuns() {
+    return ReadRuns(std::nullopt);
+}
+
+std::optional<THistoryRunInfo> THistoryStore::Run(qint64 runId) {
+    const auto runs = ReadRuns(runId);
+    if (!runs)
+        return std::nullopt;
+    if (runs->isEmpty()) {
+        Fail(QStringLiteral("the history database \"%1\" holds no run %2").arg(filePath).arg(runId),
+             QString());
+        return std::nullopt;
+    }
+    return runs->front();
+}
+
+std::optional<QList<THistoryRunInfo>> THistoryStore::ReadRuns(std::optional<qint64> runId) {
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-    const QString what = QStringLiteral("cannot read the history database \"%1\"").arg(filePath);
+    // The columns of the run query, in its order.
+    constexpr int kId = 0, kStarted = 1, kFinished = 2, kState = 3, kPhrases = 4, kSources = 5,
+                  kYandexName = 6, kSettings = 7, kLogCount = 8;
     QSqlQuery q(db);
-    if (!q.exec(
-            QStringLiteral("SELECT id, started, finished, state, phrases, sources, yandex_name, settings, "
-                           "(SELECT COUNT(*) FROM log WHERE log.run_id = runs.id) FROM runs ORDER BY id"))) {
-        Fail(what, Reason(q.lastError()));
+    q.prepare(QStringLiteral("SELECT id, started, finished, state, phrases, sources, yandex_name, settings, "
+                             "(SELECT COUNT(*) FROM log WHERE log.run_id = runs.id) FROM runs%1 ORDER BY id")
+                  .arg(runId ? QStringLiteral(" WHERE id = ?") : QString()));
+    if (runId)
+        q.addBindValue(*runId);
+    if (!q.exec()) {
+        Fail(TAccess::Read, Reason(q.lastError()));
         return std::nullopt;
     }
     QList<THistoryRunInfo> runs;
     while (q.next()) {
         THistoryRunInfo info;
-        info.id = q.value(0).toLongLong();
-        info.started = TimeOf(q.value(1));
-        info.finished = TimeOf(q.value(2));
-        info.state = static_cast<THistoryRunState>(q.value(3).toInt());
-        info.phrases = ListOf(q.value(4).toString());
-        info.sources = PairsOf(q.value(5).toString());
-        info.yandexName = q.value(6).toString();
-        info.settingsJson = q.value(7).toString();
-        info.logCount = q.value(8).toInt();
+        info.id = q.value(kId).toLongLong();
+        info.started = TimeOf(q.value(kStarted));
+        info.finished = TimeOf(q.value(kFinished));
+        info.state = static_cast<THistoryRunState>(q.value(kState).toInt());
+        info.phrases = ListOf(q.value(kPhrases).toString());
+        info.sources = PairsOf(q.value(kSources).toString());
+        info.yandexName = q.value(kYandexName).toString();
+        info.settingsJson = q.value(kSettings).toString();
+        info.logCount = q.value(kLogCount).toInt();
         runs << info;
     }
     q.finish();
+    if (runs.isEmpty())
+        return runs;
+    constexpr int kCountRunId = 0, kCountEngine = 1, kCountRows = 2;
     QSqlQuery counts(db);
-    if (!counts.exec(QStringLiteral("SELECT run_id, engine, COUNT(*) FROM results GROUP BY run_id, engine "
-                                    "ORDER BY run_id, engine DESC"))) {
-        Fail(what, Reason(counts.lastError()));
+    counts.prepare(QStringLiteral("SELECT run_id, engine, COUNT(*) FROM results%1 GROUP BY run_id, engine "
+                                  "ORDER BY run_id, engine DESC")
+                       .arg(runId ? QStringLiteral(" WHERE run_id = ?") : QString()));
+    if (runId)
+        counts.addBindValue(*runId);
+    if (!counts.exec()) {
+        Fail(TAccess::Read, Reason(counts.lastError()));
         return std::nullopt;
     }
     QHash<qint64, qsizetype> index;
     for (qsizetype i = 0; i < runs.size(); ++i)
         index.insert(runs[i].id, i);
     while (counts.next()) {
-        const auto it = index.constFind(counts.value(0).toLongLong());
+        const auto it = index.constFind(counts.value(kCountRunId).toLongLong());
         if (it == index.cend())
             continue;
         THistoryRunInfo& info = runs[*it];
-        info.resultsPerEngine.append({counts.value(1).toString(), counts.value(2).toInt()});
-        info.resultCount += counts.value(2).toInt();
+        info.resultsPerEngine.append(
+            {counts.value(kCountEngine).toString(), counts.value(kCountRows).toInt()});
+        info.resultCount += counts.value(kCountRows).toInt();
     }
     return runs;
 }
 
-std::optional<THistoryRunInfo> THistoryStore::Run(qint64 runId) {
-    const auto runs = ListRuns();
-    if (!runs)
-        return std::nullopt;
-    for (const THistoryRunInfo& info : *runs) {
-        if (info.id == runId)
-            return info;
-    }
-    Fail(QStringLiteral("the history database \"%1\" holds no run %2").arg(filePath).arg(runId), QString());
-    return std::nullopt;
-}
-
 bool THistoryStore::LoadRun(qint64 runId, TMemTable& main, TMemTable& tag, TMemTable& log) {
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-    const QString what = QStringLiteral("cannot read the history database \"%1\"").arg(filePath);
     main.Close();
     main.Open();
     tag.Close();
@@ -435,7 +467,7 @@ bool THistoryStore::LoadRun(qint64 runId, TMemTable& main, TMemTable& tag, TMemT
     q.prepare(QStringLiteral("SELECT %1 FROM results WHERE run_id = ? ORDER BY rec_id").arg(ResultColumns()));
     q.addBindValue(runId);
     if (!q.exec())
-        return Fail(what, Reason(q.lastError()));
+        return Fail(TAccess::Read, Reason(q.lastError()));
     QVariantList values;
     while (q.next()) {
         values.clear();
@@ -446,13 +478,13 @@ bool THistoryStore::LoadRun(qint64 runId, TMemTable& main, TMemTable& tag, TMemT
     q.prepare(QStringLiteral("SELECT name, value, parent FROM tags WHERE run_id = ? ORDER BY id"));
     q.addBindValue(runId);
     if (!q.exec())
-        return Fail(what, Reason(q.lastError()));
+        return Fail(TAccess::Read, Reason(q.lastError()));
     while (q.next())
         tag.AppendRecord({q.value(0), q.value(1), q.value(2)});
     q.prepare(QStringLiteral("SELECT dt, type, message, exception FROM log WHERE run_id = ? ORDER BY id"));
     q.addBindValue(runId);
     if (!q.exec())
-        return Fail(what, Reason(q.lastError()));
+        return Fail(TAccess::Read, Reason(q.lastError()));
     while (q.next())
         log.AppendRecord({TimeOf(q.value(0)), q.value(1), q.value(2), q.value(3)});
     return true;
@@ -460,23 +492,22 @@ bool THistoryStore::LoadRun(qint64 runId, TMemTable& main, TMemTable& tag, TMemT
 
 bool THistoryStore::DeleteRun(qint64 runId) {
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-    const QString what = QStringLiteral("cannot write the history database \"%1\"").arg(filePath);
     TTransaction tx(db);
     if (!tx.Begun())
-        return Fail(what, Reason(db.lastError()));
+        return Fail(TAccess::Write, Reason(db.lastError()));
     for (const char* table : {"results", "tags", "log"}) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("DELETE FROM %1 WHERE run_id = ?").arg(QLatin1String(table)));
         q.addBindValue(runId);
         if (!q.exec())
-            return Fail(what, Reason(q.lastError()));
+            return Fail(TAccess::Write, Reason(q.lastError()));
     }
     QSqlQuery q(db);
     q.prepare(QStringLiteral("DELETE FROM runs WHERE id = ?"));
     q.addBindValue(runId);
     if (!q.exec())
-        return Fail(what, Reason(q.lastError()));
+        return Fail(TAccess::Write, Reason(q.lastError()));
     if (!tx.Commit())
-        return Fail(what, Reason(db.lastError()));
+        return Fail(TAccess::Write, Reason(db.lastError()));
     return true;
 }

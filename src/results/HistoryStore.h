@@ -76,6 +76,7 @@ public:
 
     // Every run, oldest first.
     std::optional<QList<THistoryRunInfo>> ListRuns();
+    // One run, read alone; nothing (and a reason) when the file holds no such run.
     std::optional<THistoryRunInfo> Run(qint64 runId);
     // Reopens the three tables (built with the run controller's fields) and fills them with the
     // run's rows in their original order, so RecIds and tag parents are what they were.
@@ -83,7 +84,13 @@ public:
     bool DeleteRun(qint64 runId);
 
 private:
+    // What was being done to the file when a call failed.
+    enum class TAccess { Open, Read, Write, Use };
     bool Fail(const QString& what, const QString& reason);
+    // "cannot write the history database "PATH": REASON", the one text of every failed access.
+    bool Fail(TAccess access, const QString& reason);
+    // The runs, or with `runId` only that one (an empty list when there is none).
+    std::optional<QList<THistoryRunInfo>> ReadRuns(std::optional<qint64> runId);
     bool Exec(const QString& sql);
     bool Migrate();
     void MarkDeadRunsIncomplete();
