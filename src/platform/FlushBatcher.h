@@ -18,7 +18,6 @@ public:
     void Request();
     // Disarms it: the flush it would have run is not needed (the model resets or flushes now).
     void Cancel() { timer.stop(); }
-    bool Pending() const { return timer.isActive(); }
     void SetInterval(int msecs) { timer.setInterval(msecs); }
 
 private:

@@ -20,8 +20,6 @@ class TIniFile final {
 public:
     explicit TIniFile(const QString& path);
 
-    QString FileName() const { return path; }
-
     // The stored value (surrounding blanks and one pair of matching quotes removed), at
     // most 2047 characters, or `def` when the key is absent.
     QString ReadString(const QString& section, const QString& key, const QString& def) const;

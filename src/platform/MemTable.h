@@ -108,9 +108,8 @@ public:
     // Index among the visible rows, or -1.
     int VisibleIndexOf(qint32 recId) const;
 
-    // Current row; RecId 0 and row -1 when there is none.
+    // Current row's RecId; 0 when there is none.
     qint32 CurrentRecId() const { return currentRow < 0 ? 0 : RecIdOf(currentRow); }
-    int CurrentRow() const { return currentRow; }
     // Makes the visible row with this RecId current; false (nothing changes) if there is none.
     bool Locate(qint32 recId);
     void First();
@@ -147,7 +146,6 @@ private:
     };
 
     void RequireOpen() const;
-    void StoreValue(int field, const QVariant& value);
     qint32 Commit();
     void RebuildVisible();
     bool Passes(int row) const;

@@ -89,8 +89,6 @@ public:
     int ProgressMaximum() const { return progressMax; }
     int ProgressPosition() const { return progressPos; }
 
-    TTaskHandle CheckingTask() const { return checkingTask; }
-
 signals:
     void runningChanged(bool running);
     void progressChanged(int position, int maximum);

@@ -20,7 +20,6 @@ public:
     void SetPosition(int value);
 
     QSlider* Slider() const { return slider; }
-    QToolButton* StepDownButton() const { return stepDown; }
     QToolButton* StepUpButton() const { return stepUp; }
 
 signals:
