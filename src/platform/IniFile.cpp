@@ -10,18 +10,18 @@
 namespace {
 
 // One process-wide lock: the GUI thread writes while a worker may read.
-QMutex& fileLock() {
+QMutex& FileLock() {
     static QMutex lock;
     return lock;
 }
 
 // The file's encoding, kept by a write: UTF-8, or UTF-16 when the file starts with its
 // byte-order mark (editors on other systems save "Unicode" so).
-struct FileEncoding {
+struct TFileEncoding {
     QStringConverter::Encoding encoding = QStringConverter::Utf8;
 };
 
-FileEncoding encodingOf(const QByteArray& bytes) {
+TFileEncoding EncodingOf(const QByteArray& bytes) {
     if (bytes.startsWith("\xFF\xFE"))
         return {QStringConverter::Utf16LE};
     if (bytes.startsWith("\xFE\xFF"))
@@ -31,7 +31,7 @@ FileEncoding encodingOf(const QByteArray& bytes) {
 
 // Every byte-order mark is kept as U+FEFF (the caller counts and strips them); a byte that
 // ends a UTF-16 file half-way reads as U+FFFD.
-QString decodeText(const QByteArray& bytes, FileEncoding encoding) {
+QString DecodeText(const QByteArray& bytes, TFileEncoding encoding) {
     QStringConverter::Flags flags = QStringConverter::Flag::ConvertInitialBom;
     if (encoding.encoding != QStringConverter::Utf8)
         flags |= QStringConverter::Flag::Stateless;
@@ -39,25 +39,25 @@ QString decodeText(const QByteArray& bytes, FileEncoding encoding) {
     return decoder.decode(bytes);
 }
 
-struct RawLines {
+struct TRawLines {
     QStringList lines;
-    FileEncoding encoding;
+    TFileEncoding encoding;
     QString eol = QStringLiteral("\n");
     bool endsWithEol = true;
     // Byte-order marks before the first line: no content, but a write puts them back.
     qsizetype boms = 0;
 };
 
-RawLines readLines(const QString& path) {
-    RawLines result;
+TRawLines ReadLines(const QString& path) {
+    TRawLines result;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return result;
     // Every leading byte-order mark is taken off (fromUtf8 would take off one and keep the
     // rest as text), so that the first line means the same before and after a write.
     const QByteArray bytes = file.readAll();
-    result.encoding = encodingOf(bytes);
-    QString text = decodeText(bytes, result.encoding);
+    result.encoding = EncodingOf(bytes);
+    QString text = DecodeText(bytes, result.encoding);
     while (result.boms < text.size() && text.at(result.boms) == QChar(0xFEFF))
         ++result.boms;
     text.remove(0, result.boms);
@@ -75,7 +75,7 @@ RawLines readLines(const QString& path) {
 }
 
 // The section name of a "[name]" line, or a null string for any other line.
-QString sectionOf(const QString& line) {
+QString SectionOf(const QString& line) {
     const QString t = line.trimmed();
     if (!t.startsWith(QLatin1Char('[')))
         return {};
@@ -85,7 +85,7 @@ QString sectionOf(const QString& line) {
     return t.mid(1, close - 1).trimmed();
 }
 
-bool keyMatches(const QString& line, const QString& key, QString* value) {
+bool KeyMatches(const QString& line, const QString& key, QString* value) {
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0)
         return false;
@@ -97,9 +97,9 @@ bool keyMatches(const QString& line, const QString& key, QString* value) {
 }
 
 // Index of the "[section]" line, or -1.
-qsizetype findSection(const QStringList& lines, const QString& section) {
+qsizetype FindSection(const QStringList& lines, const QString& section) {
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString name = sectionOf(lines[i]);
+        const QString name = SectionOf(lines[i]);
         if (!name.isNull() && name.compare(section.trimmed(), Qt::CaseInsensitive) == 0)
             return i;
     }
@@ -109,7 +109,7 @@ qsizetype findSection(const QStringList& lines, const QString& section) {
 } // namespace
 
 QString TIniFile::DecodeFileText(const QByteArray& bytes) {
-    return decodeText(bytes, encodingOf(bytes));
+    return DecodeText(bytes, EncodingOf(bytes));
 }
 
 EIniWriteError::EIniWriteError(const QString& path)
@@ -118,16 +118,16 @@ EIniWriteError::EIniWriteError(const QString& path)
 TIniFile::TIniFile(const QString& path) : path(QFileInfo(path).absoluteFilePath()) {}
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
-    QMutexLocker locker(&fileLock());
-    const RawLines raw = readLines(path);
-    const qsizetype start = findSection(raw.lines, section);
+    QMutexLocker locker(&FileLock());
+    const TRawLines raw = ReadLines(path);
+    const qsizetype start = FindSection(raw.lines, section);
     if (start < 0)
         return def;
     for (qsizetype i = start + 1; i < raw.lines.size(); ++i) {
-        if (!sectionOf(raw.lines[i]).isNull())
+        if (!SectionOf(raw.lines[i]).isNull())
             break;
         QString value;
-        if (keyMatches(raw.lines[i], key, &value)) {
+        if (KeyMatches(raw.lines[i], key, &value)) {
             value = value.trimmed();
             if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
                 value.back() == value.front())
@@ -185,15 +185,15 @@ qint32 TIniFile::ReadInteger(const QString& section, const QString& key, qint32 
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) const {
-    QMutexLocker locker(&fileLock());
+    QMutexLocker locker(&FileLock());
     const QFileInfo info(path);
     if (info.exists() && (!info.isFile() || !info.isWritable()))
         throw EIniWriteError(path);
 
-    RawLines raw = readLines(path);
+    TRawLines raw = ReadLines(path);
     QStringList& lines = raw.lines;
     const QString keyLine = key + QLatin1Char('=') + value;
-    const qsizetype start = findSection(lines, section);
+    const qsizetype start = FindSection(lines, section);
     if (start < 0) {
         if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
             lines.append(QString());
@@ -204,9 +204,9 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
         qsizetype i = start + 1;
         bool replaced = false;
         for (; i < lines.size(); ++i) {
-            if (!sectionOf(lines[i]).isNull())
+            if (!SectionOf(lines[i]).isNull())
                 break;
-            if (keyMatches(lines[i], key, nullptr)) {
+            if (KeyMatches(lines[i], key, nullptr)) {
                 lines[i] = keyLine;
                 replaced = true;
                 break;

@@ -8,46 +8,46 @@
 
 namespace {
 
-QString escaped(const QString& text) {
+QString Escaped(const QString& text) {
     return text.toHtmlEscaped();
 }
 
-QString number(double value, int decimals) {
+QString Number(double value, int decimals) {
     return QString::number(value, 'f', decimals);
 }
 
-QString percent(double value) {
-    return number(value, 2) + u'%';
+QString Percent(double value) {
+    return Number(value, 2) + u'%';
 }
 
 // Cells are written without blanks around them: an HTML parser would turn a line break
 // inside a cell into part of its text.
-void appendRow(QString& html, const QStringList& cells, const char16_t* cellTag = u"td") {
+void AppendRow(QString& html, const QStringList& cells, const char16_t* cellTag = u"td") {
     html += u"<tr>";
     for (const QString& cell : cells)
         html += u'<' % QStringView(cellTag) % u'>' % cell % u"</" % QStringView(cellTag) % u'>';
     html += u"</tr>\n";
 }
 
-void openTable(QString& html, const QString& title, const char16_t* id, const QStringList& header) {
-    html += u"<h2>" % escaped(title) % u"</h2>\n<table id=\"" % QStringView(id) % u"\">\n<thead>";
-    appendRow(html, header, u"th");
+void OpenTable(QString& html, const QString& title, const char16_t* id, const QStringList& header) {
+    html += u"<h2>" % Escaped(title) % u"</h2>\n<table id=\"" % QStringView(id) % u"\">\n<thead>";
+    AppendRow(html, header, u"th");
     html += u"</thead>\n<tbody>\n";
 }
 
-void closeTable(QString& html) {
+void CloseTable(QString& html) {
     html += u"</tbody>\n</table>\n";
 }
 
 // A measure's caption with its hint in parentheses (the client reads the hint from there,
 // so neither may hold a parenthesis of its own), and its value.
-void appendMeasure(QString& html, const QString& caption, const QString& hint, const QString& valueHtml) {
-    appendRow(html, {escaped(caption) % u" (" % escaped(hint) % u')', valueHtml});
+void AppendMeasure(QString& html, const QString& caption, const QString& hint, const QString& valueHtml) {
+    AppendRow(html, {Escaped(caption) % u" (" % Escaped(hint) % u')', valueHtml});
 }
 
 // The general measure that says which tables show only their first rows: one line per cut
 // table, "title: shown из total". Empty when none was cut.
-QStringList cutTables(const TSemanticAnalysis& a, qsizetype maxRows) {
+QStringList CutTables(const TSemanticAnalysis& a, qsizetype maxRows) {
     QStringList lines;
     const auto note = [&](const QString& title, qsizetype total) {
         if (total > maxRows)
@@ -60,57 +60,57 @@ QStringList cutTables(const TSemanticAnalysis& a, qsizetype maxRows) {
     return lines;
 }
 
-void appendGeneral(QString& html, const TSemanticAnalysis& a, qsizetype maxRows) {
-    openTable(html, QStringLiteral("Общий анализ"), u"obshiy_analiz",
+void AppendGeneral(QString& html, const TSemanticAnalysis& a, qsizetype maxRows) {
+    OpenTable(html, QStringLiteral("Общий анализ"), u"obshiy_analiz",
               {QStringLiteral("Показатель"), QStringLiteral("Значение")});
-    appendMeasure(html, QStringLiteral("Символов с пробелами"),
+    AppendMeasure(html, QStringLiteral("Символов с пробелами"),
                   QStringLiteral("все знаки текста, кроме переводов строк"),
                   QString::number(a.charsWithSpaces));
-    appendMeasure(html, QStringLiteral("Символов без пробелов"),
+    AppendMeasure(html, QStringLiteral("Символов без пробелов"),
                   QStringLiteral("все знаки текста, кроме пробелов, табуляций и переводов строк"),
                   QString::number(a.charsWithoutSpaces));
-    appendMeasure(html, QStringLiteral("Слов"),
+    AppendMeasure(html, QStringLiteral("Слов"),
                   QStringLiteral("последовательности букв, в которых допускаются цифры, а между буквами — "
                                  "дефисы и апострофы"),
                   QString::number(a.words));
-    appendMeasure(html, QStringLiteral("Уникальных слов"),
+    AppendMeasure(html, QStringLiteral("Уникальных слов"),
                   QStringLiteral("разные слова; все формы одного слова считаются одним словом"),
                   QString::number(a.uniqueWords));
-    appendMeasure(html, QStringLiteral("Значимых слов"), QStringLiteral("слова, не являющиеся стоп-словами"),
+    AppendMeasure(html, QStringLiteral("Значимых слов"), QStringLiteral("слова, не являющиеся стоп-словами"),
                   QString::number(a.significantWords));
-    appendMeasure(html, QStringLiteral("Стоп-слов"),
+    AppendMeasure(html, QStringLiteral("Стоп-слов"),
                   QStringLiteral("предлоги, союзы, частицы, местоимения, вспомогательные глаголы и другие "
                                  "служебные слова"),
                   QString::number(a.stopWords));
-    appendMeasure(html, QStringLiteral("Вода"), QStringLiteral("доля стоп-слов среди всех слов текста, %"),
-                  percent(a.water));
-    appendMeasure(html, QStringLiteral("Классическая тошнота"),
+    AppendMeasure(html, QStringLiteral("Вода"), QStringLiteral("доля стоп-слов среди всех слов текста, %"),
+                  Percent(a.water));
+    AppendMeasure(html, QStringLiteral("Классическая тошнота"),
                   QStringLiteral("квадратный корень из числа употреблений самого частого значимого слова"),
-                  number(a.classicNausea, 2));
-    appendMeasure(html, QStringLiteral("Академическая тошнота"),
+                  Number(a.classicNausea, 2));
+    AppendMeasure(html, QStringLiteral("Академическая тошнота"),
                   QStringLiteral("доля употреблений слов семантического ядра среди всех слов текста, %"),
-                  percent(a.academicNausea));
+                  Percent(a.academicNausea));
     QStringList core;
     for (const QString& word : a.core)
-        core.append(escaped(word));
-    appendMeasure(html, QStringLiteral("Семантическое ядро"),
+        core.append(Escaped(word));
+    AppendMeasure(html, QStringLiteral("Семантическое ядро"),
                   QStringLiteral("до %1 самых частых значимых слов, употреблённых не менее %2 раз")
                       .arg(kSemanticCoreSize)
                       .arg(kSemanticCoreMinUses),
                   core.join(u"<br>"));
-    const QStringList cut = cutTables(a, maxRows);
+    const QStringList cut = CutTables(a, maxRows);
     if (!cut.isEmpty())
-        appendMeasure(html, QStringLiteral("Показаны не все строки"),
+        AppendMeasure(html, QStringLiteral("Показаны не все строки"),
                       QStringLiteral("таблицы показывают не больше %1 строк, словарь — не больше %1 слов; "
                                      "все показатели посчитаны по всему тексту")
                           .arg(maxRows),
                       cut.join(u"<br>"));
-    closeTable(html);
+    CloseTable(html);
 }
 
-void appendWords(QString& html, const QString& title, const char16_t* id,
+void AppendWords(QString& html, const QString& title, const char16_t* id,
                  const std::vector<TSemanticWordRow>& rows, const TSemanticAnalysis& a, qsizetype maxRows) {
-    openTable(html, title, id,
+    OpenTable(html, title, id,
               {QStringLiteral("#"), QStringLiteral("Слово"), QStringLiteral("Кол-во"),
                QStringLiteral("Рел-ть"), QStringLiteral("% в ядре"), QStringLiteral("% в тексте")});
     int num = 0;
@@ -120,38 +120,38 @@ void appendWords(QString& html, const QString& title, const char16_t* id,
         // A stop word has no share among the significant words.
         const QString core = row.stop || a.significantWords == 0
                                  ? QStringLiteral("-")
-                                 : number(100.0 * row.uses / a.significantWords, 2);
-        appendRow(html, {QString::number(++num), escaped(row.word), QString::number(row.uses),
-                         number(row.relevance, 3), core, number(100.0 * row.uses / a.words, 2)});
+                                 : Number(100.0 * row.uses / a.significantWords, 2);
+        AppendRow(html, {QString::number(++num), Escaped(row.word), QString::number(row.uses),
+                         Number(row.relevance, 3), core, Number(100.0 * row.uses / a.words, 2)});
     }
-    closeTable(html);
+    CloseTable(html);
 }
 
-void appendSpeech(QString& html, const TSemanticAnalysis& a, qsizetype maxRows) {
-    openTable(html, QStringLiteral("Части речи"), u"chasti_rechi",
+void AppendSpeech(QString& html, const TSemanticAnalysis& a, qsizetype maxRows) {
+    OpenTable(html, QStringLiteral("Части речи"), u"chasti_rechi",
               {QStringLiteral("Часть речи"), QStringLiteral("Кол-во"), QStringLiteral("%")});
     for (const auto& [group, count] : a.speech) {
         if (maxRows-- <= 0)
             break;
-        appendRow(html, {PosGroupName(group), QString::number(count), number(100.0 * count / a.words, 2)});
+        AppendRow(html, {PosGroupName(group), QString::number(count), Number(100.0 * count / a.words, 2)});
     }
-    closeTable(html);
+    CloseTable(html);
 }
 
-void appendDictionary(QString& html, const TSemanticAnalysis& a, qsizetype maxRows) {
-    openTable(html, QStringLiteral("Словарь"), u"slovar", {QStringLiteral("Слова текста без стоп-слов")});
+void AppendDictionary(QString& html, const TSemanticAnalysis& a, qsizetype maxRows) {
+    OpenTable(html, QStringLiteral("Словарь"), u"slovar", {QStringLiteral("Слова текста без стоп-слов")});
     QString cell;
     for (const QString& word : a.dictionary.first(std::min(maxRows, a.dictionary.size()))) {
         if (!cell.isEmpty())
             cell += u"<br>";
-        cell += escaped(word);
+        cell += Escaped(word);
     }
-    appendRow(html, {cell});
-    closeTable(html);
+    AppendRow(html, {cell});
+    CloseTable(html);
 }
 
 // Comparing digests in constant time tells a prober nothing about how much was right.
-bool sameDigest(const QString& a, const QString& b) {
+bool SameDigest(const QString& a, const QString& b) {
     if (a.size() != b.size())
         return false;
     char16_t diff = 0;
@@ -160,7 +160,7 @@ bool sameDigest(const QString& a, const QString& b) {
     return diff == 0;
 }
 
-TSemanticResponse plainResponse(int status, const char* text) {
+TSemanticResponse PlainResponse(int status, const char* text) {
     return {status, QByteArrayLiteral("text/plain; charset=utf-8"), QByteArray(text)};
 }
 
@@ -174,11 +174,11 @@ QString BuildSemanticReply(const TSemanticAnalysis& a, int maxRowsOfTable) {
                  16 * shown(size_t(a.dictionary.size())));
     html += u"<!DOCTYPE html>\n<html lang=\"ru\">\n<head><meta charset=\"utf-8\">"
             u"<title>Семантический анализ текста</title></head>\n<body>\n";
-    appendGeneral(html, a, maxRows);
-    appendWords(html, QStringLiteral("Без стоп-слов"), u"no_stop_slova", a.significant, a, maxRows);
-    appendWords(html, QStringLiteral("Со стоп-словами"), u"so_stop_slovami", a.all, a, maxRows);
-    appendSpeech(html, a, maxRows);
-    appendDictionary(html, a, maxRows);
+    AppendGeneral(html, a, maxRows);
+    AppendWords(html, QStringLiteral("Без стоп-слов"), u"no_stop_slova", a.significant, a, maxRows);
+    AppendWords(html, QStringLiteral("Со стоп-словами"), u"so_stop_slovami", a.all, a, maxRows);
+    AppendSpeech(html, a, maxRows);
+    AppendDictionary(html, a, maxRows);
     html += u"</body>\n</html>\n";
     return html;
 }
@@ -196,12 +196,12 @@ TSemanticResponse AnswerSemanticRequest(const QByteArray& formBody, const TCrcPi
     // Every day is compared, so that the time taken tells nothing about which one was close.
     bool known = false;
     for (int day = -1; day <= 1; ++day)
-        known |= sameDigest(crc, SemanticApiCrc(pieces, today.addDays(day)));
+        known |= SameDigest(crc, SemanticApiCrc(pieces, today.addDays(day)));
     if (!known)
-        return plainResponse(403, "Forbidden: api_crc does not match\n");
+        return PlainResponse(403, "Forbidden: api_crc does not match\n");
     const auto query = fields.constFind(QStringLiteral("query"));
     if (query == fields.constEnd())
-        return plainResponse(400, "Bad request: the form has no query field\n");
+        return PlainResponse(400, "Bad request: the form has no query field\n");
     const bool groupForms = fields.value(QStringLiteral("group_fold")) != u"0";
     const QString html = BuildSemanticReply(AnalyseText(query.value(), groupForms));
     return {200, QByteArrayLiteral("text/html; charset=utf-8"), html.toUtf8()};
