@@ -10,6 +10,7 @@
 #include "results/RunController.h"
 #include "settings/TOptions.h"
 #include "support/FakeSearchApis.h"
+#include "support/RunWait.h"
 #include "support/TempConfig.h"
 
 #include <QFile>
@@ -365,10 +366,7 @@ void TestApiSources::wholeRun() {
                               [](IParserHost* host) { return std::make_unique<TYParser>(host); });
     const QStringList phrases{QStringLiteral("alpha"), QStringLiteral("badkey"), QStringLiteral("nothing")};
     QVERIFY(controller.Start(phrases));
-    QDeadlineTimer deadline(60000);
-    while (controller.Running() && !deadline.hasExpired())
-        QTest::qWait(20);
-    QVERIFY(!controller.Running());
+    QVERIFY(WaitForRunEnd(controller));
 
     // Twenty results per engine for the ordinary phrase, each page measured.
     TMemTable& main = controller.dxmdtMain();

@@ -10,6 +10,7 @@
 #include "collect/YandexParser.h"
 #include "results/RunController.h"
 #include "support/ProgramRun.h"
+#include "support/RunWait.h"
 #include "support/ScriptedEngine.h"
 #include "support/TempConfig.h"
 #include "support/TestHttpServer.h"
@@ -38,12 +39,7 @@ struct TRun {
             [](IParserHost* host) { return std::make_unique<TYParser>(host); });
     }
     bool start() { return controller->Start({kPhrase}); }
-    bool waitForEnd() {
-        QDeadlineTimer deadline(60000);
-        while (controller->Running() && !deadline.hasExpired())
-            QTest::qWait(20);
-        return !controller->Running();
-    }
+    bool waitForEnd() { return WaitForRunEnd(*controller); }
     QString text(int row, const char* field) const {
         TMemTable& t = controller->dxmdtMain();
         return t.TextValue(row, t.FieldByName(QString::fromLatin1(field)));

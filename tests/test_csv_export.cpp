@@ -3,8 +3,7 @@
 #include "results/CsvExportTarget.h"
 #include "results/RunController.h"
 #include "results/TabFilter.h"
-#include "support/TempConfig.h"
-#include "support/TestEngineParser.h"
+#include "support/ResultRows.h"
 
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -58,53 +57,29 @@ const QString kGoogleLabel = QStringLiteral("Average Values Google");
 const QString kYandexLabel = QStringLiteral("Average Values Яндекс");
 
 // The result table of a real run controller (two test engines), filled directly.
-struct TFixture {
-    TFixture() {
-        controller = std::make_unique<TRunController>(TestEngine(kGoogle), TestEngine(kYandex),
-                                                      std::make_unique<TFakeInternetZone>(std::nullopt));
-    }
-
-    TMemTable& table() const { return controller->dxmdtMain(); }
-
+struct TFixture : TResultTableFixture {
     void fill(const QList<TRow>& rows) const {
-        table().Close();
-        table().Open();
+        reopen();
         int n = 0;
         for (const TRow& r : rows) {
             ++n;
-            QVariantList values{n,
-                                r.engine,
-                                r.respcode,
-                                r.keyword,
-                                QStringLiteral("u%1").arg(n),
-                                r.title,
-                                r.titleChars,
-                                0,
-                                r.description,
-                                0,
-                                0,
-                                QString(),
-                                0,
-                                0,
-                                QString(),
-                                0,
-                                0,
-                                QString(),
-                                0,
-                                0,
-                                QStringLiteral("text"),
-                                r.plainChars,
-                                0};
-            table().AppendRecord(values);
+            table().AppendRecord(TResultRow()
+                                     .Set(TResultField::Num, n)
+                                     .Set(TResultField::Engine, r.engine)
+                                     .Set(TResultField::RespCode, r.respcode)
+                                     .Set(TResultField::Keyword, r.keyword)
+                                     .Set(TResultField::Url, QStringLiteral("u%1").arg(n))
+                                     .Set(TResultField::Title, r.title)
+                                     .Set(TResultField::TitleChars, r.titleChars)
+                                     .Set(TResultField::Description, r.description)
+                                     .Set(TResultField::Content, QStringLiteral("text"))
+                                     .Set(TResultField::ContentChars, r.plainChars));
         }
     }
 
     QString exportTo(const QString& name) const {
         return ExportCsv(table(), ComputeAverages(table()), kYandex, name);
     }
-
-    TempConfig config;
-    std::unique_ptr<TRunController> controller;
 };
 
 QByteArray ReadAll(const QString& path) {

@@ -8,6 +8,7 @@
 #include "platform/InternetZone.h"
 #include "results/RunController.h"
 #include "settings/TOptions.h"
+#include "support/RunWait.h"
 #include "support/TempConfig.h"
 #include "support/TestEngines.h"
 
@@ -29,10 +30,7 @@ struct TRun {
     bool runToEnd(const QStringList& phrases, int msecs = 60000) {
         if (!controller->Start(phrases))
             return false;
-        QDeadlineTimer deadline(msecs);
-        while (controller->Running() && !deadline.hasExpired())
-            QTest::qWait(20);
-        return !controller->Running();
+        return WaitForRunEnd(*controller, msecs);
     }
 
     QString text(int row, const char* field) const {
@@ -244,10 +242,7 @@ void TestEnginesRun::settingsChangedDuringRun() {
     run.controller->GParser()->SetDomain(second.hostPort());
     run.controller->YParser()->SetDomain(second.hostPort());
     run.controller->Options().SetNumResults(50);
-    QDeadlineTimer deadline(60000);
-    while (run.controller->Running() && !deadline.hasExpired())
-        QTest::qWait(20);
-    QVERIFY(!run.controller->Running());
+    QVERIFY(WaitForRunEnd(*run.controller));
     QCOMPARE(first.googleQueries().size(), 1);
     QCOMPARE(second.googleQueries().size(), 1);
     QCOMPARE(second.yandexQueries().size(), 1);

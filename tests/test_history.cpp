@@ -11,6 +11,7 @@
 #include "results/RunComparison.h"
 #include "results/StoredRun.h"
 #include "support/ProgramRun.h"
+#include "support/ResultRows.h"
 #include "support/TempConfig.h"
 #include "support/TestEngines.h"
 
@@ -46,17 +47,14 @@ qint64 KeptRunId(const TProgramRun& run) {
 // A result row with the fields a comparison reads; every other count is 0.
 QVariantList Row(const QString& phrase, const QString& engine, int num, const QString& url,
                  int titleWords = 3, int textWords = 100, int code = 200) {
-    QVariantList v(kResultFieldCount);
-    for (int i = 0; i < kResultFieldCount; ++i)
-        v[i] = kResultFields[size_t(i)].isText ? QVariant() : QVariant(0);
-    v[FieldIndexOf(TResultField::Num)] = num;
-    v[FieldIndexOf(TResultField::Engine)] = engine;
-    v[FieldIndexOf(TResultField::RespCode)] = code;
-    v[FieldIndexOf(TResultField::Keyword)] = phrase;
-    v[FieldIndexOf(TResultField::Url)] = url;
-    v[FieldIndexOf(TResultField::SiteTitleWords)] = titleWords;
-    v[FieldIndexOf(TResultField::ContentWords)] = textWords;
-    return v;
+    return TResultRow()
+        .Set(TResultField::Num, num)
+        .Set(TResultField::Engine, engine)
+        .Set(TResultField::RespCode, code)
+        .Set(TResultField::Keyword, phrase)
+        .Set(TResultField::Url, url)
+        .Set(TResultField::SiteTitleWords, titleWords)
+        .Set(TResultField::ContentWords, textWords);
 }
 
 // "phrase|engine|url|change" lines.

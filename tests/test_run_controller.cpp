@@ -1,5 +1,6 @@
 #include "platform/Semaphore.h"
 #include "results/RunController.h"
+#include "support/RunWait.h"
 #include "support/TempConfig.h"
 #include "support/TestEngineParser.h"
 
@@ -60,12 +61,8 @@ QString Completed(const QString& engine) {
     return QStringLiteral("Парсинг результатов ") + engine + QStringLiteral(" завершен.");
 }
 
-// Waits (serving the hand-overs) until the run has finished.
 bool WaitIdle(TRunController& c, int msecs) {
-    QDeadlineTimer deadline(msecs);
-    while (c.Running() && !deadline.hasExpired())
-        QTest::qWait(10);
-    return !c.Running();
+    return WaitForRunEnd(c, msecs);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/HtmlDocument.h"
 #include "platform/StopFlag.h"
 #include "results/RunController.h"
+#include "support/RunWait.h"
 #include "support/TempConfig.h"
 #include "support/TestHttpServer.h"
 
@@ -297,10 +298,7 @@ void TestTodayMarkup::htmlSource() {
     TRunController controller([](IParserHost* h) { return std::make_unique<TGParser>(h); },
                               [](IParserHost* h) { return std::make_unique<TYParser>(h); });
     QVERIFY(controller.Start({QStringLiteral("phrase")}));
-    QDeadlineTimer deadline(60000);
-    while (controller.Running() && !deadline.hasExpired())
-        QTest::qWait(20);
-    QVERIFY(!controller.Running());
+    QVERIFY(WaitForRunEnd(controller));
 
     TMemTable& log = controller.dxmdtLog();
     QStringList rows;

@@ -3,6 +3,7 @@
 #include "platform/Semaphore.h"
 #include "platform/TableModel.h"
 #include "results/RunController.h"
+#include "support/RunWait.h"
 #include "support/TempConfig.h"
 #include "support/TestEngineParser.h"
 #include "support/TestEngines.h"
@@ -96,10 +97,7 @@ public:
     }
 
     bool waitIdle(int msecs = 20000) const {
-        QDeadlineTimer deadline(msecs);
-        while (form->Controller()->Running() && !deadline.hasExpired())
-            QTest::qWait(10);
-        return !form->Controller()->Running() && startAction().isEnabled();
+        return WaitForRunEnd(*form->Controller(), msecs) && startAction().isEnabled();
     }
 
     // An empty run opens the tables, so that records can then be handed over directly.

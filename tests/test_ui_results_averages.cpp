@@ -6,8 +6,7 @@
 #include "results/Averages.h"
 #include "results/RunController.h"
 #include "results/TabFilter.h"
-#include "support/TempConfig.h"
-#include "support/TestEngineParser.h"
+#include "support/ResultRows.h"
 #include "ui/ResultsModel.h"
 
 #include <QtTest>
@@ -41,10 +40,8 @@ private slots:
 };
 
 void TestResultsAverages::flushedAveragesEqualTheFullComputation() {
-    TempConfig config;
-    TRunController controller(TestEngine(kGoogle), TestEngine(kYandex),
-                              std::make_unique<TFakeInternetZone>(std::nullopt));
-    TMemTable& table = controller.dxmdtMain();
+    TResultTableFixture fixture;
+    TMemTable& table = fixture.table();
     table.Open();
     TResultsModel model(&table);
 
@@ -55,13 +52,31 @@ void TestResultsAverages::flushedAveragesEqualTheFullComputation() {
         for (int i = 0; i < count; ++i, ++n) {
             const QVariant count1 = n % 7 == 0 ? QVariant() : QVariant(n * 3 % 101);
             const int respcode = n % 5 == 0 ? 404 : (n % 11 == 0 ? -1 : 200);
-            QVariantList values{n % 10 + 1, n % 3 ? kGoogle : kYandex, respcode,
-                                n % 2 ? QStringLiteral("слон") : QStringLiteral("кот")};
-            values << QStringLiteral("u%1").arg(n) << QStringLiteral("t") << count1 << n % 13
-                   << QStringLiteral("d") << n << n % 4 << QStringLiteral("s") << n * n % 1000 << 1
-                   << QStringLiteral("k") << 0 << QVariant() << QStringLiteral("m") << n % 9 << 2
-                   << QStringLiteral("text") << n * 37 % 4001 << n % 17;
-            table.AppendRecord(values);
+            table.AppendRecord(
+                TResultRow()
+                    .Set(TResultField::Num, n % 10 + 1)
+                    .Set(TResultField::Engine, n % 3 ? kGoogle : kYandex)
+                    .Set(TResultField::RespCode, respcode)
+                    .Set(TResultField::Keyword, n % 2 ? QStringLiteral("слон") : QStringLiteral("кот"))
+                    .Set(TResultField::Url, QStringLiteral("u%1").arg(n))
+                    .Set(TResultField::Title, QStringLiteral("t"))
+                    .Set(TResultField::TitleChars, count1)
+                    .Set(TResultField::TitleWords, n % 13)
+                    .Set(TResultField::Description, QStringLiteral("d"))
+                    .Set(TResultField::DescriptionChars, n)
+                    .Set(TResultField::DescriptionWords, n % 4)
+                    .Set(TResultField::SiteTitle, QStringLiteral("s"))
+                    .Set(TResultField::SiteTitleChars, n * n % 1000)
+                    .Set(TResultField::SiteTitleWords, 1)
+                    .Set(TResultField::MetaKeyword, QStringLiteral("k"))
+                    .Set(TResultField::MetaKeywordChars, 0)
+                    .Set(TResultField::MetaKeywordWords, QVariant())
+                    .Set(TResultField::MetaDescr, QStringLiteral("m"))
+                    .Set(TResultField::MetaDescrChars, n % 9)
+                    .Set(TResultField::MetaDescrWords, 2)
+                    .Set(TResultField::Content, QStringLiteral("text"))
+                    .Set(TResultField::ContentChars, n * 37 % 4001)
+                    .Set(TResultField::ContentWords, n % 17));
         }
     };
     // What the view shows after a flush, when it differs from the full computation.

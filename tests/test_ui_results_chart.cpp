@@ -5,6 +5,7 @@
 #include "results/ChartData.h"
 #include "results/ExportRows.h"
 #include "results/RunController.h"
+#include "support/ResultRows.h"
 #include "support/TempConfig.h"
 #include "support/TestEngineParser.h"
 #include "ui/MainWindow.h"
@@ -49,31 +50,26 @@ struct TWindow {
 
     void fill(const QList<TChartRow>& rows) const {
         for (const TChartRow& r : rows) {
-            table().AppendRecord({r.num,
-                                  r.engine,
-                                  r.respcode,
-                                  r.keyword,
-                                  QStringLiteral("https://%1.example/%2")
-                                      .arg(r.engine == kGoogle ? QStringLiteral("g") : QStringLiteral("y"))
-                                      .arg(r.num),
-                                  QStringLiteral("t"),
-                                  r.titleChars,
-                                  1,
-                                  QStringLiteral("d"),
-                                  1,
-                                  1,
-                                  QStringLiteral("s"),
-                                  1,
-                                  1,
-                                  QString(),
-                                  0,
-                                  0,
-                                  QString(),
-                                  0,
-                                  0,
-                                  QStringLiteral("text"),
-                                  10,
-                                  r.contentWords});
+            const QString site = r.engine == kGoogle ? QStringLiteral("g") : QStringLiteral("y");
+            table().AppendRecord(
+                TResultRow()
+                    .Set(TResultField::Num, r.num)
+                    .Set(TResultField::Engine, r.engine)
+                    .Set(TResultField::RespCode, r.respcode)
+                    .Set(TResultField::Keyword, r.keyword)
+                    .Set(TResultField::Url, QStringLiteral("https://%1.example/%2").arg(site).arg(r.num))
+                    .Set(TResultField::Title, QStringLiteral("t"))
+                    .Set(TResultField::TitleChars, r.titleChars)
+                    .Set(TResultField::TitleWords, 1)
+                    .Set(TResultField::Description, QStringLiteral("d"))
+                    .Set(TResultField::DescriptionChars, 1)
+                    .Set(TResultField::DescriptionWords, 1)
+                    .Set(TResultField::SiteTitle, QStringLiteral("s"))
+                    .Set(TResultField::SiteTitleChars, 1)
+                    .Set(TResultField::SiteTitleWords, 1)
+                    .Set(TResultField::Content, QStringLiteral("text"))
+                    .Set(TResultField::ContentChars, 10)
+                    .Set(TResultField::ContentWords, r.contentWords));
         }
         form->ResultsModel()->Flush();
     }

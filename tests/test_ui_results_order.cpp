@@ -6,8 +6,7 @@
 #include "platform/MemTable.h"
 #include "results/CsvExport.h"
 #include "results/RunController.h"
-#include "support/TempConfig.h"
-#include "support/TestEngineParser.h"
+#include "support/ResultRows.h"
 #include "ui/GroupByBox.h"
 #include "ui/ResultsColumns.h"
 #include "ui/ResultsModel.h"
@@ -23,29 +22,20 @@ namespace {
 const QString kGoogle = QStringLiteral("Google");
 const QString kYandex = QStringLiteral("Яндекс");
 
-// A result table on a run controller with engines that find nothing.
-struct TTableFixture {
-    TTableFixture()
-        : controller(Engine(kGoogle), Engine(kYandex), std::make_unique<TFakeInternetZone>(std::nullopt)) {
-        table().Open();
-    }
-    static TRunController::TParserFactory Engine(const QString& name) {
-        return [name](IParserHost* host) -> std::unique_ptr<TParser> {
-            return std::make_unique<TTestEngineParser>(host, name, TEngineScript());
-        };
-    }
-    TMemTable& table() { return controller.dxmdtMain(); }
+// An open result table on a run controller with engines that find nothing.
+struct TTableFixture : TResultTableFixture {
+    TTableFixture() { table().Open(); }
     void add(const QString& engine, const QString& phrase, int num, const QString& content, int titleChars) {
         const int n = table().RecordCount() + 1;
-        table().AppendRecord({num,       engine,     200,       phrase,    QStringLiteral("u%1").arg(n),
-                              QString(), titleChars, 0,         QString(), 0,
-                              0,         QString(),  0,         0,         QString(),
-                              0,         0,          QString(), 0,         0,
-                              content,   0,          0});
+        table().AppendRecord(TResultRow()
+                                 .Set(TResultField::Num, num)
+                                 .Set(TResultField::Engine, engine)
+                                 .Set(TResultField::RespCode, 200)
+                                 .Set(TResultField::Keyword, phrase)
+                                 .Set(TResultField::Url, QStringLiteral("u%1").arg(n))
+                                 .Set(TResultField::TitleChars, titleChars)
+                                 .Set(TResultField::Content, content));
     }
-
-    TempConfig config; // before the controller, which reads it
-    TRunController controller;
 };
 
 // Every child of every engine group as one line: the record of a data row, the caption and
@@ -89,10 +79,8 @@ void TestResultsOrder::positionsAscendWithinAPhrase_data() {
 void TestResultsOrder::positionsAscendWithinAPhrase() {
     QFETCH(int, flushEvery);
 
-    TempConfig config;
-    TRunController controller(TestEngine(kGoogle), TestEngine(kYandex),
-                              std::make_unique<TFakeInternetZone>(std::nullopt));
-    TMemTable& table = controller.dxmdtMain();
+    TResultTableFixture fixture;
+    TMemTable& table = fixture.table();
     table.Open();
     TResultsModel model(&table);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -107,11 +95,12 @@ void TestResultsOrder::positionsAscendWithinAPhrase() {
     };
     int n = 0;
     for (const auto& [engineName, phrase, num] : arrivals) {
-        table.AppendRecord({num,       engineName, 200,       phrase,    QStringLiteral("u%1").arg(++n),
-                            QString(), 0,          0,         QString(), 0,
-                            0,         QString(),  0,         0,         QString(),
-                            0,         0,          QString(), 0,         0,
-                            QString(), 0,          0});
+        table.AppendRecord(TResultRow()
+                               .Set(TResultField::Num, num)
+                               .Set(TResultField::Engine, engineName)
+                               .Set(TResultField::RespCode, 200)
+                               .Set(TResultField::Keyword, phrase)
+                               .Set(TResultField::Url, QStringLiteral("u%1").arg(++n)));
         if (flushEvery > 0 && n % flushEvery == 0)
             model.Flush();
     }
@@ -136,38 +125,22 @@ void TestResultsOrder::positionsAscendWithinAPhrase() {
 }
 
 void TestResultsOrder::groupByContent() {
-    TempConfig config;
-    TRunController controller(TestEngine(kGoogle), TestEngine(kYandex),
-                              std::make_unique<TFakeInternetZone>(std::nullopt));
-    TMemTable& table = controller.dxmdtMain();
+    TResultTableFixture fixture;
+    TMemTable& table = fixture.table();
     table.Open();
     TResultsModel model(&table);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     int n = 0;
     const auto add = [&](const QString& engineName, const QString& content, int code, int titleChars) {
-        table.AppendRecord({++n,
-                            engineName,
-                            code,
-                            QStringLiteral("k"),
-                            QStringLiteral("u%1").arg(n),
-                            QString(),
-                            titleChars,
-                            0,
-                            QString(),
-                            0,
-                            0,
-                            QString(),
-                            0,
-                            0,
-                            QString(),
-                            0,
-                            0,
-                            QString(),
-                            0,
-                            0,
-                            content,
-                            0,
-                            0});
+        ++n;
+        table.AppendRecord(TResultRow()
+                               .Set(TResultField::Num, n)
+                               .Set(TResultField::Engine, engineName)
+                               .Set(TResultField::RespCode, code)
+                               .Set(TResultField::Keyword, QStringLiteral("k"))
+                               .Set(TResultField::Url, QStringLiteral("u%1").arg(n))
+                               .Set(TResultField::TitleChars, titleChars)
+                               .Set(TResultField::Content, content));
     };
     add(kGoogle, QStringLiteral("x"), 200, 10);
     add(kGoogle, QStringLiteral("y"), 200, 20);

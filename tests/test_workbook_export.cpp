@@ -6,8 +6,7 @@
 #include "results/RunController.h"
 #include "results/TabFilter.h"
 #include "results/WorkbookExport.h"
-#include "support/TempConfig.h"
-#include "support/TestEngineParser.h"
+#include "support/ResultRows.h"
 #include "support/XlsxReader.h"
 
 #include <QTemporaryDir>
@@ -28,49 +27,36 @@ struct TRow {
     QString url = QString();
 };
 
-struct TFixture {
-    TFixture() {
-        controller = std::make_unique<TRunController>(TestEngine(kGoogle), TestEngine(kYandex),
-                                                      std::make_unique<TFakeInternetZone>(std::nullopt));
-    }
-
-    TMemTable& table() const { return controller->dxmdtMain(); }
-
+struct TFixture : TResultTableFixture {
     void fill(const QList<TRow>& rows) const {
-        table().Close();
-        table().Open();
+        reopen();
         int n = 0;
         for (const TRow& r : rows) {
             ++n;
             const QString url = r.url.isNull() ? QStringLiteral("https://site%1.example/page").arg(n) : r.url;
-            table().AppendRecord({n,
-                                  r.engine,
-                                  r.respcode,
-                                  r.keyword,
-                                  url,
-                                  r.title,
-                                  r.titleChars,
-                                  n * 2,
-                                  QStringLiteral("descr %1").arg(n),
-                                  5,
-                                  1,
-                                  QStringLiteral("Site %1").arg(n),
-                                  7,
-                                  2,
-                                  QString(),
-                                  0,
-                                  0,
-                                  QStringLiteral("meta"),
-                                  4,
-                                  1,
-                                  QStringLiteral("text"),
-                                  100 * n,
-                                  10 * n});
+            table().AppendRecord(TResultRow()
+                                     .Set(TResultField::Num, n)
+                                     .Set(TResultField::Engine, r.engine)
+                                     .Set(TResultField::RespCode, r.respcode)
+                                     .Set(TResultField::Keyword, r.keyword)
+                                     .Set(TResultField::Url, url)
+                                     .Set(TResultField::Title, r.title)
+                                     .Set(TResultField::TitleChars, r.titleChars)
+                                     .Set(TResultField::TitleWords, n * 2)
+                                     .Set(TResultField::Description, QStringLiteral("descr %1").arg(n))
+                                     .Set(TResultField::DescriptionChars, 5)
+                                     .Set(TResultField::DescriptionWords, 1)
+                                     .Set(TResultField::SiteTitle, QStringLiteral("Site %1").arg(n))
+                                     .Set(TResultField::SiteTitleChars, 7)
+                                     .Set(TResultField::SiteTitleWords, 2)
+                                     .Set(TResultField::MetaDescr, QStringLiteral("meta"))
+                                     .Set(TResultField::MetaDescrChars, 4)
+                                     .Set(TResultField::MetaDescrWords, 1)
+                                     .Set(TResultField::Content, QStringLiteral("text"))
+                                     .Set(TResultField::ContentChars, 100 * n)
+                                     .Set(TResultField::ContentWords, 10 * n));
         }
     }
-
-    TempConfig config;
-    std::unique_ptr<TRunController> controller;
 };
 
 // The CSV lines of one tab, each split into its cells (no fixture text holds a separator).
