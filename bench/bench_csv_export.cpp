@@ -23,7 +23,7 @@ void BM_CsvExport(benchmark::State& state) {
     TBenchRun& run = FilledBenchRun();
     for (auto _ : state) {
         run.ResultsModel().Flush();
-        ExportCsv(run.Controller().dxmdtMain(), run.ResultsModel().Averages(), QStringLiteral("Яндекс"),
+        ExportCsv(run.Controller().MainTable(), run.ResultsModel().Averages(), QStringLiteral("Яндекс"),
                   OutputPath());
     }
     state.SetBytesProcessed(state.iterations() * QFile(OutputPath()).size());
@@ -32,7 +32,7 @@ BENCHMARK(BM_CsvExport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BareCsvFloor(benchmark::State& state) {
     TBenchRun& run = FilledBenchRun();
-    const TMemTable& table = run.Controller().dxmdtMain();
+    const TMemTable& table = run.Controller().MainTable();
     const int plaintext = table.FieldIndex(QStringLiteral("plaintext"));
     for (auto _ : state) {
         QStringEncoder cp1251("windows-1251");

@@ -59,7 +59,7 @@ void BM_Intake(benchmark::State& state) {
         records.clear();
         records.shrink_to_fit();
         bytesPerRecord = double(HeapInUse() - before) / kRecords;
-        if (run->Controller().dxmdtMain().RecordCount() != kRecords)
+        if (run->Controller().MainTable().RecordCount() != kRecords)
             state.SkipWithError("not every record was stored");
         run.reset();
         state.ResumeTiming();
@@ -120,7 +120,7 @@ void BM_SqliteInsertFloor(benchmark::State& state) {
         for (TSiteInfo* record : MakeRecords())
             run->Deliver(record);
         run->Flush();
-        const TMemTable& table = run->Controller().dxmdtMain();
+        const TMemTable& table = run->Controller().MainTable();
         sqlite3* db = nullptr;
         sqlite3_open(path.constData(), &db);
         QStringList columns;
@@ -152,7 +152,7 @@ void BM_SqliteInsertFloor(benchmark::State& state) {
         sqlite3_stmt* insertTag = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO tags(run_id, parent, name, value) VALUES(?, ?, ?, ?)", -1,
                            &insertTag, nullptr);
-        const TMemTable& tags = run->Controller().dxmdtTag();
+        const TMemTable& tags = run->Controller().TagTable();
         const int tagsPerRow = std::max(1, tags.RecordCount() / std::max(1, table.RecordCount()));
         state.ResumeTiming();
         for (int row = 0; row < table.RecordCount(); ++row) {

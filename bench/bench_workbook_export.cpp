@@ -28,7 +28,7 @@ void BM_WorkbookExport(benchmark::State& state) {
     TBenchRun& run = FilledBenchRun();
     for (auto _ : state) {
         run.ResultsModel().Flush();
-        ExportWorkbook(run.Controller().dxmdtMain(), {}, QStringLiteral("All"), QStringLiteral("Яндекс"),
+        ExportWorkbook(run.Controller().MainTable(), {}, QStringLiteral("All"), QStringLiteral("Яндекс"),
                        OutputPath("pkd_export.xlsx"));
     }
     state.SetBytesProcessed(state.iterations() * QFile(OutputPath("pkd_export.xlsx")).size());
@@ -43,7 +43,7 @@ void BM_CsvExportSameRows(benchmark::State& state) {
     TBenchRun& run = FilledBenchRun();
     for (auto _ : state) {
         run.ResultsModel().Flush();
-        ExportCsv(run.Controller().dxmdtMain(), run.ResultsModel().Averages(), QStringLiteral("Яндекс"),
+        ExportCsv(run.Controller().MainTable(), run.ResultsModel().Averages(), QStringLiteral("Яндекс"),
                   OutputPath("pkd_export.csv"));
     }
 }

@@ -369,7 +369,7 @@ void TestApiSources::wholeRun() {
     QVERIFY(WaitForRunEnd(controller));
 
     // Twenty results per engine for the ordinary phrase, each page measured.
-    TMemTable& main = controller.dxmdtMain();
+    TMemTable& main = controller.MainTable();
     QCOMPARE(main.RecordCount(), 40);
     QSet<QString> positions;
     for (int r = 0; r < main.RecordCount(); ++r) {
@@ -382,7 +382,7 @@ void TestApiSources::wholeRun() {
     }
     QCOMPARE(positions.size(), 40);
 
-    TMemTable& log = controller.dxmdtLog();
+    TMemTable& log = controller.LogTable();
     QStringList info;
     QStringList errors;
     for (int r = 0; r < log.RecordCount(); ++r) {

@@ -41,17 +41,17 @@ struct TRun {
     bool start() { return controller->Start({kPhrase}); }
     bool waitForEnd() { return WaitForRunEnd(*controller); }
     QString text(int row, const char* field) const {
-        TMemTable& t = controller->dxmdtMain();
+        TMemTable& t = controller->MainTable();
         return t.TextValue(row, t.FieldByName(QString::fromLatin1(field)));
     }
     qint32 number(int row, const char* field) const {
-        TMemTable& t = controller->dxmdtMain();
+        TMemTable& t = controller->MainTable();
         return t.IntValue(row, t.FieldByName(QString::fromLatin1(field)));
     }
     // The engine's result rows in position order.
     QList<int> rows(const QString& engine) const {
         QMap<int, int> byNum;
-        for (int r = 0; r < controller->dxmdtMain().RecordCount(); ++r)
+        for (int r = 0; r < controller->MainTable().RecordCount(); ++r)
             if (text(r, "engine") == engine)
                 byNum.insert(number(r, "num"), r);
         return byNum.values();
@@ -69,7 +69,7 @@ struct TRun {
         return out;
     }
     QStringList log(TTypeLogMessage type) const {
-        TMemTable& t = controller->dxmdtLog();
+        TMemTable& t = controller->LogTable();
         QStringList out;
         for (int r = 0; r < t.RecordCount(); ++r)
             if (t.IntValue(r, t.FieldByName(QStringLiteral("type"))) == type)

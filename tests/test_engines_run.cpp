@@ -34,16 +34,16 @@ struct TRun {
     }
 
     QString text(int row, const char* field) const {
-        TMemTable& t = controller->dxmdtMain();
+        TMemTable& t = controller->MainTable();
         return t.TextValue(row, t.FieldByName(QString::fromLatin1(field)));
     }
     qint32 number(int row, const char* field) const {
-        TMemTable& t = controller->dxmdtMain();
+        TMemTable& t = controller->MainTable();
         return t.IntValue(row, t.FieldByName(QString::fromLatin1(field)));
     }
     // The result row of an engine, phrase and position, or -1.
     int row(const QString& engine, const QString& phrase, int num) const {
-        for (int r = 0; r < controller->dxmdtMain().RecordCount(); ++r) {
+        for (int r = 0; r < controller->MainTable().RecordCount(); ++r) {
             if (text(r, "engine") == engine && text(r, "keyword") == phrase && number(r, "num") == num)
                 return r;
         }
@@ -51,7 +51,7 @@ struct TRun {
     }
     // "name=value" of the tag rows of a result row, in stored order.
     QStringList tags(int row) const {
-        TMemTable& t = controller->dxmdtTag();
+        TMemTable& t = controller->TagTable();
         QStringList out;
         for (int r = 0; r < t.RecordCount(); ++r) {
             if (t.IntValue(r, t.FieldByName(QStringLiteral("parentid"))) == TMemTable::RecIdOf(row))
@@ -61,7 +61,7 @@ struct TRun {
         return out;
     }
     QStringList log(TTypeLogMessage type) const {
-        TMemTable& t = controller->dxmdtLog();
+        TMemTable& t = controller->LogTable();
         QStringList out;
         for (int r = 0; r < t.RecordCount(); ++r) {
             if (t.IntValue(r, t.FieldByName(QStringLiteral("type"))) == type)
@@ -95,7 +95,7 @@ void TestEnginesRun::twoPhrasesBothEngines() {
 
     // Five organic results per engine and phrase: advertisements, relative links and headings of
     // the wrong class take no position.
-    QCOMPARE(run.controller->dxmdtMain().RecordCount(), 20);
+    QCOMPARE(run.controller->MainTable().RecordCount(), 20);
     const QStringList expected = TestEngines::expectedResults();
     for (const QString& engine : {kGoogle, kYandex}) {
         for (const QString& phrase : phrases) {
@@ -211,7 +211,7 @@ void TestEnginesRun::blockedAndEmptyAnswers() {
     TestEngines engines;
     TRun run(engines.configIni());
     QVERIFY(run.runToEnd({QStringLiteral("blocked"), QStringLiteral("nothing")}));
-    QCOMPARE(run.controller->dxmdtMain().RecordCount(), 0);
+    QCOMPARE(run.controller->MainTable().RecordCount(), 0);
 
     const QStringList info = run.log(lmtInfo);
     const QStringList errors = run.log(lmtError);
@@ -224,7 +224,7 @@ void TestEnginesRun::blockedAndEmptyAnswers() {
                                                  "слову blocked")),
             1);
     }
-    TMemTable& log = run.controller->dxmdtLog();
+    TMemTable& log = run.controller->LogTable();
     QStringList reasons;
     for (int r = 0; r < log.RecordCount(); ++r)
         reasons << log.TextValue(r, log.FieldByName(QStringLiteral("Exception")));

@@ -115,16 +115,16 @@ void TestHistory::storeRoundTrip() {
     // Two flushes' worth of rows with empty fields, tags and log rows come back exactly, and
     // export to the same bytes.
     TStoredRun live;
-    live.dxmdtMain.Open();
-    live.dxmdtTag.Open();
-    live.dxmdtLog.Open();
+    live.mainTable.Open();
+    live.tagTable.Open();
+    live.logTable.Open();
     QVariantList first =
         Row(QStringLiteral("купить слона"), QStringLiteral("Яндекс"), 1, QStringLiteral("http://a/"));
     first[FieldIndexOf(TResultField::Content)] = QStringLiteral("текст; с \"кавычками\"\tи табом");
     first[FieldIndexOf(TResultField::TitleChars)] = QVariant(); // an empty count stays empty
-    live.dxmdtMain.AppendRecord(first);
-    live.dxmdtTag.AppendRecord({QStringLiteral("h1"), QStringLiteral("Заголовок"), 1});
-    live.dxmdtLog.AppendRecord({QDateTime::currentDateTime(), 0, QStringLiteral("Сбор"), QVariant()});
+    live.mainTable.AppendRecord(first);
+    live.tagTable.AppendRecord({QStringLiteral("h1"), QStringLiteral("Заголовок"), 1});
+    live.logTable.AppendRecord({QDateTime::currentDateTime(), 0, QStringLiteral("Сбор"), QVariant()});
 
     THistoryStore store;
     QVERIFY2(store.Open(dir.filePath(QStringLiteral("roundtrip/h.sqlite"))), qPrintable(store.LastError()));
@@ -134,13 +134,13 @@ void TestHistory::storeRoundTrip() {
                                     QStringLiteral("Яндекс"),
                                     QStringLiteral("{}")});
     QVERIFY(id);
-    QVERIFY(store.AppendBatch(CopyNewRows(*id, live.dxmdtMain, 0, live.dxmdtTag, 0, live.dxmdtLog, 0, 1)));
-    live.dxmdtMain.AppendRecord(
+    QVERIFY(store.AppendBatch(CopyNewRows(*id, live.mainTable, 0, live.tagTable, 0, live.logTable, 0, 1)));
+    live.mainTable.AppendRecord(
         Row(QStringLiteral(""), QStringLiteral("Google"), 2, QStringLiteral("http://b/"), 0, 0, -1));
-    live.dxmdtTag.AppendRecord({QStringLiteral("description"), QString(), 2});
-    live.dxmdtLog.AppendRecord(
+    live.tagTable.AppendRecord({QStringLiteral("description"), QString(), 2});
+    live.logTable.AppendRecord(
         {QDateTime::currentDateTime(), 2, QStringLiteral("Ошибка"), QStringLiteral("x")});
-    QVERIFY(store.AppendBatch(CopyNewRows(*id, live.dxmdtMain, 1, live.dxmdtTag, 1, live.dxmdtLog, 1, 2)));
+    QVERIFY(store.AppendBatch(CopyNewRows(*id, live.mainTable, 1, live.tagTable, 1, live.logTable, 1, 2)));
     QVERIFY(store.EndRun(*id, THistoryRunState::Completed, QDateTime::currentDateTime()));
 
     TStoredRun stored;
@@ -149,10 +149,10 @@ void TestHistory::storeRoundTrip() {
     QCOMPARE(stored.info.phrases, (QStringList{QStringLiteral("купить слона"), QString()}));
     QCOMPARE(stored.info.resultCount, 2);
     QCOMPARE(stored.info.logCount, 2);
-    for (TMemTable* t : {&live.dxmdtMain, &live.dxmdtTag, &live.dxmdtLog}) {
-        const TMemTable& s = t == &live.dxmdtMain  ? stored.dxmdtMain
-                             : t == &live.dxmdtTag ? stored.dxmdtTag
-                                                   : stored.dxmdtLog;
+    for (TMemTable* t : {&live.mainTable, &live.tagTable, &live.logTable}) {
+        const TMemTable& s = t == &live.mainTable  ? stored.mainTable
+                             : t == &live.tagTable ? stored.tagTable
+                                                   : stored.logTable;
         QCOMPARE(s.RecordCount(), t->RecordCount());
         for (int row = 0; row < t->RecordCount(); ++row) {
             for (int f = 0; f < t->FieldCount(); ++f)
@@ -160,8 +160,8 @@ void TestHistory::storeRoundTrip() {
         }
     }
     const QStringList liveLines =
-        BuildCsvLines(live.dxmdtMain, ComputeAverages(live.dxmdtMain), QStringLiteral("Яндекс"));
-    QCOMPARE(BuildCsvLines(stored.dxmdtMain, ComputeAverages(stored.dxmdtMain), stored.info.yandexName),
+        BuildCsvLines(live.mainTable, ComputeAverages(live.mainTable), QStringLiteral("Яндекс"));
+    QCOMPARE(BuildCsvLines(stored.mainTable, ComputeAverages(stored.mainTable), stored.info.yandexName),
              liveLines);
 
     QVERIFY(store.DeleteRun(*id));
@@ -366,9 +366,9 @@ void TestHistory::killedRunIsIncomplete() {
     QCOMPARE(run.resultCount, 10);
     TStoredRun stored;
     QVERIFY(stored.Load(store, run.id));
-    QCOMPARE(stored.dxmdtMain.RecordCount(), run.resultCount);
-    for (int row = 0; row < stored.dxmdtMain.RecordCount(); ++row)
-        QCOMPARE(stored.dxmdtMain.TextValue(row, FieldIndexOf(TResultField::Keyword)), QStringLiteral("one"));
+    QCOMPARE(stored.mainTable.RecordCount(), run.resultCount);
+    for (int row = 0; row < stored.mainTable.RecordCount(); ++row)
+        QCOMPARE(stored.mainTable.TextValue(row, FieldIndexOf(TResultField::Keyword)), QStringLiteral("one"));
 }
 
 void TestHistory::unusableDatabase_data() {
@@ -488,17 +488,17 @@ void TestHistory::writeFailsDuringRun() {
     const auto first = writer.BeginRun(database, start, error);
     QVERIFY2(first, qPrintable(error));
     TStoredRun rows;
-    rows.dxmdtMain.Open();
-    rows.dxmdtTag.Open();
-    rows.dxmdtLog.Open();
-    rows.dxmdtMain.AppendRecord(
+    rows.mainTable.Open();
+    rows.tagTable.Open();
+    rows.logTable.Open();
+    rows.mainTable.AppendRecord(
         Row(QStringLiteral("alpha"), QStringLiteral("Google"), 1, QStringLiteral("http://a/")));
-    writer.Append(CopyNewRows(*first, rows.dxmdtMain, 0, rows.dxmdtTag, 0, rows.dxmdtLog, 0, 0));
+    writer.Append(CopyNewRows(*first, rows.mainTable, 0, rows.tagTable, 0, rows.logTable, 0, 0));
     writer.WaitUntilWritten();
     // A row with a megabyte of page text: more than the disk has left.
     QVariantList big = Row(QStringLiteral("alpha"), QStringLiteral("Google"), 2, QStringLiteral("http://b/"));
     big[FieldIndexOf(TResultField::Content)] = QString(1 << 20, u'ж');
-    rows.dxmdtMain.AppendRecord(big);
+    rows.mainTable.AppendRecord(big);
 
     QSqlDatabase holder;
     std::unique_ptr<QSqlQuery> lock;
@@ -529,7 +529,7 @@ void TestHistory::writeFailsDuringRun() {
     // Whatever fails below, the limit does not outlive this case.
     const auto guard = qScopeGuard(restoreLimit);
     for (int i = 0; i < 2; ++i)
-        writer.Append(CopyNewRows(*first, rows.dxmdtMain, 1, rows.dxmdtTag, 0, rows.dxmdtLog, 0, 0));
+        writer.Append(CopyNewRows(*first, rows.mainTable, 1, rows.tagTable, 0, rows.logTable, 0, 0));
     writer.EndRun(*first, THistoryRunState::Completed, QDateTime::currentDateTime());
     writer.WaitUntilWritten();
     if (lock) {
@@ -547,7 +547,7 @@ void TestHistory::writeFailsDuringRun() {
 
     const auto second = writer.BeginRun(database, start, error);
     QVERIFY2(second, qPrintable(error));
-    writer.Append(CopyNewRows(*second, rows.dxmdtMain, 0, rows.dxmdtTag, 0, rows.dxmdtLog, 0, 0));
+    writer.Append(CopyNewRows(*second, rows.mainTable, 0, rows.tagTable, 0, rows.logTable, 0, 0));
     writer.EndRun(*second, THistoryRunState::Completed, QDateTime::currentDateTime());
     writer.WaitUntilWritten();
     QCOMPARE(failed.size(), 1);
@@ -615,13 +615,13 @@ void TestHistory::comparison() {
 
     TStoredRun runA;
     TStoredRun runB;
-    runA.dxmdtMain.Open();
-    runB.dxmdtMain.Open();
+    runA.mainTable.Open();
+    runB.mainTable.Open();
     for (const QVariantList& row : a)
-        runA.dxmdtMain.AppendRecord(row);
+        runA.mainTable.AppendRecord(row);
     for (const QVariantList& row : b)
-        runB.dxmdtMain.AppendRecord(row);
-    QCOMPARE(Describe(CompareRuns(runA.dxmdtMain, runB.dxmdtMain)), expected);
+        runB.mainTable.AppendRecord(row);
+    QCOMPARE(Describe(CompareRuns(runA.mainTable, runB.mainTable)), expected);
 }
 
 void TestHistory::comparisonExport() {
@@ -630,15 +630,15 @@ void TestHistory::comparisonExport() {
     config.write("[Export]\nCsvEncoding=utf-8\n");
     TStoredRun a;
     TStoredRun b;
-    a.dxmdtMain.Open();
-    b.dxmdtMain.Open();
-    a.dxmdtMain.AppendRecord(
+    a.mainTable.Open();
+    b.mainTable.Open();
+    a.mainTable.AppendRecord(
         Row(QStringLiteral("a;b"), QStringLiteral("Google"), 3, QStringLiteral("http://u"), 5, 100, 200));
-    a.dxmdtMain.AppendRecord(
+    a.mainTable.AppendRecord(
         Row(QStringLiteral("a;b"), QStringLiteral("Google"), 4, QStringLiteral("http://v"), 1, 1, 200));
-    b.dxmdtMain.AppendRecord(
+    b.mainTable.AppendRecord(
         Row(QStringLiteral("a;b"), QStringLiteral("Google"), 1, QStringLiteral("http://u"), 7, 90, 404));
-    const QStringList lines = ComparisonCsvLines(CompareRuns(a.dxmdtMain, b.dxmdtMain));
+    const QStringList lines = ComparisonCsvLines(CompareRuns(a.mainTable, b.mainTable));
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines[0].startsWith(QStringLiteral("keyword;engine;url;position_a;position_b;change;")));
     QCOMPARE(lines[1], QStringLiteral("\"a;b\";Google;http://u;3;1;up 2;5;7;+2;100;90;-10;200;404"));

@@ -32,14 +32,14 @@ struct TFixture {
 
     // Log messages in table order.
     QStringList log() const {
-        TMemTable& t = controller->dxmdtLog();
+        TMemTable& t = controller->LogTable();
         QStringList out;
         for (int row = 0; row < t.RecordCount(); ++row)
             out << t.TextValue(row, t.FieldIndex(QStringLiteral("Message")));
         return out;
     }
     QList<QDateTime> logTimes(const QString& prefix) const {
-        TMemTable& t = controller->dxmdtLog();
+        TMemTable& t = controller->LogTable();
         QList<QDateTime> out;
         for (int row = 0; row < t.RecordCount(); ++row) {
             if (t.TextValue(row, t.FieldIndex(QStringLiteral("Message"))).startsWith(prefix))
@@ -114,8 +114,8 @@ void TestRunController::recordIntake() {
     QFETCH(QString, stored);
     TFixture f(0);
     TRunController& c = *f.controller;
-    c.dxmdtMain().Open();
-    c.dxmdtTag().Open();
+    c.MainTable().Open();
+    c.TagTable().Open();
 
     auto* r = new TSiteInfo;
     QString* target = field == u"title"              ? &r->title
@@ -131,8 +131,8 @@ void TestRunController::recordIntake() {
     c.RecordLock().Acquire(); // as the sender does
     c.WMAddRecord(r);
     QCOMPARE(c.RecordLock().Available(), 1);
-    QCOMPARE(c.dxmdtMain().RecordCount(), 1);
-    QCOMPARE(c.dxmdtMain().TextValue(0, c.dxmdtMain().FieldByName(field)), stored);
+    QCOMPARE(c.MainTable().RecordCount(), 1);
+    QCOMPARE(c.MainTable().TextValue(0, c.MainTable().FieldByName(field)), stored);
 }
 
 void TestRunController::recordWithTagsAndProgress() {
@@ -145,10 +145,10 @@ void TestRunController::recordWithTagsAndProgress() {
     c.RecordLock().Acquire();
     c.WMAddRecord(new TSiteInfo);
     QCOMPARE(c.RecordLock().Available(), 1);
-    QCOMPARE(c.dxmdtMain().RecordCount(), 0);
+    QCOMPARE(c.MainTable().RecordCount(), 0);
 
-    c.dxmdtMain().Open();
-    c.dxmdtTag().Open();
+    c.MainTable().Open();
+    c.TagTable().Open();
     for (int n = 1; n <= 2; ++n) {
         auto* r = new TSiteInfo;
         r->num = n;
@@ -159,8 +159,8 @@ void TestRunController::recordWithTagsAndProgress() {
         c.RecordLock().Acquire();
         c.WMAddRecord(r);
     }
-    TMemTable& main = c.dxmdtMain();
-    TMemTable& tags = c.dxmdtTag();
+    TMemTable& main = c.MainTable();
+    TMemTable& tags = c.TagTable();
     QCOMPARE(main.RecordCount(), 2);
     QCOMPARE(main.IntValue(0, main.FieldByName(QStringLiteral("respcode"))), -1);
     QCOMPARE(main.IntValue(0, main.FieldByName(QStringLiteral("title_chars"))), 11);
@@ -195,7 +195,7 @@ void TestRunController::recordWithTagsAndProgress() {
 void TestRunController::logIntake() {
     TFixture f(0);
     TRunController& c = *f.controller;
-    TMemTable& log = c.dxmdtLog();
+    TMemTable& log = c.LogTable();
     const QString longText(300, u'm');
     const QDateTime before = QDateTime::currentDateTime();
     std::thread sender([&] {
@@ -219,8 +219,8 @@ void TestRunController::logIntake() {
 void TestRunController::concurrentSenders() {
     TFixture f(0);
     TRunController& c = *f.controller;
-    c.dxmdtMain().Open();
-    c.dxmdtTag().Open();
+    c.MainTable().Open();
+    c.TagTable().Open();
     QSignalSpy logged(&c, &TRunController::logAppended);
 
     // Twenty loggers plus ten page tasks that log while holding RecordLock, all released at once.
@@ -243,14 +243,14 @@ void TestRunController::concurrentSenders() {
     }
     const QDateTime before = QDateTime::currentDateTime();
     go = true;
-    QTRY_COMPARE_WITH_TIMEOUT(c.dxmdtLog().RecordCount(), 30, 10000);
-    QTRY_COMPARE(c.dxmdtMain().RecordCount(), 10);
+    QTRY_COMPARE_WITH_TIMEOUT(c.LogTable().RecordCount(), 30, 10000);
+    QTRY_COMPARE(c.MainTable().RecordCount(), 10);
     for (auto& t : threads)
         t.join();
 
     QStringList messages = f.log();
     QCOMPARE(QSet<QString>(messages.begin(), messages.end()).size(), 30); // none lost, none twice
-    TMemTable& log = c.dxmdtLog();
+    TMemTable& log = c.LogTable();
     for (int row = 0; row < log.RecordCount(); ++row) {
         // Each row carries its own creation time, in the order the senders got LogLock.
         QVERIFY(log.DateTimeValue(row, 0) >= before.addMSecs(-1));
@@ -272,8 +272,8 @@ void TestRunController::emptyPhraseList() {
     QTRY_VERIFY(f.log().contains(Completed(kYandex)));
     QVERIFY(c.GParser()->isComplete);
     QVERIFY(c.YParser()->isComplete);
-    QCOMPARE(c.dxmdtMain().RecordCount(), 0);
-    QCOMPARE(c.dxmdtMain().Active(), true);
+    QCOMPARE(c.MainTable().RecordCount(), 0);
+    QCOMPARE(c.MainTable().Active(), true);
 }
 
 void TestRunController::fullRun() {
@@ -309,8 +309,8 @@ void TestRunController::fullRun() {
     }
 
     // Every registered record arrived, with its tags linked to its row.
-    TMemTable& main = c.dxmdtMain();
-    TMemTable& tags = c.dxmdtTag();
+    TMemTable& main = c.MainTable();
+    TMemTable& tags = c.TagTable();
     QCOMPARE(main.RecordCount(), 18);
     QCOMPARE(f.engine(kGoogle).StartedTasks() + f.engine(kYandex).StartedTasks(), 18);
     QCOMPARE(tags.RecordCount(), 18 * 3);
@@ -344,12 +344,12 @@ void TestRunController::failingPageAnalysis() {
     TRunController& c = *f.controller;
     QVERIFY(c.Start({QStringLiteral("p")}));
     QVERIFY(WaitIdle(c, 5000)); // the failed tasks count as completed
-    QCOMPARE(c.dxmdtMain().RecordCount(), 4);
+    QCOMPARE(c.MainTable().RecordCount(), 4);
     QTRY_VERIFY(f.log().contains(Completed(kYandex)));
     const QString failure = QStringLiteral("Ошибка парсинга. url: ") +
                             TTestEngineParser::ResultUrl(kGoogle, QStringLiteral("p"), 2);
     QVERIFY(f.log().contains(failure));
-    TMemTable& log = c.dxmdtLog();
+    TMemTable& log = c.LogTable();
     const int row = static_cast<int>(f.log().indexOf(failure));
     QCOMPARE(log.TextValue(row, log.FieldByName(QStringLiteral("Exception"))),
              QStringLiteral("page analysis failed"));
@@ -376,21 +376,21 @@ void TestRunController::startFinishCycle() {
     QCOMPARE(running.at(1).at(0).toBool(), false);
     QCOMPARE(f.zone->Value(), std::optional<qint32>(3));
     QVERIFY(c.GParser()->isComplete && c.YParser()->isComplete);
-    QCOMPARE(c.dxmdtMain().RecordCount(), 8);
+    QCOMPARE(c.MainTable().RecordCount(), 8);
     QTRY_VERIFY(f.log().contains(Completed(kGoogle)) && f.log().contains(Completed(kYandex)));
-    const int firstRunLog = c.dxmdtLog().RecordCount();
+    const int firstRunLog = c.LogTable().RecordCount();
 
     // A second run starts from empty tables (numbering again from 1) and keeps the log.
     QVERIFY(c.Start({QStringLiteral("c")}));
-    QCOMPARE(c.dxmdtMain().RecordCount(), 0);
-    QCOMPARE(c.dxmdtTag().RecordCount(), 0);
-    QVERIFY(c.dxmdtTag().Filtered());
+    QCOMPARE(c.MainTable().RecordCount(), 0);
+    QCOMPARE(c.TagTable().RecordCount(), 0);
+    QVERIFY(c.TagTable().Filtered());
     QVERIFY(!c.GParser()->isComplete);
     QVERIFY(WaitIdle(c, 5000));
-    QCOMPARE(c.dxmdtMain().RecordCount(), 4);
-    QCOMPARE(c.dxmdtMain().TextValue(0, c.dxmdtMain().FieldByName(QStringLiteral("keyword"))),
+    QCOMPARE(c.MainTable().RecordCount(), 4);
+    QCOMPARE(c.MainTable().TextValue(0, c.MainTable().FieldByName(QStringLiteral("keyword"))),
              QStringLiteral("c"));
-    QVERIFY(c.dxmdtLog().RecordCount() > firstRunLog);
+    QVERIFY(c.LogTable().RecordCount() > firstRunLog);
     QCOMPARE(f.zone->Writes(), (QList<qint32>{0, 3, 0, 3}));
     QCOMPARE(running.count(), 4);
 }
@@ -416,8 +416,8 @@ void TestRunController::stopDuringRun() {
     QTRY_VERIFY(f.log().filter(QStringLiteral("Начинаем парсить")).size() >= 3);
     QCOMPARE(f.zone->Value(), std::optional<qint32>(0));
 
-    const int results = c.dxmdtMain().RecordCount();
-    const int logRows = c.dxmdtLog().RecordCount();
+    const int results = c.MainTable().RecordCount();
+    const int logRows = c.LogTable().RecordCount();
     QSignalSpy logged(&c, &TRunController::logAppended);
     QSignalSpy appended(&c, &TRunController::resultAppended);
     QElapsedTimer clock;
@@ -428,8 +428,8 @@ void TestRunController::stopDuringRun() {
     QCOMPARE(c.Pool().UnfinishedTasks(), 0);
     // Page tasks that were already analysing still delivered; nothing was stored or logged.
     QVERIFY(f.engine(kGoogle).DeliveriesAfterStop() + f.engine(kYandex).DeliveriesAfterStop() > 0);
-    QCOMPARE(c.dxmdtMain().RecordCount(), results);
-    QCOMPARE(c.dxmdtLog().RecordCount(), logRows);
+    QCOMPARE(c.MainTable().RecordCount(), results);
+    QCOMPARE(c.LogTable().RecordCount(), logRows);
     QCOMPARE(logged.count(), 0);
     QCOMPARE(appended.count(), 0);
     QCOMPARE(c.RecordLock().Available(), 1);

@@ -300,7 +300,7 @@ void TestTodayMarkup::htmlSource() {
     QVERIFY(controller.Start({QStringLiteral("phrase")}));
     QVERIFY(WaitForRunEnd(controller));
 
-    TMemTable& log = controller.dxmdtLog();
+    TMemTable& log = controller.LogTable();
     QStringList rows;
     for (int r = 0; r < log.RecordCount(); ++r)
         rows << log.TextValue(r, log.FieldByName(QStringLiteral("Message"))) + u'|' +
@@ -325,7 +325,7 @@ void TestTodayMarkup::htmlSource() {
             QVERIFY(rows.filter(engine + QStringLiteral(". Результаты выдачи получены.")).isEmpty());
         }
     }
-    QCOMPARE(controller.dxmdtMain().RecordCount(), records);
+    QCOMPARE(controller.MainTable().RecordCount(), records);
 }
 
 QTEST_GUILESS_MAIN(TestTodayMarkup)

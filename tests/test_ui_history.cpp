@@ -61,7 +61,7 @@ void TestUiHistory::reopenedRunShowsTheLiveRun() {
     QStringList liveCaptions;
     QStringList liveLog;
     for (int run = 0; run < 2; ++run) {
-        const int logBefore = form.Controller()->dxmdtLog().RecordCount();
+        const int logBefore = form.Controller()->LogTable().RecordCount();
         form.findChild<QPlainTextEdit*>(QStringLiteral("memKeywords"))
             ->setPlainText(QStringLiteral("alpha\nбета"));
         form.actStartExecute();
@@ -71,7 +71,7 @@ void TestUiHistory::reopenedRunShowsTheLiveRun() {
         ids << *form.History()->RunId();
         if (run == 0) {
             liveCaptions = TabCaptions(form);
-            liveLog = LogMessages(form.Controller()->dxmdtLog(), logBefore);
+            liveLog = LogMessages(form.Controller()->LogTable(), logBefore);
             tabs->setCurrentIndex(0);
             liveAll = ReadFile(form.ExportTo(dir.filePath(QStringLiteral("live-all.csv"))));
             tabs->setCurrentIndex(2);
@@ -89,7 +89,7 @@ void TestUiHistory::reopenedRunShowsTheLiveRun() {
     QCOMPARE(ReadFile(form.ExportTo(dir.filePath(QStringLiteral("stored-all.csv")))), liveAll);
     tabs->setCurrentIndex(2);
     QCOMPARE(ReadFile(form.ExportTo(dir.filePath(QStringLiteral("stored-tab.csv")))), liveTab);
-    QCOMPARE(LogMessages(form.Controller()->dxmdtLog(), 0), liveLog);
+    QCOMPARE(LogMessages(form.Controller()->LogTable(), 0), liveLog);
 
     // The list shows the newer run first; the two runs compare as unchanged.
     THistoryStore store;
@@ -101,7 +101,7 @@ void TestUiHistory::reopenedRunShowsTheLiveRun() {
     TStoredRun a;
     TStoredRun b;
     QVERIFY(a.Load(store, ids[0]) && b.Load(store, ids[1]));
-    TCompareForm compare(a.info, a.dxmdtMain, b.info, b.dxmdtMain);
+    TCompareForm compare(a.info, a.mainTable, b.info, b.mainTable);
     QCOMPARE(compare.Table()->rowCount(), 20);
     for (int row = 0; row < 20; ++row)
         QCOMPARE(compare.Table()->item(row, 5)->text(), QStringLiteral("= same"));

@@ -119,7 +119,7 @@ public:
         r->metainfo = tags;
         controller().RecordLock().Acquire();
         controller().WMAddRecord(r);
-        return controller().dxmdtMain().RecordCount(); // the newest RecId
+        return controller().MainTable().RecordCount(); // the newest RecId
     }
 
     void showTab(int index) const {
@@ -302,14 +302,14 @@ void TestMainWindow::tabsFollowTheMemo() {
     QCOMPARE(w.tabs().tabText(1), QStringLiteral("x && y"));
     QCOMPARE(w.tabs().currentIndex(), 0);
     QVERIFY(w.waitIdle());
-    QCOMPARE(w.controller().dxmdtMain().RecordCount(), 3 * 2 * 2);
+    QCOMPARE(w.controller().MainTable().RecordCount(), 3 * 2 * 2);
 }
 
 void TestMainWindow::phraseTabsShowTheirRows() {
     TWindow w;
     w.start(QStringLiteral("alpha\nAll\nbeta "));
     QVERIFY(w.waitIdle());
-    QCOMPARE(w.controller().dxmdtMain().RecordCount(), 12);
+    QCOMPARE(w.controller().MainTable().RecordCount(), 12);
 
     QStringList all = w.shownRows();
     QCOMPARE(all.size(), 12);
@@ -351,7 +351,7 @@ void TestMainWindow::controlCharactersLeaveThePhrases() {
     QCOMPARE(w.shownRows(),
              (QStringList{kYandex + QStringLiteral("|alpha"), kYandex + QStringLiteral("|alpha"),
                           kGoogle + QStringLiteral("|alpha"), kGoogle + QStringLiteral("|alpha")}));
-    TMemTable& log = w.controller().dxmdtLog();
+    TMemTable& log = w.controller().LogTable();
     QStringList warnings;
     for (int row = 0; row < log.RecordCount(); ++row) {
         if (log.IntValue(row, log.FieldByName(QStringLiteral("type"))) == lmtWarning)
@@ -370,7 +370,7 @@ void TestMainWindow::emptyMemoFinishesAtOnce() {
     QTRY_VERIFY_WITH_TIMEOUT(w.startAction().isEnabled(), 2000);
     qInfo("an empty run finished after %lld ms", clock.elapsed());
     QCOMPARE(w.tabCaptions(), QStringList{QStringLiteral("All")});
-    QCOMPARE(w.controller().dxmdtMain().RecordCount(), 0);
+    QCOMPARE(w.controller().MainTable().RecordCount(), 0);
     QCOMPARE(w.fakeZone->Writes(), (QList<qint32>{0, 3}));
 }
 
@@ -392,9 +392,9 @@ void TestMainWindow::runControlAndProgress() {
 
     // A second run empties the tables first and starts its bar from an empty maximum.
     w.start(QStringLiteral("p3"));
-    QCOMPARE(w.controller().dxmdtMain().RecordCount(), 0);
+    QCOMPARE(w.controller().MainTable().RecordCount(), 0);
     QVERIFY(w.waitIdle());
-    QCOMPARE(w.controller().dxmdtMain().RecordCount(), 6);
+    QCOMPARE(w.controller().MainTable().RecordCount(), 6);
     QCOMPARE(w.shownRows().size(), 6);
 }
 
@@ -515,7 +515,7 @@ void TestMainWindow::tagGridFollowsTheFocusedRow() {
     QCOMPARE(shownTags(), (QStringList{QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3")}));
     view->setCurrentIndex(w.results().IndexOfRecId(second, colUrl));
     QCOMPARE(shownTags(), QStringList{QStringLiteral("b1")});
-    QCOMPARE(w.controller().dxmdtMain().CurrentRecId(), second);
+    QCOMPARE(w.controller().MainTable().CurrentRecId(), second);
     view->setCurrentIndex(w.results().IndexOfRecId(second + 1, colUrl));
     QCOMPARE(shownTags(), QStringList());
     // Rows arriving later do not take the focus, nor do their pairs show.
@@ -780,7 +780,7 @@ void TestMainWindow::exportFailureShowsTheErrorBox() {
                                    }));
     QCOMPARE(written, QString());
     QVERIFY2(message.contains(target), qPrintable(message));
-    QCOMPARE(w.controller().dxmdtMain().RecordCount(), 0);
+    QCOMPARE(w.controller().MainTable().RecordCount(), 0);
 }
 
 // The window and the batch mode run the same phrases against the same local engines. Rows
@@ -792,7 +792,7 @@ void TestMainWindow::exportWritesWhatTheBatchModeWrites() {
     const QString phrases = QStringLiteral("купить слона\nsecond phrase");
     w.start(phrases);
     QVERIFY(w.waitIdle(60000));
-    QVERIFY(w.controller().dxmdtMain().RecordCount() > 0);
+    QVERIFY(w.controller().MainTable().RecordCount() > 0);
 
     QTemporaryDir dir;
     const QString phrasesFile = dir.filePath(QStringLiteral("phrases.txt"));

@@ -46,7 +46,7 @@ struct TWindow {
         QTRY_VERIFY(!form->Controller()->Running());
     }
 
-    TMemTable& table() const { return form->Controller()->dxmdtMain(); }
+    TMemTable& table() const { return form->Controller()->MainTable(); }
 
     void fill(const QList<TChartRow>& rows) const {
         for (const TChartRow& r : rows) {

@@ -41,7 +41,7 @@ void TestMainWindowScreenshot::afterARun() {
         ->setPlainText(QStringLiteral("купить слона\nseo audit tools\nкупить слона недорого"));
     form.actStartExecute();
     QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QAction*>(QStringLiteral("actStart"))->isEnabled(), 60000);
-    QVERIFY(form.Controller()->dxmdtMain().RecordCount() > 0);
+    QVERIFY(form.Controller()->MainTable().RecordCount() > 0);
 
     // A phrase tab, with a result focused so that its tags show.
     form.findChild<QTabBar*>(QStringLiteral("cxgrdMain"))->setCurrentIndex(1);

@@ -100,8 +100,8 @@ TBenchRun::TBenchRun() {
     };
     controller =
         std::make_unique<TRunController>(idle(QStringLiteral("Google")), idle(QStringLiteral("Яндекс")));
-    resultsModel = std::make_unique<TResultsModel>(&controller->dxmdtMain());
-    tagModel = std::make_unique<TMemTableModel>(&controller->dxmdtTag());
+    resultsModel = std::make_unique<TResultsModel>(&controller->MainTable());
+    tagModel = std::make_unique<TMemTableModel>(&controller->TagTable());
     controller->Start({QStringLiteral("phrase")});
     const QDeadlineTimer deadline(30000);
     while (controller->Running() && !deadline.hasExpired()) {

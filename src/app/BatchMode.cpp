@@ -84,11 +84,11 @@ int CheckRequest(const TBatchRequest& request, QStringList& phrases) {
 
 } // namespace
 
-QString LogRowLine(const TMemTable& dxmdtLog, int row) {
-    const QDateTime dt = dxmdtLog.DateTimeValue(row, dxmdtLog.FieldByName(QStringLiteral("dt")));
-    const qint32 type = dxmdtLog.IntValue(row, dxmdtLog.FieldByName(QStringLiteral("type")));
-    const QString message = dxmdtLog.TextValue(row, dxmdtLog.FieldByName(QStringLiteral("Message")));
-    const QString exception = dxmdtLog.TextValue(row, dxmdtLog.FieldByName(QStringLiteral("Exception")));
+QString LogRowLine(const TMemTable& logTable, int row) {
+    const QDateTime dt = logTable.DateTimeValue(row, logTable.FieldByName(QStringLiteral("dt")));
+    const qint32 type = logTable.IntValue(row, logTable.FieldByName(QStringLiteral("type")));
+    const QString message = logTable.TextValue(row, logTable.FieldByName(QStringLiteral("Message")));
+    const QString exception = logTable.TextValue(row, logTable.FieldByName(QStringLiteral("Exception")));
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + u'\t' + LogTypeName(type) + u'\t' +
            OneLine(message) + u'\t' + OneLine(exception);
 }
@@ -101,7 +101,7 @@ int RunBatchMode(const TBatchRequest& request) {
     TRunController controller([](IParserHost* host) { return std::make_unique<TGParser>(host); },
                               [](IParserHost* host) { return std::make_unique<TYParser>(host); });
     QObject::connect(&controller, &TRunController::logAppended, [&controller](qint32 recId) {
-        const QString line = LogRowLine(controller.dxmdtLog(), recId - 1) + u'\n';
+        const QString line = LogRowLine(controller.LogTable(), recId - 1) + u'\n';
         std::fputs(line.toUtf8().constData(), stderr);
     });
     LogSettingsFile();
@@ -125,7 +125,7 @@ int RunBatchMode(const TBatchRequest& request) {
     if (history)
         history->WaitUntilStored();
 
-    TMemTable& table = controller.dxmdtMain();
+    TMemTable& table = controller.MainTable();
     const QString tab = request.tab.value_or(kAllTabCaption.toString());
     if (!request.exportFile.isEmpty()) {
         try {

@@ -11,7 +11,7 @@ class TMemTable;
 // Saves the chart of one tab of a finished run as a picture: (table, tab caption, measure name,
 // file name) -> an error text, empty on success. The chart needs the window toolkit, which
 // this layer does not link, so the program hands the writer in.
-using TChartWriter = std::function<QString(TMemTable& dxmdtMain, const QString& tab, const QString& measure,
+using TChartWriter = std::function<QString(TMemTable& mainTable, const QString& tab, const QString& measure,
                                            const QString& fileName)>;
 
 // A collection run without a window: pellova-kwendari --batch PHRASES.txt --export OUT.csv.
@@ -39,4 +39,4 @@ int RunBatchMode(const TBatchRequest& request);
 
 // One log row as a single line of four tab-separated fields: time, "Info" or "Error", message,
 // exception. Tabs and line breaks inside the texts become spaces, so a row stays one line.
-QString LogRowLine(const TMemTable& dxmdtLog, int row);
+QString LogRowLine(const TMemTable& logTable, int row);

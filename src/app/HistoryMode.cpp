@@ -93,12 +93,12 @@ int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional
             QStringLiteral("run %1 has no phrase \"%2\", so there is no such tab").arg(runId).arg(*tab));
         return kBatchBadArguments;
     }
-    ApplyTabFilter(run.dxmdtMain, tab.value_or(kAllTabCaption.toString()));
+    ApplyTabFilter(run.mainTable, tab.value_or(kAllTabCaption.toString()));
     try {
         const QString written =
-            ExportCsv(run.dxmdtMain, ComputeAverages(run.dxmdtMain), run.info.yandexName, exportFile);
+            ExportCsv(run.mainTable, ComputeAverages(run.mainTable), run.info.yandexName, exportFile);
         Print(QStringLiteral("pellova-kwendari: %1 rows written to \"%2\"\n")
-                  .arg(QString::number(run.dxmdtMain.VisibleCount()), written));
+                  .arg(QString::number(run.mainTable.VisibleCount()), written));
     } catch (const ECsvExportError& e) {
         PrintError(e.Message());
         return kBatchExportFailed;
@@ -116,7 +116,7 @@ int RunCompareExport(qint64 runA, qint64 runB, const QString& exportFile) {
     TStoredRun b;
     if (!b.Load(store, runB))
         return LoadFailure(store, runB);
-    const QList<TComparisonRow> rows = CompareRuns(a.dxmdtMain, b.dxmdtMain);
+    const QList<TComparisonRow> rows = CompareRuns(a.mainTable, b.mainTable);
     try {
         const QString written = WriteCsvLines(ComparisonCsvLines(rows), exportFile);
         Print(QStringLiteral("pellova-kwendari: %1 rows written to \"%2\"\n")

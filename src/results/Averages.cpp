@@ -12,19 +12,19 @@ void TAveragesAccumulator::Clear() {
 }
 
 // A field counts only the rows that hold a value in it, as a grid summary skips empty cells.
-void TAveragesAccumulator::AddTo(TSums& line, const TMemTable& dxmdtMain, int row) const {
+void TAveragesAccumulator::AddTo(TSums& line, const TMemTable& mainTable, int row) const {
     for (size_t i = 0; i < kAveragedFields.size(); ++i) {
         const int column = FieldIndexOf(kAveragedFields[i]);
-        if (dxmdtMain.IsNull(row, column))
+        if (mainTable.IsNull(row, column))
             continue;
-        line.sums[i] += dxmdtMain.IntValue(row, column);
+        line.sums[i] += mainTable.IntValue(row, column);
         ++line.counts[i];
     }
 }
 
-void TAveragesAccumulator::Add(const TMemTable& dxmdtMain, int row) {
+void TAveragesAccumulator::Add(const TMemTable& mainTable, int row) {
     // A group exists as soon as one of its rows is shown, even if none of them counts.
-    const QString engine = dxmdtMain.TextValue(row, FieldIndexOf(TResultField::Engine));
+    const QString engine = mainTable.TextValue(row, FieldIndexOf(TResultField::Engine));
     qsizetype slot = 0;
     while (slot < groups.size() && groups[slot].first > engine)
         ++slot;
@@ -32,7 +32,7 @@ void TAveragesAccumulator::Add(const TMemTable& dxmdtMain, int row) {
         groups.insert(slot, {engine, TGroupSums()});
     TSums* sub = nullptr;
     if (byContent) {
-        const QString content = dxmdtMain.TextValue(row, FieldIndexOf(TResultField::Content));
+        const QString content = mainTable.TextValue(row, FieldIndexOf(TResultField::Content));
         auto& subs = groups[slot].second.byContent;
         qsizetype at = 0;
         while (at < subs.size() && subs[at].first < content)
@@ -41,12 +41,12 @@ void TAveragesAccumulator::Add(const TMemTable& dxmdtMain, int row) {
             subs.insert(at, {content, TSums()});
         sub = &subs[at].second;
     }
-    if (IsFailedResponse(dxmdtMain.IntValue(row, FieldIndexOf(TResultField::RespCode))))
+    if (IsFailedResponse(mainTable.IntValue(row, FieldIndexOf(TResultField::RespCode))))
         return;
-    AddTo(groups[slot].second.sums, dxmdtMain, row);
+    AddTo(groups[slot].second.sums, mainTable, row);
     if (sub)
-        AddTo(*sub, dxmdtMain, row);
-    AddTo(overall, dxmdtMain, row);
+        AddTo(*sub, mainTable, row);
+    AddTo(overall, mainTable, row);
 }
 
 TAverageLine TAveragesAccumulator::LineOf(const TSums& line, const QString& engine) {
@@ -74,12 +74,12 @@ TAverages TAveragesAccumulator::Result() const {
     return result;
 }
 
-TAverages ComputeAverages(const TMemTable& dxmdtMain, bool byContent) {
-    if (!dxmdtMain.Active())
+TAverages ComputeAverages(const TMemTable& mainTable, bool byContent) {
+    if (!mainTable.Active())
         return TAverages();
     TAveragesAccumulator accumulator(byContent);
-    const int count = dxmdtMain.VisibleCount();
+    const int count = mainTable.VisibleCount();
     for (int i = 0; i < count; ++i)
-        accumulator.Add(dxmdtMain, dxmdtMain.VisibleRow(i));
+        accumulator.Add(mainTable, mainTable.VisibleRow(i));
     return accumulator.Result();
 }

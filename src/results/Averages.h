@@ -32,7 +32,7 @@ struct TAverages {
 
 // Averages over the rows that the result table's filter lets through (the active tab), with
 // sub-groups by page text when `byContent`.
-TAverages ComputeAverages(const TMemTable& dxmdtMain, bool byContent = false);
+TAverages ComputeAverages(const TMemTable& mainTable, bool byContent = false);
 
 // The same computation fed one row at a time: ComputeAverages adds every visible row, and the
 // results view adds only the rows each of its flushes brings, so that a run of many thousand
@@ -43,8 +43,8 @@ public:
     // Also averages each engine group's rows by page text (the view grouped by "Content").
     explicit TAveragesAccumulator(bool byContent) : byContent(byContent) {}
 
-    // Adds one row of `dxmdtMain`; rows are added in the order the table shows them.
-    void Add(const TMemTable& dxmdtMain, int row);
+    // Adds one row of `mainTable`; rows are added in the order the table shows them.
+    void Add(const TMemTable& mainTable, int row);
     void Clear();
     TAverages Result() const;
 
@@ -53,7 +53,7 @@ private:
         std::array<double, kAveragedFieldCount> sums{};
         std::array<int, kAveragedFieldCount> counts{};
     };
-    void AddTo(TSums& line, const TMemTable& dxmdtMain, int row) const;
+    void AddTo(TSums& line, const TMemTable& mainTable, int row) const;
     static TAverageLine LineOf(const TSums& line, const QString& engine);
 
     struct TGroupSums {

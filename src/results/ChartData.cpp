@@ -25,11 +25,11 @@ TResultField ChartMeasureField(const QString& name) {
     return kDefaultChartMeasure;
 }
 
-TChartData ComputeChartData(const TMemTable& dxmdtMain, const std::vector<int>& rows, TResultField measure) {
+TChartData ComputeChartData(const TMemTable& mainTable, const std::vector<int>& rows, TResultField measure) {
     TChartData data;
     data.measure = measure;
     const int averaged = AveragedIndexOf(measure);
-    if (averaged < 0 || !dxmdtMain.Active())
+    if (averaged < 0 || !mainTable.Active())
         return data;
     const int numField = FieldIndexOf(TResultField::Num);
     const int valueField = FieldIndexOf(measure);
@@ -40,21 +40,21 @@ TChartData ComputeChartData(const TMemTable& dxmdtMain, const std::vector<int>& 
         int lastRow = -1;
     };
     // Per engine (in the averages' group order) and position.
-    const TAverages averages = AveragesOf(dxmdtMain, rows);
+    const TAverages averages = AveragesOf(mainTable, rows);
     std::vector<std::map<int, TSum>> sums(static_cast<size_t>(averages.groups.size()));
     for (const int row : rows) {
-        const int position = dxmdtMain.IntValue(row, numField);
+        const int position = mainTable.IntValue(row, numField);
         if (position > data.maxPosition)
             data.maxPosition = position;
-        if (position < 1 || dxmdtMain.IsNull(row, valueField) ||
-            IsFailedResponse(dxmdtMain.IntValue(row, FieldIndexOf(TResultField::RespCode))))
+        if (position < 1 || mainTable.IsNull(row, valueField) ||
+            IsFailedResponse(mainTable.IntValue(row, FieldIndexOf(TResultField::RespCode))))
             continue;
-        const QString engine = dxmdtMain.TextValue(row, FieldIndexOf(TResultField::Engine));
+        const QString engine = mainTable.TextValue(row, FieldIndexOf(TResultField::Engine));
         for (qsizetype g = 0; g < averages.groups.size(); ++g) {
             if (averages.groups[g].engine != engine)
                 continue;
             TSum& s = sums[static_cast<size_t>(g)][position];
-            s.sum += dxmdtMain.IntValue(row, valueField);
+            s.sum += mainTable.IntValue(row, valueField);
             s.recIds.append(TMemTable::RecIdOf(row));
             s.lastRow = row;
         }
@@ -72,7 +72,7 @@ TChartData ComputeChartData(const TMemTable& dxmdtMain, const std::vector<int>& 
                 bar.value = it->second.sum / it->second.recIds.size();
                 bar.recIds = it->second.recIds;
                 if (bar.recIds.size() == 1)
-                    bar.url = dxmdtMain.TextValue(it->second.lastRow, FieldIndexOf(TResultField::Url));
+                    bar.url = mainTable.TextValue(it->second.lastRow, FieldIndexOf(TResultField::Url));
             }
             series.bars.push_back(std::move(bar));
         }

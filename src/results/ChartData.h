@@ -42,4 +42,4 @@ struct TChartData {
 
 // The chart of the rows of one tab (`rows` are physical rows, e.g. TabRows or VisibleRows).
 // Rows without a position of at least 1 stay out of the bars but count in the average.
-TChartData ComputeChartData(const TMemTable& dxmdtMain, const std::vector<int>& rows, TResultField measure);
+TChartData ComputeChartData(const TMemTable& mainTable, const std::vector<int>& rows, TResultField measure);

@@ -112,20 +112,20 @@ QString CsvFileName(const QString& chosen) {
     return lastPart.contains(u'.') ? chosen : chosen + u".csv";
 }
 
-QStringList BuildCsvLines(TMemTable& dxmdtMain, const TAverages& averages, const QString& yandexName,
+QStringList BuildCsvLines(TMemTable& mainTable, const TAverages& averages, const QString& yandexName,
                           bool formulaGuard) {
-    const std::vector<int> fields = ExportedFields(dxmdtMain);
+    const std::vector<int> fields = ExportedFields(mainTable);
     QStringList lines;
-    if (dxmdtMain.Active()) {
-        const TTableWalkGuard guard(dxmdtMain);
+    if (mainTable.Active()) {
+        const TTableWalkGuard guard(mainTable);
         QStringList header;
         for (const int field : fields)
-            header.append(dxmdtMain.Field(field).name);
+            header.append(mainTable.Field(field).name);
         lines.append(header.join(u';'));
-        const int count = dxmdtMain.VisibleCount();
+        const int count = mainTable.VisibleCount();
         lines.reserve(count + averages.groups.size() + 2);
         for (int i = 0; i < count; ++i)
-            lines.append(RowLine(dxmdtMain, dxmdtMain.VisibleRow(i), fields, formulaGuard));
+            lines.append(RowLine(mainTable, mainTable.VisibleRow(i), fields, formulaGuard));
     }
     for (const TExportAverageRow& averagesRow : ExportAverageRows(averages, yandexName))
         lines.append(AverageLine(fields, averagesRow));
@@ -154,12 +154,12 @@ QByteArray EncodeCsv(const QStringList& lines, TCsvEncoding encoding) {
     return bytes;
 }
 
-QString ExportCsv(TMemTable& dxmdtMain, const TAverages& averages, const QString& yandexName,
+QString ExportCsv(TMemTable& mainTable, const TAverages& averages, const QString& yandexName,
                   const QString& chosenFileName) {
     if (chosenFileName.isEmpty() || chosenFileName.endsWith(u'/'))
         throw ECsvExportError(
             QStringLiteral("Cannot write the export: \"%1\" names no file").arg(chosenFileName));
-    return WriteCsvLines(BuildCsvLines(dxmdtMain, averages, yandexName, CsvFormulaGuardSetting()),
+    return WriteCsvLines(BuildCsvLines(mainTable, averages, yandexName, CsvFormulaGuardSetting()),
                          chosenFileName);
 }
 

@@ -36,7 +36,7 @@ QString CsvFileName(const QString& chosen);
 // `averages` and the overall line. `yandexName` is the Yandex parser's name; its group gets the
 // Yandex label, any other group the Google one. With `formulaGuard` every text cell of the rows
 // passes through FormulaGuardedText (results/CsvFormulaGuard.h); numbers are never touched.
-QStringList BuildCsvLines(TMemTable& dxmdtMain, const TAverages& averages, const QString& yandexName,
+QStringList BuildCsvLines(TMemTable& mainTable, const TAverages& averages, const QString& yandexName,
                           bool formulaGuard = true);
 
 // The lines, each followed by CR LF, in `encoding`: Windows-1251 with "?" for a character it
@@ -55,5 +55,5 @@ QString WriteCsvLines(const QStringList& lines, const QString& chosenFileName);
 // in one pass, replacing what it held. The settings "CsvEncoding" and "CsvFormulaGuard" of
 // section "Export" choose the encoding and the formula guard. Returns the file name used (CsvFileName).
 // Raises ECsvExportError when the file cannot be written; the table is unchanged in every case.
-QString ExportCsv(TMemTable& dxmdtMain, const TAverages& averages, const QString& yandexName,
+QString ExportCsv(TMemTable& mainTable, const TAverages& averages, const QString& yandexName,
                   const QString& chosenFileName);

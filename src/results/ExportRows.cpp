@@ -5,49 +5,49 @@
 
 #include <cmath>
 
-std::vector<int> ExportedFields(const TMemTable& dxmdtMain) {
+std::vector<int> ExportedFields(const TMemTable& mainTable) {
     std::vector<int> result;
-    for (int i = 0; i < dxmdtMain.FieldCount(); ++i) {
+    for (int i = 0; i < mainTable.FieldCount(); ++i) {
         if (i != FieldIndexOf(TResultField::Content))
             result.push_back(i);
     }
     return result;
 }
 
-std::vector<int> TabRows(const TMemTable& dxmdtMain, const QString& caption) {
+std::vector<int> TabRows(const TMemTable& mainTable, const QString& caption) {
     std::vector<int> rows;
-    if (!dxmdtMain.Active())
+    if (!mainTable.Active())
         return rows;
-    const int count = dxmdtMain.RecordCount();
+    const int count = mainTable.RecordCount();
     rows.reserve(static_cast<size_t>(count));
     for (int row = 0; row < count; ++row) {
-        if (TabShowsRow(caption, dxmdtMain, row))
+        if (TabShowsRow(caption, mainTable, row))
             rows.push_back(row);
     }
     return rows;
 }
 
-std::vector<int> VisibleRows(const TMemTable& dxmdtMain) {
+std::vector<int> VisibleRows(const TMemTable& mainTable) {
     std::vector<int> rows;
-    if (!dxmdtMain.Active())
+    if (!mainTable.Active())
         return rows;
-    const int count = dxmdtMain.VisibleCount();
+    const int count = mainTable.VisibleCount();
     rows.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        rows.push_back(dxmdtMain.VisibleRow(i));
+        rows.push_back(mainTable.VisibleRow(i));
     return rows;
 }
 
-TAverages AveragesOf(const TMemTable& dxmdtMain, const std::vector<int>& rows) {
-    return AveragesOf(dxmdtMain, rows, false);
+TAverages AveragesOf(const TMemTable& mainTable, const std::vector<int>& rows) {
+    return AveragesOf(mainTable, rows, false);
 }
 
-TAverages AveragesOf(const TMemTable& dxmdtMain, const std::vector<int>& rows, bool byContent) {
-    if (!dxmdtMain.Active())
+TAverages AveragesOf(const TMemTable& mainTable, const std::vector<int>& rows, bool byContent) {
+    if (!mainTable.Active())
         return TAverages();
     TAveragesAccumulator accumulator(byContent);
     for (const int row : rows)
-        accumulator.Add(dxmdtMain, row);
+        accumulator.Add(mainTable, row);
     return accumulator.Result();
 }
 

@@ -17,17 +17,17 @@ class TMemTable;
 // never disagree.
 
 // The exported columns as field indexes, in table order.
-std::vector<int> ExportedFields(const TMemTable& dxmdtMain);
+std::vector<int> ExportedFields(const TMemTable& mainTable);
 
 // The physical rows that the tab with `caption` shows, in table order (arrival order), without
 // touching the table's filter; none when the table is not open.
-std::vector<int> TabRows(const TMemTable& dxmdtMain, const QString& caption);
+std::vector<int> TabRows(const TMemTable& mainTable, const QString& caption);
 
 // The physical rows that the table's filter lets through now (the active tab).
-std::vector<int> VisibleRows(const TMemTable& dxmdtMain);
+std::vector<int> VisibleRows(const TMemTable& mainTable);
 
 // The averages over `rows`, as the view computes them for the tab that shows exactly those.
-TAverages AveragesOf(const TMemTable& dxmdtMain, const std::vector<int>& rows);
+TAverages AveragesOf(const TMemTable& mainTable, const std::vector<int>& rows);
 
 // Nearest whole number, a half going to the even neighbour (10.5 -> 10, 11.5 -> 12).
 qint64 RoundHalfToEven(double value);
@@ -52,7 +52,7 @@ QList<TExportAverageRow> ExportAverageRows(const TAverages& averages, const QStr
 QString SubGroupLabel(const QString& engineLabel, const QString& content);
 
 // The averages over `rows` with sub-groups by page text when `byContent`.
-TAverages AveragesOf(const TMemTable& dxmdtMain, const std::vector<int>& rows, bool byContent);
+TAverages AveragesOf(const TMemTable& mainTable, const std::vector<int>& rows, bool byContent);
 
 // Keeps the table's current row for a walk over it and suspends the views bound to it.
 class TTableWalkGuard final {

@@ -78,9 +78,9 @@ void THistoryRecorder::BeginRun() {
     ending = false;
     ResetPending();
     runId.reset();
-    rowsCopied = controller.dxmdtMain().RecordCount();
-    tagsCopied = controller.dxmdtTag().RecordCount();
-    logCopied = controller.dxmdtLog().RecordCount();
+    rowsCopied = controller.MainTable().RecordCount();
+    tagsCopied = controller.TagTable().RecordCount();
+    logCopied = controller.LogTable().RecordCount();
     const QString path = pathOf();
     if (path.isEmpty())
         return;
@@ -124,9 +124,9 @@ void THistoryRecorder::Flush() {
 }
 
 void THistoryRecorder::CopyNewRows() {
-    const TMemTable& main = controller.dxmdtMain();
-    const TMemTable& tags = controller.dxmdtTag();
-    const TMemTable& log = controller.dxmdtLog();
+    const TMemTable& main = controller.MainTable();
+    const TMemTable& tags = controller.TagTable();
+    const TMemTable& log = controller.LogTable();
     const int logEnd = log.RecordCount();
     ::CopyNewRows(pending, main, rowsCopied, tags, tagsCopied, log, logCopied, logEnd);
     rowsCopied = main.RecordCount();

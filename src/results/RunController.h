@@ -82,9 +82,9 @@ public:
     TParser* GParser() const { return gParser.get(); }
     TParser* YParser() const { return yParser.get(); }
 
-    TMemTable& dxmdtMain() { return mainTable; }
-    TMemTable& dxmdtTag() { return tagTable; }
-    TMemTable& dxmdtLog() { return logTable; }
+    TMemTable& MainTable() { return mainTable; }
+    TMemTable& TagTable() { return tagTable; }
+    TMemTable& LogTable() { return logTable; }
 
     int ProgressMaximum() const { return progressMax; }
     int ProgressPosition() const { return progressPos; }

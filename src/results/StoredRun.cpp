@@ -4,9 +4,9 @@
 #include "results/RunTables.h"
 
 TStoredRun::TStoredRun() {
-    AddResultFields(dxmdtMain);
-    AddTagFields(dxmdtTag);
-    AddLogFields(dxmdtLog);
+    AddResultFields(mainTable);
+    AddTagFields(tagTable);
+    AddLogFields(logTable);
 }
 
 bool TStoredRun::Load(THistoryStore& store, qint64 runId) {
@@ -14,5 +14,5 @@ bool TStoredRun::Load(THistoryStore& store, qint64 runId) {
     if (!found)
         return false;
     info = *found;
-    return store.LoadRun(runId, dxmdtMain, dxmdtTag, dxmdtLog);
+    return store.LoadRun(runId, mainTable, tagTable, logTable);
 }

@@ -7,9 +7,9 @@
 // own, and its list entry. Lives on one thread (the one that loaded it).
 struct TStoredRun {
     TStoredRun();
-    TMemTable dxmdtMain{QStringLiteral("dxmdtMain")};
-    TMemTable dxmdtTag{QStringLiteral("dxmdtTag")};
-    TMemTable dxmdtLog{QStringLiteral("dxmdtLog")};
+    TMemTable mainTable{QStringLiteral("dxmdtMain")};
+    TMemTable tagTable{QStringLiteral("dxmdtTag")};
+    TMemTable logTable{QStringLiteral("dxmdtLog")};
     THistoryRunInfo info;
 
     // Fills the tables with run `runId`; false (reason in store.LastError()) when it cannot.

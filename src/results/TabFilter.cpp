@@ -3,23 +3,23 @@
 #include "platform/MemTable.h"
 #include "results/ResultFields.h"
 
-bool TabShowsRow(const QString& caption, const TMemTable& dxmdtMain, int row) {
+bool TabShowsRow(const QString& caption, const TMemTable& mainTable, int row) {
     if (caption == kAllTabCaption)
         return true;
-    return dxmdtMain.TextValue(row, FieldIndexOf(TResultField::Keyword)) == caption;
+    return mainTable.TextValue(row, FieldIndexOf(TResultField::Keyword)) == caption;
 }
 
-void ApplyTabFilter(TMemTable& dxmdtMain, const QString& caption) {
+void ApplyTabFilter(TMemTable& mainTable, const QString& caption) {
     if (caption == kAllTabCaption) {
-        dxmdtMain.SetFiltered(false);
+        mainTable.SetFiltered(false);
         return;
     }
-    dxmdtMain.SetOnFilterRecord(
+    mainTable.SetOnFilterRecord(
         [caption](const TMemTable& table, int row) { return TabShowsRow(caption, table, row); });
     // Switching the filter on does not re-evaluate it when it was on already (going from one
     // phrase tab to another), so the rows are evaluated again explicitly.
-    if (dxmdtMain.Filtered())
-        dxmdtMain.Refilter();
+    if (mainTable.Filtered())
+        mainTable.Refilter();
     else
-        dxmdtMain.SetFiltered(true);
+        mainTable.SetFiltered(true);
 }

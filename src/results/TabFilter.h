@@ -11,9 +11,9 @@ inline constexpr QStringView kAllTabCaption = u"All";
 // Whether the results tab with `caption` shows physical `row` of the result table: every row
 // on "All", otherwise the rows whose "keyword" equals the caption exactly (letter case and
 // blanks count, since the stored phrase is untrimmed like the caption).
-bool TabShowsRow(const QString& caption, const TMemTable& dxmdtMain, int row);
+bool TabShowsRow(const QString& caption, const TMemTable& mainTable, int row);
 
 // Makes the result table show what the tab with `caption` shows. Every reader that walks the
 // table (the view, the averages, the export) then sees exactly that tab's rows, and rows that
 // arrive later are filtered as they are posted.
-void ApplyTabFilter(TMemTable& dxmdtMain, const QString& caption);
+void ApplyTabFilter(TMemTable& mainTable, const QString& caption);

@@ -203,7 +203,7 @@ QStringList WorkbookSheetNames(const QStringList& captions) {
     return names;
 }
 
-void ExportWorkbook(TMemTable& dxmdtMain, const QStringList& phraseTabs, const QString& activeTab,
+void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const QString& activeTab,
                     const QString& yandexName, const QString& fileName, bool byContent) {
     if (fileName.isEmpty() || fileName.endsWith(u'/'))
         throw EWorkbookExportError(
@@ -229,7 +229,7 @@ void ExportWorkbook(TMemTable& dxmdtMain, const QStringList& phraseTabs, const Q
     std::vector<TSheetRowsPart> parts(static_cast<size_t>(captions.size()));
     try {
         {
-            const TTableWalkGuard guard(dxmdtMain);
+            const TTableWalkGuard guard(mainTable);
             lxw_workbook_options options{};
             // The library's own rows go to disk as they are written.
             options.constant_memory = LXW_TRUE;
@@ -251,10 +251,10 @@ void ExportWorkbook(TMemTable& dxmdtMain, const QStringList& phraseTabs, const Q
                     worksheet_activate(sheet);
                     activated = true;
                 }
-                const std::vector<int> rows = TabRows(dxmdtMain, captions[i]);
+                const std::vector<int> rows = TabRows(mainTable, captions[i]);
                 error =
-                    TSheetWriter(sheet, formats, dxmdtMain)
-                        .Write(rows, ExportAverageRows(AveragesOf(dxmdtMain, rows, byContent), yandexName),
+                    TSheetWriter(sheet, formats, mainTable)
+                        .Write(rows, ExportAverageRows(AveragesOf(mainTable, rows, byContent), yandexName),
                                parts[static_cast<size_t>(i)]);
             }
             const lxw_error closed = workbook_close(workbook.release());

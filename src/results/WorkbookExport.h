@@ -36,5 +36,5 @@ inline constexpr int kWorkbookMaxUrlsPerSheet = 65530;
 // table's filter and current row are left as they were. Raises EWorkbookExportError.
 // With `byContent` (the view grouped by "Content") every sheet also has the averages lines of
 // the page-text sub-groups, as the CSV export then has.
-void ExportWorkbook(TMemTable& dxmdtMain, const QStringList& phraseTabs, const QString& activeTab,
+void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const QString& activeTab,
                     const QString& yandexName, const QString& fileName, bool byContent = false);

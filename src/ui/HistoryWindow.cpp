@@ -128,7 +128,7 @@ void THistoryForm::CompareSelected() {
         QMessageBox::warning(this, windowTitle(), store.LastError());
         return;
     }
-    TCompareForm form(a.info, a.dxmdtMain, b.info, b.dxmdtMain, this);
+    TCompareForm form(a.info, a.mainTable, b.info, b.mainTable, this);
     form.exec();
 }
 

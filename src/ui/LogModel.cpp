@@ -6,8 +6,8 @@
 
 #include <QLocale>
 
-TLogModel::TLogModel(TMemTable* dxmdtLog, QObject* parent)
-    : QIdentityProxyModel(parent), tableModel(new TMemTableModel(dxmdtLog, this)) {
+TLogModel::TLogModel(TMemTable* logTable, QObject* parent)
+    : QIdentityProxyModel(parent), tableModel(new TMemTableModel(logTable, this)) {
     setSourceModel(tableModel);
 }
 

@@ -22,7 +22,7 @@ public:
     };
     static constexpr int RawValueRole = Qt::UserRole;
 
-    explicit TLogModel(TMemTable* dxmdtLog, QObject* parent = nullptr);
+    explicit TLogModel(TMemTable* logTable, QObject* parent = nullptr);
     Q_DISABLE_COPY_MOVE(TLogModel)
 
     TMemTableModel* TableModel() const { return tableModel; }

@@ -263,7 +263,7 @@ QWidget* TMainForm::BuildMainPanel() {
     phraseTabs->addTab(QStringLiteral("All")); // lvlMain
     phraseTabs->setTabData(0, kAllTabCaption.toString());
 
-    resultsModel = new TResultsModel(&controller->dxmdtMain(), this);
+    resultsModel = new TResultsModel(&controller->MainTable(), this);
     resultsView = new TResultsView;
     resultsView->SetResultsModel(resultsModel);
     resultsView->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -282,7 +282,7 @@ QWidget* TMainForm::BuildMainPanel() {
     gridLayout->addWidget(footer);
 
     // The chart of the active tab beside the grid, shown on demand.
-    chartView = new TResultsChartView(&controller->dxmdtMain(), resultsModel);
+    chartView = new TResultsChartView(&controller->MainTable(), resultsModel);
     chartView->SetTabCaption(kAllTabCaption.toString());
     chartView->hide();
     chartSplitter = new QSplitter(Qt::Horizontal);
@@ -325,7 +325,7 @@ QWidget* TMainForm::BuildMainPanel() {
 }
 
 QWidget* TMainForm::BuildDetailPanel() {
-    tagModel = new TMemTableModel(&controller->dxmdtTag(), this);
+    tagModel = new TMemTableModel(&controller->TagTable(), this);
     tagModel->SetCaption(tagModel->ColumnOf(QStringLiteral("name")), QStringLiteral("name"));
     tagModel->SetCaption(tagModel->ColumnOf(QStringLiteral("Value")), QStringLiteral("Value"));
     tagView = new QTableView;
@@ -351,7 +351,7 @@ QWidget* TMainForm::BuildDetailPanel() {
 }
 
 QWidget* TMainForm::BuildLogPanel() {
-    logModel = new TLogModel(&controller->dxmdtLog(), this);
+    logModel = new TLogModel(&controller->LogTable(), this);
     logView = new TLogGrid;
     logView->SetLogModel(logModel);
     logPanel = new QWidget;
@@ -384,7 +384,7 @@ void TMainForm::BuildStatusBar() {
 }
 
 void TMainForm::BindController() {
-    TMemTable& tags = controller->dxmdtTag();
+    TMemTable& tags = controller->TagTable();
     const int parentField = tags.FieldByName(QStringLiteral("parentid"));
     // dxmdtTagFilterRecord: only the focused result's pairs; none while nothing is focused.
     tags.SetOnFilterRecord([this, parentField](const TMemTable& table, int row) {
@@ -514,7 +514,7 @@ void TMainForm::OnProgressChanged(int position, int maximum) {
 void TMainForm::cxgrdMainActiveTabChanged(int index) {
     if (!controller || index < 0)
         return;
-    ApplyTabFilter(controller->dxmdtMain(), phraseTabs->tabData(index).toString());
+    ApplyTabFilter(controller->MainTable(), phraseTabs->tabData(index).toString());
     resultsView->expandAll();
     chartView->SetTabCaption(phraseTabs->tabData(index).toString());
 }
@@ -542,8 +542,8 @@ void TMainForm::OnFocusedResultChanged(qint32 recId) {
     focusedRecId = recId;
     // dxmdtMainAfterScroll: the table's current row follows the focus, and the tag rows with it.
     if (recId != 0)
-        controller->dxmdtMain().Locate(recId);
-    controller->dxmdtTag().Refilter();
+        controller->MainTable().Locate(recId);
+    controller->TagTable().Refilter();
 }
 
 void TMainForm::actOptionsExecute() {
@@ -588,12 +588,12 @@ QString TMainForm::ExportTo(const QString& chosenFileName) {
             QStringList phrases;
             for (int tab = 1; tab < phraseTabs->count(); ++tab)
                 phrases.append(phraseTabs->tabData(tab).toString());
-            ExportWorkbook(controller->dxmdtMain(), phrases,
+            ExportWorkbook(controller->MainTable(), phrases,
                            phraseTabs->tabData(phraseTabs->currentIndex()).toString(),
                            controller->YParser()->Name(), chosenFileName, resultsModel->GroupByContent());
             return chosenFileName;
         }
-        return ExportCsv(controller->dxmdtMain(), resultsModel->Averages(), controller->YParser()->Name(),
+        return ExportCsv(controller->MainTable(), resultsModel->Averages(), controller->YParser()->Name(),
                          chosenFileName);
     } catch (const ECsvExportError& e) {
         QMessageBox::critical(this, kProgramName, e.Message());

@@ -146,14 +146,14 @@ QString SaveResultsChart(const TChartData& data, const QString& tabCaption, cons
     return QString();
 }
 
-QString SaveTabChart(TMemTable& dxmdtMain, const QString& tab, const QString& measure,
+QString SaveTabChart(TMemTable& mainTable, const QString& tab, const QString& measure,
                      const QString& fileName) {
     const TResultField field = measure.isEmpty() ? kDefaultChartMeasure : ChartMeasureField(measure);
-    return SaveResultsChart(ComputeChartData(dxmdtMain, TabRows(dxmdtMain, tab), field), tab, fileName);
+    return SaveResultsChart(ComputeChartData(mainTable, TabRows(mainTable, tab), field), tab, fileName);
 }
 
-TResultsChartView::TResultsChartView(TMemTable* dxmdtMain, TResultsModel* model, QWidget* parent)
-    : QWidget(parent), table(dxmdtMain) {
+TResultsChartView::TResultsChartView(TMemTable* mainTable, TResultsModel* model, QWidget* parent)
+    : QWidget(parent), table(mainTable) {
     setObjectName(QStringLiteral("pnlChart"));
     measureBox = new QComboBox(this);
     measureBox->setObjectName(QStringLiteral("cbChartMeasure"));

@@ -27,7 +27,7 @@ QString SaveResultsChart(const TChartData& data, const QString& tabCaption, cons
 
 // The batch mode's chart: the tab's rows of a finished run, `measure` a count's field name
 // (empty: plaintext_words).
-QString SaveTabChart(TMemTable& dxmdtMain, const QString& tab, const QString& measure,
+QString SaveTabChart(TMemTable& mainTable, const QString& tab, const QString& measure,
                      const QString& fileName);
 
 // The "Chart" panel beside the results grid: the chart of the active tab (the rows the result
@@ -37,7 +37,7 @@ QString SaveTabChart(TMemTable& dxmdtMain, const QString& tab, const QString& me
 class TResultsChartView final : public QWidget {
     Q_OBJECT
 public:
-    TResultsChartView(TMemTable* dxmdtMain, TResultsModel* model, QWidget* parent = nullptr);
+    TResultsChartView(TMemTable* mainTable, TResultsModel* model, QWidget* parent = nullptr);
     Q_DISABLE_COPY_MOVE(TResultsChartView)
 
     void SetMeasure(TResultField measure);

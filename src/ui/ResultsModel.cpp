@@ -43,24 +43,24 @@ constexpr int kToolTipChars = 1500;
 
 } // namespace
 
-TResultsModel::TResultsModel(TMemTable* dxmdtMain, QObject* parent)
-    : QAbstractItemModel(parent), table(dxmdtMain), layout([dxmdtMain](int row) {
-          return TResultsRowKey{dxmdtMain->TextValue(row, FieldIndexOf(TResultField::Engine)),
-                                dxmdtMain->TextValue(row, FieldIndexOf(TResultField::Content)),
-                                dxmdtMain->TextValue(row, FieldIndexOf(TResultField::Keyword)),
-                                dxmdtMain->IntValue(row, FieldIndexOf(TResultField::Num))};
+TResultsModel::TResultsModel(TMemTable* mainTable, QObject* parent)
+    : QAbstractItemModel(parent), table(mainTable), layout([mainTable](int row) {
+          return TResultsRowKey{mainTable->TextValue(row, FieldIndexOf(TResultField::Engine)),
+                                mainTable->TextValue(row, FieldIndexOf(TResultField::Content)),
+                                mainTable->TextValue(row, FieldIndexOf(TResultField::Keyword)),
+                                mainTable->IntValue(row, FieldIndexOf(TResultField::Num))};
       }) {
-    connect(dxmdtMain, &TMemTable::rowPosted, this, &TResultsModel::OnRowPosted);
-    connect(dxmdtMain, &TMemTable::aboutToReset, this, [this] {
+    connect(mainTable, &TMemTable::rowPosted, this, &TResultsModel::OnRowPosted);
+    connect(mainTable, &TMemTable::aboutToReset, this, [this] {
         flushBatcher.Cancel();
         beginResetModel();
     });
-    connect(dxmdtMain, &TMemTable::resetDone, this, [this] {
+    connect(mainTable, &TMemTable::resetDone, this, [this] {
         Rebuild();
         endResetModel();
         emit averagesChanged();
     });
-    connect(dxmdtMain, &QObject::destroyed, this, [this] {
+    connect(mainTable, &QObject::destroyed, this, [this] {
         beginResetModel();
         layout.Clear();
         pending.clear();

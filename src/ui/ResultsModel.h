@@ -31,7 +31,7 @@ public:
     static constexpr int RecIdRole = Qt::UserRole + 2;   // data rows: the table's RecId
     static constexpr int DefaultFlushMsecs = TFlushBatcher::DefaultMsecs;
 
-    explicit TResultsModel(TMemTable* dxmdtMain, QObject* parent = nullptr);
+    explicit TResultsModel(TMemTable* mainTable, QObject* parent = nullptr);
     Q_DISABLE_COPY_MOVE(TResultsModel)
 
     // The footer text of a value: format "0", a half rounded away from zero (10.5 -> "11").

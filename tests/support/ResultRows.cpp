@@ -25,7 +25,7 @@ TResultTableFixture::TResultTableFixture()
 TResultTableFixture::~TResultTableFixture() = default;
 
 TMemTable& TResultTableFixture::table() const {
-    return controller->dxmdtMain();
+    return controller->MainTable();
 }
 
 void TResultTableFixture::reopen() const {
