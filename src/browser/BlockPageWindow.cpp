@@ -25,16 +25,16 @@ TBlockPageWindow::TBlockPageWindow(QWebEngineProfile* profile, const QString& en
     watch = new TSettleWatch(page, settleMs, this);
     connect(watch, &TSettleWatch::settled, this, &TBlockPageWindow::Check);
 
-    lblCheck = new QLabel(ExplanationText());
-    lblCheck->setObjectName(QStringLiteral("lblCheck"));
-    lblCheck->setWordWrap(true);
-    btnSkip = new QPushButton(QStringLiteral("Skip"));
-    btnSkip->setObjectName(QStringLiteral("btnSkip"));
-    connect(btnSkip, &QPushButton::clicked, this, [this] { Finish(TBlockOutcome::Skipped, {}); });
+    explanationLabel = new QLabel(ExplanationText());
+    explanationLabel->setObjectName(QStringLiteral("lblCheck"));
+    explanationLabel->setWordWrap(true);
+    skipButton = new QPushButton(QStringLiteral("Skip"));
+    skipButton->setObjectName(QStringLiteral("btnSkip"));
+    connect(skipButton, &QPushButton::clicked, this, [this] { Finish(TBlockOutcome::Skipped, {}); });
 
     auto* bar = new QHBoxLayout;
-    bar->addWidget(lblCheck, 1);
-    bar->addWidget(btnSkip);
+    bar->addWidget(explanationLabel, 1);
+    bar->addWidget(skipButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(wbvPage, 1);

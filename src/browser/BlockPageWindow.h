@@ -39,8 +39,8 @@ private:
 
     TResultPageTest isResultPage;
     QWebEngineView* wbvPage;
-    QLabel* lblCheck;
-    QPushButton* btnSkip;
+    QLabel* explanationLabel;
+    QPushButton* skipButton;
     TSettleWatch* watch;
     bool done = false;
 };

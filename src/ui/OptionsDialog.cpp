@@ -175,13 +175,13 @@ void TOptionsForm::BuildControls() {
         grid->setVerticalSpacing(4);
     }
 
-    auto* pnlButton = new QWidget;
-    pnlButton->setObjectName(QStringLiteral("pnlButton"));
+    auto* buttonPanel = new QWidget;
+    buttonPanel->setObjectName(QStringLiteral("pnlButton"));
     saveButton = new QPushButton(QStringLiteral("Save"));
     saveButton->setObjectName(QStringLiteral("btnSave"));
     closeButton = new QPushButton(QStringLiteral("Close"));
     closeButton->setObjectName(QStringLiteral("btnClose"));
-    auto* buttons = new QHBoxLayout(pnlButton);
+    auto* buttons = new QHBoxLayout(buttonPanel);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch(1);
     for (QPushButton* b : {saveButton, closeButton}) {
@@ -195,18 +195,18 @@ void TOptionsForm::BuildControls() {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 6, 8, 8);
     column->setSpacing(4);
-    auto* pnlSettings = new QWidget;
-    pnlSettings->setObjectName(QStringLiteral("pnlSettings"));
-    pnlSettings->setFixedHeight(kSettingsHeight);
-    auto* settings = new QVBoxLayout(pnlSettings);
+    auto* settingsPanel = new QWidget;
+    settingsPanel->setObjectName(QStringLiteral("pnlSettings"));
+    settingsPanel->setFixedHeight(kSettingsHeight);
+    auto* settings = new QVBoxLayout(settingsPanel);
     settings->setContentsMargins(0, 0, 0, 0);
     settings->setSpacing(4);
     settings->addWidget(grpGeneral);
     settings->addWidget(grpGoogle);
     settings->addWidget(grpYandex);
-    column->addWidget(pnlSettings);
+    column->addWidget(settingsPanel);
     column->addWidget(grpSource, 1);
-    column->addWidget(pnlButton);
+    column->addWidget(buttonPanel);
 
     connect(threadCountBar, &TTickTrackBar::PositionChanged, this, &TOptionsForm::edtGDomainPropertiesChange);
     for (QSpinBox* spin : {freqSpin, regionSpin})

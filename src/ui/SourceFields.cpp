@@ -49,72 +49,72 @@ QSpinBox* NewSpin(const QString& name, int minimum, int maximum) {
 
 TSourceFields::TSourceFields(bool yandex, const QString& prefix, QWidget* parent)
     : QWidget(parent), yandex(yandex) {
-    cbbSource = new QComboBox;
-    cbbSource->setObjectName(QStringLiteral("cbbSource") + prefix);
+    sourceBox = new QComboBox;
+    sourceBox->setObjectName(QStringLiteral("cbbSource") + prefix);
     for (const TSourceKind kind : Offered(yandex))
-        cbbSource->addItem(SourceName(kind), static_cast<int>(kind));
-    chkShowSecrets = new QCheckBox(QStringLiteral("Show keys"));
-    chkShowSecrets->setObjectName(QStringLiteral("chkShowSecrets") + prefix);
+        sourceBox->addItem(SourceName(kind), static_cast<int>(kind));
+    showSecretsBox = new QCheckBox(QStringLiteral("Show keys"));
+    showSecretsBox->setObjectName(QStringLiteral("chkShowSecrets") + prefix);
     auto* sourceRow = new QWidget;
     auto* sourceLayout = new QHBoxLayout(sourceRow);
     sourceLayout->setContentsMargins(0, 0, 0, 0);
-    sourceLayout->addWidget(cbbSource, 1);
-    sourceLayout->addWidget(chkShowSecrets);
+    sourceLayout->addWidget(sourceBox, 1);
+    sourceLayout->addWidget(showSecretsBox);
 
-    edtApiUrl = NewEdit(QStringLiteral("edtApiUrl") + prefix, false);
-    edtApiKey = NewEdit(QStringLiteral("edtApiKey") + prefix, true);
-    edtIamToken = NewEdit(QStringLiteral("edtIamToken") + prefix, true);
-    edtFolderId = NewEdit(QStringLiteral("edtFolderId") + prefix, false);
-    cbbSearchType = new QComboBox;
-    cbbSearchType->setObjectName(QStringLiteral("cbbSearchType") + prefix);
-    cbbSearchType->setEditable(true);
+    apiUrlEdit = NewEdit(QStringLiteral("edtApiUrl") + prefix, false);
+    apiKeyEdit = NewEdit(QStringLiteral("edtApiKey") + prefix, true);
+    iamTokenEdit = NewEdit(QStringLiteral("edtIamToken") + prefix, true);
+    folderIdEdit = NewEdit(QStringLiteral("edtFolderId") + prefix, false);
+    searchTypeBox = new QComboBox;
+    searchTypeBox->setObjectName(QStringLiteral("cbbSearchType") + prefix);
+    searchTypeBox->setEditable(true);
     for (const char* type : {"SEARCH_TYPE_RU", "SEARCH_TYPE_TR", "SEARCH_TYPE_COM", "SEARCH_TYPE_KK",
                              "SEARCH_TYPE_BE", "SEARCH_TYPE_UZ"})
-        cbbSearchType->addItem(QString::fromLatin1(type));
-    edtLogin = NewEdit(QStringLiteral("edtApiLogin") + prefix, false);
-    edtPassword = NewEdit(QStringLiteral("edtApiPassword") + prefix, true);
-    edtLocation = NewEdit(QStringLiteral("edtApiLocation") + prefix, false);
-    edtLocation->setPlaceholderText(QStringLiteral("code or name; empty: left out"));
-    edtLanguage = NewEdit(QStringLiteral("edtApiLanguage") + prefix, false);
-    edtLanguage->setPlaceholderText(QStringLiteral("e.g. ru; empty: left out"));
-    spnFirstPage = NewSpin(QStringLiteral("spnFirstPage") + prefix, 0, 1);
-    spnPageSize = NewSpin(QStringLiteral("spnPageSize") + prefix, 1, 100);
+        searchTypeBox->addItem(QString::fromLatin1(type));
+    loginEdit = NewEdit(QStringLiteral("edtApiLogin") + prefix, false);
+    passwordEdit = NewEdit(QStringLiteral("edtApiPassword") + prefix, true);
+    locationEdit = NewEdit(QStringLiteral("edtApiLocation") + prefix, false);
+    locationEdit->setPlaceholderText(QStringLiteral("code or name; empty: left out"));
+    languageEdit = NewEdit(QStringLiteral("edtApiLanguage") + prefix, false);
+    languageEdit->setPlaceholderText(QStringLiteral("e.g. ru; empty: left out"));
+    firstPageSpin = NewSpin(QStringLiteral("spnFirstPage") + prefix, 0, 1);
+    pageSizeSpin = NewSpin(QStringLiteral("spnPageSize") + prefix, 1, 100);
     pages = new QWidget;
     auto* pagesLayout = new QHBoxLayout(pages);
     pagesLayout->setContentsMargins(0, 0, 0, 0);
-    pagesLayout->addWidget(spnFirstPage, 1);
+    pagesLayout->addWidget(firstPageSpin, 1);
     pagesLayout->addWidget(new QLabel(QStringLiteral("size :")));
-    pagesLayout->addWidget(spnPageSize, 1);
+    pagesLayout->addWidget(pageSizeSpin, 1);
 
     form = new QFormLayout(this);
     form->setContentsMargins(6, 4, 6, 4);
     form->setVerticalSpacing(3);
     form->setLabelAlignment(Qt::AlignLeft);
     form->addRow(QStringLiteral("Source :"), sourceRow);
-    form->addRow(QStringLiteral("API URL :"), edtApiUrl);
-    form->addRow(QStringLiteral("API key :"), edtApiKey);
-    form->addRow(QStringLiteral("IAM token :"), edtIamToken);
-    form->addRow(QStringLiteral("Folder ID :"), edtFolderId);
-    form->addRow(QStringLiteral("Search type :"), cbbSearchType);
-    form->addRow(QStringLiteral("Login :"), edtLogin);
-    form->addRow(QStringLiteral("Password :"), edtPassword);
-    form->addRow(QStringLiteral("Location :"), edtLocation);
-    form->addRow(QStringLiteral("Language :"), edtLanguage);
+    form->addRow(QStringLiteral("API URL :"), apiUrlEdit);
+    form->addRow(QStringLiteral("API key :"), apiKeyEdit);
+    form->addRow(QStringLiteral("IAM token :"), iamTokenEdit);
+    form->addRow(QStringLiteral("Folder ID :"), folderIdEdit);
+    form->addRow(QStringLiteral("Search type :"), searchTypeBox);
+    form->addRow(QStringLiteral("Login :"), loginEdit);
+    form->addRow(QStringLiteral("Password :"), passwordEdit);
+    form->addRow(QStringLiteral("Location :"), locationEdit);
+    form->addRow(QStringLiteral("Language :"), languageEdit);
     form->addRow(QStringLiteral("First page :"), pages);
 
-    connect(cbbSource, &QComboBox::currentIndexChanged, this, [this] {
-        ShowFieldsOf(static_cast<TSourceKind>(cbbSource->currentData().toInt()));
+    connect(sourceBox, &QComboBox::currentIndexChanged, this, [this] {
+        ShowFieldsOf(static_cast<TSourceKind>(sourceBox->currentData().toInt()));
         emit Changed();
     });
-    connect(chkShowSecrets, &QCheckBox::toggled, this, [this](bool show) {
-        for (QLineEdit* secret : {edtApiKey, edtIamToken, edtPassword})
+    connect(showSecretsBox, &QCheckBox::toggled, this, [this](bool show) {
+        for (QLineEdit* secret : {apiKeyEdit, iamTokenEdit, passwordEdit})
             secret->setEchoMode(show ? QLineEdit::Normal : QLineEdit::Password);
     });
-    for (QLineEdit* edit :
-         {edtApiUrl, edtApiKey, edtIamToken, edtFolderId, edtLogin, edtPassword, edtLocation, edtLanguage})
+    for (QLineEdit* edit : {apiUrlEdit, apiKeyEdit, iamTokenEdit, folderIdEdit, loginEdit, passwordEdit,
+                            locationEdit, languageEdit})
         connect(edit, &QLineEdit::textEdited, this, &TSourceFields::Changed);
-    connect(cbbSearchType, &QComboBox::currentTextChanged, this, &TSourceFields::Changed);
-    for (QSpinBox* spin : {spnFirstPage, spnPageSize})
+    connect(searchTypeBox, &QComboBox::currentTextChanged, this, &TSourceFields::Changed);
+    for (QSpinBox* spin : {firstPageSpin, pageSizeSpin})
         connect(spin, &QSpinBox::valueChanged, this, &TSourceFields::Changed);
     ShowFieldsOf(TSourceKind::Html);
 }
@@ -131,44 +131,44 @@ void TSourceFields::SetParams(const TSourceParams& params) {
     stored = params;
     const QSignalBlocker block(this);
     // A Yandex-only source in the Google section is offered as html, which it reads as.
-    const int index = cbbSource->findData(static_cast<int>(params.Source));
-    cbbSource->setCurrentIndex(index < 0 ? 0 : index);
-    edtApiUrl->setText(params.ApiUrl);
-    edtApiKey->setText(params.ApiKey);
-    edtIamToken->setText(params.IamToken);
-    edtFolderId->setText(params.FolderId);
-    cbbSearchType->setCurrentText(params.SearchType);
-    edtLogin->setText(params.ApiLogin);
-    edtPassword->setText(params.ApiPassword);
-    edtLocation->setText(params.ApiLocation);
-    edtLanguage->setText(params.ApiLanguage);
-    spnFirstPage->setValue(params.FirstPage);
-    spnPageSize->setValue(params.PageSize);
-    ShowFieldsOf(static_cast<TSourceKind>(cbbSource->currentData().toInt()));
+    const int index = sourceBox->findData(static_cast<int>(params.Source));
+    sourceBox->setCurrentIndex(index < 0 ? 0 : index);
+    apiUrlEdit->setText(params.ApiUrl);
+    apiKeyEdit->setText(params.ApiKey);
+    iamTokenEdit->setText(params.IamToken);
+    folderIdEdit->setText(params.FolderId);
+    searchTypeBox->setCurrentText(params.SearchType);
+    loginEdit->setText(params.ApiLogin);
+    passwordEdit->setText(params.ApiPassword);
+    locationEdit->setText(params.ApiLocation);
+    languageEdit->setText(params.ApiLanguage);
+    firstPageSpin->setValue(params.FirstPage);
+    pageSizeSpin->setValue(params.PageSize);
+    ShowFieldsOf(static_cast<TSourceKind>(sourceBox->currentData().toInt()));
 }
 
 TSourceParams TSourceFields::Params() const {
     TSourceParams p = stored;
-    p.Source = static_cast<TSourceKind>(cbbSource->currentData().toInt());
-    p.ApiUrl = edtApiUrl->text().trimmed();
-    p.ApiKey = edtApiKey->text().trimmed();
-    p.IamToken = edtIamToken->text().trimmed();
-    p.FolderId = edtFolderId->text().trimmed();
-    p.SearchType = cbbSearchType->currentText().trimmed();
-    p.ApiLogin = edtLogin->text().trimmed();
-    p.ApiPassword = edtPassword->text();
-    p.ApiLocation = edtLocation->text().trimmed();
-    p.ApiLanguage = edtLanguage->text().trimmed();
+    p.Source = static_cast<TSourceKind>(sourceBox->currentData().toInt());
+    p.ApiUrl = apiUrlEdit->text().trimmed();
+    p.ApiKey = apiKeyEdit->text().trimmed();
+    p.IamToken = iamTokenEdit->text().trimmed();
+    p.FolderId = folderIdEdit->text().trimmed();
+    p.SearchType = searchTypeBox->currentText().trimmed();
+    p.ApiLogin = loginEdit->text().trimmed();
+    p.ApiPassword = passwordEdit->text();
+    p.ApiLocation = locationEdit->text().trimmed();
+    p.ApiLanguage = languageEdit->text().trimmed();
     // Values outside the fields' ranges stay as the file has them unless edited.
-    if (spnFirstPage->value() != qBound(0, stored.FirstPage, 1))
-        p.FirstPage = spnFirstPage->value();
-    if (spnPageSize->value() != qBound(1, stored.PageSize, 100))
-        p.PageSize = spnPageSize->value();
+    if (firstPageSpin->value() != qBound(0, stored.FirstPage, 1))
+        p.FirstPage = firstPageSpin->value();
+    if (pageSizeSpin->value() != qBound(1, stored.PageSize, 100))
+        p.PageSize = pageSizeSpin->value();
     return p;
 }
 
 void TSourceFields::HideSecrets() {
-    chkShowSecrets->setChecked(false);
+    showSecretsBox->setChecked(false);
 }
 
 void TSourceFields::ShowFieldsOf(TSourceKind kind) {
@@ -176,19 +176,19 @@ void TSourceFields::ShowFieldsOf(TSourceKind kind) {
     const bool urlKey = kind == TSourceKind::Xml || kind == TSourceKind::SerpApi;
     const bool dfs = kind == TSourceKind::DataForSeo;
     const QList<std::pair<QWidget*, bool>> rows{
-        {edtApiUrl, kind != TSourceKind::Html && kind != TSourceKind::Browser},
-        {edtApiKey, cloud || urlKey},
-        {edtIamToken, cloud},
-        {edtFolderId, cloud},
-        {cbbSearchType, cloud},
-        {edtLogin, dfs},
-        {edtPassword, dfs},
-        {edtLocation, dfs},
-        {edtLanguage, dfs},
+        {apiUrlEdit, kind != TSourceKind::Html && kind != TSourceKind::Browser},
+        {apiKeyEdit, cloud || urlKey},
+        {iamTokenEdit, cloud},
+        {folderIdEdit, cloud},
+        {searchTypeBox, cloud},
+        {loginEdit, dfs},
+        {passwordEdit, dfs},
+        {locationEdit, dfs},
+        {languageEdit, dfs},
         {pages, cloud || urlKey},
     };
     for (const auto& [field, visible] : rows)
         form->setRowVisible(field, visible);
-    chkShowSecrets->setVisible(cloud || urlKey || dfs);
-    edtApiUrl->setPlaceholderText(UrlHint(kind, yandex));
+    showSecretsBox->setVisible(cloud || urlKey || dfs);
+    apiUrlEdit->setPlaceholderText(UrlHint(kind, yandex));
 }
