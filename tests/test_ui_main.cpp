@@ -135,8 +135,8 @@ public:
         for (int g = 0; g < m.GroupCount(); ++g) {
             const QModelIndex group = m.GroupIndex(g);
             for (int r = 0; r < m.rowCount(group); ++r)
-                out << m.index(r, colEngine, group).data().toString() + u'|' +
-                           m.index(r, colKeyword, group).data().toString();
+                out << m.index(r, ColumnIndex(TResultsColumn::Engine), group).data().toString() + u'|' +
+                           m.index(r, ColumnIndex(TResultsColumn::Keyword), group).data().toString();
         }
         return out;
     }
@@ -260,7 +260,7 @@ void TestMainWindow::windowLayout() {
                                    QStringLiteral("Export"), QStringLiteral("About")}));
     // The Export button shows the blue "i" of the image lists.
     QCOMPARE(w.find<QToolButton>(QStringLiteral("dxbrlrgbtnExport"))->icon().cacheKey(),
-             DMMain->LargeIcon(imgInfo).cacheKey());
+             DMMain->LargeIcon(TImageIndex::Info).cacheKey());
     QCOMPARE(w.find<QPlainTextEdit>(QStringLiteral("memKeywords"))->lineWrapMode(), QPlainTextEdit::NoWrap);
     QCOMPARE(w.find<QLabel>(QStringLiteral("pnlKeywordsCaption"))->text(), QStringLiteral("Requests"));
     QCOMPARE(w.find<QLabel>(QStringLiteral("pnlDetailCaption"))->text(),
@@ -268,13 +268,15 @@ void TestMainWindow::windowLayout() {
     QCOMPARE(w.tabs().tabText(0), QStringLiteral("All"));
     // Captions and widths of the results columns.
     const QHeaderView* header = w.form->ResultsView()->header();
-    QCOMPARE(w.results().headerData(colKeyword, Qt::Horizontal).toString(), QStringLiteral("keyword"));
-    QCOMPARE(w.results().headerData(colDescription, Qt::Horizontal).toString(),
+    QCOMPARE(w.results().headerData(ColumnIndex(TResultsColumn::Keyword), Qt::Horizontal).toString(),
+             QStringLiteral("keyword"));
+    QCOMPARE(w.results().headerData(ColumnIndex(TResultsColumn::Description), Qt::Horizontal).toString(),
              QStringLiteral("Snippet Description"));
-    QCOMPARE(w.results().headerData(colContent, Qt::Horizontal).toString(), QStringLiteral("Content"));
-    QCOMPARE(header->sectionSize(colKeyword), 144);
-    QCOMPARE(header->sectionSize(colDescription), 300);
-    QCOMPARE(header->sectionSize(colSiteTitleChars), 64);
+    QCOMPARE(w.results().headerData(ColumnIndex(TResultsColumn::Content), Qt::Horizontal).toString(),
+             QStringLiteral("Content"));
+    QCOMPARE(header->sectionSize(ColumnIndex(TResultsColumn::Keyword)), 144);
+    QCOMPARE(header->sectionSize(ColumnIndex(TResultsColumn::Description)), 300);
+    QCOMPARE(header->sectionSize(ColumnIndex(TResultsColumn::SiteTitleChars)), 64);
     QCOMPARE(w.results().columnCount(), 23);
 }
 
@@ -428,15 +430,17 @@ void TestMainWindow::averages() {
     for (qsizetype i = 0; i < codes.size(); ++i)
         ids << w.addRecord(kGoogle, QStringLiteral("k"), codes[i], titleChars[i]);
 
-    QCOMPARE(w.footerText(0, colTitleChars), average);
-    QCOMPARE(w.footerText(-1, colTitleChars), average);
-    QCOMPARE(w.footerText(0, colEngine), QStringLiteral("  Average Values Google"));
-    QCOMPARE(w.footerText(0, colUrl), QString()); // no summary there
+    QCOMPARE(w.footerText(0, ColumnIndex(TResultsColumn::TitleChars)), average);
+    QCOMPARE(w.footerText(-1, ColumnIndex(TResultsColumn::TitleChars)), average);
+    QCOMPARE(w.footerText(0, ColumnIndex(TResultsColumn::Engine)), QStringLiteral("  Average Values Google"));
+    QCOMPARE(w.footerText(0, ColumnIndex(TResultsColumn::Url)), QString()); // no summary there
     for (qsizetype i = 0; i < ids.size(); ++i) {
-        const QModelIndex cell = w.results().IndexOfRecId(ids[i], colResponse);
+        const QModelIndex cell = w.results().IndexOfRecId(ids[i], ColumnIndex(TResultsColumn::Response));
         QCOMPARE(cell.data(Qt::BackgroundRole).isValid(), red[i]);
         // Only the response cell is marked.
-        QVERIFY(!cell.siblingAtColumn(colTitleChars).data(Qt::BackgroundRole).isValid());
+        QVERIFY(!cell.siblingAtColumn(ColumnIndex(TResultsColumn::TitleChars))
+                     .data(Qt::BackgroundRole)
+                     .isValid());
     }
 }
 
@@ -450,11 +454,11 @@ void TestMainWindow::gridFooterWeighsEveryCountedRow() {
     // Yandex first, although Google's rows came first; rows sorted by phrase in a group.
     QCOMPARE(w.shownRows(), (QStringList{kYandex + QStringLiteral("|a"), kYandex + QStringLiteral("|a"),
                                          kGoogle + QStringLiteral("|a"), kGoogle + QStringLiteral("|b")}));
-    QCOMPARE(w.footerText(0, colEngine), QStringLiteral("  Average Values Яндекс"));
-    QCOMPARE(w.footerText(0, colTitleChars), QStringLiteral("30"));
-    QCOMPARE(w.footerText(1, colTitleChars), QStringLiteral("15"));
+    QCOMPARE(w.footerText(0, ColumnIndex(TResultsColumn::Engine)), QStringLiteral("  Average Values Яндекс"));
+    QCOMPARE(w.footerText(0, ColumnIndex(TResultsColumn::TitleChars)), QStringLiteral("30"));
+    QCOMPARE(w.footerText(1, ColumnIndex(TResultsColumn::TitleChars)), QStringLiteral("15"));
     // (10 + 20 + 30) / 3, not the mean of the two engine averages (22.5).
-    QCOMPARE(w.footerText(-1, colTitleChars), QStringLiteral("20"));
+    QCOMPARE(w.footerText(-1, ColumnIndex(TResultsColumn::TitleChars)), QStringLiteral("20"));
     QCOMPARE(TResultsModel::GridFooterCaption(), QStringLiteral("  Average Values All SE"));
 }
 
@@ -468,8 +472,8 @@ void TestMainWindow::failedCellsAndFootersArePainted() {
     const qint32 failed = w.addRecord(kGoogle, QStringLiteral("k"), 404, 10);
     w.results().Flush();
     TResultsView* view = w.form->ResultsView();
-    const QModelIndex cell = w.results().IndexOfRecId(failed, colResponse);
-    const QModelIndex good = w.results().IndexOfRecId(failed - 1, colResponse);
+    const QModelIndex cell = w.results().IndexOfRecId(failed, ColumnIndex(TResultsColumn::Response));
+    const QModelIndex good = w.results().IndexOfRecId(failed - 1, ColumnIndex(TResultsColumn::Response));
     view->selectionModel()->select(cell, QItemSelectionModel::ClearAndSelect);
     view->scrollTo(cell);
     QApplication::processEvents();
@@ -513,13 +517,13 @@ void TestMainWindow::tagGridFollowsTheFocusedRow() {
     TResultsView* view = w.form->ResultsView();
     QCOMPARE(view->FocusedRecId(), first);
     QCOMPARE(shownTags(), (QStringList{QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3")}));
-    view->setCurrentIndex(w.results().IndexOfRecId(second, colUrl));
+    view->setCurrentIndex(w.results().IndexOfRecId(second, ColumnIndex(TResultsColumn::Url)));
     QCOMPARE(shownTags(), QStringList{QStringLiteral("b1")});
     QCOMPARE(w.controller().MainTable().CurrentRecId(), second);
-    view->setCurrentIndex(w.results().IndexOfRecId(second + 1, colUrl));
+    view->setCurrentIndex(w.results().IndexOfRecId(second + 1, ColumnIndex(TResultsColumn::Url)));
     QCOMPARE(shownTags(), QStringList());
     // Rows arriving later do not take the focus, nor do their pairs show.
-    view->setCurrentIndex(w.results().IndexOfRecId(first, colUrl));
+    view->setCurrentIndex(w.results().IndexOfRecId(first, ColumnIndex(TResultsColumn::Url)));
     w.addRecord(kGoogle, QStringLiteral("a"), 200, 1, Tags(2, QStringLiteral("z")));
     w.results().Flush();
     QCOMPARE(view->FocusedRecId(), first);
@@ -540,7 +544,7 @@ void TestMainWindow::rowsArriveWithoutMovingTheView() {
         w.addRecord(kGoogle, QStringLiteral("m%1").arg(i, 2, 10, QChar(u'0')), 200, 1);
     w.results().Flush();
     TResultsView* view = w.form->ResultsView();
-    const QModelIndex target = w.results().IndexOfRecId(30, colUrl);
+    const QModelIndex target = w.results().IndexOfRecId(30, ColumnIndex(TResultsColumn::Url));
     view->scrollTo(target, QAbstractItemView::PositionAtTop);
     view->setCurrentIndex(target);
     QApplication::processEvents();
@@ -566,7 +570,8 @@ void TestMainWindow::copySelectedCells() {
     TResultsView* view = w.form->ResultsView();
     QItemSelection selection;
     for (const qint32 id : {a, b}) {
-        selection.select(w.results().IndexOfRecId(id, colKeyword), w.results().IndexOfRecId(id, colResponse));
+        selection.select(w.results().IndexOfRecId(id, ColumnIndex(TResultsColumn::Keyword)),
+                         w.results().IndexOfRecId(id, ColumnIndex(TResultsColumn::Response)));
     }
     view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     // The group and footer rows cannot be selected.
@@ -589,13 +594,22 @@ void TestMainWindow::logGrid() {
     log(lmtError, QStringLiteral("second"), QStringLiteral("boom"));
     model->Flush();
     QCOMPARE(model->rowCount(), 2);
-    QCOMPARE(model->index(0, TLogModel::colLogType).data().toString(), QStringLiteral("Info"));
-    QCOMPARE(model->index(1, TLogModel::colLogType).data().toString(), QStringLiteral("Error"));
-    QVERIFY(!model->index(0, TLogModel::colLogType).data(Qt::DecorationRole).value<QIcon>().isNull());
-    QCOMPARE(model->index(0, TLogModel::colLogException).data().toString(), QString());
-    QCOMPARE(model->index(1, TLogModel::colLogException).data().toString(), QStringLiteral("boom"));
-    QCOMPARE(model->headerData(TLogModel::colLogTime, Qt::Horizontal).toString(), QStringLiteral("Time"));
-    QVERIFY(grid->isColumnHidden(TLogModel::colLogRecId));
+    QCOMPARE(model->index(0, TLogModel::ColumnIndex(TLogModel::TLogColumn::Type)).data().toString(),
+             QStringLiteral("Info"));
+    QCOMPARE(model->index(1, TLogModel::ColumnIndex(TLogModel::TLogColumn::Type)).data().toString(),
+             QStringLiteral("Error"));
+    QVERIFY(!model->index(0, TLogModel::ColumnIndex(TLogModel::TLogColumn::Type))
+                 .data(Qt::DecorationRole)
+                 .value<QIcon>()
+                 .isNull());
+    QCOMPARE(model->index(0, TLogModel::ColumnIndex(TLogModel::TLogColumn::Exception)).data().toString(),
+             QString());
+    QCOMPARE(model->index(1, TLogModel::ColumnIndex(TLogModel::TLogColumn::Exception)).data().toString(),
+             QStringLiteral("boom"));
+    QCOMPARE(
+        model->headerData(TLogModel::ColumnIndex(TLogModel::TLogColumn::Time), Qt::Horizontal).toString(),
+        QStringLiteral("Time"));
+    QVERIFY(grid->isColumnHidden(TLogModel::ColumnIndex(TLogModel::TLogColumn::RecId)));
     // The first message has the focus and keeps it while others arrive.
     QCOMPARE(grid->currentIndex().row(), 0);
     for (int i = 0; i < 5; ++i)
@@ -603,7 +617,7 @@ void TestMainWindow::logGrid() {
     model->Flush();
     QCOMPARE(grid->currentIndex().row(), 0);
     // So does a row the user has focused.
-    grid->setCurrentIndex(model->index(3, TLogModel::colLogMessage));
+    grid->setCurrentIndex(model->index(3, TLogModel::ColumnIndex(TLogModel::TLogColumn::Message)));
     log(lmtInfo, QStringLiteral("later"), QString());
     model->Flush();
     QCOMPARE(model->rowCount(), 8);
@@ -633,7 +647,7 @@ void TestMainWindow::contentAnalyzeWaysIn() {
         QCOMPARE(w.form->SemText(), QString());
     }
     // On a data cell: the menu, with the cell's text to send.
-    const QModelIndex url = w.results().IndexOfRecId(id, colUrl);
+    const QModelIndex url = w.results().IndexOfRecId(id, ColumnIndex(TResultsColumn::Url));
     emit view->customContextMenuRequested(view->visualRect(url).center());
     QTRY_VERIFY(menu->isVisible());
     QCOMPARE(w.form->SemText(), QStringLiteral("http://site.test/1"));
@@ -641,7 +655,7 @@ void TestMainWindow::contentAnalyzeWaysIn() {
     menu->close();
 
     // A double click sends the clicked cell's text straight away.
-    const QModelIndex engine = w.results().IndexOfRecId(id, colEngine);
+    const QModelIndex engine = w.results().IndexOfRecId(id, ColumnIndex(TResultsColumn::Engine));
     QString shownText;
     const bool opened = WithModal<QDialog>(
         [&] { QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(engine).center()); },

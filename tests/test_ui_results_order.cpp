@@ -48,7 +48,8 @@ QStringList Shown(const TResultsModel& model) {
             const QModelIndex i = model.index(r, 0, group);
             out << (model.RowKind(i) == TResultsRowKind::Data
                         ? QString::number(model.RecIdOf(i))
-                        : i.data().toString() + u'=' + i.siblingAtColumn(colTitleChars).data().toString());
+                        : i.data().toString() + u'=' +
+                              i.siblingAtColumn(ColumnIndex(TResultsColumn::TitleChars)).data().toString());
         }
     }
     return out;
@@ -110,10 +111,10 @@ void TestResultsOrder::positionsAscendWithinAPhrase() {
     for (int g = 0; g < model.GroupCount(); ++g) {
         const QModelIndex group = model.GroupIndex(g);
         for (int r = 0; r < model.rowCount(group); ++r)
-            shown << model.index(r, colEngine, group).data().toString() + u' ' +
-                         model.index(r, colKeyword, group).data().toString() + u' ' +
-                         model.index(r, colNum, group).data().toString() + u' ' +
-                         model.index(r, colUrl, group).data().toString();
+            shown << model.index(r, ColumnIndex(TResultsColumn::Engine), group).data().toString() + u' ' +
+                         model.index(r, ColumnIndex(TResultsColumn::Keyword), group).data().toString() +
+                         u' ' + model.index(r, ColumnIndex(TResultsColumn::Num), group).data().toString() +
+                         u' ' + model.index(r, ColumnIndex(TResultsColumn::Url), group).data().toString();
     }
     // Phrases by keyword (without regard to letter case, then capitals first), positions ascending, a
     // repeated position in arrival order.
@@ -162,7 +163,8 @@ void TestResultsOrder::groupByContent() {
                 out << QString::number(model.RecIdOf(i));
                 break;
             case TResultsRowKind::SubGroupFooter:
-                out << i.data().toString() + u'=' + i.siblingAtColumn(colTitleChars).data().toString();
+                out << i.data().toString() + u'=' +
+                           i.siblingAtColumn(ColumnIndex(TResultsColumn::TitleChars)).data().toString();
                 break;
             default:
                 out << i.data().toString();
@@ -180,9 +182,10 @@ void TestResultsOrder::groupByContent() {
                           QStringLiteral("  Average Values Яндекс: (no text)="), QStringLiteral("Content: y"),
                           QStringLiteral("6"), QStringLiteral("  Average Values Яндекс: y=40")}));
     // The engine footers and the grid footer stay what they were.
-    QCOMPARE(model.GroupFooterIndex(1).siblingAtColumn(colTitleChars).data().toString(),
-             QStringLiteral("20"));
-    QCOMPARE(model.GridFooterText(colTitleChars), QStringLiteral("25"));
+    QCOMPARE(
+        model.GroupFooterIndex(1).siblingAtColumn(ColumnIndex(TResultsColumn::TitleChars)).data().toString(),
+        QStringLiteral("20"));
+    QCOMPARE(model.GridFooterText(ColumnIndex(TResultsColumn::TitleChars)), QStringLiteral("25"));
 
     // A row that arrives while grouped joins its sub-group.
     add(kGoogle, QStringLiteral("y"), 200, 60);
@@ -334,10 +337,10 @@ void TestResultsOrder::groupedViewKeepsItsPlace() {
 void TestResultsOrder::onlyContentGoesToTheGroupByBox_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<bool>("taken");
-    QTest::addRow("Content") << int(colContent) << true;
-    QTest::addRow("Snippet title") << int(colTitle) << false;
-    QTest::addRow("Content Words") << int(colContentWords) << false;
-    QTest::addRow("keyword") << int(colKeyword) << false;
+    QTest::addRow("Content") << int(ColumnIndex(TResultsColumn::Content)) << true;
+    QTest::addRow("Snippet title") << int(ColumnIndex(TResultsColumn::Title)) << false;
+    QTest::addRow("Content Words") << int(ColumnIndex(TResultsColumn::ContentWords)) << false;
+    QTest::addRow("keyword") << int(ColumnIndex(TResultsColumn::Keyword)) << false;
 }
 
 void TestResultsOrder::onlyContentGoesToTheGroupByBox() {
@@ -355,7 +358,7 @@ void TestResultsOrder::onlyContentGoesToTheGroupByBox() {
     QApplication::sendEvent(&box, &drop);
     QCOMPARE(requested.size(), taken ? 1 : 0);
     if (taken)
-        QCOMPARE(requested.first().first().toInt(), int(colContent));
+        QCOMPARE(requested.first().first().toInt(), int(ColumnIndex(TResultsColumn::Content)));
 }
 
 QTEST_MAIN(TestResultsOrder)

@@ -49,12 +49,12 @@ void TestMainWindowScreenshot::afterARun() {
     model->Flush();
     QVERIFY(model->GroupCount() == 2);
     const QModelIndex group = model->GroupIndex(0);
-    form.ResultsView()->setCurrentIndex(model->index(0, colUrl, group));
+    form.ResultsView()->setCurrentIndex(model->index(0, ColumnIndex(TResultsColumn::Url), group));
     // Narrower text columns, as a user would set them, bring the averages into view.
     QHeaderView* header = form.ResultsView()->header();
-    header->resizeSection(colUrl, 190);
-    header->resizeSection(colTitle, 140);
-    header->resizeSection(colDescription, 190);
+    header->resizeSection(ColumnIndex(TResultsColumn::Url), 190);
+    header->resizeSection(ColumnIndex(TResultsColumn::Title), 140);
+    header->resizeSection(ColumnIndex(TResultsColumn::Description), 190);
     QTest::qWait(200);
 
     const QImage shot = form.grab().toImage();

@@ -17,7 +17,11 @@ namespace {
 
 const QString kAllPhrases = QStringLiteral("All phrases");
 
-enum TColumn { ColPhrase, ColEngine, ColUrl, ColA, ColB, ColChange, ColTitle, ColText, ColCode, ColumnCount };
+enum class TCompareColumn : int { Phrase, Engine, Url, A, B, Change, Title, Text, Code, Count };
+constexpr int ColumnIndex(TCompareColumn column) {
+    return static_cast<int>(column);
+}
+constexpr int kColumnCount = ColumnIndex(TCompareColumn::Count);
 
 QString Num(const std::optional<int>& v) {
     return v ? QString::number(*v) : QStringLiteral("–");
@@ -95,7 +99,7 @@ TCompareForm::TCompareForm(const THistoryRunInfo& infoA, const TMemTable& a, con
     for (const QString& p : phrases)
         phraseBox->addItem(p, p);
 
-    table = new QTableWidget(0, ColumnCount, this);
+    table = new QTableWidget(0, kColumnCount, this);
     table->setObjectName(QStringLiteral("tvCompare"));
     table->setHorizontalHeaderLabels({QStringLiteral("Phrase"), QStringLiteral("Engine"),
                                       QStringLiteral("URL"), QStringLiteral("A"), QStringLiteral("B"),
@@ -104,7 +108,7 @@ TCompareForm::TCompareForm(const THistoryRunInfo& infoA, const TMemTable& a, con
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->verticalHeader()->hide();
-    table->horizontalHeader()->setSectionResizeMode(ColUrl, QHeaderView::Stretch);
+    table->horizontalHeader()->setSectionResizeMode(ColumnIndex(TCompareColumn::Url), QHeaderView::Stretch);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(RunCaption(QStringLiteral("A"), infoA) + QStringLiteral("    ") +
@@ -137,28 +141,29 @@ void TCompareForm::Fill(const QString& phrase) {
         if (!all && r.phrase != phrase)
             continue;
         table->insertRow(row);
-        const QString cells[ColumnCount] = {r.phrase,
-                                            r.engine,
-                                            r.url,
-                                            Num(r.positionA),
-                                            Num(r.positionB),
-                                            Arrow(r),
-                                            Measure(r.titleWordsA, r.titleWordsB),
-                                            Measure(r.textWordsA, r.textWordsB),
-                                            Measure(r.respCodeA, r.respCodeB)};
+        const QString cells[kColumnCount] = {r.phrase,
+                                             r.engine,
+                                             r.url,
+                                             Num(r.positionA),
+                                             Num(r.positionB),
+                                             Arrow(r),
+                                             Measure(r.titleWordsA, r.titleWordsB),
+                                             Measure(r.textWordsA, r.textWordsB),
+                                             Measure(r.respCodeA, r.respCodeB)};
         const QColor colour = ChangeColor(r.change);
-        for (int c = 0; c < ColumnCount; ++c) {
+        for (int c = 0; c < kColumnCount; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (colour.isValid())
                 item->setBackground(colour);
-            if (c == ColA || c == ColB || c == ColChange)
+            if (c == ColumnIndex(TCompareColumn::A) || c == ColumnIndex(TCompareColumn::B) ||
+                c == ColumnIndex(TCompareColumn::Change))
                 item->setTextAlignment(Qt::AlignCenter);
             table->setItem(row, c, item);
         }
         ++row;
     }
     table->resizeColumnsToContents();
-    table->horizontalHeader()->setSectionResizeMode(ColUrl, QHeaderView::Stretch);
+    table->horizontalHeader()->setSectionResizeMode(ColumnIndex(TCompareColumn::Url), QHeaderView::Stretch);
 }
 
 QString TCompareForm::ExportTo(const QString& chosenFileName) {

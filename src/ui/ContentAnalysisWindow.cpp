@@ -88,7 +88,7 @@ TSemanticForm::TSemanticForm(QWidget* owner, const QString& text)
     setWindowTitle(QStringLiteral("Content analyze"));
     setFont(TDMMain::DesignFont(QStringLiteral("Tahoma"), 8));
     if (DMMain)
-        setWindowIcon(DMMain->SmallIcon(imgContentAnalyze));
+        setWindowIcon(DMMain->SmallIcon(TImageIndex::ContentAnalyze));
     setFixedSize(kClientWidth, kClientHeight);
 
     wordsTable = wordTable(QStringLiteral("dxmdtWords"), this);

@@ -43,12 +43,12 @@ TDMMain::TDMMain() {
     }
 }
 
-QIcon TDMMain::SmallIcon(int index) const {
-    return index >= 0 && index < small.size() ? small[index] : QIcon();
+QIcon TDMMain::SmallIcon(TImageIndex index) const {
+    return small.value(static_cast<int>(index));
 }
 
-QIcon TDMMain::LargeIcon(int index) const {
-    return index >= 0 && index < large.size() ? large[index] : QIcon();
+QIcon TDMMain::LargeIcon(TImageIndex index) const {
+    return large.value(static_cast<int>(index));
 }
 
 void TDMMain::ApplyDarkSkin(QApplication& app) {

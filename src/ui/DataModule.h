@@ -8,16 +8,16 @@
 class QApplication;
 
 // Image indexes shared by all windows.
-enum TImageIndex : int {
-    imgGoogle = 0,
-    imgYandex = 1,
-    imgOptions = 2,
-    imgStart = 3,
-    imgExport = 4,
-    imgInfo = 5,
-    imgError = 6,
-    imgAbout = 7,
-    imgContentAnalyze = 8,
+enum class TImageIndex : int {
+    Google = 0,
+    Yandex = 1,
+    Options = 2,
+    Start = 3,
+    Export = 4,
+    Info = 5,
+    Error = 6,
+    About = 7,
+    ContentAnalyze = 8,
 };
 
 // The shared data module: the two image lists, the dark look, and the utilities.
@@ -27,10 +27,8 @@ public:
     Q_DISABLE_COPY_MOVE(TDMMain)
 
     // 16 by 16 pixels and 32 by 32 pixels, nine pictures each in the order of TImageIndex.
-    const QList<QIcon>& cxmglstSmall() const { return small; }
-    const QList<QIcon>& cxmglstLarge() const { return large; }
-    QIcon SmallIcon(int index) const;
-    QIcon LargeIcon(int index) const;
+    QIcon SmallIcon(TImageIndex index) const;
+    QIcon LargeIcon(TImageIndex index) const;
 
     // Fusion style with a dark palette for every window.
     static void ApplyDarkSkin(QApplication& app);

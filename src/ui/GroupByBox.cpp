@@ -17,7 +17,7 @@ TGroupByBox::TGroupByBox(QWidget* parent) : QFrame(parent) {
     hint->setEnabled(false);
     chip = new QToolButton(this);
     chip->setObjectName(QStringLiteral("btnUngroupContent"));
-    chip->setText(ResultsColumn(colContent).caption + QStringLiteral("  ✕"));
+    chip->setText(ResultsColumn(ColumnIndex(TResultsColumn::Content)).caption + QStringLiteral("  ✕"));
     chip->setToolTip(QStringLiteral("Stop grouping by page text"));
     chip->hide();
     auto* layout = new QHBoxLayout(this);
@@ -28,7 +28,7 @@ TGroupByBox::TGroupByBox(QWidget* parent) : QFrame(parent) {
 }
 
 bool TGroupByBox::CanGroupBy(int column) {
-    return column == colContent;
+    return column == ColumnIndex(TResultsColumn::Content);
 }
 
 void TGroupByBox::SetGrouped(bool grouped) {

@@ -15,7 +15,11 @@
 
 namespace {
 
-enum TColumn { ColStarted, ColPhrases, ColResults, ColState, ColumnCount };
+enum class THistoryColumn : int { Started, Phrases, Results, State, Count };
+constexpr int ColumnIndex(THistoryColumn column) {
+    return static_cast<int>(column);
+}
+constexpr int kColumnCount = ColumnIndex(THistoryColumn::Count);
 
 QString ResultsText(const THistoryRunInfo& run) {
     QStringList parts;
@@ -31,7 +35,7 @@ THistoryForm::THistoryForm(THistoryStore& s, QWidget* parent) : QDialog(parent),
     setWindowTitle(QStringLiteral("History"));
     resize(760, 420);
 
-    list = new QTableWidget(0, ColumnCount, this);
+    list = new QTableWidget(0, kColumnCount, this);
     list->setObjectName(QStringLiteral("tvHistory"));
     list->setHorizontalHeaderLabels({QStringLiteral("Started"), QStringLiteral("Phrases"),
                                      QStringLiteral("Results per engine"), QStringLiteral("State")});
@@ -39,7 +43,8 @@ THistoryForm::THistoryForm(THistoryStore& s, QWidget* parent) : QDialog(parent),
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->verticalHeader()->hide();
-    list->horizontalHeader()->setSectionResizeMode(ColPhrases, QHeaderView::Stretch);
+    list->horizontalHeader()->setSectionResizeMode(ColumnIndex(THistoryColumn::Phrases),
+                                                   QHeaderView::Stretch);
     list->setAlternatingRowColors(true);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -76,19 +81,19 @@ bool THistoryForm::Reload() {
     int row = 0;
     for (auto it = runs->crbegin(); it != runs->crend(); ++it, ++row) {
         const THistoryRunInfo& run = *it;
-        const QString cells[ColumnCount] = {run.started.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                                            run.phrases.join(QStringLiteral(" | ")), ResultsText(run),
-                                            HistoryRunStateName(run.state)};
-        for (int c = 0; c < ColumnCount; ++c) {
+        const QString cells[kColumnCount] = {run.started.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                             run.phrases.join(QStringLiteral(" | ")), ResultsText(run),
+                                             HistoryRunStateName(run.state)};
+        for (int c = 0; c < kColumnCount; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setData(Qt::UserRole, run.id);
-            if (c == ColState && run.state != THistoryRunState::Completed)
+            if (c == ColumnIndex(THistoryColumn::State) && run.state != THistoryRunState::Completed)
                 item->setForeground(QColor(192, 0, 0));
             list->setItem(row, c, item);
         }
     }
-    list->resizeColumnToContents(ColStarted);
-    list->resizeColumnToContents(ColResults);
+    list->resizeColumnToContents(ColumnIndex(THistoryColumn::Started));
+    list->resizeColumnToContents(ColumnIndex(THistoryColumn::Results));
     UpdateButtons();
     return true;
 }

@@ -15,15 +15,15 @@ TLogGrid::TLogGrid(QWidget* parent) : QTableView(parent) {
 
 void TLogGrid::SetLogModel(TLogModel* model) {
     setModel(model);
-    setColumnHidden(TLogModel::colLogRecId, true);
+    setColumnHidden(TLogModel::ColumnIndex(TLogModel::TLogColumn::RecId), true);
     QHeaderView* h = horizontalHeader();
-    h->setSectionResizeMode(TLogModel::colLogTime, QHeaderView::Interactive);
-    h->setSectionResizeMode(TLogModel::colLogType, QHeaderView::Interactive);
-    h->resizeSection(TLogModel::colLogTime,
+    h->setSectionResizeMode(TLogModel::ColumnIndex(TLogModel::TLogColumn::Time), QHeaderView::Interactive);
+    h->setSectionResizeMode(TLogModel::ColumnIndex(TLogModel::TLogColumn::Type), QHeaderView::Interactive);
+    h->resizeSection(TLogModel::ColumnIndex(TLogModel::TLogColumn::Time),
                      qMax(97, fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00:00")) + 16));
-    h->resizeSection(TLogModel::colLogType, 81);
-    h->setSectionResizeMode(TLogModel::colLogMessage, QHeaderView::Stretch);
-    h->setSectionResizeMode(TLogModel::colLogException, QHeaderView::Stretch);
+    h->resizeSection(TLogModel::ColumnIndex(TLogModel::TLogColumn::Type), 81);
+    h->setSectionResizeMode(TLogModel::ColumnIndex(TLogModel::TLogColumn::Message), QHeaderView::Stretch);
+    h->setSectionResizeMode(TLogModel::ColumnIndex(TLogModel::TLogColumn::Exception), QHeaderView::Stretch);
     connect(model, &QAbstractItemModel::rowsInserted, this, &TLogGrid::FocusFirstRowIfNone);
     connect(model, &QAbstractItemModel::modelReset, this, &TLogGrid::FocusFirstRowIfNone);
     FocusFirstRowIfNone();
@@ -32,6 +32,6 @@ void TLogGrid::SetLogModel(TLogModel* model) {
 void TLogGrid::FocusFirstRowIfNone() {
     if (!model() || currentIndex().isValid() || model()->rowCount() == 0)
         return;
-    selectionModel()->setCurrentIndex(model()->index(0, TLogModel::colLogTime),
+    selectionModel()->setCurrentIndex(model()->index(0, TLogModel::ColumnIndex(TLogModel::TLogColumn::Time)),
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }

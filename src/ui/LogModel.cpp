@@ -28,24 +28,24 @@ QVariant TLogModel::data(const QModelIndex& index, int role) const {
         return QVariant();
     const QVariant raw = QIdentityProxyModel::data(index, TMemTableModel::RawValueRole);
     switch (index.column()) {
-    case colLogTime:
+    case ColumnIndex(TLogColumn::Time):
         if (role == Qt::DisplayRole)
             return TimeText(raw.toDateTime());
         break;
-    case colLogType:
+    case ColumnIndex(TLogColumn::Type):
         if (role == Qt::DisplayRole)
             return LogTypeName(raw.toInt());
         if (role == Qt::DecorationRole && DMMain) {
             if (raw.toInt() == lmtInfo)
-                return DMMain->SmallIcon(imgInfo);
+                return DMMain->SmallIcon(TImageIndex::Info);
             if (raw.toInt() == lmtError)
-                return DMMain->SmallIcon(imgError);
+                return DMMain->SmallIcon(TImageIndex::Error);
         }
         if (role == Qt::TextAlignmentRole)
             return Qt::AlignCenter;
         break;
-    case colLogMessage:
-    case colLogException:
+    case ColumnIndex(TLogColumn::Message):
+    case ColumnIndex(TLogColumn::Exception):
         if (role == Qt::ToolTipRole)
             return raw;
         break;
@@ -60,9 +60,9 @@ QVariant TLogModel::data(const QModelIndex& index, int role) const {
 QVariant TLogModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
         switch (section) {
-        case colLogTime:
+        case ColumnIndex(TLogColumn::Time):
             return QStringLiteral("Time");
-        case colLogType:
+        case ColumnIndex(TLogColumn::Type):
             return QStringLiteral("Type");
         default:
             break;

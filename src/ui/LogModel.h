@@ -12,14 +12,8 @@ class TLogModel final : public QIdentityProxyModel {
     Q_OBJECT
 public:
     // Columns as the log table has them; "RecId" stays hidden in the grid.
-    enum TLogColumn : int {
-        colLogRecId,
-        colLogTime,
-        colLogType,
-        colLogMessage,
-        colLogException,
-        colLogCount
-    };
+    enum class TLogColumn : int { RecId, Time, Type, Message, Exception, Count };
+    static constexpr int ColumnIndex(TLogColumn column) { return static_cast<int>(column); }
     static constexpr int RawValueRole = Qt::UserRole;
 
     explicit TLogModel(TMemTable* logTable, QObject* parent = nullptr);

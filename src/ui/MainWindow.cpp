@@ -186,16 +186,16 @@ void TMainForm::FormCreate(const TRunController::TParserFactory& makeGoogle,
 }
 
 void TMainForm::BuildActions() {
-    const auto large = [](int image) { return DMMain ? DMMain->LargeIcon(image) : QIcon(); };
-    startAction = new QAction(large(imgStart), QStringLiteral("Start"), this);
+    const auto large = [](TImageIndex image) { return DMMain ? DMMain->LargeIcon(image) : QIcon(); };
+    startAction = new QAction(large(TImageIndex::Start), QStringLiteral("Start"), this);
     startAction->setObjectName(QStringLiteral("actStart"));
-    optionsAction = new QAction(large(imgOptions), QStringLiteral("Options"), this);
+    optionsAction = new QAction(large(TImageIndex::Options), QStringLiteral("Options"), this);
     optionsAction->setObjectName(QStringLiteral("actOptions"));
-    exportAction = new QAction(large(imgExport), QStringLiteral("Export"), this);
+    exportAction = new QAction(large(TImageIndex::Export), QStringLiteral("Export"), this);
     exportAction->setObjectName(QStringLiteral("actExport"));
-    aboutAction = new QAction(large(imgAbout), QStringLiteral("About"), this);
+    aboutAction = new QAction(large(TImageIndex::About), QStringLiteral("About"), this);
     aboutAction->setObjectName(QStringLiteral("actAbout"));
-    historyAction = new QAction(large(imgInfo), QStringLiteral("History"), this);
+    historyAction = new QAction(large(TImageIndex::Info), QStringLiteral("History"), this);
     historyAction->setObjectName(QStringLiteral("actHistory"));
     connect(historyAction, &QAction::triggered, this, &TMainForm::actHistoryExecute);
     connect(startAction, &QAction::triggered, this, &TMainForm::actStartExecute);
@@ -205,7 +205,7 @@ void TMainForm::BuildActions() {
 
     resultsMenu = new QMenu(this);
     resultsMenu->setObjectName(QStringLiteral("pmMain"));
-    analyzeAction = resultsMenu->addAction(DMMain ? DMMain->SmallIcon(imgContentAnalyze) : QIcon(),
+    analyzeAction = resultsMenu->addAction(DMMain ? DMMain->SmallIcon(TImageIndex::ContentAnalyze) : QIcon(),
                                            QStringLiteral("Content analyze"));
     analyzeAction->setObjectName(QStringLiteral("mniAnalize1"));
     connect(analyzeAction, &QAction::triggered, this, &TMainForm::mniAnalize1Click);
@@ -237,7 +237,7 @@ void TMainForm::BuildToolbar() {
     // The Export button has always shown the blue "i" rather than the action's own picture.
     QToolButton* exportButton = button(exportAction, QStringLiteral("dxbrlrgbtnExport"));
     if (DMMain) {
-        const QIcon info = DMMain->LargeIcon(imgInfo);
+        const QIcon info = DMMain->LargeIcon(TImageIndex::Info);
         exportButton->setIcon(info);
         connect(exportAction, &QAction::changed, exportButton,
                 [exportButton, info] { exportButton->setIcon(info); });

@@ -49,7 +49,7 @@ QString ValueText(double value) {
 } // namespace
 
 QString ChartMeasureCaption(TResultField measure) {
-    for (int c = 0; c < colResultsCount; ++c) {
+    for (int c = 0; c < kResultsColumnCount; ++c) {
         if (ResultsColumn(c).field == measure)
             return ResultsColumn(c).caption;
     }

@@ -11,7 +11,7 @@ struct TColumnText {
 };
 
 // Captions and widths as the users of the original grid know them.
-constexpr std::array<TColumnText, colResultsCount> kColumns = {{
+constexpr std::array<TColumnText, kResultsColumnCount> kColumns = {{
     {TResultField::Engine, nullptr, 60},
     {TResultField::Keyword, nullptr, 144},
     {TResultField::Num, nullptr, 43},
@@ -37,8 +37,8 @@ constexpr std::array<TColumnText, colResultsCount> kColumns = {{
     {TResultField::ContentWords, u"Content Words", 0},
 }};
 
-std::array<TResultsColumnDef, colResultsCount> BuildDefs() {
-    std::array<TResultsColumnDef, colResultsCount> defs;
+std::array<TResultsColumnDef, kResultsColumnCount> BuildDefs() {
+    std::array<TResultsColumnDef, kResultsColumnCount> defs;
     for (size_t c = 0; c < kColumns.size(); ++c) {
         const TColumnText& t = kColumns[c];
         TResultsColumnDef& d = defs[c];
@@ -54,6 +54,6 @@ std::array<TResultsColumnDef, colResultsCount> BuildDefs() {
 } // namespace
 
 const TResultsColumnDef& ResultsColumn(int column) {
-    static const std::array<TResultsColumnDef, colResultsCount> defs = BuildDefs();
+    static const std::array<TResultsColumnDef, kResultsColumnCount> defs = BuildDefs();
     return defs.at(static_cast<size_t>(column));
 }

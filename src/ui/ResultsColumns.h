@@ -7,32 +7,38 @@
 // The visible columns of the results view, in display order. The engine group column and
 // "RecId" are not columns here: grouping is the model's structure, and the RecId travels in
 // TResultsModel::RecIdRole.
-enum TResultsColumn : int {
-    colEngine,
-    colKeyword,
-    colNum,
-    colResponse,
-    colUrl,
-    colTitle,
-    colDescription,
-    colTitleChars,
-    colTitleWords,
-    colDescriptionChars,
-    colDescriptionWords,
-    colSiteTitle,
-    colSiteTitleChars,
-    colSiteTitleWords,
-    colMetaKeyword,
-    colMetaKeywordChars,
-    colMetaKeywordWords,
-    colMetaDescr,
-    colMetaDescrChars,
-    colMetaDescrWords,
-    colContent,
-    colContentChars,
-    colContentWords,
-    colResultsCount
+enum class TResultsColumn : int {
+    Engine,
+    Keyword,
+    Num,
+    Response,
+    Url,
+    Title,
+    Description,
+    TitleChars,
+    TitleWords,
+    DescriptionChars,
+    DescriptionWords,
+    SiteTitle,
+    SiteTitleChars,
+    SiteTitleWords,
+    MetaKeyword,
+    MetaKeywordChars,
+    MetaKeywordWords,
+    MetaDescr,
+    MetaDescrChars,
+    MetaDescrWords,
+    Content,
+    ContentChars,
+    ContentWords,
+    Count
 };
+
+// The view's column number of `column`.
+constexpr int ColumnIndex(TResultsColumn column) {
+    return static_cast<int>(column);
+}
+inline constexpr int kResultsColumnCount = ColumnIndex(TResultsColumn::Count);
 
 struct TResultsColumnDef {
     TResultField field; // the result table's field
@@ -41,5 +47,5 @@ struct TResultsColumnDef {
     int averaged;       // index into kAveragedFields, -1 for a column without summary
 };
 
-// The definition of one column; `column` must be a TResultsColumn below colResultsCount.
+// The definition of one column; `column` must be a TResultsColumn below kResultsColumnCount.
 const TResultsColumnDef& ResultsColumn(int column);

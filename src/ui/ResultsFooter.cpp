@@ -26,7 +26,7 @@ void PaintResultsFooter(QPainter& painter, const QRect& band, const QHeaderView&
     QFont valueFont(font);
     valueFont.setBold(false);
     painter.setFont(valueFont);
-    for (int column = 0; column < colResultsCount; ++column) {
+    for (int column = 0; column < kResultsColumnCount; ++column) {
         if (ResultsColumn(column).averaged < 0 || header.isSectionHidden(column))
             continue;
         const int left = xOffset + header.sectionViewportPosition(column);

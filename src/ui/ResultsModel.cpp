@@ -20,9 +20,9 @@ QVariant EngineIcon(TEngine engine) {
         return QVariant();
     switch (engine) {
     case TEngine::Google:
-        return DMMain->SmallIcon(imgGoogle);
+        return DMMain->SmallIcon(TImageIndex::Google);
     case TEngine::Yandex:
-        return DMMain->SmallIcon(imgYandex);
+        return DMMain->SmallIcon(TImageIndex::Yandex);
     case TEngine::Unknown:
         break;
     }
@@ -33,9 +33,12 @@ QVariant EngineIcon(TEngine engine) {
 constexpr int kRowsPerGroup = 2;
 
 bool IsTextColumn(int column) {
-    return column == colEngine || column == colKeyword || column == colUrl || column == colTitle ||
-           column == colDescription || column == colSiteTitle || column == colMetaKeyword ||
-           column == colMetaDescr || column == colContent;
+    return column == ColumnIndex(TResultsColumn::Engine) || column == ColumnIndex(TResultsColumn::Keyword) ||
+           column == ColumnIndex(TResultsColumn::Url) || column == ColumnIndex(TResultsColumn::Title) ||
+           column == ColumnIndex(TResultsColumn::Description) ||
+           column == ColumnIndex(TResultsColumn::SiteTitle) ||
+           column == ColumnIndex(TResultsColumn::MetaKeyword) ||
+           column == ColumnIndex(TResultsColumn::MetaDescr) || column == ColumnIndex(TResultsColumn::Content);
 }
 
 // Long texts (a page's whole visible text) are cut for the tooltip; the cell keeps them whole.
@@ -97,7 +100,7 @@ QModelIndex TResultsModel::GroupFooterIndex(int group) const {
 }
 
 QString TResultsModel::GridFooterText(int column) const {
-    if (column < 0 || column >= colResultsCount || ResultsColumn(column).averaged < 0)
+    if (column < 0 || column >= kResultsColumnCount || ResultsColumn(column).averaged < 0)
         return QString();
     return FormatAverage(averages.overall.values[static_cast<size_t>(ResultsColumn(column).averaged)]);
 }
@@ -192,19 +195,19 @@ void TResultsModel::Flush() {
 void TResultsModel::RefreshAverages() {
     averages = accumulator.Result();
     for (int g = 0; g < GroupCount(); ++g) {
-        emit dataChanged(GroupIndex(g), GroupIndex(g).siblingAtColumn(colResultsCount - 1));
-        emit dataChanged(GroupFooterIndex(g), GroupFooterIndex(g).siblingAtColumn(colResultsCount - 1));
+        emit dataChanged(GroupIndex(g), GroupIndex(g).siblingAtColumn(kResultsColumnCount - 1));
+        emit dataChanged(GroupFooterIndex(g), GroupFooterIndex(g).siblingAtColumn(kResultsColumnCount - 1));
         // The sub-groups' footers (their rows between them are unchanged but cheap to repaint).
         const int children = layout.ChildCount(g);
         if (layout.ByContent() && children > 0)
             emit dataChanged(index(0, 0, GroupIndex(g)),
-                             index(children - 1, colResultsCount - 1, GroupIndex(g)));
+                             index(children - 1, kResultsColumnCount - 1, GroupIndex(g)));
     }
     emit averagesChanged();
 }
 
 QModelIndex TResultsModel::index(int row, int column, const QModelIndex& parent) const {
-    if (row < 0 || column < 0 || column >= colResultsCount)
+    if (row < 0 || column < 0 || column >= kResultsColumnCount)
         return QModelIndex();
     if (!parent.isValid())
         return row < GroupCount() * kRowsPerGroup ? createIndex(row, column, quintptr(0)) : QModelIndex();
@@ -231,7 +234,7 @@ int TResultsModel::rowCount(const QModelIndex& parent) const {
 }
 
 int TResultsModel::columnCount(const QModelIndex&) const {
-    return colResultsCount;
+    return kResultsColumnCount;
 }
 
 QVariant TResultsModel::data(const QModelIndex& index, int role) const {
@@ -266,7 +269,7 @@ QVariant TResultsModel::DataRowData(int row, int column, int role) const {
     case RecIdRole:
         return TMemTable::RecIdOf(row);
     case Qt::ToolTipRole:
-        if (IsTextColumn(column) && column != colEngine) {
+        if (IsTextColumn(column) && column != ColumnIndex(TResultsColumn::Engine)) {
             const QString text = table->TextValue(row, field);
             return text.size() > kToolTipChars ? text.left(kToolTipChars) + u'…' : text;
         }
@@ -275,13 +278,13 @@ QVariant TResultsModel::DataRowData(int row, int column, int role) const {
         return IsTextColumn(column) ? QVariant(Qt::AlignLeft | Qt::AlignTop)
                                     : QVariant(Qt::AlignRight | Qt::AlignTop);
     case Qt::DecorationRole:
-        if (column == colEngine)
+        if (column == ColumnIndex(TResultsColumn::Engine))
             return EngineIcon(EngineOf(table->TextValue(row, field)));
         return QVariant();
     case Qt::BackgroundRole:
     case Qt::ForegroundRole:
         // A failed page's response cell: kFailedCellColour with black text, as the workbook shows it.
-        if (column == colResponse &&
+        if (column == ColumnIndex(TResultsColumn::Response) &&
             IsFailedResponse(table->IntValue(row, FieldIndexOf(TResultField::RespCode))))
             return role == Qt::BackgroundRole ? QColor(QRgb(kFailedCellColour)) : QColor(Qt::black);
         return QVariant();
@@ -368,7 +371,7 @@ QVariant TResultsModel::SubGroupData(int group, const TResultsLayout::TChild& ch
 }
 
 QVariant TResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && section >= 0 && section < colResultsCount) {
+    if (orientation == Qt::Horizontal && section >= 0 && section < kResultsColumnCount) {
         if (role == Qt::DisplayRole)
             return ResultsColumn(section).caption;
         if (role == Qt::TextAlignmentRole)

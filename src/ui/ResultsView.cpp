@@ -47,13 +47,14 @@ TResultsView::TResultsView(QWidget* parent) : QTreeView(parent) {
 void TResultsView::SetResultsModel(TResultsModel* model) {
     results = model;
     setModel(model);
-    for (int c = 0; c < colResultsCount; ++c) {
+    for (int c = 0; c < kResultsColumnCount; ++c) {
         const int width = ResultsColumn(c).width;
         header()->resizeSection(c, width > 0 ? width : kDefaultColumnWidth);
     }
     // The engine's picture and full name fit, also where the system font is wider than Tahoma.
     const int engineWidth = fontMetrics().horizontalAdvance(QStringLiteral("Яндекс")) + 16 + 16;
-    header()->resizeSection(colEngine, qMax(ResultsColumn(colEngine).width, engineWidth));
+    header()->resizeSection(ColumnIndex(TResultsColumn::Engine),
+                            qMax(ResultsColumn(ColumnIndex(TResultsColumn::Engine)).width, engineWidth));
     connect(model, &TResultsModel::aboutToFlush, this, &TResultsView::OnAboutToFlush);
     connect(model, &TResultsModel::flushed, this, &TResultsView::OnFlushed);
     connect(model, &QAbstractItemModel::modelReset, this, &TResultsView::OnModelReset);
