@@ -9,19 +9,30 @@
 
 namespace {
 
-// A record as "engine/content/keyword/num"; its row is its place in the list.
-std::vector<TResultsRowKey> Records(const QStringList& specs) {
-    std::vector<TResultsRowKey> records;
-    for (const QString& spec : specs) {
-        const QStringList parts = spec.split(u'/');
-        records.push_back({parts.at(0), parts.at(1), parts.at(2), parts.at(3).toInt()});
-    }
-    return records;
+QStringList L(std::initializer_list<const char16_t*> texts) {
+    QStringList list;
+    for (const char16_t* text : texts)
+        list << QString::fromUtf16(text);
+    return list;
 }
 
-TResultsLayout Layout(const std::vector<TResultsRowKey>& records) {
-    return TResultsLayout([&records](int row) { return records.at(static_cast<size_t>(row)); });
-}
+// Records given as "engine/content/keyword/num"; a record's row is its place in the list.
+class TRecords final : public IResultsRowSource {
+public:
+    explicit TRecords(const QStringList& specs) {
+        for (const QString& spec : specs)
+            fields.push_back(spec.split(u'/'));
+    }
+    int Count() const { return static_cast<int>(fields.size()); }
+    QString Engine(int row) const override { return Field(row, 0); }
+    QString Content(int row) const override { return Field(row, 1); }
+    QString Keyword(int row) const override { return Field(row, 2); }
+    qint32 Num(int row) const override { return Field(row, 3).toInt(); }
+
+private:
+    QString Field(int row, int part) const { return fields.at(static_cast<size_t>(row)).at(part); }
+    std::vector<QStringList> fields;
+};
 
 std::vector<int> Rows(int from, int to) {
     std::vector<int> rows;
@@ -78,30 +89,30 @@ void TestResultsLayout::layout_data() {
     QTest::addColumn<bool>("byContent");
     QTest::addColumn<QString>("shown");
     QTest::addRow("Яндекс before Google, phrases in order")
-        << QStringList{"Google/x/b/1", "Яндекс/x/a/1", "Google/x/a/1"} << false
+        << L({u"Google/x/b/1", u"Яндекс/x/a/1", u"Google/x/a/1"}) << false
         << QStringLiteral("Яндекс: 1 | Google: 2 0");
-    QTest::addRow("letter case sorts second") << QStringList{"Google/x/b/1", "Google/x/a/1", "Google/x/A/1"}
-                                              << false << QStringLiteral("Google: 2 1 0");
+    QTest::addRow("letter case sorts second")
+        << L({u"Google/x/b/1", u"Google/x/a/1", u"Google/x/A/1"}) << false << QStringLiteral("Google: 2 1 0");
     QTest::addRow("one phrase by position, equal positions in table order")
-        << QStringList{"Google/x/a/3", "Google/x/a/1", "Google/x/a/3", "Google/x/a/2"} << false
+        << L({u"Google/x/a/3", u"Google/x/a/1", u"Google/x/a/3", u"Google/x/a/2"}) << false
         << QStringLiteral("Google: 1 3 0 2");
     QTest::addRow("page text does not sort ungrouped")
-        << QStringList{"Google/b/a/1", "Google/a/a/2"} << false << QStringLiteral("Google: 0 1");
+        << L({u"Google/b/a/1", u"Google/a/a/2"}) << false << QStringLiteral("Google: 0 1");
     QTest::addRow("sub-groups by page text, framed")
-        << QStringList{"Google/b/a/1", "Google/a/a/2", "Google/b/a/0", "Яндекс/b/z/1"} << true
+        << L({u"Google/b/a/1", u"Google/a/a/2", u"Google/b/a/0", u"Яндекс/b/z/1"}) << true
         << QStringLiteral("Яндекс: [b 3 b] | Google: [a 1 a] [b 2 0 b]");
     QTest::addRow("empty page text is a sub-group of its own")
-        << QStringList{"Google//a/1", "Google/a/a/2"} << true << QStringLiteral("Google: [ 0 ] [a 1 a]");
-    QTest::addRow("no rows") << QStringList{} << true << QString();
+        << L({u"Google//a/1", u"Google/a/a/2"}) << true << QStringLiteral("Google: [ 0 ] [a 1 a]");
+    QTest::addRow("no rows") << L({}) << true << QString();
 }
 
 void TestResultsLayout::layout() {
     QFETCH(QStringList, records);
     QFETCH(bool, byContent);
     QFETCH(QString, shown);
-    const std::vector<TResultsRowKey> keys = Records(records);
-    TResultsLayout layout = Layout(keys);
-    layout.Reset(byContent, Rows(0, static_cast<int>(keys.size())));
+    const TRecords keys(records);
+    TResultsLayout layout(keys);
+    layout.Reset(byContent, Rows(0, keys.Count()));
     QCOMPARE(Shown(layout), shown);
     QCOMPARE(layout.ByContent(), byContent);
 }
@@ -113,26 +124,26 @@ void TestResultsLayout::insert_data() {
     QTest::addColumn<QStringList>("insertions");
     QTest::addColumn<QString>("shown");
     QTest::addRow("new group before its rows")
-        << QStringList{"Google/x/a/1", "Яндекс/x/a/1", "Яндекс/x/b/1"} << 1 << false
-        << QStringList{"group 0", "0:0+2"} << QStringLiteral("Яндекс: 1 2 | Google: 0");
+        << L({u"Google/x/a/1", u"Яндекс/x/a/1", u"Яндекс/x/b/1"}) << 1 << false << L({u"group 0", u"0:0+2"})
+        << QStringLiteral("Яндекс: 1 2 | Google: 0");
     QTest::addRow("one phrase's rows in one insertion")
-        << QStringList{"Google/x/a/1", "Google/x/c/1", "Google/x/b/2", "Google/x/b/1"} << 2 << false
-        << QStringList{"0:1+2"} << QStringLiteral("Google: 0 3 2 1");
+        << L({u"Google/x/a/1", u"Google/x/c/1", u"Google/x/b/2", u"Google/x/b/1"}) << 2 << false
+        << L({u"0:1+2"}) << QStringLiteral("Google: 0 3 2 1");
     QTest::addRow("runs at two places, the later first")
-        << QStringList{"Google/x/b/1", "Google/x/d/1", "Google/x/a/1", "Google/x/c/1", "Google/x/e/1"} << 2
-        << false << QStringList{"0:2+1", "0:1+1", "0:0+1"} << QStringLiteral("Google: 2 0 3 1 4");
+        << L({u"Google/x/b/1", u"Google/x/d/1", u"Google/x/a/1", u"Google/x/c/1", u"Google/x/e/1"}) << 2
+        << false << L({u"0:2+1", u"0:1+1", u"0:0+1"}) << QStringLiteral("Google: 2 0 3 1 4");
     QTest::addRow("row into its sub-group")
-        << QStringList{"Google/a/a/1", "Google/b/a/1", "Google/a/a/2"} << 2 << true << QStringList{"0:2+1"}
+        << L({u"Google/a/a/1", u"Google/b/a/1", u"Google/a/a/2"}) << 2 << true << L({u"0:2+1"})
         << QStringLiteral("Google: [a 0 2 a] [b 1 b]");
     QTest::addRow("new sub-group with head, rows and footer")
-        << QStringList{"Google/a/a/1", "Google/c/a/1", "Google/b/a/2", "Google/b/a/1"} << 2 << true
-        << QStringList{"0:3+4"} << QStringLiteral("Google: [a 0 a] [b 3 2 b] [c 1 c]");
+        << L({u"Google/a/a/1", u"Google/c/a/1", u"Google/b/a/2", u"Google/b/a/1"}) << 2 << true
+        << L({u"0:3+4"}) << QStringLiteral("Google: [a 0 a] [b 3 2 b] [c 1 c]");
     QTest::addRow("sub-groups new and old, the later first")
-        << QStringList{"Google/b/a/1", "Google/c/a/1", "Google/a/a/1", "Google/b/a/2"} << 1 << true
-        << QStringList{"0:3+3", "0:2+1", "0:0+3"} << QStringLiteral("Google: [a 2 a] [b 0 3 b] [c 1 c]");
+        << L({u"Google/b/a/1", u"Google/c/a/1", u"Google/a/a/1", u"Google/b/a/2"}) << 1 << true
+        << L({u"0:3+3", u"0:2+1", u"0:0+3"}) << QStringLiteral("Google: [a 2 a] [b 0 3 b] [c 1 c]");
     QTest::addRow("first rows of a grouped layout")
-        << QStringList{"Яндекс/b/a/1", "Google/a/a/1", "Яндекс/a/a/1"} << 0 << true
-        << QStringList{"group 0", "0:0+3", "0:0+3", "group 1", "1:0+3"}
+        << L({u"Яндекс/b/a/1", u"Google/a/a/1", u"Яндекс/a/a/1"}) << 0 << true
+        << L({u"group 0", u"0:0+3", u"0:0+3", u"group 1", u"1:0+3"})
         << QStringLiteral("Яндекс: [a 2 a] [b 0 b] | Google: [a 1 a]");
 }
 
@@ -142,9 +153,9 @@ void TestResultsLayout::insert() {
     QFETCH(bool, byContent);
     QFETCH(QStringList, insertions);
     QFETCH(QString, shown);
-    const std::vector<TResultsRowKey> keys = Records(records);
-    const int count = static_cast<int>(keys.size());
-    TResultsLayout layout = Layout(keys);
+    const TRecords keys(records);
+    const int count = keys.Count();
+    TResultsLayout layout(keys);
     layout.Reset(byContent, Rows(0, laidOut));
 
     // A single row goes where InsertionPoint says.
@@ -174,7 +185,7 @@ void TestResultsLayout::insert() {
     QCOMPARE(seen, insertions);
     QCOMPARE(Shown(layout), shown);
 
-    TResultsLayout whole = Layout(keys);
+    TResultsLayout whole(keys);
     whole.Reset(byContent, Rows(0, count));
     QCOMPARE(Shown(layout), Shown(whole));
 
@@ -185,10 +196,10 @@ void TestResultsLayout::insert() {
 }
 
 void TestResultsLayout::placeOfEveryRow() {
-    const std::vector<TResultsRowKey> keys =
-        Records({"Google/b/a/1", "Яндекс/a/b/1", "Google/a/a/2", "Google/b/a/0", "Яндекс/a/a/1"});
+    const TRecords keys(
+        L({u"Google/b/a/1", u"Яндекс/a/b/1", u"Google/a/a/2", u"Google/b/a/0", u"Яндекс/a/a/1"}));
     for (const bool byContent : {false, true}) {
-        TResultsLayout layout = Layout(keys);
+        TResultsLayout layout(keys);
         layout.Reset(byContent, {0, 1, 2, 3});
         for (int g = 0; g < layout.GroupCount(); ++g) {
             for (int p = 0; p < layout.ChildCount(g); ++p) {

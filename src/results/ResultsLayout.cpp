@@ -2,23 +2,23 @@
 
 #include <algorithm>
 
-TResultsLayout::TResultsLayout(TKeyReader keyOf) : keyOf(std::move(keyOf)) {}
-
 bool TResultsLayout::Less(int a, int b) const {
-    const TResultsRowKey ka = keyOf(a);
-    const TResultsRowKey kb = keyOf(b);
     if (byContent) {
-        const int c = ka.content.compare(kb.content);
+        const int c = source->Content(a).compare(source->Content(b));
         if (c != 0)
             return c < 0;
     }
-    int c = ka.keyword.compare(kb.keyword, Qt::CaseInsensitive);
+    const QString ka = source->Keyword(a);
+    const QString kb = source->Keyword(b);
+    int c = ka.compare(kb, Qt::CaseInsensitive);
     if (c == 0)
-        c = ka.keyword.compare(kb.keyword, Qt::CaseSensitive);
+        c = ka.compare(kb, Qt::CaseSensitive);
     if (c != 0)
         return c < 0;
     // One phrase's rows by position, whatever order their pages finished in.
-    return ka.num != kb.num ? ka.num < kb.num : a < b;
+    const qint32 na = source->Num(a);
+    const qint32 nb = source->Num(b);
+    return na != nb ? na < nb : a < b;
 }
 
 int TResultsLayout::GroupSlot(const QString& engine) const {
@@ -47,7 +47,7 @@ void TResultsLayout::Reset(bool grouped, const std::vector<int>& rows) {
     nextGroupId = 1;
     std::vector<std::vector<int>> rowsOf;
     for (const int row : rows) {
-        const QString engine = keyOf(row).engine;
+        const QString engine = source->Engine(row);
         const int slot = GroupSlot(engine);
         if (slot == GroupCount() || groups[static_cast<size_t>(slot)].engine != engine) {
             NewGroup(slot, engine);
@@ -65,7 +65,7 @@ void TResultsLayout::Reset(bool grouped, const std::vector<int>& rows) {
         }
         // Sorted by page text first, so each sub-group's rows stand together.
         for (const int row : sorted) {
-            const QString content = keyOf(row).content;
+            const QString content = source->Content(row);
             if (group.sections.empty() || group.sections.back().content != content)
                 group.sections.push_back({content, {}});
             group.sections.back().rows.push_back(row);
@@ -156,13 +156,14 @@ bool TResultsLayout::HasSection(const TGroup& group, size_t slot, const QString&
 }
 
 TResultsLayout::TPlace TResultsLayout::InsertionPoint(int row) const {
-    const TResultsRowKey key = keyOf(row);
-    const int slot = GroupSlot(key.engine);
-    if (slot == GroupCount() || groups[static_cast<size_t>(slot)].engine != key.engine)
+    const QString engine = source->Engine(row);
+    const int slot = GroupSlot(engine);
+    if (slot == GroupCount() || groups[static_cast<size_t>(slot)].engine != engine)
         return {slot, 0};
     const TGroup& g = groups[static_cast<size_t>(slot)];
-    const size_t s = SectionSlot(g, key.content);
-    if (!HasSection(g, s, key.content))
+    const QString content = byContent ? source->Content(row) : QString();
+    const size_t s = SectionSlot(g, content);
+    if (!HasSection(g, s, content))
         return {slot, s < g.sections.size() ? g.start[s] : ChildCount(slot)};
     const std::vector<int>& rows = g.sections[s].rows;
     const auto at =
@@ -174,7 +175,7 @@ void TResultsLayout::Insert(const std::vector<int>& rows, const TInsertHooks& ho
     // Bucket by engine first: a new group is inserted before its rows.
     std::vector<std::pair<QString, std::vector<int>>> byEngine;
     for (const int row : rows) {
-        const QString engine = keyOf(row).engine;
+        const QString engine = source->Engine(row);
         auto it = std::find_if(byEngine.begin(), byEngine.end(),
                                [&engine](const auto& e) { return e.first == engine; });
         if (it == byEngine.end())
@@ -201,11 +202,12 @@ void TResultsLayout::InsertIntoGroup(int group, std::vector<int> rows, const TIn
     // or all new rows of a new sub-group.
     size_t end = rows.size();
     while (end > 0) {
-        const QString content = keyOf(rows[end - 1]).content;
+        // Not grouped by page text, every row goes into the group's one section.
+        const QString content = byContent ? source->Content(rows[end - 1]) : QString();
         const size_t s = SectionSlot(g, content);
         size_t begin = end - 1;
         if (!HasSection(g, s, content)) {
-            while (begin > 0 && keyOf(rows[begin - 1]).content == content)
+            while (begin > 0 && source->Content(rows[begin - 1]) == content)
                 --begin;
             const int position = s < g.sections.size() ? g.start[s] : ChildCount(group);
             hooks.before({group, position, static_cast<int>(end - begin) + 2 * frame});
@@ -218,7 +220,7 @@ void TResultsLayout::InsertIntoGroup(int group, std::vector<int> rows, const TIn
             std::vector<int>& sectionRows = g.sections[s].rows;
             const auto less = [this](int a, int b) { return Less(a, b); };
             const auto at = std::upper_bound(sectionRows.begin(), sectionRows.end(), rows[end - 1], less);
-            while (begin > 0 && (!byContent || keyOf(rows[begin - 1]).content == content) &&
+            while (begin > 0 && (!byContent || source->Content(rows[begin - 1]) == content) &&
                    std::upper_bound(sectionRows.begin(), sectionRows.end(), rows[begin - 1], less) == at)
                 --begin;
             const int position = g.start[s] + frame + static_cast<int>(at - sectionRows.begin());

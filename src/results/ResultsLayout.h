@@ -12,12 +12,15 @@
 // grouped by page text ("Content").
 enum class TResultsRowKind : int { Data, Group, GroupFooter, SubGroup, SubGroupFooter };
 
-// What the layout needs to know of one result row to place it.
-struct TResultsRowKey {
-    QString engine;
-    QString content;
-    QString keyword;
-    qint32 num = 0;
+// What the layout reads of a result row to place it, by the row's physical index in the
+// result table. Read only while the layout is asked to lay out or insert rows.
+class IResultsRowSource {
+public:
+    virtual ~IResultsRowSource() = default;
+    virtual QString Engine(int row) const = 0;
+    virtual QString Content(int row) const = 0;
+    virtual QString Keyword(int row) const = 0;
+    virtual qint32 Num(int row) const = 0;
 };
 
 // One change of the layout: `count` children from position `first` of group `group`, or, with
@@ -35,12 +38,11 @@ struct TResultsInsertion {
 // equal positions in table order). Grouped by page text, a group's rows stand in sub-groups
 // in ascending order of their text, each one a head, its rows and a footer.
 //
-// Rows are named by their physical row in the result table; `keyOf` reads their key. The
+// Rows are named by their physical row in the result table; `source` reads their fields. The
 // model above turns groups and children into indexes and tells its views of each insertion.
 // GUI thread, like the table.
 class TResultsLayout final {
 public:
-    using TKeyReader = std::function<TResultsRowKey(int row)>;
     // A child of a group: for Data its physical row (-1 when there is no such child), for a
     // sub-group's head or footer the sub-group's position in its group.
     struct TChild {
@@ -59,7 +61,8 @@ public:
         std::function<void()> after;
     };
 
-    explicit TResultsLayout(TKeyReader keyOf);
+    // `source` outlives the layout.
+    explicit TResultsLayout(const IResultsRowSource& source) : source(&source) {}
 
     // Lays out `rows` (in table order) anew, grouped by page text or not.
     void Reset(bool byContent, const std::vector<int>& rows);
@@ -110,7 +113,7 @@ private:
     void Renumber(TGroup& group, size_t from) const;
     void InsertIntoGroup(int group, std::vector<int> rows, const TInsertHooks& hooks);
 
-    TKeyReader keyOf;
+    const IResultsRowSource* source;
     bool byContent = false;
     // The rows above and below a sub-group's rows (its head and footer): 1 while grouped by
     // page text, 0 otherwise. The only place that tells the two layouts apart.

@@ -47,12 +47,7 @@ constexpr int kToolTipChars = 1500;
 } // namespace
 
 TResultsModel::TResultsModel(TMemTable* mainTable, QObject* parent)
-    : QAbstractItemModel(parent), table(mainTable), layout([mainTable](int row) {
-          return TResultsRowKey{mainTable->TextValue(row, FieldIndexOf(TResultField::Engine)),
-                                mainTable->TextValue(row, FieldIndexOf(TResultField::Content)),
-                                mainTable->TextValue(row, FieldIndexOf(TResultField::Keyword)),
-                                mainTable->IntValue(row, FieldIndexOf(TResultField::Num))};
-      }) {
+    : QAbstractItemModel(parent), table(mainTable), tableRows(mainTable) {
     connect(mainTable, &TMemTable::rowPosted, this, &TResultsModel::OnRowPosted);
     connect(mainTable, &TMemTable::aboutToReset, this, [this] {
         flushBatcher.Cancel();
@@ -72,6 +67,22 @@ TResultsModel::TResultsModel(TMemTable* mainTable, QObject* parent)
         endResetModel();
     });
     Rebuild();
+}
+
+QString TResultsModel::TTableRows::Engine(int row) const {
+    return table->TextValue(row, FieldIndexOf(TResultField::Engine));
+}
+
+QString TResultsModel::TTableRows::Content(int row) const {
+    return table->TextValue(row, FieldIndexOf(TResultField::Content));
+}
+
+QString TResultsModel::TTableRows::Keyword(int row) const {
+    return table->TextValue(row, FieldIndexOf(TResultField::Keyword));
+}
+
+qint32 TResultsModel::TTableRows::Num(int row) const {
+    return table->IntValue(row, FieldIndexOf(TResultField::Num));
 }
 
 QString TResultsModel::FormatAverage(const std::optional<double>& value) {

@@ -88,8 +88,22 @@ private:
     QVariant FooterRowData(int group, int column, int role) const;
     QVariant SubGroupData(int group, const TResultsLayout::TChild& child, int column, int role) const;
 
+    // The layout's view of the result table.
+    class TTableRows final : public IResultsRowSource {
+    public:
+        explicit TTableRows(const TMemTable* table) : table(table) {}
+        QString Engine(int row) const override;
+        QString Content(int row) const override;
+        QString Keyword(int row) const override;
+        qint32 Num(int row) const override;
+
+    private:
+        const TMemTable* table;
+    };
+
     QPointer<TMemTable> table;
-    TResultsLayout layout;
+    TTableRows tableRows;
+    TResultsLayout layout{tableRows};
     std::vector<int> pending; // physical rows posted but not yet shown
     TAverages averages;
     // Sums of the rows shown so far: a flush adds only its own rows to them.
