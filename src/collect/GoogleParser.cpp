@@ -9,15 +9,22 @@
 
 namespace {
 
-bool acceptGoogleLink(const THtmlElement&, const THtmlElement& heading, const QString& href) {
+bool AcceptGoogleLink(const THtmlElement&, const THtmlElement& heading, const QString& href) {
     const THtmlElement* block = heading.parentElement();
     if (block && block->className() == QLatin1String("ads-ad"))
         return false;
     return href.contains(QLatin1String("http:")) || href.contains(QLatin1String("https:"));
 }
 
-const TEngineMarkup kGoogleMarkup{QStringLiteral("H3"), acceptGoogleLink, true, QStringLiteral("SPAN"),
-                                  QStringLiteral("st"), WalkGoogleToday,  false};
+const TEngineMarkup kGoogleMarkup{
+    .headingTag = QStringLiteral("H3"),
+    .acceptLink = AcceptGoogleLink,
+    .titleFromHeading = true,
+    .descrTag = QStringLiteral("SPAN"),
+    .descrClass = QStringLiteral("st"),
+    .walkToday = WalkGoogleToday,
+    .yandex = false,
+};
 
 } // namespace
 

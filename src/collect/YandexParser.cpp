@@ -9,7 +9,7 @@
 
 namespace {
 
-bool acceptYandexLink(const THtmlElement&, const THtmlElement& heading, const QString& href) {
+bool AcceptYandexLink(const THtmlElement&, const THtmlElement& heading, const QString& href) {
     if (heading.className() != QLatin1String("organic__title-wrapper typo typo_text_l typo_line_m"))
         return false;
     if (!href.contains(QLatin1String("http:")) && !href.contains(QLatin1String("https:")))
@@ -18,13 +18,15 @@ bool acceptYandexLink(const THtmlElement&, const THtmlElement& heading, const QS
     return !href.contains(QLatin1String("yabs.yandex"));
 }
 
-const TEngineMarkup kYandexMarkup{QStringLiteral("H2"),
-                                  acceptYandexLink,
-                                  false,
-                                  QStringLiteral("DIV"),
-                                  QStringLiteral("text-container typo typo_text_m typo_line_m organic__text"),
-                                  WalkYandexToday,
-                                  true};
+const TEngineMarkup kYandexMarkup{
+    .headingTag = QStringLiteral("H2"),
+    .acceptLink = AcceptYandexLink,
+    .titleFromHeading = false,
+    .descrTag = QStringLiteral("DIV"),
+    .descrClass = QStringLiteral("text-container typo typo_text_m typo_line_m organic__text"),
+    .walkToday = WalkYandexToday,
+    .yandex = true,
+};
 
 } // namespace
 
