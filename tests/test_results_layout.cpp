@@ -204,11 +204,15 @@ void TestResultsLayout::placeOfEveryRow() {
         for (int g = 0; g < layout.GroupCount(); ++g) {
             for (int p = 0; p < layout.ChildCount(g); ++p) {
                 const TResultsLayout::TChild child = layout.ChildAt(g, p);
-                if (child.kind == TResultsRowKind::Data)
-                    QCOMPARE(layout.PlaceOf(child.value), std::optional(TResultsLayout::TPlace{g, p}));
+                if (child.kind != TResultsRowKind::Data)
+                    continue;
+                const std::optional<TResultsLayout::TPlace> place = layout.PlaceOf(child.value);
+                QVERIFY(place);
+                QCOMPARE(place->group, g);
+                QCOMPARE(place->position, p);
             }
         }
-        QCOMPARE(layout.PlaceOf(4), std::nullopt);
+        QVERIFY(!layout.PlaceOf(4));
         QCOMPARE(layout.ChildAt(0, -1).value, -1);
         QCOMPARE(layout.ChildAt(0, layout.ChildCount(0)).value, -1);
         QCOMPARE(layout.GroupOfId(layout.GroupId(1)), 1);
