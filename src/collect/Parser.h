@@ -25,6 +25,8 @@ struct THttpResult {
     // the last response (names lower-cased).
     QString finalUrl;
     QList<QPair<QByteArray, QByteArray>> headers;
+    // Bytes of the body left out by the caller's size limit (the page analysis's MaxPageMB).
+    qsizetype bodyBytesCut = 0;
 };
 
 // Base of the Google and Yandex parsers and of the semantic client: the collection run, the
