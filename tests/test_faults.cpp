@@ -137,6 +137,7 @@ private slots:
     void unmeasurablePages();
     void decoding_data();
     void decoding();
+    void page50MB_data();
     void page50MB();
     void hostileMarkup_data();
     void hostileMarkup();
@@ -441,17 +442,35 @@ void TestFaults::decoding() {
     QCOMPARE(outcome.rows[1].msg, Finished(url));
 }
 
+void TestFaults::page50MB_data() {
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<qsizetype>("keptBytes"); // of the page as sent
+    QTest::addRow("cut at MaxPageMB's default") << QByteArray("[General]\r\n") << qsizetype(16 * 1024 * 1024);
+    QTest::addRow("whole under MaxPageMB=64") << QByteArray("[General]\r\nMaxPageMB=64\r\n") << qsizetype(-1);
+}
+
 void TestFaults::page50MB() {
-    // Ten million words in one paragraph: 50 MB of markup, fetched, parsed and measured whole,
-    // the text kept only up to its cap; once the record is freed, none of it stays behind.
+    QFETCH(QByteArray, config);
+    QFETCH(qsizetype, keptBytes);
+    // Ten million words in one paragraph: 50 MB of markup, fetched, parsed and measured up to
+    // the page size limit, the text kept only up to its cap; once the record is freed, none of
+    // it stays behind.
+    this->config.write(config);
     constexpr int kWords = 10 * 1024 * 1024;
-    QByteArray body = "<html><head><title>Big</title></head><body><p>";
+    const QByteArray start = "<html><head><title>Big</title></head><body><p>";
+    QByteArray body = start;
     body.reserve(kWords * 5 + 64);
     for (int i = 0; i < kWords; ++i)
         body += "word ";
     body += "</p></body></html>";
     QVERIFY(body.size() >= 50 * 1024 * 1024);
+    // The paragraph's text as far as the page is read: whole words, and a cut one at the end.
+    const QByteArray text = keptBytes < 0 ? QByteArray("word ").repeated(kWords)
+                                          : body.mid(start.size(), keptBytes - start.size());
+    const int words = int(text.count("word ") + (text.endsWith(' ') ? 0 : 1));
+    const int chars = int(text.trimmed().size());
     const QByteArray response = Page(body, "text/html");
+    body.clear();
     TestFaultServer server([&](TFaultConnection& c) {
         c.ReadRequestHead();
         c.Send(response);
@@ -463,17 +482,25 @@ void TestFaults::page50MB() {
     CheckDelivered(outcome);
     QCOMPARE(outcome.record->RespCode, 200);
     QCOMPARE(outcome.record->sitetitle, QStringLiteral("Big"));
-    QCOMPARE(outcome.record->plaintext_words, kWords);
-    QCOMPARE(outcome.record->plaintext_chars, kWords * 5 - 1);
+    QCOMPARE(outcome.record->plaintext_words, words);
+    QCOMPARE(outcome.record->plaintext_chars, chars);
     // Only the first MaxTextChars characters stay for the views and the analysis.
     QCOMPARE(outcome.record->plaintext.size(), qsizetype(SettingsKeys::MaxTextChars.defaultValue));
     QVERIFY(outcome.record->plaintext.startsWith(QStringLiteral("word word ")));
-    QCOMPARE(outcome.rows.size(), 2);
-    QCOMPARE(outcome.rows[1].msg, Finished(url));
+    // A cut page says so in a warning row before it is measured.
+    QCOMPARE(outcome.rows.size(), keptBytes < 0 ? 2 : 3);
+    if (keptBytes >= 0) {
+        QCOMPARE(outcome.rows[1].type, lmtWarning);
+        QCOMPARE(outcome.rows[1].msg, MeasuredInPart(url));
+        QVERIFY2(outcome.rows[1].except.contains(QStringLiteral("beyond the first 16.0 MiB")),
+                 qPrintable(outcome.rows[1].except));
+    }
+    QCOMPARE(outcome.rows.last().msg, Finished(url));
     outcome.record.reset();
     log.clear();
     QTRY_VERIFY2_WITH_TIMEOUT(HeapInUse() - heap < kHeapSlack,
                               qPrintable(QString::number(HeapInUse() - heap)), 3000);
+    this->config.write("[General]\r\n");
 }
 
 void TestFaults::hostileMarkup_data() {
@@ -490,7 +517,7 @@ void TestFaults::hostileMarkup_data() {
         << QByteArray("<div>") << qsizetype(100000) << QByteArray("deep text") << "nested deeper than 400";
     QTest::addRow("1,000,000 nested div")
         << QByteArray("<div>") << qsizetype(1000000) << QByteArray("deep text") << "nested deeper than 400";
-    QTest::addRow("50 MB of nested div") << QByteArray("<div>") << qsizetype(50 * 1000 * 1000 / 5)
+    QTest::addRow("15 MB of nested div") << QByteArray("<div>") << qsizetype(15 * 1000 * 1000 / 5)
                                          << QByteArray("deep text") << "nested deeper than 400";
     QTest::addRow("1,000,000 attributes") << QByteArray("a%1=1 ") << qsizetype(1000000)
                                           << QByteArray(">deep text") << "more than 400 attributes";

@@ -89,7 +89,8 @@ private:
     void CompletionWatcher();
     // The page of a result as the page analysis measures it: fetched, or rendered by the
     // embedded browser when [Pages] Render asks for it and the program has one.
-    THttpResult FetchForAnalysis(const QString& url);
+    // `maxPageBytes` bounds the body of a fetched page (THttpResult::bodyBytesCut).
+    THttpResult FetchForAnalysis(const QString& url, qsizetype maxPageBytes);
     IParserHost* host;
     QString name;
     TSharedText domain;
