@@ -70,6 +70,17 @@ const std::vector<THostilePage>& Pages() {
         {"a tag with 1,000,000 attributes (12 MB)", [] { return ManyAttributes(1000000); }},
         {"1,000 reopened formatting elements, 100,000 paragraphs",
          [] { return ReopenedFormatting(1000, 100000); }},
+        // As much markup as the page analysis reads of a page by default ([General] MaxPageMB):
+        // ordinary paragraphs, and a small element for every word, the densest tree of the two.
+        {"16 MB of paragraphs",
+         [] {
+             return Repeat("<p>" + QByteArray("word text page ").repeated(20) + "</p>\n",
+                           16 * 1024 * 1024 / 308);
+         }},
+        {"16 MB of small elements",
+         [] {
+             return Repeat(QByteArray("<span>w1</span><b>x</b>").repeated(20) + "\n", 16 * 1024 * 1024 / 461);
+         }},
     };
     return pages;
 }

@@ -9,14 +9,20 @@
 // included (static gumbo and the arena alone); the markup limits' pass by itself, against the
 // extraction it is part of (ordinary pages should pay next to nothing for it: at most 5 % of
 // the extraction); how many corpus pages the limits change at all and how many are measured
-// differently for the script text left out (none should be, either way).
+// differently for the script text left out (none should be, either way). And the page
+// analysis from the bytes as fetched (size cut, decoding, text check, extraction) against the
+// same with the decoding as it was before the size cut and the text check came (a UTF-8 decoder,
+// then windows-1251 when it failed): ordinary pages should pay nothing for them.
 
 #include "support/BenchSupport.h"
 
+#include "collect/BodyDecoding.h"
 #include "pages/PageExtraction.h"
 #include "pages/SiteInfo.h"
 #include "platform/HtmlDocument.h"
 #include "platform/MarkupLimits.h"
+
+#include <QStringDecoder>
 
 #include <gumbo.h>
 
@@ -111,6 +117,25 @@ void BM_ExtractionAgainstSharedParse(benchmark::State& state) {
             QByteArray page = Utf8Pages()[i];
             benchmark::DoNotOptimize(LimitMarkup(page, TMarkupLimits()).any());
         },
+        // From the bytes as fetched: cut to the default MaxPageMB, decoded, checked for text.
+        [](size_t i) {
+            const QString text = DecodeBody(CutBody(CorpusPages()[i].raw, 16 * 1024 * 1024), "text/html");
+            TSiteInfo record;
+            if (IsTextBody(text))
+                ExtractPageFields(record, text);
+            benchmark::DoNotOptimize(record.plaintext_words);
+        },
+        // The same with the decoding as it was, and no cut or check.
+        [](size_t i) {
+            const QByteArray& raw = CorpusPages()[i].raw;
+            QStringDecoder utf8(QStringConverter::Utf8);
+            QString text = utf8(raw);
+            if (utf8.hasError())
+                text = QStringDecoder("windows-1251").decode(raw);
+            TSiteInfo record;
+            ExtractPageFields(record, text);
+            benchmark::DoNotOptimize(record.plaintext_words);
+        },
     };
     std::vector<double> seconds(variants.size(), 0.0);
     size_t turn = 0;
@@ -129,6 +154,8 @@ void BM_ExtractionAgainstSharedParse(benchmark::State& state) {
     state.counters["extract_ms_per_page"] = seconds[1] * 1e3 / pages;
     state.counters["extract_whole_markup_ms_per_page"] = seconds[2] * 1e3 / pages;
     state.counters["limits_ms_per_page"] = seconds[3] * 1e3 / pages;
+    state.counters["from_bytes_ms_per_page"] = seconds[4] * 1e3 / pages;
+    state.counters["from_bytes_before_ms_per_page"] = seconds[5] * 1e3 / pages;
     state.SetBytesProcessed(state.iterations() * TotalBytes());
 }
 BENCHMARK(BM_ExtractionAgainstSharedParse)->Unit(benchmark::kMillisecond);
@@ -189,6 +216,9 @@ int main(int argc, char** argv) {
              counters.at("extract_whole_markup_ms_per_page"), "ms", counters.at("shared_parse_ms_per_page"),
              "bare parse by the shared libgumbo, system allocator", 0, 0},
             {"markup limits' pass, ms per corpus page", counters.at("limits_ms_per_page"), "ms",
-             counters.at("extract_ms_per_page"), "the page extraction it is part of", 0.05, 0}};
+             counters.at("extract_ms_per_page"), "the page extraction it is part of", 0.05, 0},
+            {"page analysis from the bytes as fetched (size cut, decoding, text check, extraction)",
+             counters.at("from_bytes_ms_per_page"), "ms", counters.at("from_bytes_before_ms_per_page"),
+             "the same with the decoding as it was, no cut or check", 1.05, 0}};
     });
 }

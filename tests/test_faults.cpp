@@ -106,6 +106,14 @@ QByteArray Page(const QByteArray& body, const QByteArray& contentType = "text/ht
            body;
 }
 
+QByteArray Repeated(const QByteArray& piece, qsizetype count) {
+    QByteArray out;
+    out.reserve(piece.size() * count);
+    for (qsizetype i = 0; i < count; ++i)
+        out += piece;
+    return out;
+}
+
 // How a failure row's connection ends once its bytes are sent.
 enum class TEnding { Close, Reset };
 
@@ -125,9 +133,11 @@ private slots:
     void failedFetch_data();
     void failedFetch();
     void dripPastReadTimeout();
-    void redirectLoop();
+    void unmeasurablePages_data();
+    void unmeasurablePages();
     void decoding_data();
     void decoding();
+    void page50MB_data();
     void page50MB();
     void hostileMarkup_data();
     void hostileMarkup();
@@ -290,28 +300,79 @@ void TestFaults::dripPastReadTimeout() {
     QCOMPARE(outcome.rows[1].msg, Finished(url));
 }
 
-void TestFaults::redirectLoop() {
+void TestFaults::unmeasurablePages_data() {
+    QTest::addColumn<QByteArray>("response");
+    QTest::addColumn<int>("connections"); // requests the fetch makes
+    QTest::addColumn<QString>("reason");  // in the error row
+
     // A page that redirects to itself: 14 redirects are followed, and the fifteenth redirect
-    // response is the page, with its own status and body.
-    TestFaultServer server([](TFaultConnection& c) {
+    // response, which still points on, ends the fetch without the page.
+    const QByteArray moved = "<html><head><title>Moved</title></head><body>Again</body></html>";
+    QTest::addRow("redirect chain past the limit")
+        << Head("302 Found", "Location: /page.html\r\nContent-Type: text/html\r\nContent-Length: " +
+                                 QByteArray::number(moved.size()) + "\r\n") +
+               moved
+        << 15 << "More than 14 redirects";
+    // A refresh to an address that is no web page: nothing is followed or measured.
+    const auto refresh = [](const QByteArray& target) {
+        return Page("<html><head><title>Refresh</title><meta http-equiv=\"refresh\" content=\"0; url=" +
+                    target + "\"></head><body>Text of the refresh page</body></html>");
+    };
+    QTest::addRow("meta refresh to javascript:")
+        << refresh("javascript:alert(document.cookie)") << 1 << "Meta refresh to a javascript: address";
+    QTest::addRow("meta refresh to JavaScript: with character references")
+        << refresh("&#x4A;ava&#83;cript:void(0)") << 1 << "Meta refresh to a javascript: address";
+    QTest::addRow("meta refresh to data:")
+        << refresh("data:text/html,<p>x</p>") << 1 << "Meta refresh to a data: address";
+    QTest::addRow("meta refresh to no address") << refresh("") << 1 << "Meta refresh without a target URL";
+    QTest::addRow("meta refresh to ftp:")
+        << refresh("ftp://127.0.0.1/page.html") << 1 << "Meta refresh to a ftp: address";
+    // Compressed bytes sent without their Content-Encoding: a gzip header, then deflate data.
+    const QByteArray text = Repeated("<p>Some text of a page, compressed. </p>", 2000);
+    const QByteArray deflated = qCompress(text).mid(4 + 2).chopped(4);
+    const QByteArray gzip = QByteArray::fromHex("1f8b0800000000000003") + deflated + QByteArray(8, '\0');
+    QTest::addRow("gzip bytes without Content-Encoding")
+        << Page(gzip, "text/html; charset=utf-8") << 1 << "The body is not text";
+    QByteArray binary(64 * 1024, '\0');
+    quint32 seed = 12345;
+    for (qsizetype i = 0; i < binary.size(); i += 3) {
+        seed = seed * 1103515245u + 12345u;
+        binary[i] = char(seed >> 24);
+    }
+    QTest::addRow("binary with NULs")
+        << Page(binary, "application/octet-stream") << 1 << "The body is not text";
+    QTest::addRow("binary behind an HTML head")
+        << Page("<html><head><title>x</title></head><body>" + binary, "text/html") << 1
+        << "The body is not text";
+}
+
+void TestFaults::unmeasurablePages() {
+    QFETCH(QByteArray, response);
+    QFETCH(int, connections);
+    QFETCH(QString, reason);
+
+    TestFaultServer server([&](TFaultConnection& c) {
         c.ReadRequestHead();
-        const QByteArray body = "<html><head><title>Moved</title></head><body>Again</body></html>";
-        c.Send(Head("302 Found", "Location: /loop.html\r\nContent-Type: text/html\r\nContent-Length: " +
-                                     QByteArray::number(body.size()) + "\r\n") +
-               body);
+        c.Send(response);
     });
-    const QString url = server.url(QStringLiteral("/loop.html"));
+    const QString url = server.url(QStringLiteral("/page.html"));
     const qint64 heap = HeapInUse();
     TOutcome outcome = Analyse(log, url);
 
+    // A failed page: no status, nothing measured, an error row that says why, no completion.
     CheckDelivered(outcome);
-    QCOMPARE(server.connections(), 15);
-    QCOMPARE(outcome.record->RespCode, 302);
-    QCOMPARE(outcome.record->sitetitle, QStringLiteral("Moved"));
-    QCOMPARE(outcome.record->plaintext, QStringLiteral("Again"));
+    QCOMPARE(server.connections(), connections);
+    QCOMPARE(outcome.record->RespCode, -1);
+    QVERIFY(outcome.record->sitetitle.isEmpty());
+    QVERIFY(outcome.record->plaintext.isEmpty());
+    QCOMPARE(outcome.record->plaintext_chars, 0);
+    QCOMPARE(outcome.record->plaintext_words, 0);
+    QVERIFY(outcome.record->metainfo.isEmpty());
     QCOMPARE(outcome.rows.size(), 2);
-    QCOMPARE(outcome.rows[1].type, lmtInfo);
-    QCOMPARE(outcome.rows[1].msg, Finished(url));
+    QCOMPARE(outcome.rows[0].msg, Started(url));
+    QCOMPARE(outcome.rows[1].type, lmtError);
+    QCOMPARE(outcome.rows[1].msg, FetchFailed(url));
+    QVERIFY2(outcome.rows[1].except.contains(reason), qPrintable(outcome.rows[1].except));
     outcome.record.reset();
     log.clear();
     QTRY_VERIFY_WITH_TIMEOUT(HeapInUse() - heap < kHeapSlack, 3000);
@@ -346,6 +407,19 @@ void TestFaults::decoding_data() {
                                               << QByteArray("<title>a\xff\xfe"
                                                             "b</title>")
                                               << QStringLiteral("aяюb");
+    // A stray control character is no reason to take a page for binary data (the parser reads
+    // it as a replacement character), nor is UTF-16, whose ASCII letters come with NUL bytes.
+    QTest::addRow("stray control characters in a text")
+        << QByteArray("text/html; charset=utf-8")
+        << "<title>a\x01"
+           "b</title><p>" +
+               Repeated("text ", 100) + QByteArray("\x02\x00</p>", 6)
+        << QStringLiteral("a\uFFFDb");
+    QTest::addRow("UTF-16 with its byte-order mark")
+        << QByteArray("text/html")
+        << QByteArray("\xFF\xFE") +
+               QByteArray(reinterpret_cast<const char*>(u"<title>Привет</title><p>x</p>"), 29 * 2)
+        << privet;
 }
 
 void TestFaults::decoding() {
@@ -368,17 +442,35 @@ void TestFaults::decoding() {
     QCOMPARE(outcome.rows[1].msg, Finished(url));
 }
 
+void TestFaults::page50MB_data() {
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<qsizetype>("keptBytes"); // of the page as sent
+    QTest::addRow("cut at MaxPageMB's default") << QByteArray("[General]\r\n") << qsizetype(16 * 1024 * 1024);
+    QTest::addRow("whole under MaxPageMB=64") << QByteArray("[General]\r\nMaxPageMB=64\r\n") << qsizetype(-1);
+}
+
 void TestFaults::page50MB() {
-    // Ten million words in one paragraph: 50 MB of markup, fetched, parsed and measured whole,
-    // the text kept only up to its cap; once the record is freed, none of it stays behind.
+    QFETCH(QByteArray, config);
+    QFETCH(qsizetype, keptBytes);
+    // Ten million words in one paragraph: 50 MB of markup, fetched, parsed and measured up to
+    // the page size limit, the text kept only up to its cap; once the record is freed, none of
+    // it stays behind.
+    this->config.write(config);
     constexpr int kWords = 10 * 1024 * 1024;
-    QByteArray body = "<html><head><title>Big</title></head><body><p>";
+    const QByteArray start = "<html><head><title>Big</title></head><body><p>";
+    QByteArray body = start;
     body.reserve(kWords * 5 + 64);
     for (int i = 0; i < kWords; ++i)
         body += "word ";
     body += "</p></body></html>";
     QVERIFY(body.size() >= 50 * 1024 * 1024);
+    // The paragraph's text as far as the page is read: whole words, and a cut one at the end.
+    const QByteArray text = keptBytes < 0 ? QByteArray("word ").repeated(kWords)
+                                          : body.mid(start.size(), keptBytes - start.size());
+    const int words = int(text.count("word ") + (text.endsWith(' ') ? 0 : 1));
+    const int chars = int(text.trimmed().size());
     const QByteArray response = Page(body, "text/html");
+    body.clear();
     TestFaultServer server([&](TFaultConnection& c) {
         c.ReadRequestHead();
         c.Send(response);
@@ -390,25 +482,25 @@ void TestFaults::page50MB() {
     CheckDelivered(outcome);
     QCOMPARE(outcome.record->RespCode, 200);
     QCOMPARE(outcome.record->sitetitle, QStringLiteral("Big"));
-    QCOMPARE(outcome.record->plaintext_words, kWords);
-    QCOMPARE(outcome.record->plaintext_chars, kWords * 5 - 1);
+    QCOMPARE(outcome.record->plaintext_words, words);
+    QCOMPARE(outcome.record->plaintext_chars, chars);
     // Only the first MaxTextChars characters stay for the views and the analysis.
     QCOMPARE(outcome.record->plaintext.size(), qsizetype(SettingsKeys::MaxTextChars.defaultValue));
     QVERIFY(outcome.record->plaintext.startsWith(QStringLiteral("word word ")));
-    QCOMPARE(outcome.rows.size(), 2);
-    QCOMPARE(outcome.rows[1].msg, Finished(url));
+    // A cut page says so in a warning row before it is measured.
+    QCOMPARE(outcome.rows.size(), keptBytes < 0 ? 2 : 3);
+    if (keptBytes >= 0) {
+        QCOMPARE(outcome.rows[1].type, lmtWarning);
+        QCOMPARE(outcome.rows[1].msg, MeasuredInPart(url));
+        QVERIFY2(outcome.rows[1].except.contains(QStringLiteral("beyond the first 16.0 MiB")),
+                 qPrintable(outcome.rows[1].except));
+    }
+    QCOMPARE(outcome.rows.last().msg, Finished(url));
     outcome.record.reset();
     log.clear();
     QTRY_VERIFY2_WITH_TIMEOUT(HeapInUse() - heap < kHeapSlack,
                               qPrintable(QString::number(HeapInUse() - heap)), 3000);
-}
-
-QByteArray Repeated(const QByteArray& piece, qsizetype count) {
-    QByteArray out;
-    out.reserve(piece.size() * count);
-    for (qsizetype i = 0; i < count; ++i)
-        out += piece;
-    return out;
+    this->config.write("[General]\r\n");
 }
 
 void TestFaults::hostileMarkup_data() {
@@ -425,7 +517,7 @@ void TestFaults::hostileMarkup_data() {
         << QByteArray("<div>") << qsizetype(100000) << QByteArray("deep text") << "nested deeper than 400";
     QTest::addRow("1,000,000 nested div")
         << QByteArray("<div>") << qsizetype(1000000) << QByteArray("deep text") << "nested deeper than 400";
-    QTest::addRow("50 MB of nested div") << QByteArray("<div>") << qsizetype(50 * 1000 * 1000 / 5)
+    QTest::addRow("15 MB of nested div") << QByteArray("<div>") << qsizetype(15 * 1000 * 1000 / 5)
                                          << QByteArray("deep text") << "nested deeper than 400";
     QTest::addRow("1,000,000 attributes") << QByteArray("a%1=1 ") << qsizetype(1000000)
                                           << QByteArray(">deep text") << "more than 400 attributes";

@@ -144,15 +144,17 @@ void TestHttpClient::redirectLimit_data() {
     QTest::addColumn<int>("hops");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("body");
-    QTest::addRow("14 redirects are followed") << 14 << 200 << QStringLiteral("end");
-    // The fifteenth redirect response is the final one, with its own status and body.
-    QTest::addRow("the 15th redirect is final") << 15 << 302 << QStringLiteral("redirect 14");
+    QTest::addColumn<int>("errors");
+    QTest::addRow("14 redirects are followed") << 14 << 200 << QStringLiteral("end") << 0;
+    // The fifteenth redirect response, which still points on, ends the fetch without a page.
+    QTest::addRow("the 15th redirect fails the fetch") << 15 << -1 << QString() << 1;
 }
 
 void TestHttpClient::redirectLimit() {
     QFETCH(int, hops);
     QFETCH(int, status);
     QFETCH(QString, body);
+    QFETCH(int, errors);
     LogCollector log;
     TestHttpServer server;
     server.Get("/r", [hops](const httplib::Request& req, httplib::Response& res) {
@@ -169,7 +171,7 @@ void TestHttpClient::redirectLimit() {
     QCOMPARE(r.status, status);
     QCOMPARE(r.body, body);
     QCOMPARE(server.requests().size(), 15);
-    QCOMPARE(log.errors().size(), 0);
+    QCOMPARE(log.errors().size(), errors);
 }
 
 void TestHttpClient::metaRefreshFollowedOnce() {
@@ -206,9 +208,9 @@ void TestHttpClient::refreshWithoutEqualsFails() {
     server.Serve("/next.html", "next");
     const THttpResult r = RunGetPage(QStringLiteral("Google"), server.url(QStringLiteral("/start.html")));
     QVERIFY(r.body.isEmpty());
-    QCOMPARE(r.status, 200);
+    QCOMPARE(r.status, -1); // the first page was only the refresh: nothing to measure
     QCOMPARE(log.rows().size(), 1);
-    QCOMPARE(log.rows()[0].msg, ErrorPrefix);
+    QCOMPARE(log.rows()[0].msg, ErrorPrefix + server.url(QStringLiteral("/start.html")));
     QCOMPARE(server.requests().size(), 1);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Semaphore.h"
 #include "results/RunController.h"
+#include "settings/TOptions.h"
 #include "support/RunWait.h"
 #include "support/TempConfig.h"
 #include "support/TestEngineParser.h"
@@ -77,6 +78,7 @@ private slots:
     void logIntake();
     void concurrentSenders();
     void emptyPhraseList();
+    void noPauseAfterLastPhrase();
     void fullRun();
     void failingPageAnalysis();
     void startFinishCycle();
@@ -276,6 +278,18 @@ void TestRunController::emptyPhraseList() {
     QCOMPARE(c.MainTable().Active(), true);
 }
 
+void TestRunController::noPauseAfterLastPhrase() {
+    // The longest pause the settings allow (about 25 days): a run that waited it after its one
+    // phrase would never end within the bound below.
+    TFixture f(TOptions::MaxFreqRequests);
+    TRunController& c = *f.controller;
+    QCOMPARE(c.Options().FreqRequests(), TOptions::MaxFreqRequests);
+    QVERIFY(c.Start({QStringLiteral("only")}));
+    QVERIFY(WaitIdle(c, 20000));
+    QTRY_VERIFY(f.log().contains(Completed(kGoogle)) && f.log().contains(Completed(kYandex)));
+    QCOMPARE(c.MainTable().RecordCount(), 4);
+}
+
 void TestRunController::fullRun() {
     TEngineScript script;
     script.resultsPerPhrase = 3;
@@ -297,12 +311,10 @@ void TestRunController::fullRun() {
         }
         QCOMPARE(collecting, (QStringList{Collecting(engine, phrases[0]), Collecting(engine, phrases[1]),
                                           Collecting(engine, phrases[2])}));
-        // The interval follows every phrase, the last one included (lower bounds only).
+        // The interval separates every two phrases (lower bounds only).
         const QList<QDateTime> starts = f.logTimes(QStringLiteral("Сбор выдачи ") + engine);
-        const QDateTime done = f.logTimes(Completed(engine)).value(0);
         QVERIFY(starts[0].msecsTo(starts[1]) >= 990);
         QVERIFY(starts[1].msecsTo(starts[2]) >= 990);
-        QVERIFY(starts[2].msecsTo(done) >= 990);
         QVERIFY(log.indexOf(Completed(engine)) >
                 log.lastIndexOf(
                     QRegularExpression(QStringLiteral("^") + engine + QStringLiteral(". Парсинг сайта"))));

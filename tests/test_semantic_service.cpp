@@ -141,8 +141,9 @@ private:
 
 // Sends a request head and its body while reading the answer, as a client that keeps on
 // sending after the service has answered does. The status, or 0 / -1 as RawClient::status.
-int exchange(int port, const QByteArray& head, const QByteArray& body, bool endSending = false) {
-    RawClient client(port);
+int exchange(int port, const QByteArray& head, const QByteArray& body, bool endSending = false,
+             const char* source = "127.0.0.1") {
+    RawClient client(port, source);
     if (!client.connected)
         return -2;
     std::thread sender([&] {
@@ -232,6 +233,7 @@ private slots:
     void slowClients_data();
     void slowClients();
     void slowClientsLeaveRoomForOthers();
+    void slowHeadsFromTwoAddressesLeaveAWorker();
     void replyTablesAreCapped();
     void digestPiecesAreMadeOnce();
     void createdConfigIsPrivate();
@@ -568,6 +570,49 @@ void TestSemanticService::slowClientsLeaveRoomForOthers() {
     QVERIFY2(waited < 1000, qPrintable(QString::number(waited)));
     QCOMPARE(refused.load(), 4);
     QCOMPARE(cutOff.load(), 4); // by the head's deadline, well before their 5 s of dripping
+}
+
+void TestSemanticService::slowHeadsFromTwoAddressesLeaveAWorker() {
+    // Four clients from each of two addresses, as many as the service has workers, each sending
+    // a header line every 300 ms and coming back as soon as it is cut off. The head's deadline
+    // (5 s) alone would keep a prompt client waiting for it; the last worker is kept for new
+    // clients, so it is answered at once.
+    THttpGuardLimits limits = testLimits();
+    limits.headDeadline = THttpGuardLimits().headDeadline;
+    QCOMPARE(limits.connectionsPerClient * 2, limits.workers);
+    TSemanticServer server([] { return kSecret; }, limits);
+    QVERIFY(server.Start(QStringLiteral("127.0.0.1"), 0));
+    std::atomic<bool> done{false};
+    std::atomic<int> connections{0};
+    std::vector<std::thread> slow;
+    for (int c = 0; c < limits.workers; ++c) {
+        slow.emplace_back([&, port = server.Port(), source = c % 2 ? "127.0.0.2" : "127.0.0.1"] {
+            while (!done) {
+                RawClient client(port, source);
+                ++connections;
+                client.send("POST " + SemanticServicePath().toUtf8() + " HTTP/1.1\r\n");
+                for (int i = 0; !done && !client.ended(); ++i) {
+                    client.send("X-Slow-" + QByteArray::number(i) + ": 1\r\n");
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    }
+    QTRY_VERIFY(connections >= limits.workers);
+    QTest::qSleep(300); // every worker has one by now
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray body = validForm();
+    const int status =
+        exchange(server.Port(), requestHead(lengthHeader(body.size())), body, false, "127.0.0.3");
+    const qint64 waited = timer.elapsed();
+    done = true;
+    for (std::thread& t : slow)
+        t.join();
+    QCOMPARE(status, 200);
+    // Well under the head's deadline, which the slow clients would otherwise make it wait.
+    QVERIFY2(waited < 2500, qPrintable(QString::number(waited)));
 }
 
 void TestSemanticService::replyTablesAreCapped() {

@@ -106,10 +106,39 @@ QString DecodeBody(const QByteArray& body, const QByteArray& contentType) {
     if (decoder)
         return decoder->decode(body);
 
-    QStringDecoder utf8(QStringConverter::Utf8);
-    QString text = utf8(body);
-    if (!utf8.hasError())
-        return text;
+    // Checked before decoding, so that a page in windows-1251 is decoded once, not twice.
+    if (QByteArrayView(body).isValidUtf8())
+        return QString::fromUtf8(body);
     QStringDecoder cp1251("windows-1251");
-    return cp1251.isValid() ? cp1251.decode(body) : text;
+    return cp1251.isValid() ? cp1251.decode(body) : QString::fromUtf8(body);
+}
+
+bool IsTextBody(QStringView text) {
+    constexpr qsizetype kSample = 4096;
+    const QStringView sample = text.left(kSample);
+    qsizetype binary = 0;
+    for (const QChar c : sample) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\f' && u != u'\r' && u != 0x1B)
+            ++binary;
+    }
+    return binary * 100 <= sample.size();
+}
+
+QByteArray CutBody(QByteArray body, qsizetype maxBytes) {
+    if (maxBytes <= 0 || body.size() <= maxBytes)
+        return body;
+    qsizetype keep = maxBytes;
+    const bool utf16 = body.startsWith("\xFF\xFE") || body.startsWith("\xFE\xFF");
+    if (utf16) {
+        keep &= ~qsizetype(1);
+    } else {
+        // Back to the lead byte of a UTF-8 sequence the cut would split (at most three steps,
+        // so that other charsets lose nothing they need).
+        for (int step = 0; step < 3 && keep > 0 && (uchar(body[keep]) & 0xC0) == 0x80; ++step)
+            --keep;
+    }
+    body.truncate(keep);
+    body.squeeze();
+    return body;
 }

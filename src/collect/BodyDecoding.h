@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 // The charset a Content-Type header declares ("text/html; charset=koi8-r" -> "koi8-r"),
 // empty when it declares none.
@@ -19,3 +20,15 @@ bool IsHtmlContentType(const QByteArray& contentType);
 // UTF-8, else windows-1251 (the legacy default of Russian-language browsers). An unknown
 // charset name falls through to the next source instead of failing.
 QString DecodeBody(const QByteArray& body, const QByteArray& contentType);
+
+// Whether a decoded body reads as text. Binary data (compressed bytes sent without their
+// Content-Encoding, an image, a file padded with NULs) decodes, in any charset that keeps
+// ASCII, to control characters that no text has: U+0000 to U+0008, U+000B, U+000E to U+001A
+// and U+001C to U+001F. A body is text when at most 1 in 100 of its first 4,096 characters
+// are such, so that a stray one in a real page does not fail it.
+bool IsTextBody(QStringView text);
+
+// `body` cut to at most `maxBytes` bytes (no cut when it is not longer or `maxBytes` is 0 or
+// less), without splitting a UTF-8 sequence or a UTF-16 code unit; the buffer is given back
+// to the system when cut.
+QByteArray CutBody(QByteArray body, qsizetype maxBytes);

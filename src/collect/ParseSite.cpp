@@ -2,12 +2,16 @@
 
 #include "collect/LogMessages.h"
 #include "collect/PageRenderer.h"
+#include "collect/RequestProfiles.h"
 #include "pages/PageExtraction.h"
 #include "platform/HtmlDocument.h"
 #include "platform/LogData.h"
 #include "platform/Semaphore.h"
+#include "settings/FetchSettings.h"
 #include "settings/RenderSettings.h"
 #include "settings/Settings.h"
+
+#include <QSemaphore>
 
 #include <exception>
 
@@ -25,6 +29,58 @@ QString DescribeCuts(const TMarkupCuts& cuts) {
         parts << QStringLiteral("more than %1 formatting elements open at once").arg(limits.maxFormatting);
     return QStringLiteral("Left out: ") + parts.join(QStringLiteral("; "));
 }
+
+QString DescribeSizeCut(qsizetype maxPageBytes, qsizetype cutBytes) {
+    const auto mib = [](qsizetype bytes) {
+        return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1);
+    };
+    return QStringLiteral("Left out: the markup beyond the first %1 MiB ([General] MaxPageMB), %2 MiB")
+        .arg(mib(maxPageBytes), mib(cutBytes));
+}
+
+// Pages of more markup than kLargePageUnits UTF-16 code units parse under one shared budget of
+// kLargePagesBudget units, a page taking its size (at most the whole budget): a large page's
+// tree costs many times its markup, so a phrase of several huge pages parses them one or two
+// at a time while ordinary pages never wait.
+constexpr qsizetype kLargePageUnits = 1024 * 1024;
+constexpr qsizetype kLargePagesBudget = 16 * 1024 * 1024;
+constexpr int kUnitsPerPermit = 1024;
+
+QSemaphore& LargePagesBudget() {
+    static QSemaphore budget(int(kLargePagesBudget / kUnitsPerPermit));
+    return budget;
+}
+
+// The share of the budget one page analysis holds, given back when it goes. A page analysis
+// thread waits for it; the stop flag ends the wait, and the page is then not measured.
+class TLargePageTicket final {
+public:
+    TLargePageTicket(qsizetype units, const TStopFlag& stop) {
+        if (units <= kLargePageUnits) {
+            held = true;
+            return;
+        }
+        permits = int(qMin(units, kLargePagesBudget) / kUnitsPerPermit);
+        while (!stop.load()) {
+            if (LargePagesBudget().tryAcquire(permits, 100)) {
+                held = true;
+                return;
+            }
+        }
+        permits = 0;
+    }
+    ~TLargePageTicket() {
+        if (permits > 0)
+            LargePagesBudget().release(permits);
+    }
+    Q_DISABLE_COPY_MOVE(TLargePageTicket)
+
+    bool Held() const { return held; }
+
+private:
+    int permits = 0;
+    bool held = false;
+};
 
 } // namespace
 
@@ -48,14 +104,14 @@ THttpResult TParser::RenderPage(IPageRenderer& renderer, const QString& url, TRe
     return AsFetched(rendered);
 }
 
-THttpResult TParser::FetchForAnalysis(const QString& url) {
+THttpResult TParser::FetchForAnalysis(const QString& url, qsizetype maxPageBytes) {
     if (!RenderPagesInBrowser())
-        return GetPage(url);
+        return RunGetPage(Name(), url, &StopFlag(), maxPageBytes);
     IPageRenderer* renderer = PageRenderer();
     if (!renderer) {
         if (!renderFallbackLogged.exchange(true))
             SendToLog(lmtWarning, LogMessages::RenderUnavailable());
-        return GetPage(url);
+        return RunGetPage(Name(), url, &StopFlag(), maxPageBytes);
     }
     TRenderedPage rendered;
     THttpResult page = RenderPage(*renderer, url, rendered);
@@ -73,27 +129,46 @@ void TParser::ParseSite(TSiteInfo* Sender) {
     const QString url = record->url;
     SendToLog(lmtInfo, LogMessages::PageStarted(Name(), url));
 
+    const qsizetype maxPageBytes = MaxPageBytes();
     QString body;
+    qsizetype cutBytes = 0;
     try {
-        const THttpResult page = FetchForAnalysis(url);
+        THttpResult page = FetchForAnalysis(url, maxPageBytes);
         record->RespCode = page.status;
-        body = page.body;
+        body = std::move(page.body);
+        cutBytes = page.bodyBytesCut;
     } catch (const std::exception& e) {
         // GetPage reports its own failures; this catches anything it could not.
         SendToLog(lmtError, LogMessages::PageFailed(url), QString::fromUtf8(e.what()));
     }
+    // A rendered page comes as text: the same limit, in UTF-16 code units.
+    if (body.size() > maxPageBytes) {
+        const qsizetype keep = maxPageBytes - (body.at(maxPageBytes - 1).isHighSurrogate() ? 1 : 0);
+        cutBytes = (body.size() - keep) * 2;
+        body.truncate(keep);
+        body.squeeze();
+    }
+    if (cutBytes > 0 && !body.isEmpty() && !StopRequested())
+        SendToLog(lmtWarning, LogMessages::PageMarkupCut(Name(), url),
+                  DescribeSizeCut(maxPageBytes, cutBytes));
 
     bool extracted = false;
     if (!body.isEmpty() && !StopRequested()) {
         try {
-            // The tag pairs go into the record only at the end, so a failure part-way leaves
-            // the texts measured so far and an empty tag list.
-            THtmlDocument document;
-            document.write(body, TMarkupLimits::PageAnalysis());
-            if (document.cuts().any())
-                SendToLog(lmtWarning, LogMessages::PageMarkupCut(Name(), url), DescribeCuts(document.cuts()));
-            ExtractPageFields(*record, document, ReadSetting(SettingsKeys::MaxTextChars));
-            extracted = true;
+            const TLargePageTicket ticket(body.size(), StopFlag());
+            if (ticket.Held()) {
+                // The tag pairs go into the record only at the end, so a failure part-way
+                // leaves the texts measured so far and an empty tag list.
+                THtmlDocument document;
+                document.write(body, TMarkupLimits::PageAnalysis());
+                // The document keeps its own UTF-8 copy; the text is not needed any more.
+                body = QString();
+                if (document.cuts().any())
+                    SendToLog(lmtWarning, LogMessages::PageMarkupCut(Name(), url),
+                              DescribeCuts(document.cuts()));
+                ExtractPageFields(*record, document, ReadSetting(SettingsKeys::MaxTextChars));
+                extracted = true;
+            }
         } catch (const std::exception& e) {
             SendToLog(lmtError, LogMessages::PageFailed(url), QString::fromUtf8(e.what()));
         }

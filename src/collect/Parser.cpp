@@ -17,7 +17,14 @@ TParser::~TParser() = default;
 void TParser::GetResult(const TKeywords* Sender) {
     isComplete = false;
     renderFallbackLogged = false;
+    bool first = true;
     for (const QString& phrase : Sender->words) {
+        // The pause separates two phrases' queries: none before the first, none after the
+        // last. Read at every phrase: the Options dialog may change it during a run. The stop
+        // flag ends it at once.
+        if (!first)
+            Delay(host->Options().FreqRequests() * 1000, &StopFlag());
+        first = false;
         if (StopRequested())
             return; // closing: no watcher, the owner is draining the pool
         SendToLog(lmtInfo, LogMessages::CollectingPhrase(Name(), phrase));
@@ -28,8 +35,6 @@ void TParser::GetResult(const TKeywords* Sender) {
             // run without its watcher, or the run would never finish.
             SendToLog(lmtError, LogMessages::EngineFailed(Name(), phrase), QString::fromUtf8(e.what()));
         }
-        // Read at every phrase: the Options dialog may change it during a run.
-        Delay(host->Options().FreqRequests() * 1000, &StopFlag());
     }
     if (StopRequested())
         return;

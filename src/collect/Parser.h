@@ -25,6 +25,8 @@ struct THttpResult {
     // the last response (names lower-cased).
     QString finalUrl;
     QList<QPair<QByteArray, QByteArray>> headers;
+    // Bytes of the body left out by the caller's size limit (the page analysis's MaxPageMB).
+    qsizetype bodyBytesCut = 0;
 };
 
 // Base of the Google and Yandex parsers and of the semantic client: the collection run, the
@@ -87,7 +89,8 @@ private:
     void CompletionWatcher();
     // The page of a result as the page analysis measures it: fetched, or rendered by the
     // embedded browser when [Pages] Render asks for it and the program has one.
-    THttpResult FetchForAnalysis(const QString& url);
+    // `maxPageBytes` bounds the body of a fetched page (THttpResult::bodyBytesCut).
+    THttpResult FetchForAnalysis(const QString& url, qsizetype maxPageBytes);
     IParserHost* host;
     QString name;
     TSharedText domain;

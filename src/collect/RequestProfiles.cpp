@@ -9,7 +9,10 @@
 #include "settings/FetchSettings.h"
 #include "settings/Settings.h"
 
+#include <QUrl>
+
 #include <exception>
+#include <optional>
 
 const char GetPageUserAgent[] = "Mozilla/5.0 (Windows NT 6.3; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) "
                                 "Chrome/57.0.2987.133 Safari/537.36";
@@ -34,23 +37,87 @@ void TakeResponseDetails(THttpResult& result, const THttpResponse& response) {
     }
 }
 
+// A page that was fetched but cannot be measured: logged, and failed (status -1, no body),
+// so that no average counts it.
+THttpResult FailedPage(const QString& name, const QString& url, THttpResult result, const QString& why) {
+    LogRequestError(name, url, why);
+    result.status = -1;
+    result.body.clear();
+    return result;
+}
+
+bool IsRedirectStatus(qint32 status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool HasHeader(const THttpResponse& response, const QByteArray& name) {
+    for (const auto& [key, value] : response.headers) {
+        if (key == name)
+            return true;
+    }
+    return false;
+}
+
+// Takes the body of a response that arrived whole into `result`: cut to `maxBodyBytes` (0: the
+// whole body), then decoded. False, with the page failed and logged, when there is nothing to
+// measure: the client stopped following the redirects (a chain past its limit ends on a
+// redirect that still points on) or the body is not text.
+bool TakeBody(const QString& name, const QString& url, THttpResponse& response, THttpResult& result,
+              qsizetype maxBodyBytes) {
+    if (IsRedirectStatus(response.status) && HasHeader(response, "location")) {
+        result = FailedPage(name, url, std::move(result),
+                            QStringLiteral("More than %1 redirects, the page was not reached (last: %2)")
+                                .arg(TCustomIdHTTP::MaxRedirects)
+                                .arg(response.statusLine));
+        return false;
+    }
+    const qsizetype sent = response.body.size();
+    // Moved out, so that the cut gives the rest of the buffer back before the decoding.
+    const QByteArray kept = CutBody(std::move(response.body), maxBodyBytes);
+    result.bodyBytesCut = sent - kept.size();
+    result.body = DecodeBody(kept, response.contentType);
+    if (!IsTextBody(result.body)) {
+        result = FailedPage(name, url, std::move(result),
+                            QStringLiteral("The body is not text (binary data, Content-Type \"%1\"), "
+                                           "nothing measured")
+                                .arg(QString::fromLatin1(response.contentType)));
+        return false;
+    }
+    return true;
+}
+
+// Whether a URL or reference names a scheme other than http and https ("javascript:",
+// "data:", "ftp:"); a relative reference names none.
+std::optional<QString> ForeignScheme(const QString& reference) {
+    const QString scheme = QUrl(reference).scheme().toLower();
+    if (scheme.isEmpty() || scheme == u"http" || scheme == u"https")
+        return std::nullopt;
+    return scheme;
+}
+
 // The page behind a meta refresh, fetched with the same client. `first` is the response that
-// asked for it; the refresh target is not encoded again and not checked for a refresh.
+// asked for it; the refresh target is not encoded again and not checked for a refresh. A
+// refresh that leads nowhere fails the page: the first response's body was only the refresh.
 THttpResult FollowRefresh(const QString& name, TCustomIdHTTP& client, const THttpResponse& first,
-                          const QString& target) {
+                          const QString& target, qsizetype maxBodyBytes) {
     THttpResult result;
     TakeResponseDetails(result, first);
-    if (target.isEmpty()) {
-        LogRequestError(name, target, QStringLiteral("Meta refresh without a target URL"));
-        return result;
+    if (target.isEmpty())
+        return FailedPage(name, first.effectiveUrl, std::move(result),
+                          QStringLiteral("Meta refresh without a target URL"));
+    if (const std::optional<QString> scheme = ForeignScheme(target)) {
+        return FailedPage(name, first.effectiveUrl, std::move(result),
+                          QStringLiteral("Meta refresh to a %1: address not followed").arg(*scheme));
     }
     QString resolveError;
     const QString url = TCustomIdHTTP::ResolveReference(first.effectiveUrl, target, &resolveError);
-    if (url.isEmpty()) {
-        LogRequestError(name, target, resolveError);
-        return result;
+    if (url.isEmpty())
+        return FailedPage(name, target, std::move(result), resolveError);
+    if (const std::optional<QString> scheme = ForeignScheme(url)) {
+        return FailedPage(name, first.effectiveUrl, std::move(result),
+                          QStringLiteral("Meta refresh to a %1: address not followed").arg(*scheme));
     }
-    const THttpResponse second = client.Get(url);
+    THttpResponse second = client.Get(url);
     TakeResponseDetails(result, second);
     if (second.failed) {
         // A transfer that broke off leaves the page without a status, whatever the first
@@ -60,27 +127,29 @@ THttpResult FollowRefresh(const QString& name, TCustomIdHTTP& client, const THtt
         LogRequestError(name, url, second.errorText);
         return result;
     }
-    result.body = DecodeBody(second.body, second.contentType);
+    TakeBody(name, url, second, result, maxBodyBytes);
     return result;
 }
 
 THttpResult GetPageUnguarded(const QString& name, const QString& url, QString& urlUnderWay,
-                             const TStopFlag* stop) {
+                             const TStopFlag* stop, qsizetype maxBodyBytes) {
     TCustomIdHTTP client(GetPageUserAgent, ProfileRequestOptions(stop));
     client.SetPageTimeout(std::chrono::seconds(PageTimeoutSeconds()));
     urlUnderWay = EncodeUrl(url);
-    const THttpResponse response = client.Get(urlUnderWay);
+    THttpResponse response = client.Get(urlUnderWay);
     THttpResult result;
     TakeResponseDetails(result, response);
     if (response.failed) {
         LogRequestError(name, urlUnderWay, response.errorText);
         return result;
     }
-    result.body = DecodeBody(response.body, response.contentType);
+    if (!TakeBody(name, urlUnderWay, response, result, maxBodyBytes))
+        return result;
     if (IsHtmlContentType(response.contentType)) {
         if (const std::optional<QString> target = FindRefreshTarget(result.body)) {
             urlUnderWay = *target;
-            return FollowRefresh(name, client, response, *target);
+            result.body.clear();
+            return FollowRefresh(name, client, response, *target, maxBodyBytes);
         }
     }
     return result;
@@ -88,10 +157,11 @@ THttpResult GetPageUnguarded(const QString& name, const QString& url, QString& u
 
 } // namespace
 
-THttpResult RunGetPage(const QString& name, const QString& url, const TStopFlag* stop) {
+THttpResult RunGetPage(const QString& name, const QString& url, const TStopFlag* stop,
+                       qsizetype maxBodyBytes) {
     QString urlUnderWay = url;
     try {
-        return GetPageUnguarded(name, url, urlUnderWay, stop);
+        return GetPageUnguarded(name, url, urlUnderWay, stop, maxBodyBytes);
     } catch (const std::exception& e) {
         LogRequestError(name, urlUnderWay, QString::fromUtf8(e.what()));
     } catch (...) {

@@ -8,8 +8,12 @@
 // come back as an empty body with the status code (-1 when no status line arrived).
 
 // Browser-like GET: URL encoding, charset decoding, one meta refresh followed.
-// `stop`, when given, aborts the transfer once set.
-THttpResult RunGetPage(const QString& name, const QString& url, const TStopFlag* stop = nullptr);
+// `stop`, when given, aborts the transfer once set. A body longer than `maxBodyBytes` (0: no
+// limit) is cut to that many bytes before it is decoded (THttpResult::bodyBytesCut says how
+// many went). A page with nothing to measure fails with status -1: a redirect chain past the
+// client's limit, a meta refresh to no http(s) address, a body that is not text.
+THttpResult RunGetPage(const QString& name, const QString& url, const TStopFlag* stop = nullptr,
+                       qsizetype maxBodyBytes = 0);
 
 // Form POST of "name=value" lines; the reply is decoded as UTF-8.
 THttpResult RunPostForm(const QString& name, const QString& url, const QStringList& fields,

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/HistoryMode.h"
 #include "app/VersionInfo.h"
+#include "platform/MemoryPolicy.h"
 #include "settings/ConfigFile.h"
 #include "ui/ChartBatch.h"
 #include "ui/GuiEntry.h"
@@ -76,6 +77,7 @@ int RunBatchWithBrowser(int& argc, char** argv, TBatchRequest request) {
 } // namespace
 
 int main(int argc, char** argv) {
+    KeepLargeAllocationsApart();
     const TCommandLine cmd = ParseCommandLine(Arguments(argc, argv));
     if (!cmd.error.isEmpty()) {
         Print(stderr,

@@ -80,8 +80,9 @@ bool waitFor(int fd, short events, Clock::time_point deadline) {
 // reads the head one byte at a time.
 class TGuardedStream final : public httplib::Stream {
 public:
-    TGuardedStream(int fd, const THttpGuardLimits& limits)
-        : fd(fd), limits(limits), deadline(Clock::now() + limits.headDeadline), budget(limits.maxHeadBytes) {}
+    // `headTime` bounds the whole request head.
+    TGuardedStream(int fd, const THttpGuardLimits& limits, std::chrono::milliseconds headTime)
+        : fd(fd), limits(limits), deadline(Clock::now() + headTime), budget(limits.maxHeadBytes) {}
 
     void BeginBody() { Limit(limits.bodyDeadline, limits.maxBodyBytes); }
     void BeginReply() { Limit(limits.replyDeadline, 0); }
@@ -203,6 +204,10 @@ TGuardedHttpServer::TGuardedHttpServer(const THttpGuardLimits& limits) : limits(
     // The library's own check, for a declared length; the stream enforces the rest.
     set_payload_max_length(limits.maxBodyBytes);
     set_keep_alive_max_count(1);
+    // A pool of a known size, so that a connection can tell whether it took the last worker.
+    new_task_queue = [workers = std::max(2, limits.workers)] {
+        return new httplib::ThreadPool(size_t(workers));
+    };
 }
 
 void TGuardedHttpServer::BeginBody() {
@@ -242,11 +247,14 @@ bool TGuardedHttpServer::process_and_close_socket(socket_t sock) {
         refuse(sock);
         return false;
     }
-    TGuardedStream stream(sock, limits);
+    // Counted from here to the end of this function, on this worker's thread.
+    const bool lastWorker = ++busyWorkers >= std::max(2, limits.workers);
+    TGuardedStream stream(sock, limits, lastWorker ? limits.reserveHeadDeadline : limits.headDeadline);
     currentStream = &stream;
     bool closed = false;
     const bool served = process_request(stream, true, closed, nullptr);
     currentStream = nullptr;
+    --busyWorkers;
     GiveSlot(client);
     // A client that ran out of time gets no more of it.
     if (stream.Stop() == THttpReadStop::Deadline) {

@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -13,9 +14,10 @@ enum class THttpReadStop { None, Deadline, TooLarge };
 
 // A cpp-httplib server that no client can hold for long or fill the memory of: every read and
 // write of a connection has a deadline and a byte budget, and one client address may only have
-// a few connections open. A connection serves one request (the answer says "Connection:
-// close"). The library's own limits cannot do this: its read time-out restarts with every
-// byte, and it reads chunked and compressed bodies without a limit.
+// a few connections open. The last free worker is kept for new clients: a connection that
+// takes it must send its head within a short time. A connection serves one request (the
+// answer says "Connection: close"). The library's own limits cannot do this: its read time-out restarts with
+// every byte, and it reads chunked and compressed bodies without a limit.
 //
 // Handlers run on the connection's worker thread; the static functions below act on the
 // connection that the calling thread serves, and do nothing on any other thread.
@@ -43,4 +45,6 @@ private:
     const THttpGuardLimits limits;
     std::mutex countsLock;
     std::map<std::string, int> openPerClient;
+    // Workers serving a connection now.
+    std::atomic<int> busyWorkers{0};
 };

@@ -5,8 +5,13 @@
 
 // How long and how much one connection may take of the text-semantic service.
 struct THttpGuardLimits {
-    // From the connection's start on a worker to the end of the request head.
-    std::chrono::milliseconds headDeadline{10000};
+    // From the connection's start on a worker to the end of the request head: the whole head,
+    // however steadily its lines come.
+    std::chrono::milliseconds headDeadline{5000};
+    // The same for a connection that took the last free worker. That worker is kept for new
+    // clients: a client that cannot send its head at once gives it back quickly, so that slow
+    // clients holding every other worker cannot keep a prompt one waiting.
+    std::chrono::milliseconds reserveHeadDeadline{1000};
     // From the handler's start to the end of the body.
     std::chrono::milliseconds bodyDeadline{60000};
     // From the answer being ready to its last byte sent.
@@ -19,4 +24,6 @@ struct THttpGuardLimits {
     size_t maxBodyBytes = 64u * 1024u * 1024u;
     // Connections one client address may have open at once; more are answered 503 at once.
     int connectionsPerClient = 4;
+    // Worker threads serving connections, the last free one kept as above (at least 2).
+    int workers = 8;
 };

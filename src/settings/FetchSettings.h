@@ -9,6 +9,13 @@
 // takes effect at the next page.
 qint32 PageTimeoutSeconds();
 
+// [General] MaxPageMB in bytes: the most markup of one page the page analysis reads (default
+// 16 MiB; below 1 MiB reads as the default, above 64 MiB, what a fetch may bring, as 64 MiB).
+// Read at every page.
+qsizetype MaxPageBytes();
+
 namespace FetchDefaults {
 constexpr qint32 PageTimeoutSeconds = SettingsKeys::PageTimeout.defaultValue;
+constexpr qint32 MaxPageMB = SettingsKeys::MaxPageMB.defaultValue;
+constexpr qint32 MaxPageMBLimit = 64;
 } // namespace FetchDefaults

@@ -32,6 +32,9 @@ inline constexpr TIntSetting PageTimeout{u"General", u"PageTimeout", 60};
 // The longest page text (visible text, title, metas, headings) kept for the views and the
 // analysis, in UTF-16 code units; the counts are always made on the whole text.
 inline constexpr TIntSetting MaxTextChars{u"General", u"MaxTextChars", 2'000'000};
+// The most markup of one page that the page analysis reads, in MiB (2^20 bytes as sent); the
+// rest is left out with a warning row. Below 1 reads as the default, above 64 as 64.
+inline constexpr TIntSetting MaxPageMB{u"General", u"MaxPageMB", 16};
 
 // [Google] and [Yandex]: how the query URL is built. "url" is read but never written.
 inline constexpr TTextSetting GoogleDomain{u"Google", u"Domain", u"google.ru"};

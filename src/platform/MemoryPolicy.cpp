@@ -1,0 +1,8 @@
+#include "platform/MemoryPolicy.h"
+
+#include <malloc.h>
+
+void KeepLargeAllocationsApart() {
+    // Setting the threshold also ends its automatic adjustment.
+    mallopt(M_MMAP_THRESHOLD, kLargeAllocationBytes);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+// Makes every allocation of kLargeAllocationBytes or more a mapping of its own, given back to
+// the system when it is freed. glibc otherwise raises its mapping threshold after the first
+// large block is freed (up to 32 MiB), so the buffers of a huge page (its body, its decoded
+// text, the parser's chunks) come from the worker thread's heap and stay with that heap once
+// freed: each worker that once analysed a huge page keeps hundreds of MiB. Smaller blocks, all
+// an ordinary page needs, come from the heaps as before. Called once, first thing in main.
+void KeepLargeAllocationsApart();
+
+inline constexpr int kLargeAllocationBytes = 4 * 1024 * 1024;
