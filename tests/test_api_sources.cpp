@@ -4,8 +4,8 @@
 
 #include "collect/GoogleParser.h"
 #include "collect/YandexParser.h"
-#include "collect/sources/ApiSource.h"
 #include "collect/sources/SourceError.h"
+#include "collect/sources/SourceFactory.h"
 #include "platform/StopFlag.h"
 #include "results/RunController.h"
 #include "settings/TOptions.h"
@@ -31,8 +31,8 @@ TSourceQuery QueryFor(const TempConfig& config, const FakeSearchApis& apis, cons
     TSourceQuery query;
     query.phrase = phrase;
     query.numResults = numResults;
-    query.yandex = engine == kYandex;
-    query.region = query.yandex ? QStringLiteral("213") : QString();
+    query.engine = engine == kYandex ? TEngine::Yandex : TEngine::Google;
+    query.region = query.engine == TEngine::Yandex ? QStringLiteral("213") : QString();
     query.params = LoadSourceParams(engine);
     return query;
 }
@@ -312,7 +312,7 @@ void TestApiSources::savedXmlAnswers() {
     TSourceQuery query;
     query.phrase = QStringLiteral("\"Fluquid Ltd\"");
     query.numResults = 7;
-    query.yandex = true;
+    query.engine = TEngine::Yandex;
     query.params = LoadSourceParams(kYandex);
     try {
         const QStringList got = Collect(query);

@@ -5,7 +5,7 @@
 #include "collect/PageRenderer.h"
 #include "collect/QueryMask.h"
 #include "collect/UrlEncoding.h"
-#include "collect/sources/ApiSource.h"
+#include "collect/sources/SourceFactory.h"
 #include "pages/TextMeasures.h"
 #include "platform/HtmlDocument.h"
 #include "platform/LogData.h"
@@ -48,7 +48,7 @@ void TEngineParser::GetDataFromApi(const QString& keyword, const TSourceParams& 
         query.phrase = keyword;
         query.numResults = Host() ? Host()->Options().NumResults() : TOptions::DefaultNumResults;
         query.region = Region();
-        query.yandex = markup.yandex;
+        query.engine = markup.engine;
         query.params = params;
         query.stop = &StopFlag();
         int num = 0;

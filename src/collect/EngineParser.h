@@ -1,5 +1,6 @@
 #pragma once
 
+#include "collect/Engines.h"
 #include "collect/Parser.h"
 #include "collect/sources/SerpItem.h"
 #include "settings/SourceSettings.h"
@@ -24,7 +25,7 @@ struct TEngineMarkup {
     QString descrClass;    // its class attribute, compared as a whole
     // The walk of today's markup, for a page on which the walk above finds no result.
     QList<TSerpItem> (*walkToday)(const THtmlDocument& document);
-    bool yandex; // which engine's API endpoints and templates the API sources use
+    TEngine engine; // which engine's API endpoints and templates the API sources use
 };
 
 // The steps that the Google and Yandex parsers share: get the phrase's organic results from

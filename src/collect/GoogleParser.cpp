@@ -1,7 +1,7 @@
 #include "collect/GoogleParser.h"
 
 #include "collect/Engines.h"
-#include "collect/sources/TodayMarkup.h"
+#include "collect/TodayMarkup.h"
 #include "platform/HtmlDocument.h"
 #include "settings/EngineSettings.h"
 #include "settings/SourceSettings.h"
@@ -16,8 +16,9 @@ bool acceptGoogleLink(const THtmlElement&, const THtmlElement& heading, const QS
     return href.contains(QLatin1String("http:")) || href.contains(QLatin1String("https:"));
 }
 
-const TEngineMarkup kGoogleMarkup{QStringLiteral("H3"), acceptGoogleLink, true, QStringLiteral("SPAN"),
-                                  QStringLiteral("st"), WalkGoogleToday,  false};
+const TEngineMarkup kGoogleMarkup{QStringLiteral("H3"),   acceptGoogleLink,     true,
+                                  QStringLiteral("SPAN"), QStringLiteral("st"), WalkGoogleToday,
+                                  TEngine::Google};
 
 } // namespace
 

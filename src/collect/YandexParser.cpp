@@ -1,7 +1,7 @@
 #include "collect/YandexParser.h"
 
 #include "collect/Engines.h"
-#include "collect/sources/TodayMarkup.h"
+#include "collect/TodayMarkup.h"
 #include "platform/HtmlDocument.h"
 #include "settings/EngineSettings.h"
 #include "settings/SourceSettings.h"
@@ -24,7 +24,7 @@ const TEngineMarkup kYandexMarkup{QStringLiteral("H2"),
                                   QStringLiteral("DIV"),
                                   QStringLiteral("text-container typo typo_text_m typo_line_m organic__text"),
                                   WalkYandexToday,
-                                  true};
+                                  TEngine::Yandex};
 
 } // namespace
 
