@@ -22,6 +22,10 @@
 namespace {
 
 const QString kGoogle = QStringLiteral("Google");
+// One organic result in DataForSEO's answer.
+const std::string kDataForSeoAnswer =
+    R"({"status_code":20000,"tasks":[{"status_code":20000,"result":[{"items":[)"
+    R"({"type":"organic","url":"http://example.org/","title":"T","description":"D"}]}]}]})";
 const QString kYandex = QStringLiteral("Yandex");
 
 // The source settings of `engine` as config.ini gives them to the parser.
@@ -70,6 +74,8 @@ private slots:
     void unreachableProviderNamesNoSecret();
     void wholeRun_data();
     void wholeRun();
+    void credentialsStayOnOrigin_data();
+    void credentialsStayOnOrigin();
 };
 
 void TestApiSources::results_data() {
@@ -410,6 +416,59 @@ void TestApiSources::wholeRun() {
     QCOMPARE(errors.size(), 2);
     QVERIFY2(errors.filter(googleSource + QStringLiteral(", HTTP 401")).size() == 1,
              qPrintable(errors.join(u'\n')));
+}
+
+// A provider that redirects a request carrying its credentials (Basic, Api-Key) elsewhere:
+// the request follows only within its origin, so the credentials reach no other port, host
+// or scheme, and the phrase fails naming the redirect.
+void TestApiSources::credentialsStayOnOrigin_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("sameOrigin");
+    QTest::addRow("dataforseo to another port") << QStringLiteral("dataforseo") << false;
+    QTest::addRow("yandex-cloud to another port") << QStringLiteral("yandex-cloud") << false;
+    QTest::addRow("dataforseo on its own origin") << QStringLiteral("dataforseo") << true;
+}
+
+void TestApiSources::credentialsStayOnOrigin() {
+    QFETCH(QString, source);
+    QFETCH(bool, sameOrigin);
+    const auto answer = [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(kDataForSeoAnswer, "application/json");
+    };
+    TestHttpServer other;
+    other.Post("/moved", answer);
+    TestHttpServer provider;
+    provider.Post("/moved", answer);
+    // The same host by address, on the other server's port: another origin.
+    const std::string target =
+        sameOrigin ? "/moved" : "http://127.0.0.1:" + std::to_string(other.port()) + "/moved";
+    provider.Post("/api", [target](const httplib::Request&, httplib::Response& res) {
+        res.status = 307;
+        res.set_header("Location", target);
+    });
+    TempConfig config;
+    config.write(QStringLiteral("[Yandex]\nSource=%1\nApiKey=k3y\nFolderId=b1g\nApiLogin=seo\n"
+                                "ApiPassword=pa55\nApiUrl=%2\n")
+                     .arg(source, provider.url(QStringLiteral("/api")))
+                     .toUtf8());
+    TSourceQuery query;
+    query.phrase = QStringLiteral("p");
+    query.engine = TEngine::Yandex;
+    query.params = LoadSourceParams(kYandex);
+    if (sameOrigin) {
+        QCOMPARE(Collect(query), QStringList{QStringLiteral("http://example.org/|T|D")});
+        QCOMPARE(provider.requests().size(), 2);
+        QVERIFY(provider.requests()[1].header("Authorization").startsWith("Basic "));
+        return;
+    }
+    try {
+        Collect(query);
+        QFAIL("the redirect was followed");
+    } catch (const ESourceError& e) {
+        const QString text = QString::fromUtf8(e.what());
+        QVERIFY2(text.contains(u"Redirect") && text.contains(u"another origin"), qPrintable(text));
+    }
+    QCOMPARE(other.requests().size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestApiSources)
