@@ -10,6 +10,7 @@
 #include "results/RunController.h"
 #include "settings/TOptions.h"
 #include "support/FakeSearchApis.h"
+#include "support/FaultServer.h"
 #include "support/TempConfig.h"
 
 #include <QFile>
@@ -76,6 +77,7 @@ private slots:
     void wholeRun();
     void credentialsStayOnOrigin_data();
     void credentialsStayOnOrigin();
+    void drippingProviderTimesOut();
 };
 
 void TestApiSources::results_data() {
@@ -469,6 +471,31 @@ void TestApiSources::credentialsStayOnOrigin() {
         QVERIFY2(text.contains(u"Redirect") && text.contains(u"another origin"), qPrintable(text));
     }
     QCOMPARE(other.requests().size(), 0);
+}
+
+// A provider that sends its answer a byte at a time, each within the read time-out, is cut
+// off at PageTimeout.
+void TestApiSources::drippingProviderTimesOut() {
+    const QByteArray body = R"({"organic_results":[{"link":"http://example.org/","title":"late"}]})";
+    TestFaultServer server([&](TFaultConnection& c) {
+        c.ReadRequestHead();
+        c.Send("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+               QByteArray::number(body.size()) + "\r\n\r\n");
+        c.Drip(body, 100);
+    });
+    TempConfig config;
+    config.write("[General]\nPageTimeout=1\n[Google]\nSource=serpapi\nApiKey=k3y\nApiUrl=" +
+                 server.url(QStringLiteral("/s?q={query}&api_key={key}")).toUtf8() + "\n");
+    TSourceQuery query;
+    query.phrase = QStringLiteral("p");
+    query.params = LoadSourceParams(kGoogle);
+    try {
+        Collect(query);
+        QFAIL("the dripping answer was waited for");
+    } catch (const ESourceError& e) {
+        const QString text = QString::fromUtf8(e.what());
+        QVERIFY2(text.contains(u"time-out of 1 s"), qPrintable(text));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestApiSources)

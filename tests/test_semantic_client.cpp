@@ -3,6 +3,7 @@
 #include "semantic/SemanticReplyReader.h"
 #include "semantic/SemanticSettings.h"
 #include "semantic/TSemantic.h"
+#include "support/FaultServer.h"
 #include "support/LogCollector.h"
 #include "support/TempConfig.h"
 #include "support/TestHttpServer.h"
@@ -102,6 +103,7 @@ private slots:
     void postRedirects_data();
     void postRedirects();
     void nonAsciiPiecesSendNothing();
+    void drippingServiceTimesOut();
     void replies_data();
     void replies();
     void dictionarySplit_data();
@@ -240,6 +242,33 @@ void TestSemanticClient::postRedirects() {
         const QString reason = fixture.log.errors().first().except;
         QVERIFY2(reason.contains(u"Redirect") && reason.contains(u"another origin"), qPrintable(reason));
     }
+}
+
+// A service that sends its reply a byte at a time, each within the read time-out, must not
+// hold the analysis: the whole exchange has its own limit.
+void TestSemanticClient::drippingServiceTimesOut() {
+    const QByteArray body = page("<table id=\"slovar\"><tr><td>late</td></tr></table>");
+    TestFaultServer server([&](TFaultConnection& c) {
+        c.ReadRequestHead();
+        c.Send("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+               QByteArray::number(body.size()) + "\r\n\r\n");
+        c.Drip(body, 100);
+    });
+    TempConfig config;
+    config.write("[Semantic]\r\nURL=" + server.url(SemanticServicePath()).toUtf8() +
+                 "\r\nCrcPrefix=" + kPrefix.toUtf8() + "\r\nCrcSuffix=" + kSuffix.toUtf8() + "\r\n");
+    LogCollector log;
+    CapturingReceiver receiver;
+    auto client = std::make_shared<TSParser>(QStringLiteral("текст"));
+    client->SemForm = &receiver;
+    client->SetTimeout(std::chrono::seconds(1));
+    const TTaskHandle task = ThreadPool::DefaultPool().Run([client] { client->GetDataFromEngine(); });
+    QVERIFY(QTest::qWaitFor([&] { return task->IsCompleted(); }, 60000));
+    QTRY_COMPARE(receiver.deliveries, 1);
+    QCOMPARE(receiver.result->Dict, QStringList{kDictHeader});
+    QCOMPARE(log.errors().size(), 1);
+    QCOMPARE(log.errors().first().msg, QStringLiteral("Semantic analysis. Ошибка при анализе текста"));
+    QVERIFY2(log.errors().first().except.contains(u"time-out"), qPrintable(log.errors().first().except));
 }
 
 void TestSemanticClient::nonAsciiPiecesSendNothing() {

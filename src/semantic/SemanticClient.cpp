@@ -38,7 +38,7 @@ void TSParser::GetDataFromEngine() {
     const QString apiCrc = SemanticApiCrc(pieces, SemanticDigestDate());
     const QStringList fields{QStringLiteral("group_fold=1"), QStringLiteral("api_crc=") + apiCrc,
                              QStringLiteral("query=") + analysedText};
-    const THttpResult reply = PostForm(SemanticServiceUrl(), fields, errorText);
+    const THttpResult reply = PostForm(SemanticServiceUrl(), fields, errorText, timeout);
     const QString replyText = ReplyAsLines(reply.body);
 
     auto result = std::make_unique<TSemantic>();
