@@ -78,6 +78,7 @@ private slots:
     void credentialsStayOnOrigin_data();
     void credentialsStayOnOrigin();
     void drippingProviderTimesOut();
+    void endlessProviderStops();
 };
 
 void TestApiSources::results_data() {
@@ -496,6 +497,33 @@ void TestApiSources::drippingProviderTimesOut() {
         const QString text = QString::fromUtf8(e.what());
         QVERIFY2(text.contains(u"time-out of 1 s"), qPrintable(text));
     }
+}
+
+// A provider that has one more result on every page, for ever, with NumResults set far past
+// what the Options dialog offers: each engine stops at the dialog's maximum of 50.
+void TestApiSources::endlessProviderStops() {
+    TestHttpServer provider;
+    const int deadPort = UnusedLocalPort();
+    provider.Get("/s", [deadPort](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(R"({"organic_results":[{"link":"http://127.0.0.1:)" + std::to_string(deadPort) +
+                            "/r" + req.get_param_value("start") + R"(","title":"t"}]})",
+                        "application/json");
+    });
+    TempConfig config;
+    const QByteArray section = "Source=serpapi\nApiKey=endless-k3y\nPageSize=1\nApiUrl=" +
+                               provider.url(QStringLiteral("/s?q={query}&start={start}&key={key}")).toUtf8() +
+                               "\n";
+    config.write("[General]\nFreqRequests=0\nNumResults=1000000\n[Google]\n" + section + "[Yandex]\n" +
+                 section);
+    TRunController controller([](IParserHost* host) { return std::make_unique<TGParser>(host); },
+                              [](IParserHost* host) { return std::make_unique<TYParser>(host); });
+    QVERIFY(controller.Start({QStringLiteral("endless")}));
+    QDeadlineTimer deadline(60000);
+    while (controller.Running() && !deadline.hasExpired())
+        QTest::qWait(20);
+    QVERIFY(!controller.Running());
+    QCOMPARE(provider.requests().size(), 100);
+    QCOMPARE(controller.dxmdtMain().RecordCount(), 100);
 }
 
 QTEST_GUILESS_MAIN(TestApiSources)

@@ -63,7 +63,10 @@ private:
     // results). Touches nothing but its arguments, so the block window may ask it too.
     QString ReadResultPage(const THttpResult& page, const QString& keyword,
                            std::vector<std::unique_ptr<TSiteInfo>>& records) const;
-    // Registers the records of a result page and logs their count.
+    // NumResults of the run (the default without a host): results taken per phrase.
+    int NumResults() const;
+    // Registers the first NumResults records of a result page and logs their count, and how
+    // many were left out.
     void RegisterResults(std::vector<std::unique_ptr<TSiteInfo>>& records);
     void GetDataFromApi(const QString& keyword, const TSourceParams& params);
     // A record of the result at position `num`, with its snippet measures.

@@ -10,8 +10,10 @@
 #include <QRegularExpression>
 
 int CollectFromApi(const TApiSource& source, const TSourceQuery& query,
-                   const std::function<void(const TSerpItem&)>& accept) {
+                   const std::function<void(const TSerpItem&)>& accept, int* leftOut) {
     int count = 0;
+    if (leftOut)
+        *leftOut = 0;
     // Every page but the last brings at least one result, so numResults pages are the most
     // that can be needed, even from a provider that keeps repeating a page.
     for (int pageIndex = 0; count < query.numResults && pageIndex < query.numResults; ++pageIndex) {
@@ -19,8 +21,11 @@ int CollectFromApi(const TApiSource& source, const TSourceQuery& query,
             break;
         const TSourcePage page = source.FetchPage(query, pageIndex);
         for (const TSerpItem& item : page.items) {
-            if (count >= query.numResults)
-                break;
+            if (count >= query.numResults) {
+                if (leftOut)
+                    ++*leftOut;
+                continue;
+            }
             accept(item);
             ++count;
         }

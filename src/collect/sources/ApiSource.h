@@ -75,7 +75,8 @@ protected:
 
 // Asks for pages until `query.numResults` organic results are in, a page brings none or
 // the program is closing, and hands each result to `accept` in position order (positions run
-// on across pages). Returns the count. Throws ESourceError; results accepted before a failing
-// page stay accepted.
+// on across pages). Returns the count; `leftOut`, when given, gets how many results the last
+// page brought beyond numResults. Throws ESourceError; results accepted before a failing page
+// stay accepted.
 int CollectFromApi(const TApiSource& source, const TSourceQuery& query,
-                   const std::function<void(const TSerpItem&)>& accept);
+                   const std::function<void(const TSerpItem&)>& accept, int* leftOut = nullptr);
