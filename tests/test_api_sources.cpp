@@ -11,6 +11,7 @@
 #include "settings/TOptions.h"
 #include "support/FakeSearchApis.h"
 #include "support/FaultServer.h"
+#include "support/LogCollector.h"
 #include "support/TempConfig.h"
 
 #include <QFile>
@@ -78,6 +79,8 @@ private slots:
     void credentialsStayOnOrigin_data();
     void credentialsStayOnOrigin();
     void drippingProviderTimesOut();
+    void echoedSecretsMasked_data();
+    void echoedSecretsMasked();
     void endlessProviderStops();
 };
 
@@ -496,6 +499,73 @@ void TestApiSources::drippingProviderTimesOut() {
     } catch (const ESourceError& e) {
         const QString text = QString::fromUtf8(e.what());
         QVERIFY2(text.contains(u"time-out of 1 s"), qPrintable(text));
+    }
+}
+
+// A provider whose error body echoes what it was sent: the key as the request carried it
+// (percent-encoded in the URL), the key re-encoded as a form value, the Authorization header
+// (Basic login:password in base64, or the key as is). None of these forms reaches the phrase's
+// error text or any log row.
+void TestApiSources::echoedSecretsMasked_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addRow("serpapi: key in the URL") << QStringLiteral("serpapi");
+    QTest::addRow("dataforseo: Basic header") << QStringLiteral("dataforseo");
+    QTest::addRow("yandex-cloud: Api-Key header") << QStringLiteral("yandex-cloud");
+}
+
+void TestApiSources::echoedSecretsMasked() {
+    QFETCH(QString, source);
+    const QString key = QStringLiteral("K3y s3cret+/=42");
+    const QString login = QStringLiteral("seo@example.org");
+    const QString password = QStringLiteral("Pa55 w0rd+&");
+    // Every form in which the program sends these, worked out by hand.
+    const QStringList forms{key,
+                            QStringLiteral("K3y%20s3cret%2B%2F%3D42"),
+                            QStringLiteral("K3y+s3cret%2B%2F%3D42"),
+                            password,
+                            QStringLiteral("Pa55%20w0rd%2B%26"),
+                            QStringLiteral("Pa55+w0rd%2B%26"),
+                            QStringLiteral("c2VvQGV4YW1wbGUub3JnOlBhNTUgdzByZCsm")};
+    TestHttpServer provider;
+    const auto echo = [](const httplib::Request& req, httplib::Response& res) {
+        res.status = 401;
+        res.set_content("denied " + req.target + " as form K3y+s3cret%2B%2F%3D42 with " +
+                            req.get_header_value("Authorization"),
+                        "text/plain");
+    };
+    provider.Get("/api", echo);
+    provider.Post("/api", echo);
+    TempConfig config;
+    config.write(QStringLiteral("[Yandex]\nSource=%1\nApiKey=%2\nFolderId=b1g\nApiLogin=%3\n"
+                                "ApiPassword=%4\nApiUrl=%5\n")
+                     .arg(source, key, login, password,
+                          provider.url(source == u"serpapi" ? QStringLiteral("/api?q={query}&key={key}")
+                                                            : QStringLiteral("/api")))
+                     .toUtf8());
+    LogCollector log;
+    // The engine parser learns its section's secrets as it loads them, as a run does.
+    TYParser parser(nullptr);
+    TSourceQuery query;
+    query.phrase = QStringLiteral("p");
+    query.engine = TEngine::Yandex;
+    query.params = LoadSourceParams(kYandex);
+    QString reason;
+    try {
+        Collect(query);
+        QFAIL("no failure");
+    } catch (const ESourceError& e) {
+        reason = QString::fromUtf8(e.what());
+    }
+    QVERIFY2(reason.contains(u"HTTP 401") && reason.contains(u"denied"), qPrintable(reason));
+    for (const QString& form : forms)
+        QVERIFY2(!reason.contains(form), qPrintable(form + u' ' + reason));
+    // Any text on its way to the log, not only the sources' own errors.
+    for (const QString& form : forms)
+        SendToLog(lmtError, QStringLiteral("echo ") + form, QStringLiteral("echo ") + form);
+    QCOMPARE(log.rows().size(), forms.size());
+    for (const LogCollector::Row& row : log.rows()) {
+        QCOMPARE(row.msg, QStringLiteral("echo ***"));
+        QCOMPARE(row.except, QStringLiteral("echo ***"));
     }
 }
 

@@ -4,11 +4,13 @@
 #include "collect/LogMessages.h"
 #include "collect/PageRenderer.h"
 #include "collect/QueryMask.h"
+#include "collect/SecretForms.h"
 #include "collect/UrlEncoding.h"
 #include "collect/sources/SourceFactory.h"
 #include "pages/TextMeasures.h"
 #include "platform/HtmlDocument.h"
 #include "platform/LogData.h"
+#include "platform/SecretMask.h"
 #include "settings/RenderSettings.h"
 #include "settings/TOptions.h"
 
@@ -28,6 +30,8 @@ TSourceParams TEngineParser::SourceParams() const {
 }
 
 void TEngineParser::SetSourceParams(const TSourceParams& params) {
+    // From here on no log row shows these secrets, whoever writes it.
+    SetSecretForms(EngineDisplayName(markup.engine), SecretForms(params.Secrets()));
     QMutexLocker locker(&sourceLock);
     source = params;
 }

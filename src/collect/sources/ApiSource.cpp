@@ -1,5 +1,6 @@
 #include "collect/sources/ApiSource.h"
 
+#include "collect/SecretForms.h"
 #include "collect/UrlEncoding.h"
 #include "collect/sources/SourceError.h"
 #include "collect/sources/UrlTemplate.h"
@@ -60,10 +61,11 @@ QJsonObject TApiSource::ReadJson(const TSourceQuery& query, const TApiResponse& 
         const QString message = ProviderMessage(json.object());
         Fail(query, response.status,
              StatusHint(response.status) + QStringLiteral(": ") +
-                 (message.isEmpty() ? BodyExcerpt(response.body) : message));
+                 (message.isEmpty() ? BodyExcerpt(query, response.body) : message));
     }
     if (parseError.error != QJsonParseError::NoError || !json.isObject())
-        Fail(query, response.status, QStringLiteral("the answer is not JSON: ") + BodyExcerpt(response.body));
+        Fail(query, response.status,
+             QStringLiteral("the answer is not JSON: ") + BodyExcerpt(query, response.body));
     return json.object();
 }
 
@@ -107,9 +109,10 @@ QString TApiSource::StatusHint(int status) {
     }
 }
 
-QString TApiSource::BodyExcerpt(const QByteArray& body) {
+QString TApiSource::BodyExcerpt(const TSourceQuery& query, const QByteArray& body) {
     static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
-    QString text = QString::fromUtf8(body.left(4000));
+    // Masked before it is cut, so that no secret the provider echoes is shown in part.
+    QString text = MaskSecrets(QString::fromUtf8(body.left(4000)), query.params.Secrets());
     text = text.replace(tags, QStringLiteral(" ")).simplified();
     return text.size() > 200 ? text.left(200) + QStringLiteral("...") : text;
 }
@@ -118,10 +121,10 @@ QList<TSerpItem> TApiSource::ReadYandexXml(const TSourceQuery& query, int status
     const TYandexXmlAnswer answer = ParseYandexXml(xml);
     if (!answer.malformed.isEmpty()) {
         if (status != 200)
-            Fail(query, status, StatusHint(status) + QStringLiteral(": ") + BodyExcerpt(xml));
+            Fail(query, status, StatusHint(status) + QStringLiteral(": ") + BodyExcerpt(query, xml));
         Fail(query, status,
              QStringLiteral("the answer is not readable XML (") + answer.malformed + QStringLiteral("): ") +
-                 BodyExcerpt(xml));
+                 BodyExcerpt(query, xml));
     }
     if (answer.errorCode == YandexXmlNothingFound)
         return {};
@@ -151,6 +154,6 @@ QList<TSerpItem> TApiSource::ReadYandexXml(const TSourceQuery& query, int status
              QStringLiteral("error %1%2: %3").arg(answer.errorCode).arg(hint, answer.errorText));
     }
     if (status != 200)
-        Fail(query, status, StatusHint(status) + QStringLiteral(": ") + BodyExcerpt(xml));
+        Fail(query, status, StatusHint(status) + QStringLiteral(": ") + BodyExcerpt(query, xml));
     return answer.items;
 }

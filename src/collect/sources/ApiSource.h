@@ -69,8 +69,9 @@ protected:
 
     // A short hint for a refused request, by HTTP status ("" when there is none).
     static QString StatusHint(int status);
-    // The body's first characters as plain text, for error messages.
-    static QString BodyExcerpt(const QByteArray& body);
+    // The body's first characters as plain text with the query's secrets masked, for error
+    // messages.
+    static QString BodyExcerpt(const TSourceQuery& query, const QByteArray& body);
 };
 
 // Asks for pages until `query.numResults` organic results are in, a page brings none or
