@@ -522,6 +522,7 @@ void TestApiSources::echoedSecretsMasked() {
     const QStringList forms{key,
                             QStringLiteral("K3y%20s3cret%2B%2F%3D42"),
                             QStringLiteral("K3y+s3cret%2B%2F%3D42"),
+                            QStringLiteral("K3y%20s3cret%2b%2f%3d42"),
                             password,
                             QStringLiteral("Pa55%20w0rd%2B%26"),
                             QStringLiteral("Pa55+w0rd%2B%26"),
