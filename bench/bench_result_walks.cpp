@@ -3,7 +3,7 @@
 // takes on a page where the described walk finds nothing (today's markup walk, block notice).
 #include "collect/BlockedPage.h"
 #include "collect/GoogleParser.h"
-#include "collect/sources/TodayMarkup.h"
+#include "collect/TodayMarkup.h"
 #include "platform/HtmlDocument.h"
 #include "support/BenchSupport.h"
 

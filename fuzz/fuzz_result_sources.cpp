@@ -3,7 +3,7 @@
 
 #include "FuzzCheck.h"
 
-#include "collect/sources/TodayMarkup.h"
+#include "collect/TodayMarkup.h"
 #include "collect/sources/YandexXmlAnswer.h"
 #include "platform/HtmlDocument.h"
 

@@ -4,12 +4,14 @@
 
 #include "collect/GoogleParser.h"
 #include "collect/YandexParser.h"
-#include "collect/sources/ApiSource.h"
 #include "collect/sources/SourceError.h"
+#include "collect/sources/SourceFactory.h"
 #include "platform/StopFlag.h"
 #include "results/RunController.h"
 #include "settings/TOptions.h"
 #include "support/FakeSearchApis.h"
+#include "support/FaultServer.h"
+#include "support/LogCollector.h"
 #include "support/RunWait.h"
 #include "support/TempConfig.h"
 
@@ -23,6 +25,10 @@
 namespace {
 
 const QString kGoogle = QStringLiteral("Google");
+// One organic result in DataForSEO's answer.
+const std::string kDataForSeoAnswer =
+    R"({"status_code":20000,"tasks":[{"status_code":20000,"result":[{"items":[)"
+    R"({"type":"organic","url":"http://example.org/","title":"T","description":"D"}]}]}]})";
 const QString kYandex = QStringLiteral("Yandex");
 
 // The source settings of `engine` as config.ini gives them to the parser.
@@ -32,8 +38,8 @@ TSourceQuery QueryFor(const TempConfig& config, const FakeSearchApis& apis, cons
     TSourceQuery query;
     query.phrase = phrase;
     query.numResults = numResults;
-    query.yandex = engine == kYandex;
-    query.region = query.yandex ? QStringLiteral("213") : QString();
+    query.engine = engine == kYandex ? TEngine::Yandex : TEngine::Google;
+    query.region = query.engine == TEngine::Yandex ? QStringLiteral("213") : QString();
     query.params = LoadSourceParams(engine);
     return query;
 }
@@ -71,6 +77,12 @@ private slots:
     void unreachableProviderNamesNoSecret();
     void wholeRun_data();
     void wholeRun();
+    void credentialsStayOnOrigin_data();
+    void credentialsStayOnOrigin();
+    void drippingProviderTimesOut();
+    void echoedSecretsMasked_data();
+    void echoedSecretsMasked();
+    void endlessProviderStops();
 };
 
 void TestApiSources::results_data() {
@@ -313,7 +325,7 @@ void TestApiSources::savedXmlAnswers() {
     TSourceQuery query;
     query.phrase = QStringLiteral("\"Fluquid Ltd\"");
     query.numResults = 7;
-    query.yandex = true;
+    query.engine = TEngine::Yandex;
     query.params = LoadSourceParams(kYandex);
     try {
         const QStringList got = Collect(query);
@@ -408,6 +420,179 @@ void TestApiSources::wholeRun() {
     QCOMPARE(errors.size(), 2);
     QVERIFY2(errors.filter(googleSource + QStringLiteral(", HTTP 401")).size() == 1,
              qPrintable(errors.join(u'\n')));
+}
+
+// A provider that redirects a request carrying its credentials (Basic, Api-Key) elsewhere:
+// the request follows only within its origin, so the credentials reach no other port, host
+// or scheme, and the phrase fails naming the redirect.
+void TestApiSources::credentialsStayOnOrigin_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("sameOrigin");
+    QTest::addRow("dataforseo to another port") << QStringLiteral("dataforseo") << false;
+    QTest::addRow("yandex-cloud to another port") << QStringLiteral("yandex-cloud") << false;
+    QTest::addRow("dataforseo on its own origin") << QStringLiteral("dataforseo") << true;
+}
+
+void TestApiSources::credentialsStayOnOrigin() {
+    QFETCH(QString, source);
+    QFETCH(bool, sameOrigin);
+    const auto answer = [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(kDataForSeoAnswer, "application/json");
+    };
+    TestHttpServer other;
+    other.Post("/moved", answer);
+    TestHttpServer provider;
+    provider.Post("/moved", answer);
+    // The same host by address, on the other server's port: another origin.
+    const std::string target =
+        sameOrigin ? "/moved" : "http://127.0.0.1:" + std::to_string(other.port()) + "/moved";
+    provider.Post("/api", [target](const httplib::Request&, httplib::Response& res) {
+        res.status = 307;
+        res.set_header("Location", target);
+    });
+    TempConfig config;
+    config.write(QStringLiteral("[Yandex]\nSource=%1\nApiKey=k3y\nFolderId=b1g\nApiLogin=seo\n"
+                                "ApiPassword=pa55\nApiUrl=%2\n")
+                     .arg(source, provider.url(QStringLiteral("/api")))
+                     .toUtf8());
+    TSourceQuery query;
+    query.phrase = QStringLiteral("p");
+    query.engine = TEngine::Yandex;
+    query.params = LoadSourceParams(kYandex);
+    if (sameOrigin) {
+        QCOMPARE(Collect(query), QStringList{QStringLiteral("http://example.org/|T|D")});
+        QCOMPARE(provider.requests().size(), 2);
+        QVERIFY(provider.requests()[1].header("Authorization").startsWith("Basic "));
+        return;
+    }
+    try {
+        Collect(query);
+        QFAIL("the redirect was followed");
+    } catch (const ESourceError& e) {
+        const QString text = QString::fromUtf8(e.what());
+        QVERIFY2(text.contains(u"Redirect") && text.contains(u"another origin"), qPrintable(text));
+    }
+    QCOMPARE(other.requests().size(), 0);
+}
+
+// A provider that sends its answer a byte at a time, each within the read time-out, is cut
+// off at PageTimeout.
+void TestApiSources::drippingProviderTimesOut() {
+    const QByteArray body = R"({"organic_results":[{"link":"http://example.org/","title":"late"}]})";
+    TestFaultServer server([&](TFaultConnection& c) {
+        c.ReadRequestHead();
+        c.Send("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+               QByteArray::number(body.size()) + "\r\n\r\n");
+        c.Drip(body, 100);
+    });
+    TempConfig config;
+    config.write("[General]\nPageTimeout=1\n[Google]\nSource=serpapi\nApiKey=k3y\nApiUrl=" +
+                 server.url(QStringLiteral("/s?q={query}&api_key={key}")).toUtf8() + "\n");
+    TSourceQuery query;
+    query.phrase = QStringLiteral("p");
+    query.params = LoadSourceParams(kGoogle);
+    try {
+        Collect(query);
+        QFAIL("the dripping answer was waited for");
+    } catch (const ESourceError& e) {
+        const QString text = QString::fromUtf8(e.what());
+        QVERIFY2(text.contains(u"time-out of 1 s"), qPrintable(text));
+    }
+}
+
+// A provider whose error body echoes what it was sent: the key as the request carried it
+// (percent-encoded in the URL), the key re-encoded as a form value, the Authorization header
+// (Basic login:password in base64, or the key as is). None of these forms reaches the phrase's
+// error text or any log row.
+void TestApiSources::echoedSecretsMasked_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addRow("serpapi: key in the URL") << QStringLiteral("serpapi");
+    QTest::addRow("dataforseo: Basic header") << QStringLiteral("dataforseo");
+    QTest::addRow("yandex-cloud: Api-Key header") << QStringLiteral("yandex-cloud");
+}
+
+void TestApiSources::echoedSecretsMasked() {
+    QFETCH(QString, source);
+    const QString key = QStringLiteral("K3y s3cret+/=42");
+    const QString login = QStringLiteral("seo@example.org");
+    const QString password = QStringLiteral("Pa55 w0rd+&");
+    // Every form in which the program sends these, worked out by hand.
+    const QStringList forms{key,
+                            QStringLiteral("K3y%20s3cret%2B%2F%3D42"),
+                            QStringLiteral("K3y+s3cret%2B%2F%3D42"),
+                            QStringLiteral("K3y%20s3cret%2b%2f%3d42"),
+                            password,
+                            QStringLiteral("Pa55%20w0rd%2B%26"),
+                            QStringLiteral("Pa55+w0rd%2B%26"),
+                            QStringLiteral("c2VvQGV4YW1wbGUub3JnOlBhNTUgdzByZCsm")};
+    TestHttpServer provider;
+    const auto echo = [](const httplib::Request& req, httplib::Response& res) {
+        res.status = 401;
+        res.set_content("denied " + req.target + " as form K3y+s3cret%2B%2F%3D42 with " +
+                            req.get_header_value("Authorization"),
+                        "text/plain");
+    };
+    provider.Get("/api", echo);
+    provider.Post("/api", echo);
+    TempConfig config;
+    config.write(QStringLiteral("[Yandex]\nSource=%1\nApiKey=%2\nFolderId=b1g\nApiLogin=%3\n"
+                                "ApiPassword=%4\nApiUrl=%5\n")
+                     .arg(source, key, login, password,
+                          provider.url(source == u"serpapi" ? QStringLiteral("/api?q={query}&key={key}")
+                                                            : QStringLiteral("/api")))
+                     .toUtf8());
+    LogCollector log;
+    // The engine parser learns its section's secrets as it loads them, as a run does.
+    TYParser parser(nullptr);
+    TSourceQuery query;
+    query.phrase = QStringLiteral("p");
+    query.engine = TEngine::Yandex;
+    query.params = LoadSourceParams(kYandex);
+    QString reason;
+    try {
+        Collect(query);
+        QFAIL("no failure");
+    } catch (const ESourceError& e) {
+        reason = QString::fromUtf8(e.what());
+    }
+    QVERIFY2(reason.contains(u"HTTP 401") && reason.contains(u"denied"), qPrintable(reason));
+    for (const QString& form : forms)
+        QVERIFY2(!reason.contains(form), qPrintable(form + u' ' + reason));
+    // Any text on its way to the log, not only the sources' own errors.
+    for (const QString& form : forms)
+        SendToLog(lmtError, QStringLiteral("echo ") + form, QStringLiteral("echo ") + form);
+    QCOMPARE(log.rows().size(), forms.size());
+    for (const LogCollector::Row& row : log.rows()) {
+        QCOMPARE(row.msg, QStringLiteral("echo ***"));
+        QCOMPARE(row.except, QStringLiteral("echo ***"));
+    }
+}
+
+// A provider that has one more result on every page, for ever, with NumResults set far past
+// what the Options dialog offers: each engine stops at the dialog's maximum of 50.
+void TestApiSources::endlessProviderStops() {
+    TestHttpServer provider;
+    const int deadPort = UnusedLocalPort();
+    provider.Get("/s", [deadPort](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(R"({"organic_results":[{"link":"http://127.0.0.1:)" + std::to_string(deadPort) +
+                            "/r" + req.get_param_value("start") + R"(","title":"t"}]})",
+                        "application/json");
+    });
+    TempConfig config;
+    const QByteArray section = "Source=serpapi\nApiKey=endless-k3y\nPageSize=1\nApiUrl=" +
+                               provider.url(QStringLiteral("/s?q={query}&start={start}&key={key}")).toUtf8() +
+                               "\n";
+    config.write("[General]\nFreqRequests=0\nNumResults=1000000\n[Google]\n" + section + "[Yandex]\n" +
+                 section);
+    TRunController controller([](IParserHost* host) { return std::make_unique<TGParser>(host); },
+                              [](IParserHost* host) { return std::make_unique<TYParser>(host); });
+    QVERIFY(controller.Start({QStringLiteral("endless")}));
+    QDeadlineTimer deadline(60000);
+    while (controller.Running() && !deadline.hasExpired())
+        QTest::qWait(20);
+    QVERIFY(!controller.Running());
+    QCOMPARE(provider.requests().size(), 100);
+    QCOMPARE(controller.dxmdtMain().RecordCount(), 100);
 }
 
 QTEST_GUILESS_MAIN(TestApiSources)

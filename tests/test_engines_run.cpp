@@ -83,6 +83,7 @@ private slots:
     void pageFields_data();
     void pageFields();
     void blockedAndEmptyAnswers();
+    void resultPageCappedAtNumResults();
     void settingsChangedDuringRun();
     void browserWantedWithoutOne();
 };
@@ -230,6 +231,29 @@ void TestEnginesRun::blockedAndEmptyAnswers() {
         reasons << log.TextValue(r, log.FieldByName(QStringLiteral("Exception")));
     QVERIFY(!reasons.filter(QStringLiteral("captcha")).isEmpty());
     QVERIFY(!reasons.filter(QStringLiteral("sorry")).isEmpty());
+}
+
+// A result page may list more results than were asked for (thousands, from a hostile page):
+// only the first NumResults are taken and measured, and the log says how many were left.
+void TestEnginesRun::resultPageCappedAtNumResults() {
+    TestEngines engines;
+    TRun run(engines.configIni(0, 3));
+    QVERIFY(run.runToEnd({QStringLiteral("one")}));
+    QCOMPARE(run.controller->dxmdtMain().RecordCount(), 6);
+    const QStringList expected = TestEngines::expectedResults();
+    const QStringList info = run.log(lmtInfo);
+    for (const QString& engine : {kGoogle, kYandex}) {
+        for (int num = 1; num <= 3; ++num) {
+            const int r = run.row(engine, QStringLiteral("one"), num);
+            QVERIFY2(r >= 0, qPrintable(engine + QString::number(num)));
+            QVERIFY(run.text(r, "url").startsWith(engines.baseUrl() + expected[num - 1].section(u'|', 0, 0)));
+        }
+        QCOMPARE(info.count(engine + QStringLiteral(". Результаты выдачи получены. Количество: 3")), 1);
+        QCOMPARE(
+            info.count(engine + QStringLiteral(". Результаты сверх NumResults (3) не взяты. Количество: 2")),
+            1);
+        QCOMPARE(info.filter(engine + QStringLiteral(". Начинаем парсить сайт ")).size(), 3);
+    }
 }
 
 void TestEnginesRun::settingsChangedDuringRun() {

@@ -3,6 +3,7 @@
 #include "semantic/SemanticReplyReader.h"
 #include "semantic/SemanticSettings.h"
 #include "semantic/TSemantic.h"
+#include "support/FaultServer.h"
 #include "support/LogCollector.h"
 #include "support/TempConfig.h"
 #include "support/TestHttpServer.h"
@@ -102,6 +103,7 @@ private slots:
     void postRedirects_data();
     void postRedirects();
     void nonAsciiPiecesSendNothing();
+    void drippingServiceTimesOut();
     void replies_data();
     void replies();
     void dictionarySplit_data();
@@ -184,18 +186,20 @@ void TestSemanticClient::digestIsMadeForTheUtcDay() {
 
 void TestSemanticClient::postRedirects_data() {
     QTest::addColumn<int>("status");
-    QTest::addColumn<bool>("sameHost");
+    QTest::addColumn<QString>("where");
     QTest::addColumn<bool>("followed");
-    // The form holds the text and its digest: it goes to no host it was not posted to.
-    QTest::addRow("307 to another host") << 307 << false << false;
-    QTest::addRow("308 to another host") << 308 << false << false;
-    QTest::addRow("302 to another host") << 302 << false << false;
-    QTest::addRow("307 on the same host") << 307 << true << true;
+    // The form holds the text and its digest: it goes to no origin (scheme, host and port) it
+    // was not posted to.
+    QTest::addRow("307 to another host") << 307 << QStringLiteral("host") << false;
+    QTest::addRow("308 to another host") << 308 << QStringLiteral("host") << false;
+    QTest::addRow("302 to another host") << 302 << QStringLiteral("host") << false;
+    QTest::addRow("307 to another port of the same host") << 307 << QStringLiteral("port") << false;
+    QTest::addRow("307 on the same origin") << 307 << QStringLiteral("same") << true;
 }
 
 void TestSemanticClient::postRedirects() {
     QFETCH(int, status);
-    QFETCH(bool, sameHost);
+    QFETCH(QString, where);
     QFETCH(bool, followed);
     const auto serveAt = [](TestHttpServer& server, const std::string& path, const QByteArray& word) {
         const std::string content =
@@ -208,9 +212,12 @@ void TestSemanticClient::postRedirects() {
     serveAt(other, "/moved", "elsewhere");
     TestHttpServer server;
     serveAt(server, "/moved", "moved");
-    // "localhost" is this machine too, but by another name.
-    const std::string target =
-        sameHost ? "/moved" : "http://localhost:" + std::to_string(other.port()) + "/moved";
+    // "localhost" is this machine too, but by another name; 127.0.0.1 on the other server's
+    // port is the same host, but another origin.
+    const std::string port = std::to_string(other.port());
+    const std::string target = where == u"same"   ? "/moved"
+                               : where == u"host" ? "http://localhost:" + port + "/moved"
+                                                  : "http://127.0.0.1:" + port + "/moved";
     server.Post(SemanticServicePath().toStdString(),
                 [status, target](const httplib::Request&, httplib::Response& res) {
                     res.status = status;
@@ -232,9 +239,36 @@ void TestSemanticClient::postRedirects() {
         QCOMPARE(fixture.log.errors().size(), 1);
         QCOMPARE(fixture.log.errors().first().msg,
                  QStringLiteral("Semantic analysis. Ошибка при анализе текста"));
-        QVERIFY2(fixture.log.errors().first().except.contains(u"another host"),
-                 qPrintable(fixture.log.errors().first().except));
+        const QString reason = fixture.log.errors().first().except;
+        QVERIFY2(reason.contains(u"Redirect") && reason.contains(u"another origin"), qPrintable(reason));
     }
+}
+
+// A service that sends its reply a byte at a time, each within the read time-out, must not
+// hold the analysis: the whole exchange has its own limit.
+void TestSemanticClient::drippingServiceTimesOut() {
+    const QByteArray body = page("<table id=\"slovar\"><tr><td>late</td></tr></table>");
+    TestFaultServer server([&](TFaultConnection& c) {
+        c.ReadRequestHead();
+        c.Send("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+               QByteArray::number(body.size()) + "\r\n\r\n");
+        c.Drip(body, 100);
+    });
+    TempConfig config;
+    config.write("[Semantic]\r\nURL=" + server.url(SemanticServicePath()).toUtf8() +
+                 "\r\nCrcPrefix=" + kPrefix.toUtf8() + "\r\nCrcSuffix=" + kSuffix.toUtf8() + "\r\n");
+    LogCollector log;
+    CapturingReceiver receiver;
+    auto client = std::make_shared<TSParser>(QStringLiteral("текст"));
+    client->SemForm = &receiver;
+    client->SetTimeout(std::chrono::seconds(1));
+    const TTaskHandle task = ThreadPool::DefaultPool().Run([client] { client->GetDataFromEngine(); });
+    QVERIFY(QTest::qWaitFor([&] { return task->IsCompleted(); }, 60000));
+    QTRY_COMPARE(receiver.deliveries, 1);
+    QCOMPARE(receiver.result->Dict, QStringList{kDictHeader});
+    QCOMPARE(log.errors().size(), 1);
+    QCOMPARE(log.errors().first().msg, QStringLiteral("Semantic analysis. Ошибка при анализе текста"));
+    QVERIFY2(log.errors().first().except.contains(u"time-out"), qPrintable(log.errors().first().except));
 }
 
 void TestSemanticClient::nonAsciiPiecesSendNothing() {

@@ -21,6 +21,8 @@ private slots:
     void onlyThreradCountIsRead();
     void freqRequestsClamped_data();
     void freqRequestsClamped();
+    void numResultsClamped_data();
+    void numResultsClamped();
     void writeKeepsOtherLines();
     void utf16FileKeepsItsEncoding_data();
     void utf16FileKeepsItsEncoding();
@@ -121,6 +123,31 @@ void TestSettings::freqRequestsClamped() {
     QVERIFY(qint64(options.FreqRequests()) * 1000 <= std::numeric_limits<int>::max());
     options.SetFreqRequests(value.toInt(nullptr, 0));
     QCOMPARE(options.FreqRequests(), expected);
+}
+
+void TestSettings::numResultsClamped_data() {
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("expected");
+    QTest::addRow("dialog choice") << QByteArray("30") << 30;
+    QTest::addRow("fewer than the dialog offers") << QByteArray("3") << 3;
+    QTest::addRow("dialog maximum") << QByteArray("50") << 50;
+    QTest::addRow("one past it") << QByteArray("51") << 50;
+    QTest::addRow("a provider's whole index") << QByteArray("1000000") << 50;
+    QTest::addRow("none") << QByteArray("0") << 1;
+    QTest::addRow("negative") << QByteArray("-10") << 1;
+}
+
+// Every source asks for results until NumResults are in: a huge value from the file would
+// let a provider that pages for ever be asked for ever.
+void TestSettings::numResultsClamped() {
+    QFETCH(QByteArray, value);
+    QFETCH(int, expected);
+    TempConfig cfg;
+    cfg.write("[General]\r\nNumResults=" + value + "\r\n");
+    TOptions options(nullptr);
+    QCOMPARE(options.NumResults(), expected);
+    options.SetNumResults(value.toInt());
+    QCOMPARE(options.NumResults(), expected);
 }
 
 void TestSettings::writeKeepsOtherLines() {

@@ -2,8 +2,8 @@
 // pages of the same shape, and whole runs of the html source against a local engine.
 
 #include "collect/GoogleParser.h"
+#include "collect/TodayMarkup.h"
 #include "collect/YandexParser.h"
-#include "collect/sources/TodayMarkup.h"
 #include "platform/HtmlDocument.h"
 #include "platform/StopFlag.h"
 #include "results/RunController.h"

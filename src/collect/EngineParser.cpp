@@ -4,14 +4,17 @@
 #include "collect/LogMessages.h"
 #include "collect/PageRenderer.h"
 #include "collect/QueryMask.h"
+#include "collect/SecretForms.h"
 #include "collect/UrlEncoding.h"
-#include "collect/sources/ApiSource.h"
+#include "collect/sources/SourceFactory.h"
 #include "pages/TextMeasures.h"
 #include "platform/HtmlDocument.h"
 #include "platform/LogData.h"
+#include "platform/SecretMask.h"
 #include "settings/RenderSettings.h"
 #include "settings/TOptions.h"
 
+#include <algorithm>
 #include <exception>
 
 TEngineParser::TEngineParser(IParserHost* host, const TEngineMarkup& markup)
@@ -27,6 +30,8 @@ TSourceParams TEngineParser::SourceParams() const {
 }
 
 void TEngineParser::SetSourceParams(const TSourceParams& params) {
+    // From here on no log row shows these secrets, whoever writes it.
+    SetSecretForms(EngineDisplayName(markup.engine), SecretForms(params.Secrets()));
     QMutexLocker locker(&sourceLock);
     source = params;
 }
@@ -46,15 +51,19 @@ void TEngineParser::GetDataFromApi(const QString& keyword, const TSourceParams& 
         const std::unique_ptr<TApiSource> api = MakeApiSource(params.Source);
         TSourceQuery query;
         query.phrase = keyword;
-        query.numResults = Host() ? Host()->Options().NumResults() : TOptions::DefaultNumResults;
+        query.numResults = NumResults();
         query.region = Region();
-        query.yandex = markup.yandex;
+        query.engine = markup.engine;
         query.params = params;
         query.stop = &StopFlag();
         int num = 0;
+        int leftOut = 0;
         const int count = CollectFromApi(
-            *api, query, [&](const TSerpItem& item) { RegisterResult(NewRecord(item, ++num, keyword)); });
+            *api, query, [&](const TSerpItem& item) { RegisterResult(NewRecord(item, ++num, keyword)); },
+            &leftOut);
         SendToLog(lmtInfo, LogMessages::ResultsReceived(Name(), count));
+        if (leftOut > 0)
+            SendToLog(lmtInfo, LogMessages::ResultsLeftOut(Name(), query.numResults, leftOut));
     } catch (const std::exception& e) {
         // Source errors carry their reason without secrets; anything else names no secret.
         SendToLog(lmtError, ErrorLine(keyword), QString::fromUtf8(e.what()));
@@ -174,12 +183,22 @@ QString TEngineParser::ReadResultPage(const THttpResult& page, const QString& ke
     return records.empty() ? DescribeBlockNotice(document) : QString();
 }
 
+int TEngineParser::NumResults() const {
+    return Host() ? Host()->Options().NumResults() : TOptions::DefaultNumResults;
+}
+
 void TEngineParser::RegisterResults(std::vector<std::unique_ptr<TSiteInfo>>& records) {
+    // A page may list far more results than were asked for: each one taken costs a page fetch.
+    const int wanted = NumResults();
+    const int leftOut = std::max(0, static_cast<int>(records.size()) - wanted);
+    records.resize(records.size() - static_cast<size_t>(leftOut));
     const int count = static_cast<int>(records.size());
     for (std::unique_ptr<TSiteInfo>& record : records)
         RegisterResult(record.release());
     records.clear();
     SendToLog(lmtInfo, LogMessages::ResultsReceived(Name(), count));
+    if (leftOut > 0)
+        SendToLog(lmtInfo, LogMessages::ResultsLeftOut(Name(), wanted, leftOut));
 }
 
 TSiteInfo* TEngineParser::NewRecord(const TSerpItem& item, int num, const QString& keyword) const {

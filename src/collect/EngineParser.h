@@ -1,5 +1,6 @@
 #pragma once
 
+#include "collect/Engines.h"
 #include "collect/Parser.h"
 #include "collect/sources/SerpItem.h"
 #include "settings/SourceSettings.h"
@@ -24,7 +25,7 @@ struct TEngineMarkup {
     QString descrClass;    // its class attribute, compared as a whole
     // The walk of today's markup, for a page on which the walk above finds no result.
     QList<TSerpItem> (*walkToday)(const THtmlDocument& document);
-    bool yandex; // which engine's API endpoints and templates the API sources use
+    TEngine engine; // which engine's API endpoints and templates the API sources use
 };
 
 // The steps that the Google and Yandex parsers share: get the phrase's organic results from
@@ -62,7 +63,10 @@ private:
     // results). Touches nothing but its arguments, so the block window may ask it too.
     QString ReadResultPage(const THttpResult& page, const QString& keyword,
                            std::vector<std::unique_ptr<TSiteInfo>>& records) const;
-    // Registers the records of a result page and logs their count.
+    // NumResults of the run (the default without a host): results taken per phrase.
+    int NumResults() const;
+    // Registers the first NumResults records of a result page and logs their count, and how
+    // many were left out.
     void RegisterResults(std::vector<std::unique_ptr<TSiteInfo>>& records);
     void GetDataFromApi(const QString& keyword, const TSourceParams& params);
     // A record of the result at position `num`, with its snippet measures.

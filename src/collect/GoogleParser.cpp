@@ -1,7 +1,7 @@
 #include "collect/GoogleParser.h"
 
 #include "collect/Engines.h"
-#include "collect/sources/TodayMarkup.h"
+#include "collect/TodayMarkup.h"
 #include "platform/HtmlDocument.h"
 #include "settings/EngineSettings.h"
 #include "settings/SourceSettings.h"
@@ -23,7 +23,7 @@ const TEngineMarkup kGoogleMarkup{
     .descrTag = QStringLiteral("SPAN"),
     .descrClass = QStringLiteral("st"),
     .walkToday = WalkGoogleToday,
-    .yandex = false,
+    .engine = TEngine::Google,
 };
 
 } // namespace

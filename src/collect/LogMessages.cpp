@@ -14,6 +14,11 @@ QString ResultsReceived(const QString& engine, int count) {
     return engine + QStringLiteral(". Результаты выдачи получены. Количество: ") + QString::number(count);
 }
 
+QString ResultsLeftOut(const QString& engine, int numResults, int leftOut) {
+    return engine + QStringLiteral(". Результаты сверх NumResults (%1) не взяты. Количество: %2")
+                        .arg(QString::number(numResults), QString::number(leftOut));
+}
+
 QString ParsingFinished(const QString& engine) {
     return QStringLiteral("Парсинг результатов ") + engine + QStringLiteral(" завершен.");
 }

@@ -13,6 +13,8 @@ QString CollectingPhrase(const QString& engine, const QString& phrase);
 QString EngineFailed(const QString& engine, const QString& phrase);
 // "Google. Результаты выдачи получены. Количество: 10"
 QString ResultsReceived(const QString& engine, int count);
+// "Google. Результаты сверх NumResults (10) не взяты. Количество: 4990"
+QString ResultsLeftOut(const QString& engine, int numResults, int leftOut);
 // "Парсинг результатов Google завершен."
 QString ParsingFinished(const QString& engine);
 // "Google. Начинаем парсить сайт http://..."

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <vector>
 
 // Outcome of one request profile: the HTTP status of the last response (-1 when no status
@@ -60,8 +61,10 @@ public:
 
     // Browser-like GET of the engine queries and result pages.
     THttpResult GetPage(const QString& url);
-    // Form POST; `fields` are "name=value" lines.
-    THttpResult PostForm(const QString& url, const QStringList& fields, const QString& errorText);
+    // Form POST; `fields` are "name=value" lines. The whole exchange may take `timeout`.
+    static constexpr std::chrono::seconds PostFormTimeout{60};
+    THttpResult PostForm(const QString& url, const QStringList& fields, const QString& errorText,
+                         std::chrono::milliseconds timeout = PostFormTimeout);
 
     std::atomic<bool> isComplete{false};
 

@@ -171,10 +171,11 @@ THttpResult RunGetPage(const QString& name, const QString& url, const TStopFlag*
 }
 
 THttpResult RunPostForm(const QString& name, const QString& url, const QStringList& fields,
-                        const QString& errorText, const TStopFlag* stop) {
+                        const QString& errorText, const TStopFlag* stop, std::chrono::milliseconds timeout) {
     THttpResult result;
     try {
         TCustomIdHTTP client(PostFormUserAgent, ProfileRequestOptions(stop));
+        client.SetPageTimeout(timeout);
         const THttpResponse response = client.Post(EncodeUrl(url), EncodeFormFields(fields));
         TakeResponseDetails(result, response);
         if (response.failed) {
@@ -196,6 +197,7 @@ THttpResult TParser::GetPage(const QString& url) {
     return RunGetPage(Name(), url, &StopFlag());
 }
 
-THttpResult TParser::PostForm(const QString& url, const QStringList& fields, const QString& errorText) {
-    return RunPostForm(Name(), url, fields, errorText, &StopFlag());
+THttpResult TParser::PostForm(const QString& url, const QStringList& fields, const QString& errorText,
+                              std::chrono::milliseconds timeout) {
+    return RunPostForm(Name(), url, fields, errorText, &StopFlag(), timeout);
 }

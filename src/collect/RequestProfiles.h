@@ -15,9 +15,11 @@
 THttpResult RunGetPage(const QString& name, const QString& url, const TStopFlag* stop = nullptr,
                        qsizetype maxBodyBytes = 0);
 
-// Form POST of "name=value" lines; the reply is decoded as UTF-8.
+// Form POST of "name=value" lines; the reply is decoded as UTF-8. The whole exchange
+// (connecting, sending, redirects, the reply) may take `timeout`; a slower one fails.
 THttpResult RunPostForm(const QString& name, const QString& url, const QStringList& fields,
-                        const QString& errorText, const TStopFlag* stop = nullptr);
+                        const QString& errorText, const TStopFlag* stop = nullptr,
+                        std::chrono::milliseconds timeout = TParser::PostFormTimeout);
 
 // The client settings every profile call uses: the TLS choice of config.ini, read at every call
 // so that a change in the options takes effect at the next request, and the caller's stop flag.

@@ -1,7 +1,7 @@
 #include "collect/YandexParser.h"
 
 #include "collect/Engines.h"
-#include "collect/sources/TodayMarkup.h"
+#include "collect/TodayMarkup.h"
 #include "platform/HtmlDocument.h"
 #include "settings/EngineSettings.h"
 #include "settings/SourceSettings.h"
@@ -25,7 +25,7 @@ const TEngineMarkup kYandexMarkup{
     .descrTag = QStringLiteral("DIV"),
     .descrClass = QStringLiteral("text-container typo typo_text_m typo_line_m organic__text"),
     .walkToday = WalkYandexToday,
-    .yandex = true,
+    .engine = TEngine::Yandex,
 };
 
 } // namespace

@@ -22,10 +22,25 @@ QByteArray WithoutFragment(const QString& url) {
     return (hash < 0 ? url : url.left(hash)).toUtf8();
 }
 
-// Whether two absolute URLs name the same host (letter case aside).
-bool SameHost(const QString& a, const QString& b) {
-    const QString hostA = QUrl(a).host();
-    return !hostA.isEmpty() && hostA.compare(QUrl(b).host(), Qt::CaseInsensitive) == 0;
+// Whether two absolute URLs share their origin: scheme, host (letter case aside) and port (the
+// scheme's default when none is written). A change of scheme, https to http included, is
+// another origin.
+bool SameOrigin(const QString& a, const QString& b) {
+    const QUrl from(a);
+    const QUrl to(b);
+    const QString scheme = from.scheme().toLower();
+    if (from.host().isEmpty() || scheme != to.scheme().toLower())
+        return false;
+    const int defaultPort = scheme == QLatin1String("https") ? 443 : 80;
+    return from.host().compare(to.host(), Qt::CaseInsensitive) == 0 &&
+           from.port(defaultPort) == to.port(defaultPort);
+}
+
+// Headers that carry credentials: a request with one of them stays within its origin.
+bool IsCredentialHeader(const QByteArray& name) {
+    const QByteArray lower = name.toLower();
+    return lower == "authorization" || lower == "proxy-authorization" || lower == "cookie" ||
+           lower.contains("api-key") || lower.contains("token");
 }
 
 } // namespace
@@ -92,6 +107,7 @@ void TCustomIdHTTP::SetHeader(const QByteArray& name, const QByteArray& value) {
     const QByteArray prefix = name.toLower() + ':';
     headerLines.removeIf([&](const QByteArray& line) { return line.toLower().startsWith(prefix); });
     headerLines.append(name + ": " + value);
+    carriesCredentials = carriesCredentials || IsCredentialHeader(name);
     curl_slist* rebuilt = nullptr;
     for (const QByteArray& line : std::as_const(headerLines))
         rebuilt = curl_slist_append(rebuilt, line.constData());
@@ -130,10 +146,12 @@ THttpResponse TCustomIdHTTP::Perform(const QString& url, const QByteArray* postB
         if (!IsRedirect(status) || !location || followed >= MaxRedirects)
             break;
         const QString target = QString::fromUtf8(location);
-        if (postBody && !SameHost(next, target)) {
+        if ((postBody || carriesCredentials) && !SameOrigin(next, target)) {
             response.failed = true;
             response.errorText =
-                QStringLiteral("Redirect of a form post to another host not followed: %1").arg(target);
+                QStringLiteral("Redirect of a request with %1 to another origin (scheme, host "
+                               "or port) not followed: %2")
+                    .arg(postBody ? QStringLiteral("a form") : QStringLiteral("credentials"), target);
             response.body.clear();
             return response;
         }

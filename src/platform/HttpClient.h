@@ -75,13 +75,17 @@ public:
     THttpResponse Get(const QString& url);
     // Posts `formBody` as application/x-www-form-urlencoded. A 301, 302 or 303 answer turns
     // the request into a GET, as browsers do; 307 and 308 repeat the POST. A redirect of the
-    // POST to another host is not followed: the fetch fails, so that the form (a text and its
-    // digest) reaches no host it was not meant for.
+    // POST to another origin (scheme, host or port) is not followed: the fetch fails, so that
+    // the form (a text and its digest) reaches no server it was not meant for.
     THttpResponse Post(const QString& url, const QByteArray& formBody);
 
     // Sets a request header for the fetches that follow, replacing a fixed header of the same
     // name (compared without letter case) or adding it. For the search API requests, which
     // need Authorization, Accept and a JSON Content-Type; the two profiles never call it.
+    // Once a header carries credentials (Authorization, Proxy-Authorization, Cookie, a key or
+    // a token), this client follows redirects only within the origin of the URL that
+    // redirects (scheme, host and port, so never from https to http); any other redirect
+    // fails the fetch, naming it.
     void SetHeader(const QByteArray& name, const QByteArray& value);
     // Keeps the body of a final response with a status of 400 or more (the fetch still fails),
     // so that a caller can read the error message an API sends with it.
@@ -107,6 +111,7 @@ private:
     // The header lines behind `headers`, so that SetHeader can rebuild the list.
     QList<QByteArray> headerLines;
     bool keepErrorBody = false;
+    bool carriesCredentials = false;
     char errorBuffer[256] = {};
 
     // State of the transfer under way.

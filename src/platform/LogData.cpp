@@ -1,6 +1,7 @@
 #include "platform/LogData.h"
 
 #include "platform/MainThread.h"
+#include "platform/SecretMask.h"
 #include "platform/Semaphore.h"
 
 #include <QTextStream>
@@ -35,7 +36,8 @@ ILogReceiver* LogReceiver() {
 }
 
 TLogData::TLogData(TTypeLogMessage msgType, const QString& message, const QString& exceptionText)
-    : dt(QDateTime::currentDateTime()), msgtype(msgType), msg(message), msgExcept(exceptionText) {}
+    : dt(QDateTime::currentDateTime()), msgtype(msgType), msg(MaskRegisteredSecrets(message)),
+      msgExcept(MaskRegisteredSecrets(exceptionText)) {}
 
 void TLogData::SendToLog() {
     ILogReceiver* receiver = LogReceiver();

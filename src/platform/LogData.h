@@ -26,7 +26,8 @@ QString LogTypeName(int type);
 void SetLogReceiver(ILogReceiver* receiver);
 ILogReceiver* LogReceiver();
 
-// One event log message. Senders create and send it in one expression and keep no reference:
+// One event log message, its texts masked of every registered secret (SecretMask.h) as it is
+// made. Senders create and send it in one expression and keep no reference:
 //   (new TLogData(lmtInfo, msg))->SendToLog();
 class TLogData final {
 public:

@@ -1,6 +1,7 @@
 #include "results/HistorySettings.h"
 
 #include "settings/Settings.h"
+#include "settings/TOptions.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -29,8 +30,10 @@ QString HistoryDatabasePath() {
 QString SettingsSnapshotJson() {
     using namespace SettingsKeys;
     QJsonObject o;
-    for (const TIntSetting* s : {&ThreadCount, &FreqRequests, &NumResults, &InsecureTLS, &YandexRegion})
+    for (const TIntSetting* s : {&ThreadCount, &FreqRequests, &InsecureTLS, &YandexRegion})
         o.insert(KeyOf(*s), ReadSetting(*s));
+    // The count the run takes, not a value past the dialog's range that it never used.
+    o.insert(KeyOf(NumResults), TOptions::ClampedNumResults(ReadSetting(NumResults)));
     for (const TTextSetting* s :
          {&GoogleDomain, &GoogleUrl, &GoogleMask, &YandexDomain, &YandexUrl, &YandexMask, &CsvEncoding})
         o.insert(KeyOf(*s), ReadSetting(*s));

@@ -1,8 +1,10 @@
 #include "semantic/SemanticClient.h"
 
 #include "collect/LogMessages.h"
+#include "collect/SecretForms.h"
 #include "platform/LogData.h"
 #include "platform/MainThread.h"
+#include "platform/SecretMask.h"
 #include "semantic/SemanticReplyReader.h"
 #include "semantic/SemanticService.h"
 #include "semantic/SemanticSettings.h"
@@ -36,9 +38,12 @@ void TSParser::GetDataFromEngine() {
         return;
     }
     const QString apiCrc = SemanticApiCrc(pieces, SemanticDigestDate());
+    // The digest opens the service for the day: no log row shows it, should the service or a
+    // server on the way echo the form.
+    SetSecretForms(QStringLiteral("Semantic analysis"), SecretForms({apiCrc}));
     const QStringList fields{QStringLiteral("group_fold=1"), QStringLiteral("api_crc=") + apiCrc,
                              QStringLiteral("query=") + analysedText};
-    const THttpResult reply = PostForm(SemanticServiceUrl(), fields, errorText);
+    const THttpResult reply = PostForm(SemanticServiceUrl(), fields, errorText, timeout);
     const QString replyText = ReplyAsLines(reply.body);
 
     auto result = std::make_unique<TSemantic>();

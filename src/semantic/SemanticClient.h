@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <chrono>
+
 class TSemantic;
 
 // The side that receives an analysis result (the content analysis window, the batch mode).
@@ -33,6 +35,11 @@ public:
 
     const QString& Text() const { return analysedText; }
 
+    // How long the whole exchange with the service (connecting, sending, the reply) may take:
+    // PostFormTimeout unless set otherwise before GetDataFromEngine. A service that holds the
+    // reply longer fails the analysis.
+    void SetTimeout(std::chrono::milliseconds limit) { timeout = limit; }
+
     // Who gets the result. Read and written on the GUI thread only: the window sets it
     // before starting the analysis and clears it when it closes; a result that arrives with
     // no receiver is freed.
@@ -42,4 +49,5 @@ private:
     void SendToForm(TSemantic* result);
 
     const QString analysedText;
+    std::chrono::milliseconds timeout = PostFormTimeout;
 };

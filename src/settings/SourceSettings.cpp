@@ -27,6 +27,9 @@ QStringList TSourceParams::Secrets() const {
     for (const QString& s : {ApiKey, IamToken, ApiPassword})
         if (!s.isEmpty())
             out << s;
+    // The Basic authentication header carries the pair, and a provider may echo it.
+    if (!ApiPassword.isEmpty())
+        out << QString::fromLatin1(QString(ApiLogin + QLatin1Char(':') + ApiPassword).toUtf8().toBase64());
     return out;
 }
 

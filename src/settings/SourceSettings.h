@@ -27,6 +27,8 @@ struct TSourceParams {
     qint32 PageSize = 10;
 
     // The secrets that are set, for masking them out of any text that is shown.
+    // The secrets as the sources send them before any encoding: ApiKey, IamToken, ApiPassword
+    // and the base64 of "ApiLogin:ApiPassword" (the Basic authentication header's value).
     QStringList Secrets() const;
     bool operator==(const TSourceParams&) const = default;
 };

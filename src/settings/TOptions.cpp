@@ -12,7 +12,7 @@ TOptions::TOptions(ThreadPool* pool) {
 void TOptions::LoadParam() {
     FThreadCount.store(ReadSetting(SettingsKeys::ThreadCount));
     FFreqRequests.store(ClampedFreqRequests(ReadSetting(SettingsKeys::FreqRequests)));
-    FNumResults.store(ReadSetting(SettingsKeys::NumResults));
+    FNumResults.store(ClampedNumResults(ReadSetting(SettingsKeys::NumResults)));
 }
 
 void TOptions::SaveParam() const {

@@ -26,7 +26,7 @@ public:
     qint32 FreqRequests() const { return FFreqRequests.load(); }
     void SetFreqRequests(qint32 v) { FFreqRequests.store(ClampedFreqRequests(v)); }
     qint32 NumResults() const { return FNumResults.load(); }
-    void SetNumResults(qint32 v) { FNumResults.store(v); }
+    void SetNumResults(qint32 v) { FNumResults.store(ClampedNumResults(v)); }
 
     static constexpr qint32 DefaultThreadCount = SettingsKeys::ThreadCount.defaultValue;
     static constexpr qint32 DefaultFreqRequests = SettingsKeys::FreqRequests.defaultValue;
@@ -39,6 +39,16 @@ public:
     // minimum of 2 the file may ask for shorter pauses (0: none), as it always could.
     static constexpr qint32 ClampedFreqRequests(qint32 seconds) {
         return seconds < 0 ? 0 : (seconds > MaxFreqRequests ? MaxFreqRequests : seconds);
+    }
+
+    // The most results the Options dialog offers per phrase and engine. Every source asks
+    // until NumResults are in, so a larger value would let a provider that pages for ever be
+    // asked for ever.
+    static constexpr qint32 MaxNumResults = 50;
+    // NumResults from the file or a caller brought into 1..MaxNumResults. Below the dialog's
+    // smallest choice of 10 the file may ask for fewer, as it always could.
+    static constexpr qint32 ClampedNumResults(qint32 count) {
+        return count < 1 ? 1 : (count > MaxNumResults ? MaxNumResults : count);
     }
 
 private:

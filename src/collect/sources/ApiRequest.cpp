@@ -3,6 +3,7 @@
 #include "collect/RequestProfiles.h"
 #include "collect/UrlEncoding.h"
 #include "platform/HttpClient.h"
+#include "settings/FetchSettings.h"
 
 #include <exception>
 
@@ -11,6 +12,8 @@ TApiResponse RunApiRequest(const TApiRequest& request, const TStopFlag* stop) {
     try {
         TCustomIdHTTP client(GetPageUserAgent, ProfileRequestOptions(stop));
         client.KeepErrorBody(true);
+        // A provider that drips its answer must not hold the phrase longer than a page may take.
+        client.SetPageTimeout(std::chrono::seconds(PageTimeoutSeconds()));
         for (const auto& [name, value] : request.headers)
             client.SetHeader(name, value);
         // A pasted URL may hold spaces or non-ASCII letters; escapes already in it stay as they are.

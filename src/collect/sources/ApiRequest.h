@@ -25,7 +25,8 @@ struct TApiResponse {
 };
 
 // The request profile of the search API sources: the GetPage profile's client settings
-// (time-outs, TLS version and verification, redirects, the run's stop flag) and its URL
+// (time-outs, PageTimeout over the whole request, TLS version and verification, redirects,
+// the run's stop flag) and its URL
 // encoding, with the request's own headers, and no charset decoding or meta refresh. It never logs and
 // never throws: the caller turns the outcome into its reason for the user, with the secrets
 // masked. Runs on the calling thread.

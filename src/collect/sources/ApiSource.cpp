@@ -1,33 +1,20 @@
 #include "collect/sources/ApiSource.h"
 
+#include "collect/SecretForms.h"
+#include "collect/UrlEncoding.h"
 #include "collect/sources/SourceError.h"
 #include "collect/sources/UrlTemplate.h"
 #include "collect/sources/YandexXmlAnswer.h"
 #include "platform/StopFlag.h"
 
+#include <QJsonDocument>
 #include <QRegularExpression>
 
-std::unique_ptr<TApiSource> MakeApiSource(TSourceKind kind) {
-    using namespace ApiSourceDetail;
-    switch (kind) {
-    case TSourceKind::YandexCloud:
-        return NewYandexCloudSource();
-    case TSourceKind::Xml:
-        return NewXmlSource();
-    case TSourceKind::SerpApi:
-        return NewSerpApiSource();
-    case TSourceKind::DataForSeo:
-        return NewDataForSeoSource();
-    case TSourceKind::Html:
-    case TSourceKind::Browser:
-        break;
-    }
-    return nullptr;
-}
-
 int CollectFromApi(const TApiSource& source, const TSourceQuery& query,
-                   const std::function<void(const TSerpItem&)>& accept) {
+                   const std::function<void(const TSerpItem&)>& accept, int* leftOut) {
     int count = 0;
+    if (leftOut)
+        *leftOut = 0;
     // Every page but the last brings at least one result, so numResults pages are the most
     // that can be needed, even from a provider that keeps repeating a page.
     for (int pageIndex = 0; count < query.numResults && pageIndex < query.numResults; ++pageIndex) {
@@ -35,8 +22,11 @@ int CollectFromApi(const TApiSource& source, const TSourceQuery& query,
             break;
         const TSourcePage page = source.FetchPage(query, pageIndex);
         for (const TSerpItem& item : page.items) {
-            if (count >= query.numResults)
-                break;
+            if (count >= query.numResults) {
+                if (leftOut)
+                    ++*leftOut;
+                continue;
+            }
             accept(item);
             ++count;
         }
@@ -46,9 +36,44 @@ int CollectFromApi(const TApiSource& source, const TSourceQuery& query,
     return count;
 }
 
-namespace ApiSourceDetail {
+QString TApiSource::Endpoint(const TSourceQuery& query, const QString& googleDefault,
+                             const QString& yandexDefault) {
+    const QString url = query.params.ApiUrl.trimmed();
+    if (!url.isEmpty())
+        return url;
+    return query.engine == TEngine::Yandex ? yandexDefault : googleDefault;
+}
 
-TApiResponse Send(const TSourceQuery& query, const TApiRequest& request) {
+QString TApiSource::FillUrl(const QString& urlTemplate, const TSourceQuery& query, int pageIndex) {
+    const TSourceParams& p = query.params;
+    return FillUrlTemplate(urlTemplate, {{QStringLiteral("query"), EncodeQueryComponent(query.phrase)},
+                                         {QStringLiteral("page"), QString::number(p.FirstPage + pageIndex)},
+                                         {QStringLiteral("start"), QString::number(pageIndex * p.PageSize)},
+                                         {QStringLiteral("num"), QString::number(p.PageSize)},
+                                         {QStringLiteral("region"), query.region},
+                                         {QStringLiteral("key"), EncodeQueryComponent(p.ApiKey)}});
+}
+
+QJsonObject TApiSource::ReadJson(const TSourceQuery& query, const TApiResponse& response) const {
+    QJsonParseError parseError;
+    const QJsonDocument json = QJsonDocument::fromJson(response.body, &parseError);
+    if (response.status != 200) {
+        const QString message = ProviderMessage(json.object());
+        Fail(query, response.status,
+             StatusHint(response.status) + QStringLiteral(": ") +
+                 (message.isEmpty() ? BodyExcerpt(query, response.body) : message));
+    }
+    if (parseError.error != QJsonParseError::NoError || !json.isObject())
+        Fail(query, response.status,
+             QStringLiteral("the answer is not JSON: ") + BodyExcerpt(query, response.body));
+    return json.object();
+}
+
+QString TApiSource::ProviderMessage(const QJsonObject&) const {
+    return {};
+}
+
+TApiResponse TApiSource::Send(const TSourceQuery& query, const TApiRequest& request) {
     const TApiResponse response = RunApiRequest(request, query.stop);
     if (!response.transportError.isEmpty())
         Fail(query, -1,
@@ -57,7 +82,7 @@ TApiResponse Send(const TSourceQuery& query, const TApiRequest& request) {
     return response;
 }
 
-void Fail(const TSourceQuery& query, int status, const QString& message) {
+void TApiSource::Fail(const TSourceQuery& query, int status, const QString& message) {
     QString reason = SourceName(query.params.Source);
     if (status != -1 && status != 200)
         reason += QStringLiteral(", HTTP ") + QString::number(status);
@@ -65,7 +90,7 @@ void Fail(const TSourceQuery& query, int status, const QString& message) {
     throw ESourceError(MaskSecrets(reason, query.params.Secrets()));
 }
 
-QString StatusHint(int status) {
+QString TApiSource::StatusHint(int status) {
     switch (status) {
     case 400:
         return QStringLiteral("the request was refused as invalid");
@@ -84,21 +109,22 @@ QString StatusHint(int status) {
     }
 }
 
-QString BodyExcerpt(const QByteArray& body) {
+QString TApiSource::BodyExcerpt(const TSourceQuery& query, const QByteArray& body) {
     static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
-    QString text = QString::fromUtf8(body.left(4000));
+    // Masked before it is cut, so that no secret the provider echoes is shown in part.
+    QString text = MaskSecrets(QString::fromUtf8(body.left(4000)), query.params.Secrets());
     text = text.replace(tags, QStringLiteral(" ")).simplified();
     return text.size() > 200 ? text.left(200) + QStringLiteral("...") : text;
 }
 
-QList<TSerpItem> ReadYandexXml(const TSourceQuery& query, int status, const QByteArray& xml) {
+QList<TSerpItem> TApiSource::ReadYandexXml(const TSourceQuery& query, int status, const QByteArray& xml) {
     const TYandexXmlAnswer answer = ParseYandexXml(xml);
     if (!answer.malformed.isEmpty()) {
         if (status != 200)
-            Fail(query, status, StatusHint(status) + QStringLiteral(": ") + BodyExcerpt(xml));
+            Fail(query, status, StatusHint(status) + QStringLiteral(": ") + BodyExcerpt(query, xml));
         Fail(query, status,
              QStringLiteral("the answer is not readable XML (") + answer.malformed + QStringLiteral("): ") +
-                 BodyExcerpt(xml));
+                 BodyExcerpt(query, xml));
     }
     if (answer.errorCode == YandexXmlNothingFound)
         return {};
@@ -128,8 +154,6 @@ QList<TSerpItem> ReadYandexXml(const TSourceQuery& query, int status, const QByt
              QStringLiteral("error %1%2: %3").arg(answer.errorCode).arg(hint, answer.errorText));
     }
     if (status != 200)
-        Fail(query, status, StatusHint(status) + QStringLiteral(": ") + BodyExcerpt(xml));
+        Fail(query, status, StatusHint(status) + QStringLiteral(": ") + BodyExcerpt(query, xml));
     return answer.items;
 }
-
-} // namespace ApiSourceDetail

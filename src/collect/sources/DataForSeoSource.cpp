@@ -1,22 +1,13 @@
-// DataForSEO's live organic results: one JSON POST with HTTP Basic authentication brings the
-// whole depth at once.
-
-#include "collect/sources/ApiSource.h"
+#include "collect/sources/DataForSeoSource.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
 const QString kGoogleUrl = QStringLiteral("https://api.dataforseo.com/v3/serp/google/organic/live/regular");
 const QString kYandexUrl = QStringLiteral("https://api.dataforseo.com/v3/serp/yandex/organic/live/regular");
 constexpr int kOk = 20000;
-
-class TDataForSeoSource final : public TApiSource {
-public:
-    TSourcePage FetchPage(const TSourceQuery& query, int pageIndex) const override;
-};
 
 QByteArray RequestBody(const TSourceQuery& query) {
     const TSourceParams& p = query.params;
@@ -41,15 +32,19 @@ QString StatusMessage(const QJsonObject& object) {
         .arg(object.value(QStringLiteral("status_message")).toString());
 }
 
+} // namespace
+
+QString TDataForSeoSource::ProviderMessage(const QJsonObject& answer) const {
+    return answer.contains(QStringLiteral("status_code")) ? StatusMessage(answer) : QString();
+}
+
 TSourcePage TDataForSeoSource::FetchPage(const TSourceQuery& query, int) const {
-    using namespace ApiSourceDetail;
     const TSourceParams& p = query.params;
     if (p.ApiLogin.isEmpty() || p.ApiPassword.isEmpty())
         Fail(query, -1, QStringLiteral("ApiLogin and ApiPassword must both be set"));
     TApiRequest request;
     request.method = "POST";
-    request.url =
-        p.ApiUrl.trimmed().isEmpty() ? (query.yandex ? kYandexUrl : kGoogleUrl) : p.ApiUrl.trimmed();
+    request.url = Endpoint(query, kGoogleUrl, kYandexUrl);
     request.headers = {
         {"Content-Type", "application/json"},
         {"Accept", "application/json"},
@@ -57,17 +52,7 @@ TSourcePage TDataForSeoSource::FetchPage(const TSourceQuery& query, int) const {
          QByteArray("Basic " + QString(p.ApiLogin + QLatin1Char(':') + p.ApiPassword).toUtf8().toBase64())}};
     request.body = RequestBody(query);
     const TApiResponse response = Send(query, request);
-
-    QJsonParseError parseError;
-    const QJsonDocument json = QJsonDocument::fromJson(response.body, &parseError);
-    const QJsonObject root = json.object();
-    if (response.status != 200)
-        Fail(query, response.status,
-             StatusHint(response.status) + QStringLiteral(": ") +
-                 (root.contains(QStringLiteral("status_code")) ? StatusMessage(root)
-                                                               : BodyExcerpt(response.body)));
-    if (parseError.error != QJsonParseError::NoError || !json.isObject())
-        Fail(query, response.status, QStringLiteral("the answer is not JSON: ") + BodyExcerpt(response.body));
+    const QJsonObject root = ReadJson(query, response);
     if (root.value(QStringLiteral("status_code")).toInt() != kOk)
         Fail(query, response.status, StatusMessage(root));
     const QJsonObject task = root.value(QStringLiteral("tasks")).toArray().at(0).toObject();
@@ -88,10 +73,4 @@ TSourcePage TDataForSeoSource::FetchPage(const TSourceQuery& query, int) const {
                            item.value(QStringLiteral("description")).toString()});
     }
     return page;
-}
-
-} // namespace
-
-std::unique_ptr<TApiSource> ApiSourceDetail::NewDataForSeoSource() {
-    return std::make_unique<TDataForSeoSource>();
 }

@@ -1,13 +1,6 @@
-// SerpApi and providers that answer in its JSON ("organic_results"), through a GET URL
-// template.
-
-#include "collect/UrlEncoding.h"
-#include "collect/sources/ApiSource.h"
-#include "collect/sources/UrlTemplate.h"
+#include "collect/sources/SerpApiSource.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
@@ -16,45 +9,26 @@ const QString kGoogleUrl =
 const QString kYandexUrl = QStringLiteral(
     "https://serpapi.com/search.json?engine=yandex&text={query}&lr={region}&p={page}&api_key={key}");
 
-class TSerpApiSource final : public TApiSource {
-public:
-    TSourcePage FetchPage(const TSourceQuery& query, int pageIndex) const override;
-};
-
 bool IsNothingFound(const QString& error) {
     return error.contains(QLatin1String("hasn't returned any results"), Qt::CaseInsensitive);
 }
 
-TSourcePage TSerpApiSource::FetchPage(const TSourceQuery& query, int pageIndex) const {
-    using namespace ApiSourceDetail;
-    const TSourceParams& p = query.params;
-    const QString urlTemplate =
-        p.ApiUrl.trimmed().isEmpty() ? (query.yandex ? kYandexUrl : kGoogleUrl) : p.ApiUrl.trimmed();
-    TApiRequest request;
-    request.url =
-        FillUrlTemplate(urlTemplate, {{QStringLiteral("query"), EncodeQueryComponent(query.phrase)},
-                                      {QStringLiteral("page"), QString::number(p.FirstPage + pageIndex)},
-                                      {QStringLiteral("start"), QString::number(pageIndex * p.PageSize)},
-                                      {QStringLiteral("num"), QString::number(p.PageSize)},
-                                      {QStringLiteral("region"), query.region},
-                                      {QStringLiteral("key"), EncodeQueryComponent(p.ApiKey)}});
-    request.headers = {{"Accept", "application/json"}};
-    const TApiResponse response = Send(query, request);
+} // namespace
 
-    QJsonParseError parseError;
-    const QJsonDocument json = QJsonDocument::fromJson(response.body, &parseError);
-    const QJsonObject root = json.object();
-    const QString error = root.value(QStringLiteral("error")).toString();
-    if (response.status != 200)
-        Fail(query, response.status,
-             StatusHint(response.status) + QStringLiteral(": ") +
-                 (error.isEmpty() ? BodyExcerpt(response.body) : error));
-    if (parseError.error != QJsonParseError::NoError || !json.isObject())
-        Fail(query, response.status, QStringLiteral("the answer is not JSON: ") + BodyExcerpt(response.body));
+QString TSerpApiSource::ProviderMessage(const QJsonObject& answer) const {
+    return answer.value(QStringLiteral("error")).toString();
+}
+
+TSourcePage TSerpApiSource::FetchPage(const TSourceQuery& query, int pageIndex) const {
+    TApiRequest request;
+    request.url = FillUrl(Endpoint(query, kGoogleUrl, kYandexUrl), query, pageIndex);
+    request.headers = {{"Accept", "application/json"}};
+    const QJsonObject root = ReadJson(query, Send(query, request));
+    const QString error = ProviderMessage(root);
     if (!error.isEmpty()) {
         if (IsNothingFound(error))
             return {};
-        Fail(query, response.status, error);
+        Fail(query, 200, error);
     }
     TSourcePage page;
     for (const QJsonValue& value : root.value(QStringLiteral("organic_results")).toArray()) {
@@ -68,10 +42,4 @@ TSourcePage TSerpApiSource::FetchPage(const TSourceQuery& query, int pageIndex) 
         page.items.append({link, result.value(QStringLiteral("title")).toString(), snippet});
     }
     return page;
-}
-
-} // namespace
-
-std::unique_ptr<TApiSource> ApiSourceDetail::NewSerpApiSource() {
-    return std::make_unique<TSerpApiSource>();
 }

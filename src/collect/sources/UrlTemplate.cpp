@@ -1,7 +1,5 @@
 #include "collect/sources/UrlTemplate.h"
 
-#include "collect/UrlEncoding.h"
-
 QString FillUrlTemplate(const QString& urlTemplate, const QMap<QString, QString>& values) {
     QString out;
     qsizetype i = 0;
@@ -24,17 +22,4 @@ QString FillUrlTemplate(const QString& urlTemplate, const QMap<QString, QString>
         i = close + 1;
     }
     return out + urlTemplate.mid(i);
-}
-
-QString MaskSecrets(QString text, const QStringList& secrets) {
-    static const QString mask = QStringLiteral("***");
-    for (const QString& secret : secrets) {
-        if (secret.isEmpty())
-            continue;
-        text.replace(secret, mask);
-        const QString encoded = EncodeQueryComponent(secret);
-        if (encoded != secret)
-            text.replace(encoded, mask);
-    }
-    return text;
 }

@@ -8,7 +8,3 @@
 // "{region}", "{key}"): each "{name}" with a value in `values` is replaced by it, other text
 // (unknown braces too) stays. The values are inserted as given; the caller encodes them.
 QString FillUrlTemplate(const QString& urlTemplate, const QMap<QString, QString>& values);
-
-// `text` with every occurrence of each non-empty secret (and of its percent-encoded form)
-// replaced by "***": for URLs and messages that reach the log or a window.
-QString MaskSecrets(QString text, const QStringList& secrets);

@@ -1,22 +1,12 @@
-// The Yandex Cloud search API (v2, synchronous): a JSON POST whose answer carries the classic
-// Yandex XML answer as base64 in "rawData".
-
-#include "collect/sources/ApiSource.h"
-#include "collect/sources/SourceError.h"
+#include "collect/sources/YandexCloudSource.h"
 
 #include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
 const QString kDefaultUrl = QStringLiteral("https://searchapi.api.cloud.yandex.net/v2/web/search");
 // Passages per document: enough for a snippet of the length the result page shows.
 const char kMaxPassages[] = "2";
-
-class TYandexCloudSource final : public TApiSource {
-public:
-    TSourcePage FetchPage(const TSourceQuery& query, int pageIndex) const override;
-};
 
 QByteArray RequestBody(const TSourceQuery& query, int pageIndex) {
     const TSourceParams& p = query.params;
@@ -38,10 +28,16 @@ QByteArray RequestBody(const TSourceQuery& query, int pageIndex) {
     return QJsonDocument(body).toJson(QJsonDocument::Compact);
 }
 
+} // namespace
+
+// Errors come as {"code": N, "message": "..."}.
+QString TYandexCloudSource::ProviderMessage(const QJsonObject& answer) const {
+    return answer.value(QStringLiteral("message")).toString();
+}
+
 TSourcePage TYandexCloudSource::FetchPage(const TSourceQuery& query, int pageIndex) const {
-    using namespace ApiSourceDetail;
     const TSourceParams& p = query.params;
-    if (!query.yandex)
+    if (query.engine != TEngine::Yandex)
         Fail(query, -1,
              QStringLiteral("this source serves Yandex results only: choose another Source in "
                             "section [Google]"));
@@ -49,26 +45,14 @@ TSourcePage TYandexCloudSource::FetchPage(const TSourceQuery& query, int pageInd
         Fail(query, -1, QStringLiteral("neither ApiKey nor IamToken is set"));
     TApiRequest request;
     request.method = "POST";
-    request.url = p.ApiUrl.isEmpty() ? kDefaultUrl : p.ApiUrl;
+    request.url = Endpoint(query, kDefaultUrl, kDefaultUrl);
     request.headers = {{"Content-Type", "application/json"},
                        {"Accept", "application/json"},
                        {"Authorization", p.IamToken.isEmpty() ? QByteArray("Api-Key " + p.ApiKey.toUtf8())
                                                               : QByteArray("Bearer " + p.IamToken.toUtf8())}};
     request.body = RequestBody(query, pageIndex);
     const TApiResponse response = Send(query, request);
-
-    QJsonParseError parseError;
-    const QJsonDocument json = QJsonDocument::fromJson(response.body, &parseError);
-    if (response.status != 200) {
-        // Errors come as {"code": N, "message": "..."}.
-        const QString message = json.object().value(QStringLiteral("message")).toString();
-        Fail(query, response.status,
-             StatusHint(response.status) + QStringLiteral(": ") +
-                 (message.isEmpty() ? BodyExcerpt(response.body) : message));
-    }
-    if (parseError.error != QJsonParseError::NoError || !json.isObject())
-        Fail(query, response.status, QStringLiteral("the answer is not JSON: ") + BodyExcerpt(response.body));
-    const QJsonValue raw = json.object().value(QStringLiteral("rawData"));
+    const QJsonValue raw = ReadJson(query, response).value(QStringLiteral("rawData"));
     if (!raw.isString())
         Fail(query, response.status, QStringLiteral("the answer has no rawData"));
     const auto decoded =
@@ -76,10 +60,4 @@ TSourcePage TYandexCloudSource::FetchPage(const TSourceQuery& query, int pageInd
     if (!decoded)
         Fail(query, response.status, QStringLiteral("the answer's rawData is not valid base64"));
     return {ReadYandexXml(query, response.status, *decoded), false};
-}
-
-} // namespace
-
-std::unique_ptr<TApiSource> ApiSourceDetail::NewYandexCloudSource() {
-    return std::make_unique<TYandexCloudSource>();
 }

@@ -1,4 +1,4 @@
-#include "collect/sources/TodayMarkup.h"
+#include "collect/TodayMarkup.h"
 
 #include "platform/HtmlDocument.h"
 
