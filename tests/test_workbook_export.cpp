@@ -131,6 +131,12 @@ void TestWorkbookExport::sheetNames_data() {
     QTest::addRow("empty, blank and apostrophes")
         << QStringList{QString(), QStringLiteral("  "), QStringLiteral("'quoted'")}
         << QStringList{QStringLiteral("(empty)"), QStringLiteral("(empty) (2)"), QStringLiteral("quoted")};
+    // Excel keeps "History" for itself, in any letter case: it is numbered like a repeat.
+    QTest::addRow("History is reserved")
+        << QStringList{QStringLiteral("All"), QStringLiteral("History"), QStringLiteral("history"),
+                       QStringLiteral("History of art")}
+        << QStringList{QStringLiteral("All"), QStringLiteral("History (2)"), QStringLiteral("history (3)"),
+                       QStringLiteral("History of art")};
 }
 
 void TestWorkbookExport::sheetNames() {

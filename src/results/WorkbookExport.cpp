@@ -175,6 +175,12 @@ bool IsWorkbookFileName(const QString& fileName) {
 
 QStringList WorkbookSheetNames(const QStringList& captions) {
     QStringList names;
+    // Excel keeps "History" (any letter case) for itself and refuses a workbook with such a
+    // sheet: it counts as taken, so a tab of that name gets a number like a repeat.
+    const QString reserved = QStringLiteral("History");
+    const auto taken = [&names, &reserved](const QString& name) {
+        return names.contains(name, Qt::CaseInsensitive) || name.compare(reserved, Qt::CaseInsensitive) == 0;
+    };
     for (const QString& caption : captions) {
         QString base;
         for (const QChar c : caption) {
@@ -194,7 +200,7 @@ QStringList WorkbookSheetNames(const QStringList& captions) {
             base = QStringLiteral("(empty)");
 
         QString name = base;
-        for (int n = 2; names.contains(name, Qt::CaseInsensitive); ++n) {
+        for (int n = 2; taken(name); ++n) {
             const QString suffix = QStringLiteral(" (%1)").arg(n);
             QString stem = base.left(kSheetNameMax - suffix.size());
             if (!stem.isEmpty() && stem.back().isHighSurrogate())
