@@ -513,13 +513,19 @@ void TestBatchMode::controlCharactersStripped() {
     QVERIFY(!run.err.contains('\0'));
     QVERIFY(!run.err.contains('\x1b'));
     QStringList messages;
+    QStringList warnings;
     for (const QString& line : QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList f = line.split(u'\t');
         QCOMPARE(f.size(), 4);
+        QVERIFY2(!f[1].isEmpty(), qPrintable(line));
         messages << f[2];
+        if (f[1] == u"Warning")
+            warnings << f[2];
     }
     QCOMPARE(messages.count(QStringLiteral("Из ключевых слов удалены управляющие символы. Количество: 2")),
              1);
+    QCOMPARE(warnings,
+             QStringList{QStringLiteral("Из ключевых слов удалены управляющие символы. Количество: 2")});
     QVERIFY(messages.contains(QStringLiteral("Сбор выдачи Google. Ключевое слово: alpha")));
     QVERIFY(messages.contains(QStringLiteral("Сбор выдачи Яндекс. Ключевое слово: be[0mta x")));
 

@@ -89,7 +89,7 @@ QString LogRowLine(const TMemTable& dxmdtLog, int row) {
     const qint32 type = dxmdtLog.IntValue(row, dxmdtLog.FieldByName(QStringLiteral("type")));
     const QString message = dxmdtLog.TextValue(row, dxmdtLog.FieldByName(QStringLiteral("Message")));
     const QString exception = dxmdtLog.TextValue(row, dxmdtLog.FieldByName(QStringLiteral("Exception")));
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + u'\t' + LogTypeName(type) + u'\t' +
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + u'\t' + LogLevelName(type) + u'\t' +
            OneLine(message) + u'\t' + OneLine(exception);
 }
 
