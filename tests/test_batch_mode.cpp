@@ -434,9 +434,6 @@ void TestBatchMode::badArguments_data() {
     QTest::addRow("tab of no phrase")
         << QStringList{b, phrases, e, out, c, config(), QStringLiteral("--tab"), QStringLiteral("Alpha")}
         << QStringLiteral("no such tab");
-    QTest::addRow("export folder missing")
-        << QStringList{b, phrases, e, dir.filePath(QStringLiteral("no/dir/out.csv")), c, config()}
-        << QStringLiteral("folder does not exist");
 }
 
 void TestBatchMode::badArguments() {
@@ -482,6 +479,8 @@ void TestBatchMode::exportCheckedBeforeRun_data() {
     QTest::addColumn<QString>("target");
     QTest::addRow("file system that makes no files") << QStringLiteral("/proc/pk-export.csv");
     QTest::addRow("folder at the name") << dir.filePath(QStringLiteral("folder.csv"));
+    // A file that cannot be written, not a bad argument: status 1 as for any other such file.
+    QTest::addRow("folder is missing") << dir.filePath(QStringLiteral("no/dir/out.csv"));
 }
 
 // A file that cannot be created fails the batch at once, before any engine is asked, and

@@ -67,9 +67,9 @@ int CheckRequest(const TBatchRequest& request, QStringList& phrases) {
     for (const QString& name : targets) {
         const QFileInfo target(name);
         if (!target.absoluteDir().exists()) {
-            PrintError(QStringLiteral("cannot write the file \"%1\": its folder does not exist")
+            PrintError(QStringLiteral("Cannot write the file \"%1\": its folder does not exist")
                            .arg(target.filePath()));
-            return kBatchBadArguments;
+            return kBatchExportFailed;
         }
     }
     try {
