@@ -107,6 +107,11 @@ void TestSettings::freqRequestsClamped_data() {
     QTest::addRow("largest integer") << QByteArray("2147483647") << TOptions::MaxFreqRequests;
     QTest::addRow("hexadecimal largest") << QByteArray("0x7FFFFFFF") << TOptions::MaxFreqRequests;
     QTest::addRow("smallest integer") << QByteArray("-2147483648") << 0;
+    // A number too large for 32 bits is still a number: as long a pause as there is.
+    QTest::addRow("one past the largest integer") << QByteArray("2147483648") << TOptions::MaxFreqRequests;
+    QTest::addRow("twenty digits") << QByteArray(" +99999999999999999999 ") << TOptions::MaxFreqRequests;
+    QTest::addRow("one below the smallest integer") << QByteArray("-2147483649") << 0;
+    QTest::addRow("not a number") << QByteArray("9x") << TOptions::DefaultFreqRequests;
 }
 
 // The run waits FreqRequests * 1000 ms in a 32-bit integer: every loaded value must keep that
@@ -119,8 +124,12 @@ void TestSettings::freqRequestsClamped() {
     TOptions options(nullptr);
     QCOMPARE(options.FreqRequests(), expected);
     QVERIFY(qint64(options.FreqRequests()) * 1000 <= std::numeric_limits<int>::max());
-    options.SetFreqRequests(value.toInt(nullptr, 0));
-    QCOMPARE(options.FreqRequests(), expected);
+    bool fits = false;
+    const int given = value.trimmed().toInt(&fits, 0);
+    if (fits) {
+        options.SetFreqRequests(given);
+        QCOMPARE(options.FreqRequests(), expected);
+    }
 }
 
 void TestSettings::writeKeepsOtherLines() {
