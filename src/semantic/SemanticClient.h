@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 class TSemantic;
 
 // The side that receives an analysis result (the content analysis window, the batch mode).
@@ -33,6 +35,11 @@ public:
 
     const QString& Text() const { return analysedText; }
 
+    // Whether the last analysis got a reply with content and read it. An empty reply (a
+    // failed request, or an empty body even with status 200) leaves it false; the window
+    // shows empty tables either way, a program without one reports a failure.
+    bool ReplyRead() const { return replyRead.load(); }
+
     // Who gets the result. Read and written on the GUI thread only: the window sets it
     // before starting the analysis and clears it when it closes; a result that arrives with
     // no receiver is freed.
@@ -42,4 +49,5 @@ private:
     void SendToForm(TSemantic* result);
 
     const QString analysedText;
+    std::atomic<bool> replyRead{false};
 };
