@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "collect/Keywords.h"
 #include "support/FakeSearchApis.h"
+#include "support/FileSizeLimit.h"
 #include "support/ProgramRun.h"
 #include "support/TestEngines.h"
 #include "support/XlsxReader.h"
@@ -15,6 +16,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -126,6 +128,7 @@ private slots:
     void exportFailure();
     void exportCheckedBeforeRun_data();
     void exportCheckedBeforeRun();
+    void fullDiskFailsTheBatch();
     void controlCharactersStripped();
     void workbookAndChart();
     void helpAndNoDisplay();
@@ -498,8 +501,39 @@ void TestBatchMode::exportCheckedBeforeRun() {
     QVERIFY(!QFileInfo(target).isFile());
 }
 
+// The disk fills up while the export is written (a file-size limit of the program stands in for
+// it, failing the write as ENOSPC would): status 1, the system's reason on standard error, no
+// "rows written", and the previous file stays byte for byte with no temporary beside it.
+void TestBatchMode::fullDiskFailsTheBatch() {
+    QTemporaryDir folder;
+    const QString phraseFile = write(QStringLiteral("none.txt"), QByteArray());
+    const QString out = QDir(folder.path()).filePath(QStringLiteral("full.csv"));
+    {
+        QFile previous(out);
+        QVERIFY(previous.open(QIODevice::WriteOnly));
+        previous.write("previous;file\r\n");
+    }
+    // The header line alone is longer than the limit.
+    const TProgramRun run =
+        RunProgramAt(QStringLiteral(PK_PROGRAM_PATH),
+                     {QStringLiteral("--batch"), phraseFile, QStringLiteral("--export"), out,
+                      QStringLiteral("--no-history"), QStringLiteral("--config"), config()},
+                     QProcessEnvironment(), 180000, FileSizeLimitInChild(64));
+    QCOMPARE(run.exitCode, 1);
+    const QString err = QString::fromUtf8(run.err);
+    QVERIFY2(
+        err.contains(QStringLiteral("Cannot write the file \"%1\": %2").arg(out, qt_error_string(EFBIG))),
+        run.err.constData());
+    QVERIFY2(!run.out.contains("rows written"), run.out.constData());
+    QFile previous(out);
+    QVERIFY(previous.open(QIODevice::ReadOnly));
+    QCOMPARE(previous.readAll(), QByteArray("previous;file\r\n"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("full.csv")});
+}
+
 // NUL, escape and other C0 controls leave the phrases when the file is read; a tab stays. The
-// log keeps one row per line and says how many phrases were cleaned.
+// log keeps one row per line and says how many phrases were cleaned, in a row of level Warning.
 void TestBatchMode::controlCharactersStripped() {
     const QString phraseFile =
         write(QStringLiteral("controls.txt"), QByteArray("al\0pha\nbe\x1b[0mta\tx\nplain\n", 24));

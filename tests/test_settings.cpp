@@ -30,6 +30,7 @@ private slots:
     void sourceNames_data();
     void sourceNames();
     void sourceSaveWritesOnlyChanges();
+    void symbolicLinkStays();
 };
 
 void TestSettings::defaultsWithoutFile() {
@@ -248,6 +249,24 @@ void TestSettings::sourceSaveWritesOnlyChanges() {
     SaveSourceParams(QStringLiteral("Google"), p);
     QCOMPARE(cfg.read(), QByteArray("[Google]\nDomain=google.com\nApiKey=new\nSource=xml\nFirstPage=1\n"));
     QCOMPARE(LoadSourceParams(QStringLiteral("Google")), p);
+}
+
+// A config.ini that is a symbolic link (a dotfiles folder) stays a link: the write replaces
+// the file it points to.
+void TestSettings::symbolicLinkStays() {
+    TempConfig cfg;
+    QTemporaryDir elsewhere;
+    const QString real = elsewhere.filePath(QStringLiteral("real.ini"));
+    QFile file(real);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[General]\r\nThreradCount=4\r\n");
+    file.close();
+    QVERIFY(QFile::link(real, cfg.path()));
+    WriteSetting(SettingsKeys::GoogleDomain, QStringLiteral("g.example"));
+    QVERIFY(QFileInfo(cfg.path()).isSymLink());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(),
+             QByteArray("[General]\r\nThreradCount=4\r\n\r\n[Google]\r\nDomain=g.example\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

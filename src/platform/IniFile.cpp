@@ -1,11 +1,14 @@
 #include "platform/IniFile.h"
 
+#include "platform/SafeFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
+
+#include <cerrno>
 
 namespace {
 
@@ -112,8 +115,9 @@ QString TIniFile::DecodeFileText(const QByteArray& bytes) {
     return decodeText(bytes, encodingOf(bytes));
 }
 
-EIniWriteError::EIniWriteError(const QString& path)
-    : std::runtime_error(QString(QStringLiteral("Unable to write to ") + path).toStdString()) {}
+EIniWriteError::EIniWriteError(const QString& path, const QString& reason)
+    : std::runtime_error(QString(QStringLiteral("Unable to write to ") + path).toStdString()),
+      reason(reason) {}
 
 TIniFile::TIniFile(const QString& path) : path(QFileInfo(path).absoluteFilePath()) {}
 
@@ -187,8 +191,9 @@ qint32 TIniFile::ReadInteger(const QString& section, const QString& key, qint32 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) const {
     QMutexLocker locker(&fileLock());
     const QFileInfo info(path);
-    if (info.exists() && (!info.isFile() || !info.isWritable()))
-        throw EIniWriteError(path);
+    if (info.exists() && !info.isFile())
+        throw EIniWriteError(path,
+                             info.isDir() ? qt_error_string(EISDIR) : QStringLiteral("not a regular file"));
 
     RawLines raw = readLines(path);
     QStringList& lines = raw.lines;
@@ -223,24 +228,15 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
         text += raw.eol;
     text.prepend(QString(raw.boms, QChar(0xFEFF)));
     // A file made here holds the digest pieces sooner or later: only its owner may read it.
-    // It is made empty first, since the save below keeps the mode of a file it replaces.
-    const bool created = !info.exists();
-    if (created) {
-        QFile empty(path);
-        if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            throw EIniWriteError(path);
-    }
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
+    // Any other write keeps the file's mode.
+    TSafeFile file(path);
+    if (!info.exists())
+        file.SetPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // In the encoding the file had, so that a UTF-16 file never gets UTF-8 lines.
     QStringEncoder encoder(raw.encoding.encoding);
     const QByteArray bytes = encoder.encode(text);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (created)
-            QFile::remove(path);
-        throw EIniWriteError(path);
-    }
+    if (!file.Open() || !file.Write(bytes) || !file.Commit())
+        throw EIniWriteError(path, file.ErrorString());
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, qint32 value) const {

@@ -5,10 +5,15 @@
 #include <stdexcept>
 
 // Raised when a value cannot be written; the message is "Unable to write to " + full path.
+// Reason() says why in the system's words ("Permission denied", "No space left on device").
 class EIniWriteError final : public std::runtime_error {
 public:
-    explicit EIniWriteError(const QString& path);
+    explicit EIniWriteError(const QString& path, const QString& reason = QString());
     QString Message() const { return QString::fromUtf8(what()); }
+    QString Reason() const { return reason; }
+
+private:
+    QString reason;
 };
 
 // An INI file read and written by path, the way the system's profile functions do it:
@@ -16,6 +21,7 @@ public:
 // without regard to letter case; a write keeps every other line of the file as it was.
 // The file is UTF-8, or UTF-16 of either byte order when it starts with that byte-order mark;
 // a write keeps the encoding the file had.
+// A write replaces the file whole (platform/SafeFile.h): a failure leaves it as it was.
 class TIniFile final {
 public:
     explicit TIniFile(const QString& path);
@@ -28,7 +34,8 @@ public:
     // Decimal, or hexadecimal with a "0x" or "$" prefix; anything else gives `def`.
     qint32 ReadInteger(const QString& section, const QString& key, qint32 def) const;
 
-    // Both raise EIniWriteError when the file cannot be written.
+    // Both raise EIniWriteError when the file cannot be written. A file made here is readable by
+    // its owner only (0600).
     void WriteString(const QString& section, const QString& key, const QString& value) const;
     void WriteInteger(const QString& section, const QString& key, qint32 value) const;
 

@@ -1,11 +1,11 @@
 #include "results/CsvExport.h"
 
 #include "platform/MemTable.h"
+#include "platform/SafeFile.h"
 #include "results/CsvFormulaGuard.h"
 #include "results/ExportRows.h"
 #include "settings/Settings.h"
 
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <array>
@@ -170,18 +170,9 @@ QString WriteCsvLines(const QStringList& lines, const QString& chosenFileName) {
     const QString fileName = CsvFileName(chosenFileName);
     const QByteArray bytes = EncodeCsv(lines, CsvEncodingSetting());
 
-    const auto fail = [&fileName](const QString& reason) {
-        return ECsvExportError(QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, reason));
-    };
-    // Written beside the target and renamed over it on success, so a failed export leaves the
-    // previous file whole; a folder that only allows writing the file itself is written directly.
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        throw fail(file.errorString());
-    if (file.write(bytes) != bytes.size())
-        throw fail(file.errorString());
-    if (!file.commit())
-        throw fail(file.errorString());
+    // Written beside the target and renamed over it on success, so a failed export (a full disk
+    // included) leaves the previous file whole.
+    if (const QString reason = WriteFileSafely(fileName, bytes); !reason.isEmpty())
+        throw ECsvExportError(QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, reason));
     return fileName;
 }

@@ -644,7 +644,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     try {
         SaveLayoutParams(TLayoutParams{phrasePanel->width(), detailPanel->width()});
     } catch (const EIniWriteError& e) {
-        QMessageBox::critical(this, kProgramName, e.Message());
+        QMessageBox box(QMessageBox::Critical, kProgramName, e.Message(), QMessageBox::Ok, this);
+        box.setInformativeText(e.Reason());
+        box.exec();
         event->ignore();
         return;
     }
