@@ -1,9 +1,11 @@
+#include "app/SettingsLog.h"
 #include "platform/IniFile.h"
 #include "platform/ThreadPool.h"
 #include "settings/EngineSettings.h"
 #include "settings/Settings.h"
 #include "settings/SourceSettings.h"
 #include "settings/TOptions.h"
+#include "support/LogCollector.h"
 #include "support/TempConfig.h"
 
 #include <QStringEncoder>
@@ -30,6 +32,8 @@ private slots:
     void sourceNames_data();
     void sourceNames();
     void sourceSaveWritesOnlyChanges();
+    void undecodableFileNeverRewritten_data();
+    void undecodableFileNeverRewritten();
     void symbolicLinkStays();
 };
 
@@ -249,6 +253,51 @@ void TestSettings::sourceSaveWritesOnlyChanges() {
     SaveSourceParams(QStringLiteral("Google"), p);
     QCOMPARE(cfg.read(), QByteArray("[Google]\nDomain=google.com\nApiKey=new\nSource=xml\nFirstPage=1\n"));
     QCOMPARE(LoadSourceParams(QStringLiteral("Google")), p);
+}
+
+void TestSettings::undecodableFileNeverRewritten_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    // "; настройки" in windows-1251, then a section the program reads.
+    QTest::addRow("windows-1251 comment")
+        << QByteArray("; \xED\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8\r\n[General]\r\nThreradCount=7\r\n");
+    QStringEncoder utf16(QStringConverter::Utf16LE);
+    QTest::addRow("UTF-16 without its mark")
+        << QByteArray(utf16.encode(QStringLiteral("[General]\r\nThreradCount=7\r\n")));
+    QTest::addRow("NUL byte in UTF-8") << QByteArray("[General]\r\nThreradCount=7\r\nx=a") + '\0' + "b\r\n";
+}
+
+// A file the program cannot rewrite without loss is never rewritten: every write is refused
+// with the reason, the file stays byte for byte, the values stay in memory, and the start's
+// log says so in a warning row.
+void TestSettings::undecodableFileNeverRewritten() {
+    QFETCH(QByteArray, bytes);
+    TempConfig cfg;
+    cfg.write(bytes);
+    const QString path = QFileInfo(cfg.path()).absoluteFilePath();
+
+    TOptions options(nullptr);
+    options.SetFreqRequests(11);
+    try {
+        options.SaveParam();
+        QFAIL("the save did not fail");
+    } catch (const EIniWriteError& e) {
+        QCOMPARE(e.Message(), QStringLiteral("Unable to write to ") + path);
+        QVERIFY(e.Refused());
+        QVERIFY2(e.Reason().contains(QStringLiteral("not UTF-8")), qPrintable(e.Reason()));
+    }
+    QCOMPARE(cfg.read(), bytes);
+    QCOMPARE(options.FreqRequests(), 11);
+    QVERIFY_THROWS_EXCEPTION(EIniWriteError,
+                             WriteSetting(SettingsKeys::SemanticCrcPrefix, QStringLiteral("p")));
+    QCOMPARE(cfg.read(), bytes);
+
+    LogCollector log;
+    LogSettingsFile();
+    const QList<LogCollector::Row> rows = log.rows();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1].type, lmtWarning);
+    QVERIFY2(rows[1].msg.startsWith(QStringLiteral("Settings file ") + cfg.path() + u':'),
+             qPrintable(rows[1].msg));
 }
 
 // A config.ini that is a symbolic link (a dotfiles folder) stays a link: the write replaces

@@ -49,7 +49,23 @@ struct RawLines {
     bool endsWithEol = true;
     // Byte-order marks before the first line: no content, but a write puts them back.
     qsizetype boms = 0;
+    // Why the file must not be rewritten; empty when it may be.
+    QString refusal;
 };
+
+// A file without a UTF-16 mark is taken for UTF-8; one that is not (a legacy code page, UTF-16
+// without its mark, which is full of NUL bytes) cannot be rewritten without loss.
+QString refusalOf(const QByteArray& bytes, FileEncoding encoding) {
+    if (encoding.encoding != QStringConverter::Utf8)
+        return QString();
+    QStringDecoder check(QStringConverter::Utf8);
+    // The decoding only runs once its result is taken as a string.
+    const QString decoded = check.decode(bytes);
+    if (check.hasError() || bytes.contains('\0'))
+        return QStringLiteral("the file is not UTF-8 text (nor UTF-16 with a byte-order mark), so it is "
+                              "never rewritten; changed settings last until the program ends");
+    return QString();
+}
 
 RawLines readLines(const QString& path) {
     RawLines result;
@@ -60,6 +76,7 @@ RawLines readLines(const QString& path) {
     // rest as text), so that the first line means the same before and after a write.
     const QByteArray bytes = file.readAll();
     result.encoding = encodingOf(bytes);
+    result.refusal = refusalOf(bytes, result.encoding);
     QString text = decodeText(bytes, result.encoding);
     while (result.boms < text.size() && text.at(result.boms) == QChar(0xFEFF))
         ++result.boms;
@@ -115,9 +132,9 @@ QString TIniFile::DecodeFileText(const QByteArray& bytes) {
     return decodeText(bytes, encodingOf(bytes));
 }
 
-EIniWriteError::EIniWriteError(const QString& path, const QString& reason)
-    : std::runtime_error(QString(QStringLiteral("Unable to write to ") + path).toStdString()),
-      reason(reason) {}
+EIniWriteError::EIniWriteError(const QString& path, const QString& reason, bool refused)
+    : std::runtime_error(QString(QStringLiteral("Unable to write to ") + path).toStdString()), reason(reason),
+      refused(refused) {}
 
 TIniFile::TIniFile(const QString& path) : path(QFileInfo(path).absoluteFilePath()) {}
 
@@ -188,6 +205,11 @@ qint32 TIniFile::ReadInteger(const QString& section, const QString& key, qint32 
     return ParseInteger(ReadString(section, key, QString()), value) ? value : def;
 }
 
+QString TIniFile::RewriteRefusal() const {
+    QMutexLocker locker(&fileLock());
+    return readLines(path).refusal;
+}
+
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) const {
     QMutexLocker locker(&fileLock());
     const QFileInfo info(path);
@@ -196,6 +218,8 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
                              info.isDir() ? qt_error_string(EISDIR) : QStringLiteral("not a regular file"));
 
     RawLines raw = readLines(path);
+    if (!raw.refusal.isEmpty())
+        throw EIniWriteError(path, raw.refusal, true);
     QStringList& lines = raw.lines;
     const QString keyLine = key + QLatin1Char('=') + value;
     const qsizetype start = findSection(lines, section);
