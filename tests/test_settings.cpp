@@ -13,6 +13,8 @@
 
 #include <limits>
 
+Q_DECLARE_METATYPE(const TTextSetting*)
+
 class TestSettings : public QObject {
     Q_OBJECT
 private slots:
@@ -32,6 +34,8 @@ private slots:
     void sourceNames_data();
     void sourceNames();
     void sourceSaveWritesOnlyChanges();
+    void secretMakesFileOwnerOnly_data();
+    void secretMakesFileOwnerOnly();
     void undecodableFileNeverRewritten_data();
     void undecodableFileNeverRewritten();
     void symbolicLinkStays();
@@ -253,6 +257,42 @@ void TestSettings::sourceSaveWritesOnlyChanges() {
     SaveSourceParams(QStringLiteral("Google"), p);
     QCOMPARE(cfg.read(), QByteArray("[Google]\nDomain=google.com\nApiKey=new\nSource=xml\nFirstPage=1\n"));
     QCOMPARE(LoadSourceParams(QStringLiteral("Google")), p);
+}
+
+namespace {
+const TTextSetting kGoogleApiKey = SettingsKeys::InEngineSection(SettingsKeys::ApiKey, u"Google");
+const TTextSetting kYandexPassword = SettingsKeys::InEngineSection(SettingsKeys::ApiPassword, u"Yandex");
+} // namespace
+
+void TestSettings::secretMakesFileOwnerOnly_data() {
+    QTest::addColumn<const TTextSetting*>("setting");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("ownerOnly");
+    QTest::addRow("API key") << &kGoogleApiKey << QStringLiteral("k3y") << true;
+    QTest::addRow("API password") << &kYandexPassword << QStringLiteral("pa55") << true;
+    QTest::addRow("digest piece") << &SettingsKeys::SemanticCrcPrefix << QStringLiteral("abc_") << true;
+    QTest::addRow("plain value keeps the mode")
+        << &SettingsKeys::GoogleDomain << QStringLiteral("g.example") << false;
+    QTest::addRow("secret cleared keeps the mode") << &kGoogleApiKey << QString() << false;
+}
+
+// An existing config.ini readable by everybody (0644) becomes owner-only when a secret is
+// written into it; any other write keeps the mode it has.
+void TestSettings::secretMakesFileOwnerOnly() {
+    QFETCH(const TTextSetting*, setting);
+    QFETCH(QString, value);
+    QFETCH(bool, ownerOnly);
+    TempConfig cfg;
+    cfg.write("[General]\r\nThreradCount=4\r\n");
+    const QFileDevice::Permissions shared =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QVERIFY(QFile::setPermissions(cfg.path(), shared));
+    WriteSetting(*setting, value);
+    QCOMPARE(ReadSetting(*setting), value);
+    // Owner, group and others; the "user" bits only repeat the owner's for the file's owner.
+    const int mask = 0x7077;
+    QCOMPARE(QFile::permissions(cfg.path()) & mask,
+             (ownerOnly ? QFileDevice::ReadOwner | QFileDevice::WriteOwner : shared) & mask);
 }
 
 void TestSettings::undecodableFileNeverRewritten_data() {

@@ -210,7 +210,8 @@ QString TIniFile::RewriteRefusal() const {
     return readLines(path).refusal;
 }
 
-void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) const {
+void TIniFile::WriteString(const QString& section, const QString& key, const QString& value,
+                           TIniValueKind kind) const {
     QMutexLocker locker(&fileLock());
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
@@ -251,10 +252,10 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     if (raw.endsWithEol || !text.isEmpty())
         text += raw.eol;
     text.prepend(QString(raw.boms, QChar(0xFEFF)));
-    // A file made here holds the digest pieces sooner or later: only its owner may read it.
-    // Any other write keeps the file's mode.
+    // A file made here holds the digest pieces sooner or later, and a file that takes a secret
+    // holds one now: only its owner may read either. Any other write keeps the file's mode.
     TSafeFile file(path);
-    if (!info.exists())
+    if (!info.exists() || (kind == TIniValueKind::Secret && !value.isEmpty()))
         file.SetPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // In the encoding the file had, so that a UTF-16 file never gets UTF-8 lines.
     QStringEncoder encoder(raw.encoding.encoding);

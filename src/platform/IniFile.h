@@ -19,6 +19,9 @@ private:
     bool refused;
 };
 
+// What a written value is: a secret makes the file readable by its owner only.
+enum class TIniValueKind : quint8 { Plain, Secret };
+
 // An INI file read and written by path, the way the system's profile functions do it:
 // every access opens the file, touches one key and closes it; section and key names match
 // without regard to letter case; a write keeps every other line of the file as it was.
@@ -39,9 +42,10 @@ public:
     // Decimal, or hexadecimal with a "0x" or "$" prefix; anything else gives `def`.
     qint32 ReadInteger(const QString& section, const QString& key, qint32 def) const;
 
-    // Both raise EIniWriteError when the file cannot be written. A file made here is readable by
-    // its owner only (0600).
-    void WriteString(const QString& section, const QString& key, const QString& value) const;
+    // Both raise EIniWriteError when the file cannot be written. A file made here, and a file a
+    // secret is written into, is readable by its owner only (0600).
+    void WriteString(const QString& section, const QString& key, const QString& value,
+                     TIniValueKind kind = TIniValueKind::Plain) const;
     void WriteInteger(const QString& section, const QString& key, qint32 value) const;
 
     // Why a write would be refused (see above), or an empty text when the file may be written.

@@ -39,5 +39,6 @@ void WriteSetting(const TIntSetting& setting, qint32 value) {
 
 void WriteSetting(const TTextSetting& setting, const QString& value) {
     TIniFile(ConfigFilePathForWriting())
-        .WriteString(setting.section.toString(), setting.key.toString(), value);
+        .WriteString(setting.section.toString(), setting.key.toString(), value,
+                     setting.secret ? TIniValueKind::Secret : TIniValueKind::Plain);
 }
