@@ -303,6 +303,7 @@ void TestSettings::undecodableFileNeverRewritten_data() {
     QStringEncoder utf16(QStringConverter::Utf16LE);
     QTest::addRow("UTF-16 without its mark")
         << QByteArray(utf16.encode(QStringLiteral("[General]\r\nThreradCount=7\r\n")));
+    QTest::addRow("UTF-8 cut off at the end") << QByteArray("[General]\r\nThreradCount=7\r\n; \xD0");
     QTest::addRow("NUL byte in UTF-8") << QByteArray("[General]\r\nThreradCount=7\r\nx=a") + '\0' + "b\r\n";
 }
 

@@ -58,8 +58,9 @@ struct RawLines {
 QString refusalOf(const QByteArray& bytes, FileEncoding encoding) {
     if (encoding.encoding != QStringConverter::Utf8)
         return QString();
-    QStringDecoder check(QStringConverter::Utf8);
-    // The decoding only runs once its result is taken as a string.
+    // Stateless, so that a sequence cut off at the end counts as an error too. The decoding only
+    // runs once its result is taken as a string.
+    QStringDecoder check(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString decoded = check.decode(bytes);
     if (check.hasError() || bytes.contains('\0'))
         return QStringLiteral("the file is not UTF-8 text (nor UTF-16 with a byte-order mark), so it is "
