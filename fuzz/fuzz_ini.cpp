@@ -82,7 +82,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A write of one plain key: it reads back, and every other value stays as it was.
     const QString section = Plain(sections.first()) ? sections.first() : QStringLiteral("Fuzz");
     const QString writtenKey = QStringLiteral("FuzzKey");
-    ini.WriteString(section, writtenKey, QStringLiteral("written value"));
+    try {
+        ini.WriteString(section, writtenKey, QStringLiteral("written value"));
+    } catch (const EIniWriteError& e) {
+        // A file that is not UTF-8 text (nor UTF-16 behind its mark) is refused, never rewritten.
+        FUZZ_CHECK(e.Refused());
+        QFile file(path);
+        FUZZ_CHECK(file.open(QIODevice::ReadOnly) && file.readAll() == bytes);
+        return 0;
+    }
     FUZZ_CHECK(ini.ReadString(section, writtenKey, QString()) == u"written value");
     // A UTF-16 file stays UTF-16 of its byte order: whole code units behind the same mark.
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {

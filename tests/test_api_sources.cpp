@@ -592,7 +592,7 @@ void TestApiSources::endlessProviderStops() {
         QTest::qWait(20);
     QVERIFY(!controller.Running());
     QCOMPARE(provider.requests().size(), 100);
-    QCOMPARE(controller.dxmdtMain().RecordCount(), 100);
+    QCOMPARE(controller.MainTable().RecordCount(), 100);
 }
 
 QTEST_GUILESS_MAIN(TestApiSources)

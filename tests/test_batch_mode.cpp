@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "collect/Keywords.h"
 #include "support/FakeSearchApis.h"
+#include "support/FileSizeLimit.h"
 #include "support/ProgramRun.h"
 #include "support/TestEngines.h"
 #include "support/XlsxReader.h"
@@ -15,6 +16,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -126,6 +128,7 @@ private slots:
     void exportFailure();
     void exportCheckedBeforeRun_data();
     void exportCheckedBeforeRun();
+    void fullDiskFailsTheBatch();
     void controlCharactersStripped();
     void workbookAndChart();
     void helpAndNoDisplay();
@@ -434,9 +437,6 @@ void TestBatchMode::badArguments_data() {
     QTest::addRow("tab of no phrase")
         << QStringList{b, phrases, e, out, c, config(), QStringLiteral("--tab"), QStringLiteral("Alpha")}
         << QStringLiteral("no such tab");
-    QTest::addRow("export folder missing")
-        << QStringList{b, phrases, e, dir.filePath(QStringLiteral("no/dir/out.csv")), c, config()}
-        << QStringLiteral("folder does not exist");
 }
 
 void TestBatchMode::badArguments() {
@@ -482,6 +482,8 @@ void TestBatchMode::exportCheckedBeforeRun_data() {
     QTest::addColumn<QString>("target");
     QTest::addRow("file system that makes no files") << QStringLiteral("/proc/pk-export.csv");
     QTest::addRow("folder at the name") << dir.filePath(QStringLiteral("folder.csv"));
+    // A file that cannot be written, not a bad argument: status 1 as for any other such file.
+    QTest::addRow("folder is missing") << dir.filePath(QStringLiteral("no/dir/out.csv"));
 }
 
 // A file that cannot be created fails the batch at once, before any engine is asked, and
@@ -499,8 +501,39 @@ void TestBatchMode::exportCheckedBeforeRun() {
     QVERIFY(!QFileInfo(target).isFile());
 }
 
+// The disk fills up while the export is written (a file-size limit of the program stands in for
+// it, failing the write as ENOSPC would): status 1, the system's reason on standard error, no
+// "rows written", and the previous file stays byte for byte with no temporary beside it.
+void TestBatchMode::fullDiskFailsTheBatch() {
+    QTemporaryDir folder;
+    const QString phraseFile = write(QStringLiteral("none.txt"), QByteArray());
+    const QString out = QDir(folder.path()).filePath(QStringLiteral("full.csv"));
+    {
+        QFile previous(out);
+        QVERIFY(previous.open(QIODevice::WriteOnly));
+        previous.write("previous;file\r\n");
+    }
+    // The header line alone is longer than the limit.
+    const TProgramRun run =
+        RunProgramAt(QStringLiteral(PK_PROGRAM_PATH),
+                     {QStringLiteral("--batch"), phraseFile, QStringLiteral("--export"), out,
+                      QStringLiteral("--no-history"), QStringLiteral("--config"), config()},
+                     QProcessEnvironment(), 180000, FileSizeLimitInChild(64));
+    QCOMPARE(run.exitCode, 1);
+    const QString err = QString::fromUtf8(run.err);
+    QVERIFY2(
+        err.contains(QStringLiteral("Cannot write the file \"%1\": %2").arg(out, qt_error_string(EFBIG))),
+        run.err.constData());
+    QVERIFY2(!run.out.contains("rows written"), run.out.constData());
+    QFile previous(out);
+    QVERIFY(previous.open(QIODevice::ReadOnly));
+    QCOMPARE(previous.readAll(), QByteArray("previous;file\r\n"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("full.csv")});
+}
+
 // NUL, escape and other C0 controls leave the phrases when the file is read; a tab stays. The
-// log keeps one row per line and says how many phrases were cleaned.
+// log keeps one row per line and says how many phrases were cleaned, in a row of level Warning.
 void TestBatchMode::controlCharactersStripped() {
     const QString phraseFile =
         write(QStringLiteral("controls.txt"), QByteArray("al\0pha\nbe\x1b[0mta\tx\nplain\n", 24));
@@ -513,13 +546,19 @@ void TestBatchMode::controlCharactersStripped() {
     QVERIFY(!run.err.contains('\0'));
     QVERIFY(!run.err.contains('\x1b'));
     QStringList messages;
+    QStringList warnings;
     for (const QString& line : QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList f = line.split(u'\t');
         QCOMPARE(f.size(), 4);
+        QVERIFY2(!f[1].isEmpty(), qPrintable(line));
         messages << f[2];
+        if (f[1] == u"Warning")
+            warnings << f[2];
     }
     QCOMPARE(messages.count(QStringLiteral("Из ключевых слов удалены управляющие символы. Количество: 2")),
              1);
+    QCOMPARE(warnings,
+             QStringList{QStringLiteral("Из ключевых слов удалены управляющие символы. Количество: 2")});
     QVERIFY(messages.contains(QStringLiteral("Сбор выдачи Google. Ключевое слово: alpha")));
     QVERIFY(messages.contains(QStringLiteral("Сбор выдачи Яндекс. Ключевое слово: be[0mta x")));
 

@@ -3,11 +3,16 @@
 #include "results/CsvExportTarget.h"
 #include "results/RunController.h"
 #include "results/TabFilter.h"
+#include "support/FileSizeLimit.h"
 #include "support/ResultRows.h"
+#include "support/TempConfig.h"
+#include "support/TestEngineParser.h"
 
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
 
 #include <unistd.h>
 
@@ -105,6 +110,8 @@ private slots:
     void writeFailures_data();
     void writeFailures();
     void secondExportReplacesFirst();
+    void fullDiskKeepsPreviousFile_data();
+    void fullDiskKeepsPreviousFile();
     void formulaGuard_data();
     void formulaGuard();
     void targetChecked_data();
@@ -387,6 +394,51 @@ void TestCsvExport::secondExportReplacesFirst() {
     QCOMPARE(text, kHeader + u"\r\n" + RowLine(1, {kYandex, QStringLiteral("k"), 200, 4, 2}) + u"\r\n" +
                        AvgLine(kYandexLabel, QStringLiteral("4"), QStringLiteral("2")) + u"\r\n" +
                        AvgLine(kAllLabel, QStringLiteral("4"), QStringLiteral("2")) + u"\r\n");
+}
+
+void TestCsvExport::fullDiskKeepsPreviousFile_data() {
+    QTest::addColumn<bool>("lines"); // WriteCsvLines (the comparison's way) instead of ExportCsv
+    QTest::addRow("export of the table") << false;
+    QTest::addRow("lines of another export") << true;
+}
+
+// The disk fills up while the export is written (a file-size limit stands in for it, failing
+// the write as ENOSPC would). The file is smaller than Qt's write buffer, so the failure comes
+// only when the last bytes go out: the export fails with the system's reason, the previous
+// file stays byte for byte and no temporary file is left.
+void TestCsvExport::fullDiskKeepsPreviousFile() {
+    QFETCH(bool, lines);
+    TFixture fx;
+    QList<TRow> many;
+    for (int i = 0; i < 100; ++i)
+        many << TRow{kGoogle, QStringLiteral("k"), 200, i, i};
+    fx.fill(many);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("full.csv"));
+    {
+        QFile previous(path);
+        QVERIFY(previous.open(QIODevice::WriteOnly));
+        previous.write("previous;file\r\n");
+    }
+    const QStringList csv = BuildCsvLines(fx.table(), ComputeAverages(fx.table()), kYandex);
+    QVERIFY(csv.join(QString()).size() > 4096 && csv.join(QString()).size() < 16384);
+    QString message;
+    {
+        const TFileSizeLimit limit(2048);
+        try {
+            if (lines)
+                WriteCsvLines(csv, path);
+            else
+                fx.exportTo(path);
+        } catch (const ECsvExportError& e) {
+            message = e.Message();
+        }
+    }
+    QVERIFY2(message.contains(path), qPrintable(message));
+    QVERIFY2(message.endsWith(qt_error_string(EFBIG)), qPrintable(message));
+    QCOMPARE(ReadAll(path), QByteArray("previous;file\r\n"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("full.csv")});
 }
 
 void TestCsvExport::formulaGuard_data() {

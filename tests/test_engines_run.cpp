@@ -239,7 +239,7 @@ void TestEnginesRun::resultPageCappedAtNumResults() {
     TestEngines engines;
     TRun run(engines.configIni(0, 3));
     QVERIFY(run.runToEnd({QStringLiteral("one")}));
-    QCOMPARE(run.controller->dxmdtMain().RecordCount(), 6);
+    QCOMPARE(run.controller->MainTable().RecordCount(), 6);
     const QStringList expected = TestEngines::expectedResults();
     const QStringList info = run.log(lmtInfo);
     for (const QString& engine : {kGoogle, kYandex}) {

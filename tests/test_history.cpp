@@ -2,6 +2,7 @@
 // database that cannot be used, and the comparison of two runs.
 
 #include "app/CommandLine.h"
+#include "app/HistoryMode.h"
 #include "platform/MemTable.h"
 #include "results/Averages.h"
 #include "results/CsvExport.h"
@@ -84,6 +85,8 @@ private slots:
     void comparison_data();
     void comparison();
     void comparisonExport();
+    void comparisonExportGuarded_data();
+    void comparisonExportGuarded();
 
 private:
     QString write(const QString& name, const QByteArray& bytes) const;
@@ -638,7 +641,7 @@ void TestHistory::comparisonExport() {
         Row(QStringLiteral("a;b"), QStringLiteral("Google"), 4, QStringLiteral("http://v"), 1, 1, 200));
     b.mainTable.AppendRecord(
         Row(QStringLiteral("a;b"), QStringLiteral("Google"), 1, QStringLiteral("http://u"), 7, 90, 404));
-    const QStringList lines = ComparisonCsvLines(CompareRuns(a.mainTable, b.mainTable));
+    const QStringList lines = ComparisonCsvLines(CompareRuns(a.mainTable, b.mainTable), true);
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines[0].startsWith(QStringLiteral("keyword;engine;url;position_a;position_b;change;")));
     QCOMPARE(lines[1], QStringLiteral("\"a;b\";Google;http://u;3;1;up 2;5;7;+2;100;90;-10;200;404"));
@@ -646,6 +649,67 @@ void TestHistory::comparisonExport() {
     const QString file = WriteCsvLines(lines, QFileInfo(config.path()).dir().filePath(QStringLiteral("cmp")));
     QCOMPARE(ReadAll(file), QByteArray("\xEF\xBB\xBF") +
                                 (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+}
+
+void TestHistory::comparisonExportGuarded_data() {
+    QTest::addColumn<QByteArray>("guard"); // the [Export] line, empty for the default
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("phraseCell");
+    QTest::addColumn<QString>("urlCell");
+    const QString link = QStringLiteral("=HYPERLINK(\"http://evil.example/\",\"x\")");
+    const QString quotedGuarded = QStringLiteral("\"'=HYPERLINK(\"\"http://evil.example/\"\",\"\"x\"\")\"");
+    QTest::addRow("link formula in the phrase") << QByteArray() << link << QStringLiteral("http://a/")
+                                                << quotedGuarded << QStringLiteral("http://a/");
+    QTest::addRow("at sign and minus") << QByteArray() << QStringLiteral("@SUM(1)") << QStringLiteral("-2+3")
+                                       << QStringLiteral("'@SUM(1)") << QStringLiteral("'-2+3");
+    QTest::addRow("plain texts untouched")
+        << QByteArray() << QStringLiteral("слон") << QStringLiteral("http://a/") << QStringLiteral("слон")
+        << QStringLiteral("http://a/");
+    QTest::addRow("guard off") << QByteArray("CsvFormulaGuard=0\n") << QStringLiteral("+7")
+                               << QStringLiteral("http://a/") << QStringLiteral("+7")
+                               << QStringLiteral("http://a/");
+}
+
+// --compare writes its file through the same formula guard as every other export: two stored
+// runs with a hostile phrase and URL, compared as the command line does.
+void TestHistory::comparisonExportGuarded() {
+    QFETCH(QByteArray, guard);
+    QFETCH(QString, phrase);
+    QFETCH(QString, url);
+    QFETCH(QString, phraseCell);
+    QFETCH(QString, urlCell);
+    TempConfig config;
+    const QDir here = QFileInfo(config.path()).dir();
+    const QString database = here.filePath(QStringLiteral("history.sqlite"));
+    config.write("[History]\nDatabase=" + database.toUtf8() + "\n[Export]\nCsvEncoding=utf-8\n" + guard);
+
+    THistoryWriter writer;
+    QList<qint64> ids;
+    for (int run = 0; run < 2; ++run) {
+        QString error;
+        const auto id = writer.BeginRun(
+            database,
+            {QDateTime::currentDateTime(), {phrase}, {}, QStringLiteral("Яндекс"), QStringLiteral("{}")},
+            error);
+        QVERIFY2(id, qPrintable(error));
+        TStoredRun rows;
+        rows.mainTable.Open();
+        rows.tagTable.Open();
+        rows.logTable.Open();
+        rows.mainTable.AppendRecord(Row(phrase, QStringLiteral("Google"), 1 + run, url));
+        writer.Append(CopyNewRows(*id, rows.mainTable, 0, rows.tagTable, 0, rows.logTable, 0, 0));
+        writer.EndRun(*id, THistoryRunState::Completed, QDateTime::currentDateTime());
+        writer.WaitUntilWritten();
+        ids << *id;
+    }
+    const QString out = here.filePath(QStringLiteral("cmp.csv"));
+    QCOMPARE(RunCompareExport(ids[0], ids[1], out), 0);
+    const QStringList lines =
+        QString::fromUtf8(ReadAll(out).mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[1],
+             QStringLiteral("%1;Google;%2;1;2;down 1;3;3;0;100;100;0;200;200").arg(phraseCell, urlCell));
 }
 
 QTEST_GUILESS_MAIN(TestHistory)

@@ -1,3 +1,4 @@
+#include "app/AnalyzeMode.h"
 #include "platform/ThreadPool.h"
 #include "semantic/SemanticClient.h"
 #include "semantic/SemanticReplyReader.h"
@@ -11,6 +12,7 @@
 #include <httplib.h>
 
 #include <QCryptographicHash>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -109,6 +111,8 @@ private slots:
     void dictionarySplit_data();
     void dictionarySplit();
     void collectionRunEntryIsAnError();
+    void analyzeModeStatus_data();
+    void analyzeModeStatus();
 };
 
 void TestSemanticClient::newResultHoldsOnlyHeaders() {
@@ -453,6 +457,33 @@ void TestSemanticClient::collectionRunEntryIsAnError() {
     TSParser client(QStringLiteral("x"));
     QCOMPARE(client.Name(), QStringLiteral("Semantic analysis"));
     QVERIFY_THROWS_EXCEPTION(std::logic_error, client.GetDataFromEngine(QStringLiteral("phrase")));
+}
+
+void TestSemanticClient::analyzeModeStatus_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("exitCode");
+    QTest::addRow("a reply with tables")
+        << 200 << page("<table id=\"obshiy_analiz\"><tr><td>A (h)</td><td>1</td></tr></table>") << 0;
+    QTest::addRow("empty reply with 200") << 200 << QByteArray() << 1;
+    QTest::addRow("server error") << 500 << page("<p>down</p>") << 1;
+}
+
+// --analyze: an empty reply is no analysis, whatever its status says.
+void TestSemanticClient::analyzeModeStatus() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(int, exitCode);
+    TestHttpServer server;
+    serveReply(server, status, body);
+    const ClientFixture fixture(server);
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("text.txt"));
+    QFile file(text);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Купить слона.\n");
+    file.close();
+    QCOMPARE(RunAnalyzeMode(text), exitCode);
 }
 
 QTEST_GUILESS_MAIN(TestSemanticClient)

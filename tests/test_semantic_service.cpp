@@ -684,12 +684,16 @@ void TestSemanticService::createdConfigIsPrivate() {
     TempConfig config; // no file yet
     SemanticCrcPieces();
     QCOMPARE(fileMode(config.path()), 0600);
-    // A file the user made keeps the mode the user gave it.
+    // A file the user made readable by others becomes owner-only once the pieces go into it.
     TempConfig own;
     own.write("[General]\r\nThreradCount=3\r\n");
     QVERIFY(::chmod(QFile::encodeName(own.path()).constData(), 0644) == 0);
     SemanticCrcPieces();
-    QCOMPARE(fileMode(own.path()), 0644);
+    QCOMPARE(fileMode(own.path()), 0600);
+    // One that holds them already is not written, so its mode stays whatever the user chose.
+    QVERIFY(::chmod(QFile::encodeName(own.path()).constData(), 0640) == 0);
+    SemanticCrcPieces();
+    QCOMPARE(fileMode(own.path()), 0640);
 }
 
 void TestSemanticService::nonAsciiPiecesAreRefused_data() {

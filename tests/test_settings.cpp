@@ -1,15 +1,19 @@
+#include "app/SettingsLog.h"
 #include "platform/IniFile.h"
 #include "platform/ThreadPool.h"
 #include "settings/EngineSettings.h"
 #include "settings/Settings.h"
 #include "settings/SourceSettings.h"
 #include "settings/TOptions.h"
+#include "support/LogCollector.h"
 #include "support/TempConfig.h"
 
 #include <QStringEncoder>
 #include <QtTest>
 
 #include <limits>
+
+Q_DECLARE_METATYPE(const TTextSetting*)
 
 class TestSettings : public QObject {
     Q_OBJECT
@@ -32,6 +36,11 @@ private slots:
     void sourceNames_data();
     void sourceNames();
     void sourceSaveWritesOnlyChanges();
+    void secretMakesFileOwnerOnly_data();
+    void secretMakesFileOwnerOnly();
+    void undecodableFileNeverRewritten_data();
+    void undecodableFileNeverRewritten();
+    void symbolicLinkStays();
 };
 
 void TestSettings::defaultsWithoutFile() {
@@ -109,6 +118,11 @@ void TestSettings::freqRequestsClamped_data() {
     QTest::addRow("largest integer") << QByteArray("2147483647") << TOptions::MaxFreqRequests;
     QTest::addRow("hexadecimal largest") << QByteArray("0x7FFFFFFF") << TOptions::MaxFreqRequests;
     QTest::addRow("smallest integer") << QByteArray("-2147483648") << 0;
+    // A number too large for 32 bits is still a number: as long a pause as there is.
+    QTest::addRow("one past the largest integer") << QByteArray("2147483648") << TOptions::MaxFreqRequests;
+    QTest::addRow("twenty digits") << QByteArray(" +99999999999999999999 ") << TOptions::MaxFreqRequests;
+    QTest::addRow("one below the smallest integer") << QByteArray("-2147483649") << 0;
+    QTest::addRow("not a number") << QByteArray("9x") << TOptions::DefaultFreqRequests;
 }
 
 // The run waits FreqRequests * 1000 ms in a 32-bit integer: every loaded value must keep that
@@ -121,8 +135,12 @@ void TestSettings::freqRequestsClamped() {
     TOptions options(nullptr);
     QCOMPARE(options.FreqRequests(), expected);
     QVERIFY(qint64(options.FreqRequests()) * 1000 <= std::numeric_limits<int>::max());
-    options.SetFreqRequests(value.toInt(nullptr, 0));
-    QCOMPARE(options.FreqRequests(), expected);
+    bool fits = false;
+    const int given = value.trimmed().toInt(&fits, 0);
+    if (fits) {
+        options.SetFreqRequests(given);
+        QCOMPARE(options.FreqRequests(), expected);
+    }
 }
 
 void TestSettings::numResultsClamped_data() {
@@ -266,6 +284,106 @@ void TestSettings::sourceSaveWritesOnlyChanges() {
     SaveSourceParams(QStringLiteral("Google"), p);
     QCOMPARE(cfg.read(), QByteArray("[Google]\nDomain=google.com\nApiKey=new\nSource=xml\nFirstPage=1\n"));
     QCOMPARE(LoadSourceParams(QStringLiteral("Google")), p);
+}
+
+namespace {
+const TTextSetting kGoogleApiKey = SettingsKeys::InEngineSection(SettingsKeys::ApiKey, u"Google");
+const TTextSetting kYandexPassword = SettingsKeys::InEngineSection(SettingsKeys::ApiPassword, u"Yandex");
+} // namespace
+
+void TestSettings::secretMakesFileOwnerOnly_data() {
+    QTest::addColumn<const TTextSetting*>("setting");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("ownerOnly");
+    QTest::addRow("API key") << &kGoogleApiKey << QStringLiteral("k3y") << true;
+    QTest::addRow("API password") << &kYandexPassword << QStringLiteral("pa55") << true;
+    QTest::addRow("digest piece") << &SettingsKeys::SemanticCrcPrefix << QStringLiteral("abc_") << true;
+    QTest::addRow("plain value keeps the mode")
+        << &SettingsKeys::GoogleDomain << QStringLiteral("g.example") << false;
+    QTest::addRow("secret cleared keeps the mode") << &kGoogleApiKey << QString() << false;
+}
+
+// An existing config.ini readable by everybody (0644) becomes owner-only when a secret is
+// written into it; any other write keeps the mode it has.
+void TestSettings::secretMakesFileOwnerOnly() {
+    QFETCH(const TTextSetting*, setting);
+    QFETCH(QString, value);
+    QFETCH(bool, ownerOnly);
+    TempConfig cfg;
+    cfg.write("[General]\r\nThreradCount=4\r\n");
+    const QFileDevice::Permissions shared =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QVERIFY(QFile::setPermissions(cfg.path(), shared));
+    WriteSetting(*setting, value);
+    QCOMPARE(ReadSetting(*setting), value);
+    // Owner, group and others; the "user" bits only repeat the owner's for the file's owner.
+    const int mask = 0x7077;
+    QCOMPARE(QFile::permissions(cfg.path()) & mask,
+             (ownerOnly ? QFileDevice::ReadOwner | QFileDevice::WriteOwner : shared) & mask);
+}
+
+void TestSettings::undecodableFileNeverRewritten_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    // "; настройки" in windows-1251, then a section the program reads.
+    QTest::addRow("windows-1251 comment")
+        << QByteArray("; \xED\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8\r\n[General]\r\nThreradCount=7\r\n");
+    QStringEncoder utf16(QStringConverter::Utf16LE);
+    QTest::addRow("UTF-16 without its mark")
+        << QByteArray(utf16.encode(QStringLiteral("[General]\r\nThreradCount=7\r\n")));
+    QTest::addRow("UTF-8 cut off at the end") << QByteArray("[General]\r\nThreradCount=7\r\n; \xD0");
+    QTest::addRow("NUL byte in UTF-8") << QByteArray("[General]\r\nThreradCount=7\r\nx=a") + '\0' + "b\r\n";
+}
+
+// A file the program cannot rewrite without loss is never rewritten: every write is refused
+// with the reason, the file stays byte for byte, the values stay in memory, and the start's
+// log says so in a warning row.
+void TestSettings::undecodableFileNeverRewritten() {
+    QFETCH(QByteArray, bytes);
+    TempConfig cfg;
+    cfg.write(bytes);
+    const QString path = QFileInfo(cfg.path()).absoluteFilePath();
+
+    TOptions options(nullptr);
+    options.SetFreqRequests(11);
+    try {
+        options.SaveParam();
+        QFAIL("the save did not fail");
+    } catch (const EIniWriteError& e) {
+        QCOMPARE(e.Message(), QStringLiteral("Unable to write to ") + path);
+        QVERIFY(e.Refused());
+        QVERIFY2(e.Reason().contains(QStringLiteral("not UTF-8")), qPrintable(e.Reason()));
+    }
+    QCOMPARE(cfg.read(), bytes);
+    QCOMPARE(options.FreqRequests(), 11);
+    QVERIFY_THROWS_EXCEPTION(EIniWriteError,
+                             WriteSetting(SettingsKeys::SemanticCrcPrefix, QStringLiteral("p")));
+    QCOMPARE(cfg.read(), bytes);
+
+    LogCollector log;
+    LogSettingsFile();
+    const QList<LogCollector::Row> rows = log.rows();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1].type, lmtWarning);
+    QVERIFY2(rows[1].msg.startsWith(QStringLiteral("Settings file ") + cfg.path() + u':'),
+             qPrintable(rows[1].msg));
+}
+
+// A config.ini that is a symbolic link (a dotfiles folder) stays a link: the write replaces
+// the file it points to.
+void TestSettings::symbolicLinkStays() {
+    TempConfig cfg;
+    QTemporaryDir elsewhere;
+    const QString real = elsewhere.filePath(QStringLiteral("real.ini"));
+    QFile file(real);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[General]\r\nThreradCount=4\r\n");
+    file.close();
+    QVERIFY(QFile::link(real, cfg.path()));
+    WriteSetting(SettingsKeys::GoogleDomain, QStringLiteral("g.example"));
+    QVERIFY(QFileInfo(cfg.path()).isSymLink());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(),
+             QByteArray("[General]\r\nThreradCount=4\r\n\r\n[Google]\r\nDomain=g.example\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

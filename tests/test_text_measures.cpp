@@ -75,7 +75,15 @@ void TestTextMeasures::controlCharactersStripped_data() {
     QTest::addRow("escape sequence") << QStringLiteral("\x1b[31mred") << QStringLiteral("[31mred");
     QTest::addRow("every C0 but tab") << QStringLiteral("\x01\x08\x0b\x0c\x1f|\t|") << QStringLiteral("|\t|");
     QTest::addRow("tab stays") << QStringLiteral("a\tb") << QStringLiteral("a\tb");
-    QTest::addRow("DEL and C1 stay") << QStringLiteral("a\x7f\u0085b") << QStringLiteral("a\x7f\u0085b");
+    QTest::addRow("DEL") << QStringLiteral("a\x7f"
+                                           "b")
+                         << QStringLiteral("ab");
+    QTest::addRow("NEL") << QStringLiteral("a\u0085b") << QStringLiteral("ab");
+    QTest::addRow("other C1") << QStringLiteral("\u0080a\u009f") << QStringLiteral("a");
+    QTest::addRow("line and paragraph separators")
+        << QStringLiteral("a\u2028b\u2029c") << QStringLiteral("abc");
+    QTest::addRow("no-break space and Latin-1 letters stay")
+        << QStringLiteral("\u00a0\u00e9\u2027") << QStringLiteral("\u00a0\u00e9\u2027");
     QTest::addRow("only controls") << QStringLiteral("\x02\x03") << QString();
     QTest::addRow("Cyrillic untouched") << QStringLiteral("купить слона") << QStringLiteral("купить слона");
 }

@@ -5,6 +5,7 @@
 #include "results/ChartData.h"
 #include "results/ExportRows.h"
 #include "results/RunController.h"
+#include "support/FileSizeLimit.h"
 #include "support/ResultRows.h"
 #include "support/TempConfig.h"
 #include "support/TestEngineParser.h"
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+
+#include <cerrno>
 
 namespace {
 
@@ -239,6 +242,18 @@ void TestResultsChart::savesPngAndSvg() {
     // A folder that does not exist gives a message naming the file.
     const QString bad = dir.filePath(QStringLiteral("no/c.png"));
     QVERIFY(w.form->ChartView()->SaveTo(bad).contains(bad));
+    // A full disk (a file-size limit stands in for it): the system's reason, and the picture
+    // saved before stays whole.
+    const QByteArray before = text;
+    QString full;
+    {
+        const TFileSizeLimit limit(512);
+        full = w.form->ChartView()->SaveTo(svg);
+    }
+    QVERIFY2(full.contains(svg) && full.endsWith(qt_error_string(EFBIG)), qPrintable(full));
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 
     // The picture for the README, when asked for.
     const QString docs = qEnvironmentVariable("PK_CHART_SCREENSHOT");

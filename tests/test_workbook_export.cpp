@@ -6,11 +6,16 @@
 #include "results/RunController.h"
 #include "results/TabFilter.h"
 #include "results/WorkbookExport.h"
+#include "support/FileSizeLimit.h"
 #include "support/ResultRows.h"
+#include "support/TempConfig.h"
+#include "support/TestEngineParser.h"
 #include "support/XlsxReader.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
 
 namespace {
 
@@ -92,6 +97,7 @@ private slots:
     void links();
     void failuresLeaveNoFile_data();
     void failuresLeaveNoFile();
+    void fullDiskKeepsPreviousFile();
 
 private:
     QTemporaryDir dir;
@@ -117,6 +123,12 @@ void TestWorkbookExport::sheetNames_data() {
     QTest::addRow("empty, blank and apostrophes")
         << QStringList{QString(), QStringLiteral("  "), QStringLiteral("'quoted'")}
         << QStringList{QStringLiteral("(empty)"), QStringLiteral("(empty) (2)"), QStringLiteral("quoted")};
+    // Excel keeps "History" for itself, in any letter case: it is numbered like a repeat.
+    QTest::addRow("History is reserved")
+        << QStringList{QStringLiteral("All"), QStringLiteral("History"), QStringLiteral("history"),
+                       QStringLiteral("History of art")}
+        << QStringList{QStringLiteral("All"), QStringLiteral("History (2)"), QStringLiteral("history (3)"),
+                       QStringLiteral("History of art")};
 }
 
 void TestWorkbookExport::sheetNames() {
@@ -370,6 +382,47 @@ void TestWorkbookExport::failuresLeaveNoFile() {
     // No temporary file stays behind.
     QCOMPARE(d.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     QCOMPARE(fx.table().RecordCount(), 1);
+}
+
+// The disk fills up while the package is written (a file-size limit one byte short of the
+// whole workbook stands in for it, failing the write as ENOSPC would): the export fails with
+// the system's reason, the previous file stays byte for byte, no temporary file is left.
+void TestWorkbookExport::fullDiskKeepsPreviousFile() {
+    QTemporaryDir folder;
+    QDir d(folder.path());
+    TFixture fx;
+    QList<TRow> rows;
+    for (int i = 0; i < 2000; ++i)
+        rows << TRow{i % 2 ? kGoogle : kYandex, QStringLiteral("k%1").arg(i % 7), 200, i};
+    fx.fill(rows);
+    const QStringList tabs{QStringLiteral("k0"), QStringLiteral("k1")};
+    const QString whole = d.filePath(QStringLiteral("whole.xlsx"));
+    ExportWorkbook(fx.table(), tabs, QStringLiteral("All"), kYandex, whole);
+    const qint64 size = QFileInfo(whole).size();
+    QVERIFY(QFile::remove(whole));
+
+    const QString path = d.filePath(QStringLiteral("full.xlsx"));
+    {
+        QFile previous(path);
+        QVERIFY(previous.open(QIODevice::WriteOnly));
+        previous.write("previous workbook");
+    }
+    QString message;
+    {
+        const TFileSizeLimit limit(size - 1);
+        try {
+            ExportWorkbook(fx.table(), tabs, QStringLiteral("All"), kYandex, path);
+        } catch (const EWorkbookExportError& e) {
+            message = e.Message();
+        }
+    }
+    QVERIFY2(message.contains(path), qPrintable(message));
+    QVERIFY2(message.endsWith(qt_error_string(EFBIG)), qPrintable(message));
+    QFile previous(path);
+    QVERIFY(previous.open(QIODevice::ReadOnly));
+    QCOMPARE(previous.readAll(), QByteArray("previous workbook"));
+    QCOMPARE(d.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("full.xlsx")});
 }
 
 QTEST_GUILESS_MAIN(TestWorkbookExport)

@@ -110,5 +110,12 @@ int RunAnalyzeMode(const QString& textFile) {
               QStringLiteral("pellova-kwendari: the reply could not be read: %1\n").arg(task->FailureText()));
         return 1;
     }
-    return receiver.delivered && !receiver.failed ? 0 : 1;
+    if (receiver.failed || !receiver.delivered)
+        return 1;
+    if (!client->ReplyRead()) {
+        // A 200 with nothing in it is no analysis: nothing was measured.
+        print(stderr, QStringLiteral("pellova-kwendari: the text-semantic service sent an empty reply\n"));
+        return 1;
+    }
+    return 0;
 }

@@ -67,9 +67,9 @@ int CheckRequest(const TBatchRequest& request, QStringList& phrases) {
     for (const QString& name : targets) {
         const QFileInfo target(name);
         if (!target.absoluteDir().exists()) {
-            PrintError(QStringLiteral("cannot write the file \"%1\": its folder does not exist")
+            PrintError(QStringLiteral("Cannot write the file \"%1\": its folder does not exist")
                            .arg(target.filePath()));
-            return kBatchBadArguments;
+            return kBatchExportFailed;
         }
     }
     try {
@@ -89,7 +89,7 @@ QString LogRowLine(const TMemTable& logTable, int row) {
     const qint32 type = logTable.IntValue(row, logTable.FieldByName(QStringLiteral("type")));
     const QString message = logTable.TextValue(row, logTable.FieldByName(QStringLiteral("Message")));
     const QString exception = logTable.TextValue(row, logTable.FieldByName(QStringLiteral("Exception")));
-    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + u'\t' + LogTypeName(type) + u'\t' +
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + u'\t' + LogLevelName(type) + u'\t' +
            OneLine(message) + u'\t' + OneLine(exception);
 }
 

@@ -37,6 +37,6 @@ inline constexpr int kBatchBadArguments = 2;
 // settings file chosen already. Problems are reported on standard error; returns one of the exit codes above.
 int RunBatchMode(const TBatchRequest& request);
 
-// One log row as a single line of four tab-separated fields: time, "Info" or "Error", message,
-// exception. Tabs and line breaks inside the texts become spaces, so a row stays one line.
+// One log row as a single line of four tab-separated fields: time, "Info", "Warning" or "Error",
+// message, exception. Tabs and line breaks inside the texts become spaces, so a row stays one line.
 QString LogRowLine(const TMemTable& logTable, int row);

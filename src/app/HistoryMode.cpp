@@ -3,6 +3,7 @@
 #include "app/BatchMode.h"
 #include "results/Averages.h"
 #include "results/CsvExport.h"
+#include "results/CsvFormulaGuard.h"
 #include "results/HistorySettings.h"
 #include "results/HistoryStore.h"
 #include "results/RunComparison.h"
@@ -118,7 +119,7 @@ int RunCompareExport(qint64 runA, qint64 runB, const QString& exportFile) {
         return LoadFailure(store, runB);
     const QList<TComparisonRow> rows = CompareRuns(a.mainTable, b.mainTable);
     try {
-        const QString written = WriteCsvLines(ComparisonCsvLines(rows), exportFile);
+        const QString written = WriteCsvLines(ComparisonCsvLines(rows, CsvFormulaGuardSetting()), exportFile);
         Print(QStringLiteral("pellova-kwendari: %1 rows written to \"%2\"\n")
                   .arg(QString::number(rows.size()), written));
     } catch (const ECsvExportError& e) {

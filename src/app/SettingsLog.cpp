@@ -1,5 +1,6 @@
 #include "app/SettingsLog.h"
 
+#include "platform/IniFile.h"
 #include "platform/LogData.h"
 #include "settings/ConfigFile.h"
 
@@ -7,6 +8,13 @@ QString SettingsFileMessage(const QString& path) {
     return QStringLiteral("Settings file: ") + path;
 }
 
+QString SettingsFileRefusedMessage(const QString& path, const QString& reason) {
+    return QStringLiteral("Settings file %1: %2").arg(path, reason);
+}
+
 void LogSettingsFile() {
-    SendToLog(lmtInfo, SettingsFileMessage(ConfigFilePath()));
+    const QString path = ConfigFilePath();
+    SendToLog(lmtInfo, SettingsFileMessage(path));
+    if (const QString refusal = TIniFile(path).RewriteRefusal(); !refusal.isEmpty())
+        SendToLog(lmtWarning, SettingsFileRefusedMessage(path, refusal));
 }

@@ -25,7 +25,10 @@ bool SplitPhraseText(const QByteArray& bytes, QStringList& phrases) {
 }
 
 qsizetype StripControlCharacters(QStringList& phrases) {
-    const auto isControl = [](QChar c) { return c.unicode() < 0x20 && c != u'\t'; };
+    const auto isControl = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t') || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+    };
     qsizetype changed = 0;
     for (QString& phrase : phrases) {
         if (std::any_of(phrase.cbegin(), phrase.cend(), isControl)) {

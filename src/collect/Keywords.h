@@ -18,6 +18,8 @@ public:
 // no phrase. A leading byte-order mark is dropped. Returns false for text that is not UTF-8.
 bool SplitPhraseText(const QByteArray& bytes, QStringList& phrases);
 
-// Takes the C0 control characters other than tab (NUL, escape, ...) out of every phrase: they
-// would run two log rows together and reach the export. Returns how many phrases changed.
+// Takes the control characters out of every phrase: C0 other than tab (NUL, escape, ...), DEL,
+// C1 (NEL among them) and the line and paragraph separators U+2028 and U+2029. They would run two
+// log rows together or break a line of a file, and reach the export. Returns how many phrases
+// changed.
 qsizetype StripControlCharacters(QStringList& phrases);

@@ -1,11 +1,14 @@
 #include "platform/IniFile.h"
 
+#include "platform/SafeFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
+
+#include <cerrno>
 
 namespace {
 
@@ -46,7 +49,24 @@ struct TRawLines {
     bool endsWithEol = true;
     // Byte-order marks before the first line: no content, but a write puts them back.
     qsizetype boms = 0;
+    // Why the file must not be rewritten; empty when it may be.
+    QString refusal;
 };
+
+// A file without a UTF-16 mark is taken for UTF-8; one that is not (a legacy code page, UTF-16
+// without its mark, which is full of NUL bytes) cannot be rewritten without loss.
+QString RefusalOf(const QByteArray& bytes, TFileEncoding encoding) {
+    if (encoding.encoding != QStringConverter::Utf8)
+        return QString();
+    // Stateless, so that a sequence cut off at the end counts as an error too. The decoding only
+    // runs once its result is taken as a string.
+    QStringDecoder check(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString decoded = check.decode(bytes);
+    if (check.hasError() || bytes.contains('\0'))
+        return QStringLiteral("the file is not UTF-8 text (nor UTF-16 with a byte-order mark), so it is "
+                              "never rewritten; changed settings last until the program ends");
+    return QString();
+}
 
 TRawLines ReadLines(const QString& path) {
     TRawLines result;
@@ -57,6 +77,7 @@ TRawLines ReadLines(const QString& path) {
     // rest as text), so that the first line means the same before and after a write.
     const QByteArray bytes = file.readAll();
     result.encoding = EncodingOf(bytes);
+    result.refusal = RefusalOf(bytes, result.encoding);
     QString text = DecodeText(bytes, result.encoding);
     while (result.boms < text.size() && text.at(result.boms) == QChar(0xFEFF))
         ++result.boms;
@@ -112,8 +133,9 @@ QString TIniFile::DecodeFileText(const QByteArray& bytes) {
     return DecodeText(bytes, EncodingOf(bytes));
 }
 
-EIniWriteError::EIniWriteError(const QString& path)
-    : std::runtime_error(QString(QStringLiteral("Unable to write to ") + path).toStdString()) {}
+EIniWriteError::EIniWriteError(const QString& path, const QString& reason, bool refused)
+    : std::runtime_error(QString(QStringLiteral("Unable to write to ") + path).toStdString()), reason(reason),
+      refused(refused) {}
 
 TIniFile::TIniFile(const QString& path) : path(QFileInfo(path).absoluteFilePath()) {}
 
@@ -184,13 +206,22 @@ qint32 TIniFile::ReadInteger(const QString& section, const QString& key, qint32 
     return ParseInteger(ReadString(section, key, QString()), value) ? value : def;
 }
 
-void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) const {
+QString TIniFile::RewriteRefusal() const {
+    QMutexLocker locker(&FileLock());
+    return ReadLines(path).refusal;
+}
+
+void TIniFile::WriteString(const QString& section, const QString& key, const QString& value,
+                           TIniValueKind kind) const {
     QMutexLocker locker(&FileLock());
     const QFileInfo info(path);
-    if (info.exists() && (!info.isFile() || !info.isWritable()))
-        throw EIniWriteError(path);
+    if (info.exists() && !info.isFile())
+        throw EIniWriteError(path,
+                             info.isDir() ? qt_error_string(EISDIR) : QStringLiteral("not a regular file"));
 
     TRawLines raw = ReadLines(path);
+    if (!raw.refusal.isEmpty())
+        throw EIniWriteError(path, raw.refusal, true);
     QStringList& lines = raw.lines;
     const QString keyLine = key + QLatin1Char('=') + value;
     const qsizetype start = FindSection(lines, section);
@@ -222,25 +253,16 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     if (raw.endsWithEol || !text.isEmpty())
         text += raw.eol;
     text.prepend(QString(raw.boms, QChar(0xFEFF)));
-    // A file made here holds the digest pieces sooner or later: only its owner may read it.
-    // It is made empty first, since the save below keeps the mode of a file it replaces.
-    const bool created = !info.exists();
-    if (created) {
-        QFile empty(path);
-        if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            throw EIniWriteError(path);
-    }
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
+    // A file made here holds the digest pieces sooner or later, and a file that takes a secret
+    // holds one now: only its owner may read either. Any other write keeps the file's mode.
+    TSafeFile file(path);
+    if (!info.exists() || (kind == TIniValueKind::Secret && !value.isEmpty()))
+        file.SetPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // In the encoding the file had, so that a UTF-16 file never gets UTF-8 lines.
     QStringEncoder encoder(raw.encoding.encoding);
     const QByteArray bytes = encoder.encode(text);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (created)
-            QFile::remove(path);
-        throw EIniWriteError(path);
-    }
+    if (!file.Open() || !file.Write(bytes) || !file.Commit())
+        throw EIniWriteError(path, file.ErrorString());
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, qint32 value) const {

@@ -5,17 +5,31 @@
 #include <stdexcept>
 
 // Raised when a value cannot be written; the message is "Unable to write to " + full path.
+// Reason() says why in the system's words ("Permission denied", "No space left on device"), or
+// that the file was refused because a rewrite would damage it (Refused()).
 class EIniWriteError final : public std::runtime_error {
 public:
-    explicit EIniWriteError(const QString& path);
+    explicit EIniWriteError(const QString& path, const QString& reason = QString(), bool refused = false);
     QString Message() const { return QString::fromUtf8(what()); }
+    QString Reason() const { return reason; }
+    bool Refused() const { return refused; }
+
+private:
+    QString reason;
+    bool refused;
 };
+
+// What a written value is: a secret makes the file readable by its owner only.
+enum class TIniValueKind : quint8 { Plain, Secret };
 
 // An INI file read and written by path, the way the system's profile functions do it:
 // every access opens the file, touches one key and closes it; section and key names match
 // without regard to letter case; a write keeps every other line of the file as it was.
 // The file is UTF-8, or UTF-16 of either byte order when it starts with that byte-order mark;
-// a write keeps the encoding the file had.
+// a write keeps the encoding the file had. A file that is neither (a legacy code page, UTF-16
+// without its mark) is read as well as it goes but never rewritten, since a rewrite would turn
+// its other lines into U+FFFD for good: every write raises EIniWriteError with Refused().
+// A write replaces the file whole (platform/SafeFile.h): a failure leaves it as it was.
 class TIniFile final {
 public:
     explicit TIniFile(const QString& path);
@@ -26,9 +40,15 @@ public:
     // Decimal, or hexadecimal with a "0x" or "$" prefix; anything else gives `def`.
     qint32 ReadInteger(const QString& section, const QString& key, qint32 def) const;
 
-    // Both raise EIniWriteError when the file cannot be written.
-    void WriteString(const QString& section, const QString& key, const QString& value) const;
+    // Both raise EIniWriteError when the file cannot be written. A file made here, and a file a
+    // secret is written into, is readable by its owner only (0600).
+    void WriteString(const QString& section, const QString& key, const QString& value,
+                     TIniValueKind kind = TIniValueKind::Plain) const;
     void WriteInteger(const QString& section, const QString& key, qint32 value) const;
+
+    // Why a write would be refused (see above), or an empty text when the file may be written.
+    // A missing file may be written.
+    QString RewriteRefusal() const;
 
     // The text of a file's bytes as the reader sees them, byte-order marks kept as U+FEFF.
     static QString DecodeFileText(const QByteArray& bytes);

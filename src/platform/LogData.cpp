@@ -27,6 +27,10 @@ QString LogTypeName(int type) {
     }
 }
 
+QString LogLevelName(int type) {
+    return type == lmtWarning ? QStringLiteral("Warning") : LogTypeName(type);
+}
+
 void SetLogReceiver(ILogReceiver* receiver) {
     receiverSlot().store(receiver);
 }
@@ -43,7 +47,7 @@ void TLogData::SendToLog() {
     ILogReceiver* receiver = LogReceiver();
     if (!receiver) {
         const QString line = dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QLatin1Char('\t') +
-                             LogTypeName(msgtype) + QLatin1Char('\t') + msg + QLatin1Char('\t') + msgExcept +
+                             LogLevelName(msgtype) + QLatin1Char('\t') + msg + QLatin1Char('\t') + msgExcept +
                              QLatin1Char('\n');
         std::fputs(line.toUtf8().constData(), stderr);
         delete this;

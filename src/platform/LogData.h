@@ -19,8 +19,12 @@ public:
     virtual void WMSaveLog(TLogData* data) = 0;
 };
 
-// How a kind is shown: "Info" or "Error"; a warning has no caption of its own.
+// How a kind is shown in the log grid: "Info" or "Error"; a warning has no caption of its own
+// there (its icon-less row says enough).
 QString LogTypeName(int type);
+// The level field of a log row written as a text line (batch mode's standard error): "Info",
+// "Warning" or "Error", never empty, so that a script can tell a warning from the others.
+QString LogLevelName(int type);
 
 // The receiver that SendToLog delivers to; null sends messages to standard error.
 void SetLogReceiver(ILogReceiver* receiver);

@@ -1,11 +1,12 @@
 #include "results/CsvExport.h"
 
 #include "platform/MemTable.h"
+#include "platform/SafeFile.h"
 #include "results/CsvFormulaGuard.h"
+#include "results/CsvLine.h"
 #include "results/ExportRows.h"
 #include "settings/Settings.h"
 
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <array>
@@ -13,49 +14,40 @@
 
 namespace {
 
-// A field that holds the separator, a quote or a line break is quoted, so that no row shifts
-// or splits; every other field goes out exactly as stored.
-QString CsvField(const QString& text) {
-    const bool needsQuotes =
-        text.contains(u';') || text.contains(u'"') || text.contains(u'\r') || text.contains(u'\n');
-    if (!needsQuotes)
-        return text;
-    QString quoted = text;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
-
 QString RowLine(const TMemTable& table, int row, const std::vector<int>& fields, bool formulaGuard) {
-    QStringList cells;
-    cells.reserve(static_cast<qsizetype>(fields.size()));
+    TCsvLine line(formulaGuard);
     for (const int field : fields) {
-        if (table.Field(field).type == TFieldType::String) {
-            const QString text = table.TextValue(row, field);
-            cells.append(CsvField(formulaGuard ? FormulaGuardedText(text) : text));
-        } else if (table.IsNull(row, field)) {
-            cells.append(QString());
-        } else {
-            cells.append(QString::number(table.IntValue(row, field)));
-        }
+        if (table.Field(field).type == TFieldType::String)
+            line.Text(table.TextValue(row, field));
+        else if (table.IsNull(row, field))
+            line.Empty();
+        else
+            line.Number(table.IntValue(row, field));
     }
-    return cells.join(u';');
+    return line.Line();
 }
 
-// One cell per column, each followed by ";": the label in place of the first column without
-// an average, the rounded averages under their columns, every other cell empty.
-QString AverageLine(const std::vector<int>& fields, const TExportAverageRow& averages) {
-    QString line;
+// One cell per column, each followed by ";": the label in the first column when it has no
+// average, the rounded averages under their columns, every other cell empty.
+QString AverageLine(const std::vector<int>& fields, const TExportAverageRow& averages, bool formulaGuard) {
+    TCsvLine line(formulaGuard);
+    bool first = true;
     for (const int field : fields) {
         const int averaged = AveragedIndexOf(static_cast<TResultField>(field));
         if (averaged < 0) {
-            if (line.isEmpty())
-                line = CsvField(averages.label);
+            if (first)
+                line.Text(averages.label);
+            else
+                line.Empty();
         } else if (const auto& value = averages.values[static_cast<size_t>(averaged)]) {
-            line += QString::number(*value);
+            line.Value(QString::number(*value));
+        } else {
+            line.Empty();
         }
-        line += u';';
+        first = false;
     }
-    return line;
+    line.Empty(); // the ";" after the last cell
+    return line.Line();
 }
 
 // Unicode -> Windows-1251 for every UTF-16 code unit ("?" where the code page has no byte),
@@ -95,10 +87,6 @@ char* ToCp1251(QStringView text, char* out) {
 
 } // namespace
 
-QString CsvQuoted(const QString& text) {
-    return CsvField(text);
-}
-
 TCsvEncoding CsvEncodingSetting() {
     const QString value = ReadSetting(SettingsKeys::CsvEncoding).trimmed();
     if (value.compare(u"utf-8", Qt::CaseInsensitive) == 0 || value.compare(u"utf8", Qt::CaseInsensitive) == 0)
@@ -118,17 +106,17 @@ QStringList BuildCsvLines(TMemTable& mainTable, const TAverages& averages, const
     QStringList lines;
     if (mainTable.Active()) {
         const TTableWalkGuard guard(mainTable);
-        QStringList header;
+        TCsvLine header(formulaGuard);
         for (const int field : fields)
-            header.append(mainTable.Field(field).name);
-        lines.append(header.join(u';'));
+            header.Text(mainTable.Field(field).name);
+        lines.append(header.Line());
         const int count = mainTable.VisibleCount();
         lines.reserve(count + averages.groups.size() + 2);
         for (int i = 0; i < count; ++i)
             lines.append(RowLine(mainTable, mainTable.VisibleRow(i), fields, formulaGuard));
     }
     for (const TExportAverageRow& averagesRow : ExportAverageRows(averages, yandexName))
-        lines.append(AverageLine(fields, averagesRow));
+        lines.append(AverageLine(fields, averagesRow, formulaGuard));
     return lines;
 }
 
@@ -170,18 +158,9 @@ QString WriteCsvLines(const QStringList& lines, const QString& chosenFileName) {
     const QString fileName = CsvFileName(chosenFileName);
     const QByteArray bytes = EncodeCsv(lines, CsvEncodingSetting());
 
-    const auto fail = [&fileName](const QString& reason) {
-        return ECsvExportError(QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, reason));
-    };
-    // Written beside the target and renamed over it on success, so a failed export leaves the
-    // previous file whole; a folder that only allows writing the file itself is written directly.
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        throw fail(file.errorString());
-    if (file.write(bytes) != bytes.size())
-        throw fail(file.errorString());
-    if (!file.commit())
-        throw fail(file.errorString());
+    // Written beside the target and renamed over it on success, so a failed export (a full disk
+    // included) leaves the previous file whole.
+    if (const QString reason = WriteFileSafely(fileName, bytes); !reason.isEmpty())
+        throw ECsvExportError(QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, reason));
     return fileName;
 }

@@ -35,7 +35,8 @@ QString CsvFileName(const QString& chosen);
 // through (none when the table is not open), then one averages line per engine group of
 // `averages` and the overall line. `yandexName` is the Yandex parser's name; its group gets the
 // Yandex label, any other group the Google one. With `formulaGuard` every text cell of the rows
-// passes through FormulaGuardedText (results/CsvFormulaGuard.h); numbers are never touched.
+// and the averages labels passes through FormulaGuardedText (results/CsvFormulaGuard.h);
+// numbers are never touched.
 QStringList BuildCsvLines(TMemTable& mainTable, const TAverages& averages, const QString& yandexName,
                           bool formulaGuard = true);
 
@@ -43,12 +44,11 @@ QStringList BuildCsvLines(TMemTable& mainTable, const TAverages& averages, const
 // cannot hold and no byte-order mark, or UTF-8 behind a byte-order mark.
 QByteArray EncodeCsv(const QStringList& lines, TCsvEncoding encoding);
 
-// A field that holds the separator, a quote or a line break is quoted, so that no row shifts
-// or splits; every other field goes out exactly as stored.
-QString CsvQuoted(const QString& text);
-
-// Writes the lines as ExportCsv writes its own (encoding setting, replacing the file only when
-// the whole file could be written). Returns the file name used; raises ECsvExportError.
+// Writes the lines (built with TCsvLine, results/CsvLine.h) as ExportCsv writes its own: the
+// encoding setting, through a temporary file renamed over the target only when the whole file
+// is written (platform/SafeFile.h), so a failure leaves the previous file. Every CSV file of the
+// program goes out here. Returns the file name used (CsvFileName); raises ECsvExportError with
+// the system's reason.
 QString WriteCsvLines(const QStringList& lines, const QString& chosenFileName);
 
 // The whole export of what the table shows: builds every line in memory, then writes the file

@@ -1,7 +1,7 @@
 #include "results/RunComparison.h"
 
 #include "platform/MemTable.h"
-#include "results/CsvExport.h"
+#include "results/CsvLine.h"
 #include "results/ResultFields.h"
 
 #include <QHash>
@@ -113,10 +113,6 @@ void CompareEngine(const QString& phrase, const QString& engine, const QList<TEn
     }
 }
 
-QString Number(const std::optional<int>& v) {
-    return v ? QString::number(*v) : QString();
-}
-
 QString Difference(const std::optional<int>& a, const std::optional<int>& b) {
     if (!a || !b)
         return QString();
@@ -170,27 +166,28 @@ QList<TComparisonRow> CompareRuns(const TMemTable& a, const TMemTable& b) {
     return out;
 }
 
-QStringList ComparisonCsvLines(const QList<TComparisonRow>& rows) {
+QStringList ComparisonCsvLines(const QList<TComparisonRow>& rows, bool formulaGuard) {
     QStringList lines;
     lines << QStringLiteral("keyword;engine;url;position_a;position_b;change;SiteTitle_words_a;"
                             "SiteTitle_words_b;SiteTitle_words_change;plaintext_words_a;plaintext_words_b;"
                             "plaintext_words_change;respcode_a;respcode_b");
     for (const TComparisonRow& r : rows) {
-        lines << QStringList{CsvQuoted(r.phrase),
-                             CsvQuoted(r.engine),
-                             CsvQuoted(r.url),
-                             Number(r.positionA),
-                             Number(r.positionB),
-                             ChangeText(r),
-                             Number(r.titleWordsA),
-                             Number(r.titleWordsB),
-                             Difference(r.titleWordsA, r.titleWordsB),
-                             Number(r.textWordsA),
-                             Number(r.textWordsB),
-                             Difference(r.textWordsA, r.textWordsB),
-                             Number(r.respCodeA),
-                             Number(r.respCodeB)}
-                     .join(u';');
+        lines << TCsvLine(formulaGuard)
+                     .Text(r.phrase)
+                     .Text(r.engine)
+                     .Text(r.url)
+                     .Number(r.positionA)
+                     .Number(r.positionB)
+                     .Value(ChangeText(r))
+                     .Number(r.titleWordsA)
+                     .Number(r.titleWordsB)
+                     .Value(Difference(r.titleWordsA, r.titleWordsB))
+                     .Number(r.textWordsA)
+                     .Number(r.textWordsB)
+                     .Value(Difference(r.textWordsA, r.textWordsB))
+                     .Number(r.respCodeA)
+                     .Number(r.respCodeB)
+                     .Line();
     }
     return lines;
 }

@@ -38,5 +38,7 @@ QString ChangeText(const TComparisonRow& row);
 // the lost ones by their position in A.
 QList<TComparisonRow> CompareRuns(const TMemTable& a, const TMemTable& b);
 
-// The comparison as CSV lines (header first), in the export's field style.
-QStringList ComparisonCsvLines(const QList<TComparisonRow>& rows);
+// The comparison as CSV lines (header first), in the export's field style: with `formulaGuard`
+// (the setting "CsvFormulaGuard", CsvFormulaGuardSetting()) the phrase, engine and URL pass the
+// formula guard as every exported text does.
+QStringList ComparisonCsvLines(const QList<TComparisonRow>& rows, bool formulaGuard);

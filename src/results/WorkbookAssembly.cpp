@@ -39,7 +39,7 @@ TSheetCuts CutsOf(const QByteArray& xml, const QByteArray& name) {
 } // namespace
 
 void AssembleWorkbook(const QByteArray& libraryPackage, const std::vector<TSheetRowsPart>& sheets,
-                      QFile& file) {
+                      TSafeFile& file) {
     const QList<TZipMember> members = ReadZipMembers(libraryPackage);
     TZipWriter zip(file);
     for (const TZipMember& member : members) {

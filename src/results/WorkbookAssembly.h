@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/SafeFile.h"
 #include "results/DeflateStream.h"
 
 #include <QByteArray>
-#include <QFile>
 
 #include <vector>
 
@@ -21,4 +21,4 @@ struct TSheetRowsPart {
 // their page margins, and a relationships part each when they have links.
 // Raises EZipError (a package in a form we do not expect, or the file cannot be written).
 void AssembleWorkbook(const QByteArray& libraryPackage, const std::vector<TSheetRowsPart>& sheets,
-                      QFile& file);
+                      TSafeFile& file);

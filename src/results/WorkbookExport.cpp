@@ -1,6 +1,7 @@
 #include "results/WorkbookExport.h"
 
 #include "platform/MemTable.h"
+#include "platform/SafeFile.h"
 #include "results/ExportRows.h"
 #include "results/ResultColours.h"
 #include "results/SheetRowsXml.h"
@@ -16,9 +17,6 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -145,7 +143,8 @@ private:
     lxw_error error = LXW_NO_ERROR;
 };
 
-// A name beside the target that no other file has: written first, renamed over the target.
+// A name beside the target that no other file has, for the package the library writes and
+// ours reads back.
 QString TemporaryNameFor(const QString& fileName) {
     const QFileInfo info(fileName);
     for (;;) {
@@ -172,6 +171,12 @@ bool IsWorkbookFileName(const QString& fileName) {
 
 QStringList WorkbookSheetNames(const QStringList& captions) {
     QStringList names;
+    // Excel keeps "History" (any letter case) for itself and refuses a workbook with such a
+    // sheet: it counts as taken, so a tab of that name gets a number like a repeat.
+    const QString reserved = QStringLiteral("History");
+    const auto taken = [&names, &reserved](const QString& name) {
+        return names.contains(name, Qt::CaseInsensitive) || name.compare(reserved, Qt::CaseInsensitive) == 0;
+    };
     for (const QString& caption : captions) {
         QString base;
         for (const QChar c : caption) {
@@ -191,7 +196,7 @@ QStringList WorkbookSheetNames(const QStringList& captions) {
             base = QStringLiteral("(empty)");
 
         QString name = base;
-        for (int n = 2; names.contains(name, Qt::CaseInsensitive); ++n) {
+        for (int n = 2; taken(name); ++n) {
             const QString suffix = QStringLiteral(" (%1)").arg(n);
             QString stem = base.left(kSheetNameMax - suffix.size());
             if (!stem.isEmpty() && stem.back().isHighSurrogate())
@@ -263,17 +268,22 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
         }
         if (error != LXW_NO_ERROR)
             throw Failure(fileName, QString::fromUtf8(lxw_strerror(error)));
-        QFile file(temporary);
-        if (!file.open(QIODevice::ReadOnly))
-            throw Failure(fileName, file.errorString());
-        const QByteArray libraryPackage = file.readAll();
-        file.close();
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw Failure(fileName, file.errorString());
+        QByteArray libraryPackage;
+        {
+            QFile scratch(temporary);
+            if (!scratch.open(QIODevice::ReadOnly))
+                throw Failure(fileName, scratch.errorString());
+            libraryPackage = scratch.readAll();
+        }
+        removeTemporary();
+        // The final package goes through a safe file of its own: every write checked, renamed
+        // over the target only when whole, the system's reason on failure (a full disk).
+        TSafeFile file(fileName);
+        if (!file.Open())
+            throw Failure(fileName, file.ErrorString());
         AssembleWorkbook(libraryPackage, parts, file);
-        file.close();
-        if (file.error() != QFileDevice::NoError)
-            throw Failure(fileName, file.errorString());
+        if (!file.Commit())
+            throw Failure(fileName, file.ErrorString());
     } catch (const EWorkbookExportError&) {
         removeTemporary();
         throw;
@@ -281,10 +291,5 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
         // EZipError, EDeflateError, or no memory for the rows.
         removeTemporary();
         throw Failure(fileName, QString::fromUtf8(e.what()));
-    }
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(fileName).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        removeTemporary();
-        throw Failure(fileName, reason);
     }
 }

@@ -21,7 +21,8 @@ public:
 bool IsWorkbookFileName(const QString& fileName);
 
 // Excel's sheet names for the tabs, in order: at most 31 characters, none of []:*?/\, not empty,
-// no apostrophe at either end, unique without regard to letter case (a repeat gets " (2)", ...).
+// no apostrophe at either end, unique without regard to letter case (a repeat gets " (2)", ...),
+// never Excel's reserved "History" (which is numbered as if it were a repeat: "History (2)").
 QStringList WorkbookSheetNames(const QStringList& captions);
 
 // Limits of the format that the writer respects: longer links and links beyond the count of

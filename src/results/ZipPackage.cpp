@@ -112,8 +112,8 @@ QByteArray ZipMemberBytes(const TZipMember& member) {
 }
 
 void TZipWriter::Write(const QByteArray& bytes) {
-    if (file.write(bytes) != bytes.size())
-        throw EZipError(file.errorString().toStdString());
+    if (!file.Write(bytes))
+        throw EZipError(file.ErrorString().toStdString());
     offset += bytes.size();
 }
 
@@ -190,6 +190,4 @@ void TZipWriter::Close() {
     Put32(d, Fit32(directory));
     Put16(d, 0);
     Write(d);
-    if (!file.flush())
-        throw EZipError(file.errorString().toStdString());
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/SafeFile.h"
 #include "results/DeflateStream.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -33,11 +33,12 @@ QList<TZipMember> ReadZipMembers(const QByteArray& package);
 // A member's uncompressed bytes; raises EZipError when they do not match its CRC or size.
 QByteArray ZipMemberBytes(const TZipMember& member);
 
-// Writes a package member by member to an open file; Close() adds the central directory.
+// Writes a package member by member to an open file; Close() adds the central directory. The
+// caller commits the file afterwards.
 // Without ZIP64: a package of 4 GiB or more, or of 65,535 members, raises EZipError.
 class TZipWriter final {
 public:
-    explicit TZipWriter(QFile& file) : file(file) {}
+    explicit TZipWriter(TSafeFile& file) : file(file) {}
     Q_DISABLE_COPY_MOVE(TZipWriter)
 
     // A member copied as it was stored elsewhere.
@@ -56,7 +57,7 @@ private:
     void Header(const TEntry& entry);
     void Write(const QByteArray& bytes);
 
-    QFile& file;
+    TSafeFile& file;
     QList<TEntry> entries;
     qint64 offset = 0;
 };

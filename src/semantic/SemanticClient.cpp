@@ -26,6 +26,7 @@ void TSParser::LoadParam() {}
 void TSParser::SaveParam() {}
 
 void TSParser::GetDataFromEngine() {
+    replyRead.store(false);
     SendToLog(lmtInfo, QStringLiteral("Начинаем анализировать текст"));
     const QString errorText = QStringLiteral("Ошибка при анализе текста");
     TCrcPieces pieces;
@@ -54,6 +55,7 @@ void TSParser::GetDataFromEngine() {
     }
     // A failure while reading the page leaves through here: the result is dropped unsent.
     ReadSemanticReply(replyText, *result);
+    replyRead.store(true);
     SendToForm(result.release());
     SendToLog(lmtInfo, QStringLiteral("Анализ текста завершен"));
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 
 class TSemantic;
@@ -39,6 +40,10 @@ public:
     // PostFormTimeout unless set otherwise before GetDataFromEngine. A service that holds the
     // reply longer fails the analysis.
     void SetTimeout(std::chrono::milliseconds limit) { timeout = limit; }
+    // Whether the last analysis got a reply with content and read it. An empty reply (a
+    // failed request, or an empty body even with status 200) leaves it false; the window
+    // shows empty tables either way, a program without one reports a failure.
+    bool ReplyRead() const { return replyRead.load(); }
 
     // Who gets the result. Read and written on the GUI thread only: the window sets it
     // before starting the analysis and clears it when it closes; a result that arrives with
@@ -50,4 +55,5 @@ private:
 
     const QString analysedText;
     std::chrono::milliseconds timeout = PostFormTimeout;
+    std::atomic<bool> replyRead{false};
 };

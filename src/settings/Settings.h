@@ -8,6 +8,9 @@
 // another program or the options dialog may change the file between two reads. Writes raise
 // EIniWriteError ("Unable to write to " + full path) when the file cannot be written.
 qint32 ReadSetting(const TIntSetting& setting);
+// The value brought into min..max. A decimal number beyond 32 bits counts as the bound on its
+// side rather than as no number at all; anything else that is not a number gives the default.
+qint32 ReadSetting(const TIntSetting& setting, qint32 min, qint32 max);
 QString ReadSetting(const TTextSetting& setting);
 void WriteSetting(const TIntSetting& setting, qint32 value);
 void WriteSetting(const TTextSetting& setting, const QString& value);

@@ -17,6 +17,8 @@ struct TTextSetting {
     QStringView section;
     QStringView key;
     QStringView defaultValue;
+    // A secret: writing it makes config.ini readable by its owner only.
+    bool secret = false;
 };
 
 namespace SettingsKeys {
@@ -50,12 +52,12 @@ inline constexpr TIntSetting YandexRegion{u"Yandex", u"Region", 213};
 inline constexpr TTextSetting Source{u"", u"Source", u"html"};
 inline constexpr TTextSetting ApiUrl{u"", u"ApiUrl", u""};
 // Secrets: ApiKey, IamToken and ApiPassword are never logged or shown.
-inline constexpr TTextSetting ApiKey{u"", u"ApiKey", u""};
-inline constexpr TTextSetting IamToken{u"", u"IamToken", u""};
+inline constexpr TTextSetting ApiKey{u"", u"ApiKey", u"", true};
+inline constexpr TTextSetting IamToken{u"", u"IamToken", u"", true};
 inline constexpr TTextSetting FolderId{u"", u"FolderId", u""};
 inline constexpr TTextSetting SearchType{u"", u"SearchType", u"SEARCH_TYPE_RU"};
 inline constexpr TTextSetting ApiLogin{u"", u"ApiLogin", u""};
-inline constexpr TTextSetting ApiPassword{u"", u"ApiPassword", u""};
+inline constexpr TTextSetting ApiPassword{u"", u"ApiPassword", u"", true};
 inline constexpr TTextSetting ApiLocation{u"", u"ApiLocation", u""};
 inline constexpr TTextSetting ApiLanguage{u"", u"ApiLanguage", u""};
 inline constexpr TIntSetting FirstPage{u"", u"FirstPage", 0};
@@ -88,8 +90,8 @@ inline constexpr TIntSetting CsvFormulaGuard{u"Export", u"CsvFormulaGuard", 1};
 
 // [Semantic]: the text-semantic service. The two digest pieces are secrets: never logged.
 inline constexpr TTextSetting SemanticUrl{u"Semantic", u"URL", u""};
-inline constexpr TTextSetting SemanticCrcPrefix{u"Semantic", u"CrcPrefix", u""};
-inline constexpr TTextSetting SemanticCrcSuffix{u"Semantic", u"CrcSuffix", u""};
+inline constexpr TTextSetting SemanticCrcPrefix{u"Semantic", u"CrcPrefix", u"", true};
+inline constexpr TTextSetting SemanticCrcSuffix{u"Semantic", u"CrcSuffix", u"", true};
 
 // [History]: the run history database. An empty Database means history.sqlite in the user's
 // data folder; Enabled=0 keeps no history.

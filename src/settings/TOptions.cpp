@@ -11,7 +11,7 @@ TOptions::TOptions(ThreadPool* pool) {
 
 void TOptions::LoadParam() {
     FThreadCount.store(ReadSetting(SettingsKeys::ThreadCount));
-    FFreqRequests.store(ClampedFreqRequests(ReadSetting(SettingsKeys::FreqRequests)));
+    FFreqRequests.store(ReadSetting(SettingsKeys::FreqRequests, 0, MaxFreqRequests));
     FNumResults.store(ClampedNumResults(ReadSetting(SettingsKeys::NumResults)));
 }
 

@@ -1,6 +1,7 @@
 #include "ui/CompareWindow.h"
 
 #include "results/CsvExport.h"
+#include "results/CsvFormulaGuard.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -168,7 +169,7 @@ void TCompareForm::Fill(const QString& phrase) {
 
 QString TCompareForm::ExportTo(const QString& chosenFileName) {
     try {
-        return WriteCsvLines(ComparisonCsvLines(rows), chosenFileName);
+        return WriteCsvLines(ComparisonCsvLines(rows, CsvFormulaGuardSetting()), chosenFileName);
     } catch (const ECsvExportError& e) {
         QMessageBox::critical(this, windowTitle(), e.Message());
         return QString();

@@ -644,9 +644,15 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     try {
         SaveLayoutParams(TLayoutParams{phrasePanel->width(), detailPanel->width()});
     } catch (const EIniWriteError& e) {
-        QMessageBox::critical(this, kProgramName, e.Message());
-        event->ignore();
-        return;
+        // A file refused for its encoding stays refused: the start's warning row said so, and
+        // the widths are not worth a window that cannot close.
+        if (!e.Refused()) {
+            QMessageBox box(QMessageBox::Critical, kProgramName, e.Message(), QMessageBox::Ok, this);
+            box.setInformativeText(e.Reason());
+            box.exec();
+            event->ignore();
+            return;
+        }
     }
     closing = true;
     // Stops every task while still serving their hand-overs, and puts the Internet-zone value

@@ -273,7 +273,11 @@ void TOptionsForm::btnSaveClick() {
         saveButton->setEnabled(false);
     } catch (const EIniWriteError& error) {
         // Save stops at the failing key and stays enabled, so the user can try again.
-        QMessageBox::critical(this, QStringLiteral(PK_PRODUCT_NAME), error.Message());
+        // The reason goes beneath: the system's words, or why the file is left as it is.
+        QMessageBox box(QMessageBox::Critical, QStringLiteral(PK_PRODUCT_NAME), error.Message(),
+                        QMessageBox::Ok, this);
+        box.setInformativeText(error.Reason());
+        box.exec();
     }
 }
 

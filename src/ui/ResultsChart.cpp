@@ -2,6 +2,7 @@
 
 #include "collect/Engines.h"
 #include "platform/MemTable.h"
+#include "platform/SafeFile.h"
 #include "results/ExportRows.h"
 #include "ui/ResultsColumns.h"
 #include "ui/ResultsModel.h"
@@ -9,6 +10,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -120,29 +122,37 @@ QString SaveResultsChart(const TChartData& data, const QString& tabCaption, cons
     chart->setGeometry(0, 0, size.width(), size.height());
     const QRectF area(0, 0, size.width(), size.height());
 
+    // Drawn in memory, then written as every file of the program is (platform/SafeFile.h), so
+    // a failed write leaves the previous picture and names the system's reason.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     if (fileName.endsWith(u".svg", Qt::CaseInsensitive)) {
         QSvgGenerator svg;
-        svg.setFileName(fileName);
+        svg.setOutputDevice(&buffer);
         svg.setSize(size);
         svg.setViewBox(area);
         svg.setTitle(chart->title());
         QPainter painter;
         if (!painter.begin(&svg))
-            return QStringLiteral("Cannot write the file \"%1\"").arg(fileName);
+            return QStringLiteral("Cannot write the file \"%1\": the picture could not be drawn")
+                .arg(fileName);
         scene.render(&painter, area, area);
         painter.end();
-        return QFileInfo(fileName).size() > 0 ? QString()
-                                              : QStringLiteral("Cannot write the file \"%1\"").arg(fileName);
+    } else {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            scene.render(&painter, area, area);
+        }
+        if (!image.save(&buffer, "PNG"))
+            return QStringLiteral("Cannot write the file \"%1\": the picture could not be encoded")
+                .arg(fileName);
     }
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        scene.render(&painter, area, area);
-    }
-    if (!image.save(fileName, "PNG"))
-        return QStringLiteral("Cannot write the file \"%1\"").arg(fileName);
+    if (const QString reason = WriteFileSafely(fileName, bytes); !reason.isEmpty())
+        return QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, reason);
     return QString();
 }
 

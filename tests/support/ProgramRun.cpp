@@ -3,8 +3,10 @@
 #include <QProcess>
 
 TProgramRun RunProgramAt(const QString& program, const QStringList& args, const QProcessEnvironment& env,
-                         int timeoutMs) {
+                         int timeoutMs, const std::function<void()>& inChild) {
     QProcess p;
+    if (inChild)
+        p.setChildProcessModifier(inChild);
     if (!env.isEmpty())
         p.setProcessEnvironment(env);
     p.start(program, args);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // What a run of a built program gave: its exit code (-1 when it crashed or was killed after the
 // time limit) and everything it printed.
 struct TProgramRun {
@@ -14,5 +16,7 @@ struct TProgramRun {
 };
 
 // Runs `program` with `args` to its end, at most `timeoutMs`; an empty `env` keeps the test's own.
+// `inChild`, when set, runs in the child before the program starts (QProcess's child modifier).
 TProgramRun RunProgramAt(const QString& program, const QStringList& args,
-                         const QProcessEnvironment& env = QProcessEnvironment(), int timeoutMs = 180000);
+                         const QProcessEnvironment& env = QProcessEnvironment(), int timeoutMs = 180000,
+                         const std::function<void()>& inChild = {});
