@@ -133,6 +133,7 @@ void TSourceFields::SetParams(const TSourceParams& params) {
     // A Yandex-only source in the Google section is offered as html, which it reads as.
     const int index = cbbSource->findData(static_cast<int>(params.Source));
     cbbSource->setCurrentIndex(index < 0 ? 0 : index);
+    shownSourceIndex = cbbSource->currentIndex();
     edtApiUrl->setText(params.ApiUrl);
     edtApiKey->setText(params.ApiKey);
     edtIamToken->setText(params.IamToken);
@@ -149,7 +150,9 @@ void TSourceFields::SetParams(const TSourceParams& params) {
 
 TSourceParams TSourceFields::Params() const {
     TSourceParams p = stored;
-    p.Source = static_cast<TSourceKind>(cbbSource->currentData().toInt());
+    // A source the list does not offer here stays as the file has it unless another is chosen.
+    if (cbbSource->currentIndex() != shownSourceIndex)
+        p.Source = static_cast<TSourceKind>(cbbSource->currentData().toInt());
     p.ApiUrl = edtApiUrl->text().trimmed();
     p.ApiKey = edtApiKey->text().trimmed();
     p.IamToken = edtIamToken->text().trimmed();
