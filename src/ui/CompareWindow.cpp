@@ -1,6 +1,7 @@
 #include "ui/CompareWindow.h"
 
 #include "results/CsvExport.h"
+#include "ui/MarkColours.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -149,8 +150,12 @@ void TCompareForm::Fill(const QString& phrase) {
         const QColor colour = ChangeColor(r.change);
         for (int c = 0; c < ColumnCount; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
-            if (colour.isValid())
+            // Only the change cell is coloured, with a text colour of its own; the other cells
+            // keep the palette's, so a row reads in a light and in a dark scheme alike.
+            if (c == ColChange && colour.isValid()) {
                 item->setBackground(colour);
+                item->setForeground(TextColourOn(colour));
+            }
             if (c == ColA || c == ColB || c == ColChange)
                 item->setTextAlignment(Qt::AlignCenter);
             table->setItem(row, c, item);
