@@ -28,6 +28,7 @@ void TParser::GetResult(const TKeywords* Sender) {
             // run without its watcher, or the run would never finish.
             SendToLog(lmtError, LogMessages::EngineFailed(Name(), phrase), QString::fromUtf8(e.what()));
         }
+        host->PhraseDone(this);
         // Read at every phrase: the Options dialog may change it during a run.
         Delay(host->Options().FreqRequests() * 1000, &StopFlag());
     }

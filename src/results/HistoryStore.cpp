@@ -1,5 +1,6 @@
 #include "results/HistoryStore.h"
 
+#include "platform/LogData.h"
 #include "platform/MemTable.h"
 #include "results/HistorySqlite.h"
 #include "results/ResultFields.h"
@@ -126,6 +127,8 @@ QString HistoryRunStateName(THistoryRunState state) {
         return QStringLiteral("stopped");
     case THistoryRunState::Incomplete:
         return QStringLiteral("incomplete");
+    case THistoryRunState::Failed:
+        return QStringLiteral("failed");
     case THistoryRunState::Running:
         break;
     }
@@ -370,7 +373,11 @@ std::optional<QList<THistoryRunInfo>> THistoryStore::ListRuns() {
     QSqlQuery q(db);
     if (!q.exec(
             QStringLiteral("SELECT id, started, finished, state, phrases, sources, yandex_name, settings, "
-                           "(SELECT COUNT(*) FROM log WHERE log.run_id = runs.id) FROM runs ORDER BY id"))) {
+                           "(SELECT COUNT(*) FROM log WHERE log.run_id = runs.id), "
+                           "(SELECT message || CASE WHEN COALESCE(exception, '') = '' THEN '' "
+                           "ELSE ': ' || exception END FROM log WHERE log.run_id = runs.id AND type = %1 "
+                           "ORDER BY id LIMIT 1) FROM runs ORDER BY id")
+                .arg(int(lmtError)))) {
         Fail(what, Reason(q.lastError()));
         return std::nullopt;
     }
@@ -386,6 +393,7 @@ std::optional<QList<THistoryRunInfo>> THistoryStore::ListRuns() {
         info.yandexName = q.value(6).toString();
         info.settingsJson = q.value(7).toString();
         info.logCount = q.value(8).toInt();
+        info.firstError = q.value(9).toString();
         runs << info;
     }
     q.finish();

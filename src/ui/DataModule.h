@@ -18,6 +18,8 @@ enum TImageIndex : int {
     imgError = 6,
     imgAbout = 7,
     imgContentAnalyze = 8,
+    imgStop = 9,
+    imgHistory = 10,
 };
 
 // The shared data module: the two image lists, the dark look, and the utilities.
@@ -26,7 +28,7 @@ public:
     TDMMain();
     Q_DISABLE_COPY_MOVE(TDMMain)
 
-    // 16 by 16 pixels and 32 by 32 pixels, nine pictures each in the order of TImageIndex.
+    // 16 by 16 pixels and 32 by 32 pixels, eleven pictures each in the order of TImageIndex.
     const QList<QIcon>& cxmglstSmall() const { return small; }
     const QList<QIcon>& cxmglstLarge() const { return large; }
     QIcon SmallIcon(int index) const;

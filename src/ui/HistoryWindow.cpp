@@ -2,6 +2,7 @@
 
 #include "results/StoredRun.h"
 #include "ui/CompareWindow.h"
+#include "ui/MarkColours.h"
 
 #include <QColor>
 #include <QDialogButtonBox>
@@ -15,13 +16,22 @@
 
 namespace {
 
-enum TColumn { ColStarted, ColPhrases, ColResults, ColState, ColumnCount };
+// The run id comes first: Compare and the command line's --run name runs by it.
+enum TColumn { ColRun, ColStarted, ColPhrases, ColResults, ColState, ColumnCount };
 
 QString ResultsText(const THistoryRunInfo& run) {
     QStringList parts;
     for (const auto& [engine, count] : run.resultsPerEngine)
         parts << QStringLiteral("%1: %2").arg(engine).arg(count);
     return parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "));
+}
+
+// A failed run says why: its first error follows the state.
+QString StateText(const THistoryRunInfo& run) {
+    const QString name = HistoryRunStateName(run.state);
+    return run.state == THistoryRunState::Failed && !run.firstError.isEmpty()
+               ? name + QStringLiteral(": ") + run.firstError
+               : name;
 }
 
 } // namespace
@@ -33,8 +43,9 @@ THistoryForm::THistoryForm(THistoryStore& s, QWidget* parent) : QDialog(parent),
 
     list = new QTableWidget(0, ColumnCount, this);
     list->setObjectName(QStringLiteral("tvHistory"));
-    list->setHorizontalHeaderLabels({QStringLiteral("Started"), QStringLiteral("Phrases"),
-                                     QStringLiteral("Results per engine"), QStringLiteral("State")});
+    list->setHorizontalHeaderLabels({QStringLiteral("Run"), QStringLiteral("Started"),
+                                     QStringLiteral("Phrases"), QStringLiteral("Results per engine"),
+                                     QStringLiteral("State")});
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -76,17 +87,22 @@ bool THistoryForm::Reload() {
     int row = 0;
     for (auto it = runs->crbegin(); it != runs->crend(); ++it, ++row) {
         const THistoryRunInfo& run = *it;
-        const QString cells[ColumnCount] = {run.started.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                                            run.phrases.join(QStringLiteral(" | ")), ResultsText(run),
-                                            HistoryRunStateName(run.state)};
+        const QString cells[ColumnCount] = {
+            QString::number(run.id), run.started.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+            run.phrases.join(QStringLiteral(" | ")), ResultsText(run), StateText(run)};
         for (int c = 0; c < ColumnCount; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setData(Qt::UserRole, run.id);
+            if (c == ColRun)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c == ColState)
+                item->setToolTip(StateText(run));
             if (c == ColState && run.state != THistoryRunState::Completed)
-                item->setForeground(QColor(192, 0, 0));
+                item->setForeground(ReadableTextColour(QColor(192, 0, 0), list->palette()));
             list->setItem(row, c, item);
         }
     }
+    list->resizeColumnToContents(ColRun);
     list->resizeColumnToContents(ColStarted);
     list->resizeColumnToContents(ColResults);
     UpdateButtons();

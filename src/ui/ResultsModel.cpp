@@ -217,6 +217,19 @@ void TResultsModel::RenumberSubGroups(TGroup& group, size_t from) {
         group.subStart[s] = group.subStart[s - 1] + static_cast<int>(group.subs[s - 1].rows.size()) + 2;
 }
 
+int TResultsModel::GroupResultCount(const QModelIndex& group) const {
+    if (!group.isValid() || group.internalId() != 0 || RowKind(group) != rkGroup ||
+        group.row() / kRowsPerGroup >= GroupCount())
+        return 0;
+    const TGroup& g = groups[static_cast<size_t>(group.row() / kRowsPerGroup)];
+    if (!byContent)
+        return static_cast<int>(g.rows.size());
+    size_t count = 0;
+    for (const TSubGroup& sub : g.subs)
+        count += sub.rows.size();
+    return static_cast<int>(count);
+}
+
 int TResultsModel::ChildCount(const TGroup& group) const {
     if (!byContent)
         return static_cast<int>(group.rows.size());
