@@ -134,8 +134,11 @@ void TestColours::historyStateReadable() {
     THistoryRunStart start;
     start.started = QDateTime::currentDateTime();
     start.phrases = {QStringLiteral("слон")};
+    start.sources = {{QStringLiteral("Google"), QStringLiteral("html")}};
+    start.yandexName = QStringLiteral("Яндекс");
+    start.settingsJson = QStringLiteral("{}");
     const auto id = store.BeginRun(start);
-    QVERIFY(id);
+    QVERIFY2(id, qPrintable(store.LastError()));
     QVERIFY(store.EndRun(*id, THistoryRunState::Stopped, QDateTime::currentDateTime()));
     THistoryForm form(store);
     QTableWidgetItem* state = form.List()->item(0, form.List()->columnCount() - 1);
