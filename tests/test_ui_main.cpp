@@ -729,9 +729,9 @@ void TestMainWindow::exportDialog() {
             QMetaObject::invokeMethod(d, "accept");
         }));
     QCOMPARE(proposed, QStringLiteral("pkd_export.csv"));
-    // The documents folder at first, never the program's own.
-    QCOMPARE(folder,
-             QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath());
+    // The documents folder at first (home while there is none), never the program's own.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(folder, QDir(QFileInfo(documents).isDir() ? documents : QDir::homePath()).absolutePath());
     QCOMPARE(filters,
              (QStringList{QStringLiteral("CSV Files (*.csv)"), QStringLiteral("Excel workbook (*.xlsx)")}));
     const QByteArray written = ReadFile(dir.filePath(QStringLiteral("first.csv")));

@@ -135,7 +135,8 @@ void TestUiSemanticForm::generalRows() {
 void TestUiSemanticForm::longCaptionsAreNotCut() {
     FormUnderTest t;
     auto* s = new TSemantic;
-    const QString caption = QStringLiteral("Символов с пробелами");
+    // Longer than the column's old fixed width in any font.
+    const QString caption = QStringLiteral("Символов с пробелами и знаками препинания");
     s->General << caption + QStringLiteral("\tвсе знаки текста\t1234") << QStringLiteral("Слов\t\t12");
     t.form.WMAnalyze(s);
     QTreeWidget* grid = t.grid();

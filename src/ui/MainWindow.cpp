@@ -198,9 +198,11 @@ void TMainForm::FormCreate(const TRunController::TParserFactory& makeGoogle,
 
 void TMainForm::RestoreSession() {
     const std::optional<TSessionState> state = LoadSessionState();
-    // The export starts in the documents folder (not the program's, /usr/bin once installed)
-    // and then where the last export went.
+    // The export starts in the documents folder (the home folder while there is none; never
+    // the program's, /usr/bin once installed) and then where the last export went.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
     if (state && !state->exportFolder.isEmpty() && QFileInfo(state->exportFolder).isDir())
         folder = state->exportFolder;
     exportDialog->setDirectory(folder);
