@@ -479,6 +479,12 @@ void TestRunFeedback::longPhraseTabIsElided() {
     QCOMPARE(tabs->tabText(2), QStringLiteral("short"));
     // The next tab is in sight.
     QVERIFY(tabs->tabRect(2).right() < tabs->width());
+
+    // An emoji where the cut falls stays whole or goes whole.
+    const QString emoji = QString(38, u'a') + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("tail");
+    w.start(emoji);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.controller().Running(), 10000);
+    QCOMPARE(tabs->tabText(1), QString(38, u'a') + u'…');
 }
 
 void TestRunFeedback::historyHasAnIconOfItsOwn() {

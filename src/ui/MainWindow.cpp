@@ -505,8 +505,13 @@ void TMainForm::SetPhraseTabs(const QStringList& phrases) {
     for (const QString& line : phrases) {
         // The caption is shown as typed: an ampersand is no shortcut marker here.
         // A long phrase (thousands of characters) would push every other tab out of sight.
-        QString shown =
-            line.size() > kTabCaptionChars ? QString(line.left(kTabCaptionChars - 1) + u'…') : line;
+        QString shown = line;
+        if (line.size() > kTabCaptionChars) {
+            // Never between the two halves of a surrogate pair.
+            const qsizetype cut =
+                line.at(kTabCaptionChars - 2).isHighSurrogate() ? kTabCaptionChars - 2 : kTabCaptionChars - 1;
+            shown = line.left(cut) + u'…';
+        }
         shown.replace(u'&', QStringLiteral("&&"));
         const int tab = phraseTabs->addTab(shown);
         phraseTabs->setTabData(tab, line);
