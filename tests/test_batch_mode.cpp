@@ -19,6 +19,9 @@
 #include <cerrno>
 #include <cmath>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 using TMode = TCommandLine::TMode;
@@ -120,6 +123,7 @@ private slots:
     void phraseText_data();
     void phraseText();
     void wholeRun();
+    void statusLineOnlyOnATerminal();
     void wholeRunThroughApiSources();
     void phraseTab_data();
     void phraseTab();
@@ -334,6 +338,57 @@ void TestBatchMode::wholeRun() {
     QCOMPARE(keys.size(), 20); // each engine, phrase and position once
     QCOMPARE(records.mid(21), AveragesOf(rows));
     QVERIFY(!records[23][6].isEmpty());
+}
+
+// With standard error on a terminal (a pseudo-terminal here) a status line stays under the log
+// rows, redrawn after each; wholeRun shows that a pipe gets the log rows alone.
+void TestBatchMode::statusLineOnlyOnATerminal() {
+    const QString phraseFile = write(QStringLiteral("tty-phrases.txt"), "alpha\nbeta\n");
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
+    const int slave = ::open(ptsname(master), O_RDWR | O_NOCTTY);
+    QVERIFY(slave >= 0);
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+
+    QProcess program;
+    program.setProgram(QStringLiteral(PK_PROGRAM_PATH));
+    program.setArguments({QStringLiteral("--batch"), phraseFile, QStringLiteral("--export"),
+                          dir.filePath(QStringLiteral("tty")), QStringLiteral("--config"), config()});
+    program.setChildProcessModifier([slave] { ::dup2(slave, STDERR_FILENO); });
+    program.start();
+    QVERIFY(program.waitForStarted());
+    ::close(slave);
+    QByteArray tty;
+    const auto drain = [&] {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+            tty.append(buffer, n);
+    };
+    QDeadlineTimer deadline(120000);
+    while (!program.waitForFinished(50) && !deadline.hasExpired())
+        drain();
+    drain();
+    ::close(master);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(program.readAllStandardOutput().contains("20 rows"));
+    QVERIFY(program.readAllStandardError().isEmpty());
+
+    const QString text = QString::fromUtf8(tty);
+    // Every log row is there, each followed by the line drawn again.
+    for (const QString& engine : {kGoogle, kYandex})
+        QVERIFY2(
+            text.contains(QStringLiteral("Сбор выдачи ") + engine + QStringLiteral(". Ключевое слово: beta")),
+            qPrintable(text));
+    QVERIFY2(text.count(QStringLiteral("\r\x1b[K")) > 10, qPrintable(text.left(600)));
+    // The last line drawn: everything done, the errors counted, no estimate left.
+    const qsizetype last = text.lastIndexOf(QStringLiteral("\r\x1b[K"));
+    const QString finalLine = text.mid(last + 4).section(u'\r', 0, 0).section(u'\n', 0, 0);
+    QVERIFY2(QRegularExpression(
+                 QStringLiteral("^phrases 2/2 · pages 20/20 · [1-9]\\d* errors? · \\d\\d:\\d\\d:\\d\\d$"))
+                 .match(finalLine)
+                 .hasMatch(),
+             qPrintable(finalLine));
 }
 
 void TestBatchMode::wholeRunThroughApiSources() {

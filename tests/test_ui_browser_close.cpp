@@ -3,6 +3,7 @@
 
 #include "browser/BrowserEnvironment.h"
 #include "browser/BrowserRenderer.h"
+#include "support/ModalAnswer.h"
 #include "support/ScriptedEngine.h"
 #include "support/TempConfig.h"
 #include "ui/DataModule.h"
@@ -50,7 +51,10 @@ void TestBrowserClose::closeWhileCheckWindowWaits() {
 
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(form->close());
+    bool closed = false;
+    // "Stop it and quit?" is answered within moments.
+    QVERIFY(!AnswerMessageBox([&] { closed = form->close(); }, QMessageBox::Yes).isEmpty());
+    QVERIFY(closed);
     const qint64 closeMs = timer.elapsed();
     qInfo("closed with the check window waiting in %lld ms", closeMs);
     QVERIFY2(closeMs < 2000, qPrintable(QStringLiteral("closing took %1 ms").arg(closeMs)));

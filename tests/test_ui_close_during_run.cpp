@@ -3,6 +3,7 @@
 // be aborted and every queued task drained, so the window closes within two seconds.
 
 #include "results/RunController.h"
+#include "support/ModalAnswer.h"
 #include "support/TempConfig.h"
 #include "support/TestHttpServer.h"
 #include "ui/DataModule.h"
@@ -87,7 +88,10 @@ void TestCloseDuringRun::closeWith200PageTasksInFlight() {
 
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(form->close());
+    bool closed = false;
+    // "Stop it and quit?" is answered within moments.
+    QVERIFY(!AnswerMessageBox([&] { closed = form->close(); }, QMessageBox::Yes).isEmpty());
+    QVERIFY(closed);
     const qint64 closeMs = timer.elapsed();
     qInfo("closed with the run in flight in %lld ms", closeMs);
     QVERIFY2(closeMs < 2000, qPrintable(QStringLiteral("closing took %1 ms").arg(closeMs)));

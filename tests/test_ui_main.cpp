@@ -4,6 +4,7 @@
 #include "platform/TableModel.h"
 #include "results/RunController.h"
 #include "support/RunWait.h"
+#include "support/ModalAnswer.h"
 #include "support/TempConfig.h"
 #include "support/TestEngineParser.h"
 #include "support/TestEngines.h"
@@ -31,6 +32,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
@@ -100,9 +102,10 @@ public:
         return WaitForRunEnd(*form->Controller(), msecs) && startAction().isEnabled();
     }
 
-    // An empty run opens the tables, so that records can then be handed over directly.
+    // An empty run opens the tables, so that records can then be handed over directly. The
+    // window refuses an empty list, so the controller starts it.
     void openEmptyRun() const {
-        start(QString());
+        controller().Start(QStringList());
         QVERIFY(waitIdle());
     }
 
@@ -219,7 +222,6 @@ private slots:
     void tabsFollowTheMemo();
     void phraseTabsShowTheirRows();
     void controlCharactersLeaveThePhrases();
-    void emptyMemoFinishesAtOnce();
     void runControlAndProgress();
     void averages_data();
     void averages();
@@ -363,19 +365,6 @@ void TestMainWindow::controlCharactersLeaveThePhrases() {
              QStringList{QStringLiteral("Из ключевых слов удалены управляющие символы. Количество: 2")});
 }
 
-void TestMainWindow::emptyMemoFinishesAtOnce() {
-    TWindow w;
-    QElapsedTimer clock;
-    clock.start();
-    w.start(QString());
-    QVERIFY(!w.startAction().isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(w.startAction().isEnabled(), 2000);
-    qInfo("an empty run finished after %lld ms", clock.elapsed());
-    QCOMPARE(w.tabCaptions(), QStringList{QStringLiteral("All")});
-    QCOMPARE(w.controller().MainTable().RecordCount(), 0);
-    QCOMPARE(w.fakeZone->Writes(), (QList<qint32>{0, 3}));
-}
-
 void TestMainWindow::runControlAndProgress() {
     TEngineScript script;
     script.resultsPerPhrase = 3;
@@ -388,9 +377,10 @@ void TestMainWindow::runControlAndProgress() {
     QCOMPARE(w.fakeZone->Value(), std::optional<qint32>(0));
     QVERIFY(w.waitIdle());
     QCOMPARE(w.fakeZone->Value(), std::optional<qint32>(3));
-    QCOMPARE(bar->maximum(), 12);
-    QCOMPARE(bar->value(), 12);
-    QVERIFY(!bar->isTextVisible());
+    // Full once finished, and saying so with the counts.
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(bar->isTextVisible());
+    QCOMPARE(bar->text(), QStringLiteral("Finished: 12 / 12 pages, 2 / 2 phrases"));
 
     // A second run empties the tables first and starts its bar from an empty maximum.
     w.start(QStringLiteral("p3"));
@@ -751,19 +741,29 @@ void TestMainWindow::exportDialog() {
             QMetaObject::invokeMethod(d, "accept");
         }));
     QCOMPARE(proposed, QStringLiteral("pkd_export.csv"));
-    QCOMPARE(folder, QDir(QCoreApplication::applicationDirPath()).absolutePath());
+    // The documents folder at first (home while there is none), never the program's own.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(folder, QDir(QFileInfo(documents).isDir() ? documents : QDir::homePath()).absolutePath());
     QCOMPARE(filters,
              (QStringList{QStringLiteral("CSV Files (*.csv)"), QStringLiteral("Excel workbook (*.xlsx)")}));
     const QByteArray written = ReadFile(dir.filePath(QStringLiteral("first.csv")));
     QVERIFY(written.startsWith("num;engine;respcode;keyword;url;"));
     QVERIFY(written.endsWith("Average Values All SE;;;;;;10;0;;0;0;;0;0;;0;0;;0;0;0;0;\r\n"));
 
-    // The name is proposed anew every time; cancelling writes nothing.
+    // The status bar says where it went.
+    QCOMPARE(w.find<QStatusBar>(QStringLiteral("sbMain"))->currentMessage(),
+             QStringLiteral("Written to ") +
+                 QDir::toNativeSeparators(
+                     QFileInfo(dir.filePath(QStringLiteral("first.csv"))).absoluteFilePath()));
+
+    // The name is proposed anew every time, in the last folder; cancelling writes nothing.
     QVERIFY(WithModal<QFileDialog>([&] { w.form->actExportExecute(); },
                                    [&](QFileDialog* d) {
                                        proposed = QFileInfo(d->selectedFiles().value(0)).fileName();
+                                       folder = d->directory().absolutePath();
                                        d->reject();
                                    }));
+    QCOMPARE(folder, QDir(dir.path()).absolutePath());
     QCOMPARE(proposed, QStringLiteral("pkd_export.csv"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("first.csv")});
 
@@ -857,7 +857,10 @@ void TestMainWindow::closingDuringARunIsQuickAndRestoresTheZone() {
 
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(w.form->close());
+    bool closed = false;
+    // "Stop it and quit?" is answered within moments.
+    QVERIFY(!AnswerMessageBox([&] { closed = w.form->close(); }, QMessageBox::Yes).isEmpty());
+    QVERIFY(closed);
     qInfo("closing during a run took %lld ms", clock.elapsed());
     QVERIFY(clock.elapsed() < 2500);
     QVERIFY(w.form->Controller() == nullptr);
@@ -879,10 +882,16 @@ void TestMainWindow::closeAskedInsideAHandOverWaitsForIt() {
         closedThere = w.form->close();
         closeReturned = true;
     });
-    w.start(QStringLiteral("slow"));
-    QTRY_VERIFY(closeReturned);
+    // The deferred close asks whether to stop the run; the answer is yes.
+    const QString asked = AnswerMessageBox(
+        [&] {
+            w.start(QStringLiteral("slow"));
+            QTRY_VERIFY(closeReturned);
+            QTRY_VERIFY_WITH_TIMEOUT(w.form->Controller() == nullptr, 5000);
+        },
+        QMessageBox::Yes);
+    QVERIFY(!asked.isEmpty());
     QVERIFY(!closedThere);
-    QTRY_VERIFY_WITH_TIMEOUT(w.form->Controller() == nullptr, 5000);
     QCOMPARE(w.fakeZone->Value(), std::optional<qint32>(3));
 }
 

@@ -100,6 +100,10 @@ private slots:
     void sourceFields_data();
     void sourceFields();
     void sourceSavedAndShownAgain();
+    void fileValuesSurviveSave_data();
+    void fileValuesSurviveSave();
+    void editedPauseOfZeroIsSaved();
+    void fullestSourceOverlapsNothing();
 };
 
 void TestOptionsDialog::windowAndFixedLists() {
@@ -112,8 +116,10 @@ void TestOptionsDialog::windowAndFixedLists() {
     QCOMPARE(f.ThreadCount()->Slider()->minimum(), 3);
     QCOMPARE(f.ThreadCount()->Slider()->maximum(), 30);
     QCOMPARE(f.ThreadCount()->Slider()->tickInterval(), 2);
-    QCOMPARE(f.Freq()->minimum(), 2);
-    QCOMPARE(f.Region()->minimum(), 1);
+    // The README's ranges: no pause, and region 0, are values to offer.
+    QCOMPARE(f.Freq()->minimum(), 0);
+    QCOMPARE(f.Freq()->maximum(), TOptions::MaxFreqRequests);
+    QCOMPARE(f.Region()->minimum(), 0);
     QCOMPARE(f.Save()->size(), QSize(75, 25));
     QCOMPARE(f.Close()->size(), QSize(75, 25));
 
@@ -487,6 +493,92 @@ void TestOptionsDialog::sourceSavedAndShownAgain() {
     QCOMPARE(f.Control<QLineEdit>("edtApiKeyY")->echoMode(), QLineEdit::Password);
     QVERIFY(f.Control<QLineEdit>("edtApiKeyY")->isVisibleTo(f.Control<QWidget>("srcYandex")));
     QVERIFY(!f.Save()->isEnabled());
+}
+
+void TestOptionsDialog::fileValuesSurviveSave_data() {
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    const auto row = [](const char* name, const char* section, const char* key, const char* value) {
+        QTest::addRow("%s", name) << QString::fromLatin1(section) << QString::fromLatin1(key)
+                                  << QString::fromLatin1(value);
+    };
+    row("no pause", "General", "FreqRequests", "0");
+    row("a one-second pause", "General", "FreqRequests", "1");
+    row("the longest pause", "General", "FreqRequests", "2147483");
+    row("one thread", "General", "ThreradCount", "1");
+    row("more threads than the bar shows", "General", "ThreradCount", "64");
+    row("results not in the list", "General", "NumResults", "100");
+    row("region 0", "Yandex", "Region", "0");
+    row("the largest region", "Yandex", "Region", "2147483647");
+    row("a domain not in the list", "Google", "Domain", "127.0.0.1:8080");
+    row("first page beyond the field", "Yandex", "FirstPage", "7");
+    row("page size beyond the field", "Google", "PageSize", "500");
+    row("a search type not in the list", "Yandex", "SearchType", "SEARCH_TYPE_XX");
+    row("a Yandex-only source under Google", "Google", "Source", "yandex-cloud");
+}
+
+// A value the field cannot show, or can: opened and saved after editing another field, the file
+// keeps it byte for byte.
+void TestOptionsDialog::fileValuesSurviveSave() {
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    TempConfig cfg;
+    QByteArray text = "[" + section.toUtf8() + "]\n" + key.toUtf8() + "=" + value.toUtf8() + "\n";
+    if (key == u"FirstPage" || key == u"PageSize" || key == u"SearchType")
+        text += "Source=yandex-cloud\n"; // a source that has the field
+    cfg.write(text);
+    Fixture f;
+    // The edit that enables Save is made in a field that has nothing to do with the key.
+    auto* edited = key == u"Domain" ? f.YDomain() : f.GDomain();
+    edited->setCurrentIndex(edited->currentIndex() == 1 ? 2 : 1);
+    QVERIFY(f.Save()->isEnabled());
+    f.Save()->click();
+    QCOMPARE(Stored(cfg, qPrintable(section), qPrintable(key)), value);
+    // And once more after reopening.
+    f.Reopen();
+    edited = key == u"Domain" ? f.YDomain() : f.GDomain();
+    edited->setCurrentIndex(edited->currentIndex() == 1 ? 2 : 1);
+    f.Save()->click();
+    QCOMPARE(Stored(cfg, qPrintable(section), qPrintable(key)), value);
+}
+
+void TestOptionsDialog::editedPauseOfZeroIsSaved() {
+    TempConfig cfg;
+    cfg.write("[General]\nFreqRequests=5\nThreradCount=64\n");
+    Fixture f;
+    f.Freq()->setValue(0);
+    f.ThreadCount()->SetPosition(7);
+    f.Save()->click();
+    QCOMPARE(Stored(cfg, "General", "FreqRequests"), QStringLiteral("0"));
+    QCOMPARE(Stored(cfg, "General", "ThreradCount"), QStringLiteral("7"));
+    QCOMPARE(f.options.FreqRequests(), 0);
+}
+
+void TestOptionsDialog::fullestSourceOverlapsNothing() {
+    TempConfig cfg;
+    Fixture f;
+    auto* sources = f.Control<QComboBox>("cbbSourceY");
+    f.Control<QTabWidget>("tabSources")->setCurrentIndex(1);
+    sources->setCurrentIndex(sources->findText(QStringLiteral("yandex-cloud")));
+    // At the smallest size the dialog allows.
+    f.form->resize(f.form->minimumSize());
+    QTRY_COMPARE(f.form->size(), f.form->minimumSize());
+    const auto box = [&](const char* name) {
+        auto* w = f.Control<QWidget>(name);
+        return QRect(w->mapTo(f.form.get(), QPoint(0, 0)), w->size());
+    };
+    const QRect source = box("grpSource");
+    for (const char* other : {"grpGeneral", "grpGoogle", "grpYandex", "pnlButton"})
+        QVERIFY2(!source.intersects(box(other)), other);
+    for (const char* field : {"edtApiUrlY", "edtApiKeyY", "edtIamTokenY", "edtFolderIdY", "cbbSearchTypeY",
+                              "spnFirstPageY", "spnPageSizeY"}) {
+        QVERIFY2(f.Control<QWidget>(field)->isVisible(), field);
+        QVERIFY2(source.contains(box(field)), field);
+    }
+    if (const QString shot = qEnvironmentVariable("PK_SCREENSHOT_DIR"); !shot.isEmpty())
+        f.form->grab().save(QDir(shot).filePath(QStringLiteral("options-minimum-yandex-cloud.png")));
 }
 
 QTEST_MAIN(TestOptionsDialog)

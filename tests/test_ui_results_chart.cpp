@@ -9,6 +9,7 @@
 #include "support/ResultRows.h"
 #include "support/TempConfig.h"
 #include "support/TestEngineParser.h"
+#include "ui/DataModule.h"
 #include "ui/MainWindow.h"
 #include "ui/ResultsChart.h"
 #include "ui/ResultsModel.h"
@@ -17,6 +18,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -45,7 +47,8 @@ struct TWindow {
         config.write("[General]\r\nFreqRequests=0\r\n");
         form = std::make_unique<TMainForm>(TestEngine(kGoogle), TestEngine(kYandex),
                                            std::make_unique<TFakeInternetZone>(std::nullopt));
-        form->actStartExecute(); // an empty memo: the tables open and the run ends at once
+        // An empty run (which the window refuses to start): the tables open, the run ends at once.
+        form->Controller()->Start(QStringList());
         QTRY_VERIFY(!form->Controller()->Running());
     }
 
@@ -150,6 +153,7 @@ private slots:
     void measureIsAnyCount();
     void clickSelectsTheRow();
     void savesPngAndSvg();
+    void hoverTextStaysAndLegendIsWhole();
 };
 
 void TestResultsChart::phraseTabHoldsItsRows() {
@@ -261,6 +265,49 @@ void TestResultsChart::savesPngAndSvg() {
         w.showTab(QStringLiteral("All"));
         QCOMPARE(w.form->ChartView()->SaveTo(docs), QString());
     }
+}
+
+void TestResultsChart::hoverTextStaysAndLegendIsWhole() {
+    const QPalette before = qApp->palette();
+    TDMMain::ApplyDarkSkin(*qApp);
+    {
+        TWindow w;
+        w.fill(kRows);
+        w.form->resize(1000, 700);
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        w.form->findChild<QToolButton*>(QStringLiteral("btnChart"))->setChecked(true);
+        w.showTab(QStringLiteral("a"));
+        TResultsChartView* view = w.form->ChartView();
+        QChart* chart = view->Chart();
+
+        // The pointer on Google's bar at position 1, then off it: the text stays.
+        QBarSet* google = Bars(chart)->barSets().at(1);
+        emit google->hovered(true, 0);
+        QVERIFY2(view->HoverText().startsWith(QStringLiteral("Google, position 1")),
+                 qPrintable(view->HoverText()));
+        emit google->hovered(false, 0);
+        QTest::qWait(1000);
+        QVERIFY(view->HoverText().startsWith(QStringLiteral("Google, position 1")));
+
+        // Dark in a dark window.
+        QVERIFY(chart->backgroundBrush().color().lightness() < 100);
+
+        // The legend has room for every whole label ("Яндекс average", not "Яндекс av…"): side
+        // by side in a row below the chart, or the widest one in a column beside it.
+        QCoreApplication::processEvents();
+        const QFontMetricsF metrics(chart->legend()->font());
+        const bool inRow = chart->legend()->alignment() & (Qt::AlignTop | Qt::AlignBottom);
+        qreal needed = 0;
+        for (QLegendMarker* marker : chart->legend()->markers()) {
+            const qreal label = metrics.horizontalAdvance(marker->label()) + 24; // with its marker
+            needed = inRow ? needed + label : qMax(needed, label);
+        }
+        QVERIFY(AverageLine(chart, kYandex));
+        QVERIFY2(chart->legend()->geometry().width() >= needed,
+                 qPrintable(QStringLiteral("%1 < %2").arg(chart->legend()->geometry().width()).arg(needed)));
+    }
+    qApp->setPalette(before);
 }
 
 QTEST_MAIN(TestResultsChart)

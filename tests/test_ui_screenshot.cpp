@@ -1,6 +1,7 @@
-// The picture of the main window in the README: a run of both engines against the local test
-// engines, shown in the dark look. Set PK_SCREENSHOT to a file name to write the picture there
-// (docs/main-window.png for the README); without it the picture only goes to a temporary folder.
+// The pictures of the main window in the README: a run of both engines against the local test
+// engines, shown in the dark look and in a light one. Set PK_SCREENSHOT_DIR to a folder to write
+// them there as main-window.png and main-window-light.png (docs/ for the README; PK_SCREENSHOT
+// names the dark one alone); without either they only go to a temporary folder.
 #include "results/RunController.h"
 #include "support/TempConfig.h"
 #include "support/TestEngines.h"
@@ -14,21 +15,43 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 class TestMainWindowScreenshot : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        light = fusion->standardPalette();
         TDMMain::ApplyDarkSkin(*qApp);
+        dark = qApp->palette();
         DMMain = new TDMMain;
     }
+    void afterARun_data();
     void afterARun();
+
+private:
+    QPalette dark;
+    QPalette light;
 };
 
+void TestMainWindowScreenshot::afterARun_data() {
+    QTest::addColumn<bool>("darkScheme");
+    QTest::addColumn<QString>("fileName");
+    QTest::addRow("dark") << true << QStringLiteral("main-window.png");
+    QTest::addRow("light") << false << QStringLiteral("main-window-light.png");
+}
+
 void TestMainWindowScreenshot::afterARun() {
+    QFETCH(bool, darkScheme);
+    QFETCH(QString, fileName);
+    qApp->setPalette(darkScheme ? dark : light);
     TestEngines engines;
     TempConfig config;
     config.write(engines.configIni(0, 10) + "[Position]\nLWidth=160\nRWidth=290\n");
@@ -59,16 +82,18 @@ void TestMainWindowScreenshot::afterARun() {
 
     const QImage shot = form.grab().toImage();
     QVERIFY(!shot.isNull());
-    // The dark look: the window's own background is dark.
-    QVERIFY(shot.pixelColor(shot.width() / 2, shot.height() - 4).lightness() < 100);
+    // The window wears the scheme: its own background is dark or light.
+    const int lightness = shot.pixelColor(shot.width() / 2, shot.height() - 4).lightness();
+    QVERIFY2(darkScheme ? lightness < 100 : lightness > 150, qPrintable(QString::number(lightness)));
 
     QTemporaryDir dir;
-    const QString target = qEnvironmentVariableIsSet("PK_SCREENSHOT")
-                               ? qEnvironmentVariable("PK_SCREENSHOT")
-                               : dir.filePath(QStringLiteral("main-window.png"));
+    QString target = QDir(qEnvironmentVariable("PK_SCREENSHOT_DIR", dir.path())).filePath(fileName);
+    if (darkScheme && qEnvironmentVariableIsSet("PK_SCREENSHOT"))
+        target = qEnvironmentVariable("PK_SCREENSHOT");
     QVERIFY(shot.save(target));
     qInfo("screenshot written to %s", qPrintable(target));
     QVERIFY(form.close());
+    qApp->setPalette(dark);
 }
 
 QTEST_MAIN(TestMainWindowScreenshot)

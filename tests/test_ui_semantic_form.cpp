@@ -66,6 +66,7 @@ private slots:
     void init();
     void layout();
     void generalRows();
+    void longCaptionsAreNotCut();
     void wordRowsSortAsText();
     void emptyResult();
     void dictionaryFooterCounts();
@@ -129,6 +130,17 @@ void TestUiSemanticForm::generalRows() {
     // A row of two lines is taller than a row of one.
     QVERIFY(grid->visualItemRect(grid->topLevelItem(0)).height() >
             grid->visualItemRect(grid->topLevelItem(1)).height());
+}
+
+void TestUiSemanticForm::longCaptionsAreNotCut() {
+    FormUnderTest t;
+    auto* s = new TSemantic;
+    // Longer than the column's old fixed width in any font.
+    const QString caption = QStringLiteral("Символов с пробелами и знаками препинания");
+    s->General << caption + QStringLiteral("\tвсе знаки текста\t1234") << QStringLiteral("Слов\t\t12");
+    t.form.WMAnalyze(s);
+    QTreeWidget* grid = t.grid();
+    QVERIFY(grid->columnWidth(0) >= QFontMetrics(grid->font()).horizontalAdvance(caption) + 8);
 }
 
 void TestUiSemanticForm::wordRowsSortAsText() {

@@ -1,5 +1,6 @@
 #include "app/BatchMode.h"
 
+#include "app/BatchStatusLine.h"
 #include "app/SettingsLog.h"
 #include "collect/GoogleParser.h"
 #include "collect/Keywords.h"
@@ -100,10 +101,13 @@ int RunBatchMode(const TBatchRequest& request) {
 
     TRunController controller([](IParserHost* host) { return std::make_unique<TGParser>(host); },
                               [](IParserHost* host) { return std::make_unique<TYParser>(host); });
-    QObject::connect(&controller, &TRunController::logAppended, [&controller](qint32 recId) {
-        const QString line = LogRowLine(controller.LogTable(), recId - 1) + u'\n';
-        std::fputs(line.toUtf8().constData(), stderr);
+    // On a terminal a status line stays under the log rows; elsewhere the rows are all there is.
+    TBatchStatusLine status(stderr, TBatchStatusLine::IsTerminal(stderr));
+    QObject::connect(&controller, &TRunController::logAppended, [&controller, &status](qint32 recId) {
+        status.WriteRow(LogRowLine(controller.LogTable(), recId - 1) + u'\n', controller.Counts());
     });
+    QObject::connect(&controller, &TRunController::countsChanged,
+                     [&controller, &status] { status.Update(controller.Counts()); });
     LogSettingsFile();
 
     std::unique_ptr<THistoryRecorder> history;
@@ -121,6 +125,7 @@ int RunBatchMode(const TBatchRequest& request) {
     }
     if (controller.Running())
         loop.exec();
+    status.Finish(controller.Counts());
     // The run's rows and its ending are stored before anything is reported.
     if (history)
         history->WaitUntilStored();

@@ -64,4 +64,8 @@ QString PhraseControlsStripped(qsizetype phrases) {
            QString::number(phrases);
 }
 
+QString RunStopped() {
+    return QStringLiteral("Сбор остановлен пользователем.");
+}
+
 } // namespace LogMessages

@@ -35,5 +35,7 @@ QString RequestFailed(const QString& engine, const QString& url);
 QString PostFailed(const QString& client, const QString& errorText);
 // "Из ключевых слов удалены управляющие символы. Количество: 2"
 QString PhraseControlsStripped(qsizetype phrases);
+// "Сбор остановлен пользователем." (the Stop button or Esc)
+QString RunStopped();
 
 } // namespace LogMessages

@@ -35,6 +35,7 @@ void TParser::GetResult(const TKeywords* Sender) {
             // run without its watcher, or the run would never finish.
             SendToLog(lmtError, LogMessages::EngineFailed(Name(), phrase), QString::fromUtf8(e.what()));
         }
+        host->PhraseDone(this);
     }
     if (StopRequested())
         return;

@@ -3,6 +3,7 @@
 #include "platform/StopFlag.h"
 
 class ThreadPool;
+class TParser;
 class TOptions;
 class TSiteInfo;
 class TOnePermitLock;
@@ -15,12 +16,17 @@ public:
     // The shared pool of collection, page-analysis and watcher tasks.
     virtual ThreadPool& Pool() = 0;
     virtual TOptions& Options() = 0;
-    // The run's stop flag: set when the owner shuts down; every task of the run ends early.
+    // The run's stop flag: set when the run is stopped or its owner shuts down; every task of
+    // the run ends early.
     virtual const TStopFlag& StopFlag() const = 0;
 
     // Worker side: raises the progress maximum by one on the GUI thread (under ProgressLock)
     // and returns once done.
     virtual void ProgressStep() = 0;
+    // Worker side: `engine` has queried one more phrase of the run (with or without results,
+    // also after a failure); returns once the owner has counted it. Hosts that show no
+    // progress need not count.
+    virtual void PhraseDone(const TParser* engine) { (void)engine; }
 
     // Taken by a page-analysis task before it hands its record over.
     virtual TOnePermitLock& RecordLock() = 0;

@@ -105,9 +105,13 @@ void THistoryRecorder::EndRun() {
         return;
     batcher.Cancel();
     HandOverPending();
-    // Shutdown sets the run's stop flag before it reports the end; a run that ran out does not.
-    const THistoryRunState state =
-        controller.StopFlag().load() ? THistoryRunState::Stopped : THistoryRunState::Completed;
+    // Stop and Shutdown set the run's stop flag before they report the end; a run that ran out
+    // does not, and it failed when no engine found anything.
+    THistoryRunState state = THistoryRunState::Completed;
+    if (controller.StopFlag().load())
+        state = THistoryRunState::Stopped;
+    else if (controller.LastEnd() == TRunEnd::Failed)
+        state = THistoryRunState::Failed;
     ending = true;
     writer.EndRun(*runId, state, QDateTime::currentDateTime());
 }

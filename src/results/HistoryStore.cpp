@@ -1,5 +1,6 @@
 #include "results/HistoryStore.h"
 
+#include "platform/LogData.h"
 #include "platform/MemTable.h"
 #include "results/HistorySqlite.h"
 #include "results/ResultFields.h"
@@ -126,6 +127,8 @@ QString HistoryRunStateName(THistoryRunState state) {
         return QStringLiteral("stopped");
     case THistoryRunState::Incomplete:
         return QStringLiteral("incomplete");
+    case THistoryRunState::Failed:
+        return QStringLiteral("failed");
     case THistoryRunState::Running:
         break;
     }
@@ -402,8 +405,13 @@ std::optional<QList<THistoryRunInfo>> THistoryStore::ReadRuns(std::optional<qint
     constexpr int kId = 0, kStarted = 1, kFinished = 2, kState = 3, kPhrases = 4, kSources = 5,
                   kYandexName = 6, kSettings = 7, kLogCount = 8;
     QSqlQuery q(db);
+    constexpr int kFirstError = 9;
     q.prepare(QStringLiteral("SELECT id, started, finished, state, phrases, sources, yandex_name, settings, "
-                             "(SELECT COUNT(*) FROM log WHERE log.run_id = runs.id) FROM runs%1 ORDER BY id")
+                             "(SELECT COUNT(*) FROM log WHERE log.run_id = runs.id), "
+                             "(SELECT message || CASE WHEN COALESCE(exception, '') = '' THEN '' "
+                             "ELSE ': ' || exception END FROM log WHERE log.run_id = runs.id AND type = %1 "
+                             "ORDER BY id LIMIT 1) FROM runs%2 ORDER BY id")
+                  .arg(int(lmtError))
                   .arg(runId ? QStringLiteral(" WHERE id = ?") : QString()));
     if (runId)
         q.addBindValue(*runId);
@@ -423,6 +431,7 @@ std::optional<QList<THistoryRunInfo>> THistoryStore::ReadRuns(std::optional<qint
         info.yandexName = q.value(kYandexName).toString();
         info.settingsJson = q.value(kSettings).toString();
         info.logCount = q.value(kLogCount).toInt();
+        info.firstError = q.value(kFirstError).toString();
         runs << info;
     }
     q.finish();

@@ -14,9 +14,10 @@ class TMemTable;
 
 // How a stored run ended. Running: still being written, or its program died; the next open
 // by a program on the same host turns the latter into Incomplete.
-enum class THistoryRunState : int { Running = 0, Completed = 1, Stopped = 2, Incomplete = 3 };
+// Failed: it ran out without a single result (see TRunEnd::Failed).
+enum class THistoryRunState : int { Running = 0, Completed = 1, Stopped = 2, Incomplete = 3, Failed = 4 };
 
-// "completed", "stopped", "incomplete", "running".
+// "completed", "stopped", "incomplete", "failed", "running".
 QString HistoryRunStateName(THistoryRunState state);
 
 // What a run is known by before any row arrives.
@@ -42,6 +43,7 @@ struct THistoryRunInfo {
     QList<QPair<QString, int>> resultsPerEngine; // engine value and its rows, descending by engine
     int resultCount = 0;
     int logCount = 0;
+    QString firstError; // the first error row of its log ("message: error text"), if any
 };
 
 // The history database: one SQLite file (write-ahead log, so several program instances may

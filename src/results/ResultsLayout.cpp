@@ -104,6 +104,15 @@ int TResultsLayout::ChildCount(int group) const {
                               : g.start.back() + static_cast<int>(g.sections.back().rows.size()) + 2 * frame;
 }
 
+int TResultsLayout::ResultCount(int group) const {
+    if (group < 0 || group >= GroupCount())
+        return 0;
+    size_t count = 0;
+    for (const TSection& section : groups[static_cast<size_t>(group)].sections)
+        count += section.rows.size();
+    return static_cast<int>(count);
+}
+
 TResultsLayout::TChild TResultsLayout::ChildAt(int group, int position) const {
     if (position < 0 || position >= ChildCount(group))
         return {};

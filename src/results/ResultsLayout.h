@@ -77,6 +77,8 @@ public:
     int GroupOfId(quintptr id) const;
 
     int ChildCount(int group) const;
+    // The result rows of a group, without the heads and footers of its sub-groups.
+    int ResultCount(int group) const;
     TChild ChildAt(int group, int position) const;
     QString SubGroupContent(int group, int subGroup) const;
     // Where a physical row is shown; none when it is not laid out.

@@ -86,11 +86,50 @@ void TRunController::SetProgress(int position, int maximum) {
     progressPos = position;
     progressMax = maximum;
     emit progressChanged(progressPos, progressMax);
+    emit countsChanged();
+}
+
+double RunDoneShare(const TRunCounts& c) {
+    const bool phrasesLeft = c.phrasesDone < c.phrases;
+    double share = c.phrases > 0 ? double(c.phrasesDone) / c.phrases : 1.0;
+    if (c.pagesFound > 0) {
+        // The pages still to be found are guessed from the phrases done so far, so the share
+        // does not reach 1 while later phrases have yet to bring their results.
+        double expected = c.pagesFound;
+        if (c.phrasesDone > 0 && phrasesLeft)
+            expected = double(c.pagesFound) * c.phrases / c.phrasesDone;
+        share = c.pagesDone / expected;
+    }
+    if (phrasesLeft || c.pagesDone < c.pagesFound)
+        share = qMin(share, 0.999);
+    return qBound(0.0, share, 1.0);
+}
+
+TRunCounts TRunController::Counts() const {
+    TRunCounts counts;
+    counts.phrases = phraseCount;
+    counts.phrasesDone = qMin(phrasesQueried[0], phrasesQueried[1]);
+    counts.pagesFound = progressMax;
+    counts.pagesDone = progressPos;
+    counts.errors = errorCount;
+    counts.firstError = firstError;
+    return counts;
+}
+
+void TRunController::PhraseDone(const TParser* engine) {
+    RunOnMainThread([this, engine] {
+        if (stopFlag.load())
+            return;
+        ++phrasesQueried[engine == gParser.get() ? 0 : 1];
+        emit countsChanged();
+    });
 }
 
 void TRunController::ProgressStep() {
     RunOnMainThread([this] {
         QMutexLocker locker(&progressLock);
+        if (stopFlag.load())
+            return; // a stopped run finds nothing more
         SetProgress(progressPos, progressMax + 1);
     });
 }
@@ -160,6 +199,12 @@ void TRunController::StoreLogRow(const TLogData& data) {
     logTable.EnableControls();
     if (recId != 0)
         emit logAppended(recId);
+    if (running && data.msgtype == lmtError) {
+        if (errorCount++ == 0)
+            firstError =
+                data.msgExcept.isEmpty() ? data.msg : data.msg + QStringLiteral(": ") + data.msgExcept;
+        emit countsChanged();
+    }
 }
 
 QStringList TRunController::Phrases() const {
@@ -181,9 +226,35 @@ bool TRunController::ShowStoredRun(THistoryStore& store, qint64 runId) {
     return loaded;
 }
 
-bool TRunController::Start(const QStringList& memoLines) {
+bool TRunController::ClearShownRun() {
     if (running || shutDown)
         return false;
+    mainTable.SetFiltered(false);
+    for (TMemTable* table : {&mainTable, &tagTable, &logTable}) {
+        table->Close();
+        table->Open();
+    }
+    tagTable.SetFiltered(true);
+    return true;
+}
+
+bool TRunController::Start(const QStringList& memoLines) {
+    if (running || shutDown || starting)
+        return false;
+    if (stopFlag.load()) {
+        // A stopped run's tasks still hold its parsers and tables; they end within moments
+        // (every wait and fetch returns on the flag), and their hand-overs are served here.
+        starting = true;
+        while (pool.UnfinishedTasks() > 0) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (pool.UnfinishedTasks() > 0)
+                QThread::msleep(2);
+        }
+        starting = false;
+        if (shutDown)
+            return false;
+        stopFlag.store(false);
+    }
     mainTable.SetFiltered(false);
     QStringList lines = memoLines;
     const qsizetype stripped = StripControlCharacters(lines);
@@ -195,7 +266,12 @@ bool TRunController::Start(const QStringList& memoLines) {
     mainTable.Open();
     saved1A10 = zone->Read1A10();
     zone->Write1A10(0);
-    SetProgress(progressPos, 0);
+    phraseCount = int(lines.size());
+    phrasesQueried[0] = phrasesQueried[1] = 0;
+    errorCount = 0;
+    firstError.clear();
+    lastEnd = TRunEnd::None;
+    SetProgress(0, 0);
     running = true;
     emit runningChanged(true);
     // Stored directly: this is the GUI thread, which a hand-over would wait for.
@@ -226,11 +302,25 @@ void TRunController::FinishRun() {
     if (!running)
         return;
     running = false;
+    if (stopFlag.load())
+        lastEnd = TRunEnd::Stopped;
+    else
+        lastEnd = phraseCount > 0 && progressMax == 0 ? TRunEnd::Failed : TRunEnd::Completed;
     // The zone value goes back before anyone hears of the end, so that a run started from a
     // runningChanged handler saves the user's value, not our 0.
     if (saved1A10)
         zone->Write1A10(*saved1A10);
     emit runningChanged(false);
+    emit countsChanged();
+}
+
+bool TRunController::Stop() {
+    if (!running || shutDown)
+        return false;
+    stopFlag.store(true);
+    StoreLogRow(TLogData(lmtWarning, LogMessages::RunStopped()));
+    FinishRun();
+    return true;
 }
 
 void TRunController::Shutdown() {

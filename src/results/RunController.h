@@ -21,6 +21,27 @@ class THistoryStore;
 class TKeywords;
 class TOptions;
 
+// Where a run stands, for the window's status bar and the batch mode's status line. Pages are
+// the result pages the engines found (each gets a page analysis); a phrase is done once every
+// engine has queried it.
+struct TRunCounts {
+    int phrases = 0;
+    int phrasesDone = 0;
+    int pagesFound = 0;
+    int pagesDone = 0;
+    int errors = 0;     // error rows of the event log since the run started
+    QString firstError; // the first of them, message and error text
+};
+
+// The share of a run done, 0 to 1: pages measured against the pages expected once every phrase
+// is queried (guessed from the phrases done so far), or the phrases' share while no page is
+// found yet. Below 1 until every phrase is queried and every page measured.
+double RunDoneShare(const TRunCounts& counts);
+
+// How the latest run ended. Failed: it ran out without any engine finding a result for any
+// phrase (an API source without its key, a refused connection), so it is no success.
+enum class TRunEnd : int { None, Completed, Stopped, Failed };
+
 // Owner of a collection run, living on the GUI thread: the shared pool, the settings, both
 // engine parsers, the three locks, the result, tag and log tables and the progress values.
 // The window and the batch mode drive runs only through it, so it holds no widget; they follow
@@ -47,6 +68,7 @@ public:
     TOptions& Options() override { return *options; }
     const TStopFlag& StopFlag() const override { return stopFlag; }
     void ProgressStep() override;
+    void PhraseDone(const TParser* engine) override;
     TOnePermitLock& RecordLock() override { return recordLock; }
     void SendRecord(TSiteInfo* record) override;
 
@@ -64,11 +86,20 @@ public:
     // Shutdown.
     bool Start(const QStringList& memoLines);
     bool Running() const { return running; }
+    // The user's stop: sets the run's stop flag (the engines query nothing more, fetches in
+    // flight abort, later hand-overs are dropped), keeps the rows stored so far and ends the run
+    // at once, so the history records it as stopped and a new run may start. The stopped
+    // run's tasks drain in the background; the next Start waits for the last of them. False
+    // when no run is going.
+    bool Stop();
     // Shows a stored run as a finished one: the three tables are refilled with its rows, so
     // every view, the averages, the export and the content analysis work on it as on a fresh
     // run. Returns false, changing nothing, while a run is going; false with the tables
     // emptied when the store fails (reason in its LastError()).
     bool ShowStoredRun(THistoryStore& store, qint64 runId);
+    // Empties the three tables, as before the first run; false (nothing done) while a run is
+    // going.
+    bool ClearShownRun();
     // True while a record or log hand-over is being handled further up the GUI thread's stack.
     bool InHandOver() const { return handOverDepth > 0; }
 
@@ -86,6 +117,10 @@ public:
     TMemTable& TagTable() { return tagTable; }
     TMemTable& LogTable() { return logTable; }
 
+    // GUI thread: the current or latest run's counts, and how it ended (None while it runs).
+    TRunCounts Counts() const;
+    TRunEnd LastEnd() const { return lastEnd; }
+
     int ProgressMaximum() const { return progressMax; }
     int ProgressPosition() const { return progressPos; }
 
@@ -95,6 +130,8 @@ signals:
     // A result row was stored; its tag rows follow it in the tag table.
     void resultAppended(qint32 recId);
     void logAppended(qint32 recId);
+    // Counts() changed: a phrase done, a page found or measured, an error logged, the end.
+    void countsChanged();
 
 private:
     void CreateTables();
@@ -122,10 +159,18 @@ private:
     TTaskHandle checkingTask;
     std::optional<qint32> saved1A10;
     bool running = false;
+    bool starting = false; // Start is waiting for a stopped run's tasks
     int handOverDepth = 0;
     bool shutDown = false;
-    // The run's stop flag: set by Shutdown, read by every task of the run.
+    // The run's stop flag: set by Stop or Shutdown, read by every task of the run; Start
+    // clears it once the stopped run's tasks have drained.
     TStopFlag stopFlag{false};
     int progressMax = 0;
     int progressPos = 0;
+    // The run's counts beside the progress values; phrasesQueried holds each engine's.
+    int phraseCount = 0;
+    int phrasesQueried[2] = {0, 0}; // Google, Yandex
+    int errorCount = 0;
+    QString firstError;
+    TRunEnd lastEnd = TRunEnd::None;
 };

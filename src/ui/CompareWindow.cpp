@@ -2,6 +2,7 @@
 
 #include "results/CsvExport.h"
 #include "results/CsvFormulaGuard.h"
+#include "ui/MarkColours.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -154,8 +155,12 @@ void TCompareForm::Fill(const QString& phrase) {
         const QColor colour = ChangeColor(r.change);
         for (int c = 0; c < kColumnCount; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
-            if (colour.isValid())
+            // Only the change cell is coloured, with a text colour of its own; the other cells
+            // keep the palette's, so a row reads in a light and in a dark scheme alike.
+            if (c == ColumnIndex(TCompareColumn::Change) && colour.isValid()) {
                 item->setBackground(colour);
+                item->setForeground(TextColourOn(colour));
+            }
             if (c == ColumnIndex(TCompareColumn::A) || c == ColumnIndex(TCompareColumn::B) ||
                 c == ColumnIndex(TCompareColumn::Change))
                 item->setTextAlignment(Qt::AlignCenter);

@@ -29,6 +29,9 @@ constexpr int kClientHeight = 425;
 constexpr int kIndicatorSide = 180;
 constexpr int kPropertyGridWidth = 257;
 constexpr int kCaptionWidth = 144;
+// The room beside a caption's text: the cell's margins and its frame.
+constexpr int kCaptionPadding = 16;
+constexpr int kMaxCaptionWidth = 360;
 constexpr int kSplitterWidth = 8;
 // A column whose width was left to the grid.
 constexpr int kDefaultColumnWidth = 64;
@@ -305,6 +308,14 @@ void TSemanticForm::LoadGeneral(const QStringList& lines) {
         row->setToolTip(0, tooltipText(hint));
         row->setToolTip(1, tooltipText(hint));
     }
+    // The caption column is as wide as its longest caption ("Символов с пробелами"), so none is
+    // cut; a caption past kMaxCaptionWidth is elided, its whole text in the tooltip's row.
+    int widest = kCaptionWidth;
+    const QFontMetrics metrics(measuresGrid->font());
+    for (int i = 0; i < measuresGrid->topLevelItemCount(); ++i)
+        widest =
+            qMax(widest, metrics.horizontalAdvance(measuresGrid->topLevelItem(i)->text(0)) + kCaptionPadding);
+    measuresGrid->setColumnWidth(0, qMin(widest, kMaxCaptionWidth));
     measuresGrid->setUpdatesEnabled(true);
 }
 

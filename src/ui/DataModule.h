@@ -18,6 +18,8 @@ enum class TImageIndex : int {
     Error = 6,
     About = 7,
     ContentAnalyze = 8,
+    Stop = 9,
+    History = 10,
 };
 
 // The shared data module: the two image lists, the dark look, and the utilities.
@@ -26,7 +28,7 @@ public:
     TDMMain();
     Q_DISABLE_COPY_MOVE(TDMMain)
 
-    // 16 by 16 pixels and 32 by 32 pixels, nine pictures each in the order of TImageIndex.
+    // 16 by 16 pixels and 32 by 32 pixels, eleven pictures each in the order of TImageIndex.
     QIcon SmallIcon(TImageIndex index) const;
     QIcon LargeIcon(TImageIndex index) const;
 

@@ -2,6 +2,7 @@
 
 #include "results/StoredRun.h"
 #include "ui/CompareWindow.h"
+#include "ui/MarkColours.h"
 
 #include <QColor>
 #include <QDialogButtonBox>
@@ -15,7 +16,8 @@
 
 namespace {
 
-enum class THistoryColumn : int { Started, Phrases, Results, State, Count };
+// The run id comes first: Compare and the command line's --run name runs by it.
+enum class THistoryColumn : int { Run, Started, Phrases, Results, State, Count };
 constexpr int ColumnIndex(THistoryColumn column) {
     return static_cast<int>(column);
 }
@@ -28,6 +30,14 @@ QString ResultsText(const THistoryRunInfo& run) {
     return parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "));
 }
 
+// A failed run says why: its first error follows the state.
+QString StateText(const THistoryRunInfo& run) {
+    const QString name = HistoryRunStateName(run.state);
+    return run.state == THistoryRunState::Failed && !run.firstError.isEmpty()
+               ? name + QStringLiteral(": ") + run.firstError
+               : name;
+}
+
 } // namespace
 
 THistoryForm::THistoryForm(THistoryStore& s, QWidget* parent) : QDialog(parent), store(s) {
@@ -37,8 +47,9 @@ THistoryForm::THistoryForm(THistoryStore& s, QWidget* parent) : QDialog(parent),
 
     list = new QTableWidget(0, kColumnCount, this);
     list->setObjectName(QStringLiteral("tvHistory"));
-    list->setHorizontalHeaderLabels({QStringLiteral("Started"), QStringLiteral("Phrases"),
-                                     QStringLiteral("Results per engine"), QStringLiteral("State")});
+    list->setHorizontalHeaderLabels({QStringLiteral("Run"), QStringLiteral("Started"),
+                                     QStringLiteral("Phrases"), QStringLiteral("Results per engine"),
+                                     QStringLiteral("State")});
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -81,17 +92,22 @@ bool THistoryForm::Reload() {
     int row = 0;
     for (auto it = runs->crbegin(); it != runs->crend(); ++it, ++row) {
         const THistoryRunInfo& run = *it;
-        const QString cells[kColumnCount] = {run.started.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                                             run.phrases.join(QStringLiteral(" | ")), ResultsText(run),
-                                             HistoryRunStateName(run.state)};
+        const QString cells[kColumnCount] = {
+            QString::number(run.id), run.started.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+            run.phrases.join(QStringLiteral(" | ")), ResultsText(run), StateText(run)};
         for (int c = 0; c < kColumnCount; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setData(Qt::UserRole, run.id);
+            if (c == ColumnIndex(THistoryColumn::Run))
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c == ColumnIndex(THistoryColumn::State))
+                item->setToolTip(StateText(run));
             if (c == ColumnIndex(THistoryColumn::State) && run.state != THistoryRunState::Completed)
-                item->setForeground(QColor(192, 0, 0));
+                item->setForeground(ReadableTextColour(QColor(192, 0, 0), list->palette()));
             list->setItem(row, c, item);
         }
     }
+    list->resizeColumnToContents(ColumnIndex(THistoryColumn::Run));
     list->resizeColumnToContents(ColumnIndex(THistoryColumn::Started));
     list->resizeColumnToContents(ColumnIndex(THistoryColumn::Results));
     UpdateButtons();

@@ -3,7 +3,10 @@
 #include "ui/GridLook.h"
 #include "ui/LogModel.h"
 
+#include "platform/LogData.h"
+
 #include <QHeaderView>
+#include <QScrollBar>
 
 TLogGrid::TLogGrid(QWidget* parent) : QTableView(parent) {
     setObjectName(QStringLiteral("cxgrdLog"));
@@ -11,6 +14,14 @@ TLogGrid::TLogGrid(QWidget* parent) : QTableView(parent) {
     SetUpListGrid(*this);
     setShowGrid(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // The range grows after the rows have arrived; the value still tells where the user was.
+    QScrollBar* bar = verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this,
+            [this, bar](int value) { followNewest = value >= bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (followNewest)
+            bar->setValue(maximum);
+    });
 }
 
 void TLogGrid::SetLogModel(TLogModel* model) {
@@ -26,7 +37,31 @@ void TLogGrid::SetLogModel(TLogModel* model) {
     h->setSectionResizeMode(TLogModel::ColumnIndex(TLogModel::TLogColumn::Exception), QHeaderView::Stretch);
     connect(model, &QAbstractItemModel::rowsInserted, this, &TLogGrid::FocusFirstRowIfNone);
     connect(model, &QAbstractItemModel::modelReset, this, &TLogGrid::FocusFirstRowIfNone);
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { FilterRows(first, last); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        if (this->model()->rowCount() > 0)
+            FilterRows(0, this->model()->rowCount() - 1);
+    });
     FocusFirstRowIfNone();
+}
+
+void TLogGrid::SetErrorsOnly(bool on) {
+    if (on == errorsOnly || !model())
+        return;
+    errorsOnly = on;
+    const int rows = model()->rowCount();
+    if (rows > 0)
+        FilterRows(0, rows - 1);
+    scrollToBottom();
+}
+
+void TLogGrid::FilterRows(int first, int last) {
+    for (int row = first; row <= last; ++row) {
+        const bool error =
+            model()->index(row, TLogModel::colLogType).data(TLogModel::RawValueRole).toInt() == lmtError;
+        setRowHidden(row, errorsOnly && !error);
+    }
 }
 
 void TLogGrid::FocusFirstRowIfNone() {

@@ -6,7 +6,8 @@ class TLogModel;
 
 // The event log grid `cxgrdLog`: read-only, one line per message, the message and error
 // columns sharing the width that time and type leave. The focused row stays where it is while
-// messages arrive; the very first message gets the focus.
+// messages arrive; the very first message gets the focus. The view follows the newest row
+// unless the user has scrolled up; scrolling back to the end follows again.
 class TLogGrid final : public QTableView {
     Q_OBJECT
 public:
@@ -14,7 +15,15 @@ public:
     Q_DISABLE_COPY_MOVE(TLogGrid)
 
     void SetLogModel(TLogModel* model);
+    // Shows only the error rows (true) or every row.
+    void SetErrorsOnly(bool on);
+    bool ErrorsOnly() const { return errorsOnly; }
 
 private:
     void FocusFirstRowIfNone();
+    // Hides the non-error rows among [first, last] while only errors are shown.
+    void FilterRows(int first, int last);
+
+    bool errorsOnly = false;
+    bool followNewest = true; // the view was at its last row when rows last arrived
 };

@@ -24,10 +24,15 @@
 #include "ui/ResultsFooter.h"
 #include "ui/ResultsModel.h"
 #include "ui/ResultsView.h"
+#include "ui/RunStatus.h"
+#include "ui/SessionState.h"
+#include "ui/StartChecks.h"
+#include "ui/StoredRunBar.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -38,6 +43,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
@@ -45,6 +51,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 // The status bar's text panel: it stays empty and takes the width the window gives it, so
 // that the progress bar keeps the right 300 pixels.
@@ -73,6 +81,9 @@ const QString kCsvFilter = QStringLiteral("CSV Files (*.csv)");
 const QString kWorkbookFilter = QStringLiteral("Excel workbook (*.xlsx)");
 constexpr int kProgressPanelWidth = 300;
 constexpr int kLogPanelHeight = 146;
+constexpr int kWrittenMessageMsecs = 15000;
+// A tab shows this many characters of its phrase at most; the whole phrase is its tooltip.
+constexpr int kTabCaptionChars = 40;
 
 // The progress bar's colour: 54056 (0x00D328), green.
 QColor ProgressColor() {
@@ -181,21 +192,59 @@ void TMainForm::FormCreate(const TRunController::TParserFactory& makeGoogle,
         exportDialog->setDefaultSuffix(filter == kWorkbookFilter ? QStringLiteral("xlsx")
                                                                  : QStringLiteral("csv"));
     });
-    exportDialog->setDirectory(QCoreApplication::applicationDirPath());
     exportDialog->setSizeGripEnabled(true);
+    RestoreSession();
+}
+
+void TMainForm::RestoreSession() {
+    const std::optional<TSessionState> state = LoadSessionState();
+    // The export starts in the documents folder (the home folder while there is none; never
+    // the program's, /usr/bin once installed) and then where the last export went.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    if (state && !state->exportFolder.isEmpty() && QFileInfo(state->exportFolder).isDir())
+        folder = state->exportFolder;
+    exportDialog->setDirectory(folder);
+    if (!state)
+        return;
+    if (!state->geometry.isEmpty())
+        restoreGeometry(state->geometry);
+    if (!state->logSplitter.isEmpty())
+        logSplitter->restoreState(state->logSplitter);
+    if (!state->chartSplitter.isEmpty())
+        chartSplitter->restoreState(state->chartSplitter);
+    phraseEdit->setPlainText(state->phrases);
+}
+
+void TMainForm::SaveSession() const {
+    TSessionState state;
+    state.geometry = saveGeometry();
+    state.logSplitter = logSplitter->saveState();
+    state.chartSplitter = chartSplitter->saveState();
+    // The typed list, also while a stored run's phrases are shown.
+    state.phrases = memoBeforeStoredRun.value_or(phraseEdit->toPlainText());
+    state.exportFolder = exportDialog->directory().absolutePath();
+    SaveSessionState(state);
 }
 
 void TMainForm::BuildActions() {
     const auto large = [](TImageIndex image) { return DMMain ? DMMain->LargeIcon(image) : QIcon(); };
     startAction = new QAction(large(TImageIndex::Start), QStringLiteral("Start"), this);
     startAction->setObjectName(QStringLiteral("actStart"));
+    stopAction = new QAction(large(TImageIndex::Stop), QStringLiteral("Stop"), this);
+    stopAction->setObjectName(QStringLiteral("actStop"));
+    stopAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    stopAction->setShortcutContext(Qt::WindowShortcut);
+    stopAction->setEnabled(false);
+    connect(stopAction, &QAction::triggered, this, &TMainForm::actStopExecute);
     optionsAction = new QAction(large(TImageIndex::Options), QStringLiteral("Options"), this);
     optionsAction->setObjectName(QStringLiteral("actOptions"));
     exportAction = new QAction(large(TImageIndex::Export), QStringLiteral("Export"), this);
     exportAction->setObjectName(QStringLiteral("actExport"));
     aboutAction = new QAction(large(TImageIndex::About), QStringLiteral("About"), this);
     aboutAction->setObjectName(QStringLiteral("actAbout"));
-    historyAction = new QAction(large(TImageIndex::Info), QStringLiteral("History"), this);
+    historyAction = new QAction(large(TImageIndex::History), QStringLiteral("History"), this);
     historyAction->setObjectName(QStringLiteral("actHistory"));
     connect(historyAction, &QAction::triggered, this, &TMainForm::actHistoryExecute);
     connect(startAction, &QAction::triggered, this, &TMainForm::actStartExecute);
@@ -233,6 +282,7 @@ void TMainForm::BuildToolbar() {
         return b;
     };
     button(startAction, QStringLiteral("dxBarLargeButton1"));
+    button(stopAction, QStringLiteral("dxbrlrgbtnStop"));
     button(optionsAction, QStringLiteral("dxbrlrgbtnOptions"));
     // The Export button has always shown the blue "i" rather than the action's own picture.
     QToolButton* exportButton = button(exportAction, QStringLiteral("dxbrlrgbtnExport"));
@@ -314,6 +364,9 @@ QWidget* TMainForm::BuildMainPanel() {
     auto* layout = new QVBoxLayout(resultsPanel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    storedRunBar = new TStoredRunBar;
+    connect(storedRunBar, &TStoredRunBar::backRequested, this, &TMainForm::BackToCurrentRun);
+    layout->addWidget(storedRunBar);
     layout->addLayout(tabRow);
     layout->addWidget(chartSplitter, 1);
 
@@ -373,10 +426,20 @@ void TMainForm::BuildStatusBar() {
     progressBar->setTextVisible(false);
     progressBar->setRange(0, 1);
     progressBar->setValue(0);
+    progressBar->setAlignment(Qt::AlignCenter);
     progressBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     QPalette pal = progressBar->palette();
     pal.setColor(QPalette::Highlight, ProgressColor());
     progressBar->setPalette(pal);
+    // The run's summary fills the text panel.
+    runSummary = new TRunSummaryLabel(statusText);
+    auto* summaryLayout = new QHBoxLayout(statusText);
+    summaryLayout->setContentsMargins(4, 0, 4, 0);
+    summaryLayout->addWidget(runSummary);
+    connect(runSummary, &TRunSummaryLabel::errorsOnlyRequested, this, [this](bool on) {
+        logView->SetErrorsOnly(on);
+        runSummary->SetErrorsOnly(on);
+    });
     mainStatusBar->addWidget(statusText);
     mainStatusBar->addPermanentWidget(progressBar, 1);
     setStatusBar(mainStatusBar);
@@ -391,7 +454,7 @@ void TMainForm::BindController() {
         return focusedRecId != 0 && table.IntValue(row, parentField) == focusedRecId;
     });
     connect(controller.get(), &TRunController::runningChanged, this, &TMainForm::OnRunningChanged);
-    connect(controller.get(), &TRunController::progressChanged, this, &TMainForm::OnProgressChanged);
+    connect(controller.get(), &TRunController::countsChanged, this, &TMainForm::UpdateRunStatus);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -415,8 +478,19 @@ void TMainForm::actStartExecute() {
     // characters again and logs that it did.
     QStringList phrases = lines;
     StripControlCharacters(phrases);
+    // Refused before anything changes: an empty list, or a source without its key or login.
+    const QString refusal = StartRefusal(phrases, controller->GParser(), controller->YParser());
+    if (!refusal.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, kProgramName, refusal, QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("msgStartRefused"));
+        box.exec();
+        return;
+    }
 
     SetPhraseTabs(phrases);
+    // The new run is the current one.
+    storedRunBar->hide();
+    memoBeforeStoredRun.reset();
     // Tables emptied, Internet-zone value saved and set to 0, Start disabled, both
     // collection runs and the watcher started: the same run control as the batch mode.
     controller->Start(lines);
@@ -430,10 +504,18 @@ void TMainForm::SetPhraseTabs(const QStringList& phrases) {
         phraseTabs->removeTab(phraseTabs->count() - 1);
     for (const QString& line : phrases) {
         // The caption is shown as typed: an ampersand is no shortcut marker here.
+        // A long phrase (thousands of characters) would push every other tab out of sight.
         QString shown = line;
+        if (line.size() > kTabCaptionChars) {
+            // Never between the two halves of a surrogate pair.
+            const qsizetype cut =
+                line.at(kTabCaptionChars - 2).isHighSurrogate() ? kTabCaptionChars - 2 : kTabCaptionChars - 1;
+            shown = line.left(cut) + u'…';
+        }
         shown.replace(u'&', QStringLiteral("&&"));
         const int tab = phraseTabs->addTab(shown);
         phraseTabs->setTabData(tab, line);
+        phraseTabs->setTabToolTip(tab, line);
     }
 }
 
@@ -493,22 +575,63 @@ bool TMainForm::ShowStoredRun(qint64 runId) {
         return false;
     }
     cxgrdMainActiveTabChanged(phraseTabs->currentIndex());
+    // The window's own latest run is what "Back" returns to; it is shown like any stored run.
+    const std::optional<qint64> current = history ? history->RunId() : std::nullopt;
+    if (current && *current == runId) {
+        BackToCurrentRun();
+        return true;
+    }
+    // What the user had typed comes back with "Back"; meanwhile "Requests" holds the shown
+    // run's phrases, so that "Start" repeats it.
+    if (!memoBeforeStoredRun)
+        memoBeforeStoredRun = phraseEdit->toPlainText();
+    phraseEdit->setPlainText(run->phrases.join(u'\n'));
+    storedRunBar->ShowRun(runId, run->started);
     return true;
+}
+
+void TMainForm::BackToCurrentRun() {
+    if (!controller || closing || controller->Running())
+        return;
+    storedRunBar->hide();
+    if (memoBeforeStoredRun)
+        phraseEdit->setPlainText(*std::exchange(memoBeforeStoredRun, std::nullopt));
+    focusedRecId = 0;
+    const std::optional<qint64> current = history ? history->RunId() : std::nullopt;
+    THistoryStore* store = current ? OpenHistory() : nullptr;
+    if (store) {
+        if (const auto run = store->Run(*current)) {
+            SetPhraseTabs(run->phrases);
+            if (controller->ShowStoredRun(*store, *current)) {
+                cxgrdMainActiveTabChanged(phraseTabs->currentIndex());
+                return;
+            }
+        }
+    }
+    // No run of this window to return to: an empty grid, as before the first run.
+    SetPhraseTabs({});
+    controller->ClearShownRun();
+    cxgrdMainActiveTabChanged(phraseTabs->currentIndex());
 }
 
 void TMainForm::OnRunningChanged(bool running) {
     startAction->setEnabled(!running);
+    stopAction->setEnabled(running);
+    UpdateRunStatus();
 }
 
-void TMainForm::OnProgressChanged(int position, int maximum) {
-    // A maximum of 0 would turn the bar into a busy indicator; it shows an empty bar instead.
-    if (maximum <= 0) {
-        progressBar->setRange(0, 1);
-        progressBar->setValue(0);
+void TMainForm::actStopExecute() {
+    if (!controller || closing)
         return;
-    }
-    progressBar->setRange(0, maximum);
-    progressBar->setValue(qBound(0, position, maximum));
+    controller->Stop();
+}
+
+void TMainForm::UpdateRunStatus() {
+    if (!controller)
+        return;
+    const TRunCounts counts = controller->Counts();
+    ShowRunProgress(*progressBar, counts, controller->Running(), controller->LastEnd());
+    runSummary->ShowCounts(counts, controller->LastEnd());
 }
 
 void TMainForm::cxgrdMainActiveTabChanged(int index) {
@@ -574,8 +697,16 @@ void TMainForm::actExportExecute() {
     if (exportDialog->exec() != QDialog::Accepted)
         return;
     const QStringList chosen = exportDialog->selectedFiles();
-    if (!chosen.isEmpty())
-        ExportTo(chosen.first());
+    if (chosen.isEmpty())
+        return;
+    const QString written = ExportTo(chosen.first());
+    // Where it went, in the status bar; the dialog opens there next time.
+    if (!written.isEmpty()) {
+        exportDialog->setDirectory(QFileInfo(written).absolutePath());
+        mainStatusBar->showMessage(QStringLiteral("Written to %1")
+                                       .arg(QDir::toNativeSeparators(QFileInfo(written).absoluteFilePath())),
+                                   kWrittenMessageMsecs);
+    }
 }
 
 QString TMainForm::ExportTo(const QString& chosenFileName) {
@@ -640,6 +771,25 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         QTimer::singleShot(0, this, &QWidget::close);
         return;
     }
+    if (controller->Running()) {
+        // Asked once; a second close while the question is open waits for its answer.
+        if (askingToQuit) {
+            event->ignore();
+            return;
+        }
+        askingToQuit = true;
+        QMessageBox question(QMessageBox::Question, kProgramName,
+                             QStringLiteral("A run is going on. Stop it and quit?"),
+                             QMessageBox::Yes | QMessageBox::No, this);
+        question.setObjectName(QStringLiteral("msgStopAndQuit"));
+        question.setDefaultButton(QMessageBox::No);
+        const bool quit = question.exec() == QMessageBox::Yes;
+        askingToQuit = false;
+        if (!quit || !controller) {
+            event->ignore();
+            return;
+        }
+    }
     // FormClose: the layout first; if it cannot be written the window stays as it is.
     try {
         SaveLayoutParams(TLayoutParams{phrasePanel->width(), detailPanel->width()});
@@ -654,6 +804,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
             return;
         }
     }
+    SaveSession();
     closing = true;
     // Stops every task while still serving their hand-overs, and puts the Internet-zone value
     // back if a run was going; only then go the settings, the parsers, the tables and locks.

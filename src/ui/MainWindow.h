@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QFileDialog;
@@ -26,6 +27,8 @@ class TResultsChartView;
 class TResultsModel;
 class TResultsView;
 class TStatusTextPanel;
+class TStoredRunBar;
+class TRunSummaryLabel;
 
 // The main window: the phrase memo, the results grid with one tab per phrase, the tag grid of
 // the focused result, the event log and the run's progress. It owns the run controller (the
@@ -53,6 +56,8 @@ public:
     QString SemText() const { return semText; }
 
     void actStartExecute();
+    // "Stop" (Esc): ends the run going on; the rows already in stay.
+    void actStopExecute();
     void actOptionsExecute();
     void actExportExecute();
     void actAboutExecute();
@@ -61,6 +66,9 @@ public:
     // Shows stored run `runId` of the settings' history as a finished run, with its phrase tabs
     // and log rows. False (after a message box) while a run is going or when it cannot be read.
     bool ShowStoredRun(qint64 runId);
+    // Leaves a stored run shown by ShowStoredRun: the window's own latest run comes back (read
+    // from the history), or an empty grid when it has none; "Requests" gets the typed text back.
+    void BackToCurrentRun();
     // The history this window writes its runs to; null while history is off or after close.
     THistoryRecorder* History() const { return history.get(); }
     // The export of the active tab into `chosenFileName` (".csv" added when it has no dot), or
@@ -88,6 +96,9 @@ private:
     QWidget* BuildLogPanel();
     void BuildStatusBar();
     void BindController();
+    // The window's size, splitters, phrase list and export folder of the last session.
+    void RestoreSession();
+    void SaveSession() const;
     // One tab per phrase after "All"; the previous tabs go, "All" becomes active.
     void SetPhraseTabs(const QStringList& phrases);
     // The history store the window reads, opened on first use; null (after a message) if it fails.
@@ -96,7 +107,8 @@ private:
     void cxgrdMainActiveTabChanged(int index);
     void OnFocusedResultChanged(qint32 recId);
     void OnRunningChanged(bool running);
-    void OnProgressChanged(int position, int maximum);
+    // The status bar's summary and progress from the controller's counts.
+    void UpdateRunStatus();
     void FormResize();
     void cxgrdpmnMainPopup(const QPoint& pos);
     void tvWordCellDblClick(const QModelIndex& index);
@@ -108,6 +120,7 @@ private:
     std::unique_ptr<THistoryStore> historyStore;
 
     QAction* startAction = nullptr;
+    QAction* stopAction = nullptr;
     QAction* optionsAction = nullptr;
     QAction* exportAction = nullptr;
     QAction* aboutAction = nullptr;
@@ -119,6 +132,9 @@ private:
     QSplitter* logSplitter = nullptr;
     QWidget* resultsPanel = nullptr;
     QTabBar* phraseTabs = nullptr;
+    TStoredRunBar* storedRunBar = nullptr;
+    // The phrase memo's text from before a stored run was shown; none while the current run is.
+    std::optional<QString> memoBeforeStoredRun;
     TResultsView* resultsView = nullptr;
     TResultsModel* resultsModel = nullptr;
     QSplitter* chartSplitter = nullptr;
@@ -134,6 +150,7 @@ private:
     QStatusBar* mainStatusBar = nullptr;
     TStatusTextPanel* statusText = nullptr;
     QProgressBar* progressBar = nullptr;
+    TRunSummaryLabel* runSummary = nullptr;
     QFileDialog* exportDialog = nullptr;
     QMenu* resultsMenu = nullptr;
     QAction* analyzeAction = nullptr;
@@ -141,4 +158,5 @@ private:
     QString semText;
     qint32 focusedRecId = 0;
     bool closing = false;
+    bool askingToQuit = false; // the close question is open
 };

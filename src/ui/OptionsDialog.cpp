@@ -82,7 +82,8 @@ TOptionsForm::TOptionsForm(QWidget* owner, TOptions& options, TParser& google, T
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFont(TDMMain::DesignFont(QStringLiteral("Tahoma"), 8));
-    setFixedSize(kClientWidth, kClientHeight);
+    setMinimumWidth(kClientWidth);
+    resize(kClientWidth, kClientHeight);
     BuildControls();
     FormCreate();
 }
@@ -120,7 +121,8 @@ void TOptionsForm::BuildControls() {
     threadCountBar->setObjectName(QStringLiteral("cxtrckbrThreadCount"));
     threadCountBar->SetRange(3, 30);
     threadCountBar->SetTickInterval(2);
-    freqSpin = NewSpinEdit(QStringLiteral("cxspndtFreq"), 2);
+    // The README's range: 0 (no pause) to MaxFreqRequests.
+    freqSpin = NewSpinEdit(QStringLiteral("cxspndtFreq"), 0);
     freqSpin->setMaximum(TOptions::MaxFreqRequests);
     resultsCombo = NewFixedList(QStringLiteral("cbbResults"), ResultCounts());
     auto* general = new QGridLayout(grpGeneral);
@@ -143,7 +145,8 @@ void TOptionsForm::BuildControls() {
     auto* grpYandex = new QGroupBox(QStringLiteral("Yandex"));
     grpYandex->setObjectName(QStringLiteral("grpYandex"));
     yandexDomainCombo = NewFixedList(QStringLiteral("edtYDomain"), YandexDomains());
-    regionSpin = NewSpinEdit(QStringLiteral("cxspndtYRegion"), 1);
+    // Region 0 asks Yandex for no region at all, so it is offered too.
+    regionSpin = NewSpinEdit(QStringLiteral("cxspndtYRegion"), 0);
     auto* yandexGrid = new QGridLayout(grpYandex);
     yandexGrid->setColumnStretch(1, 1);
     AddRow(yandexGrid, QStringLiteral("Domain :"), yandexDomainCombo);
@@ -207,6 +210,9 @@ void TOptionsForm::BuildControls() {
     column->addWidget(settingsPanel);
     column->addWidget(grpSource, 1);
     column->addWidget(buttonPanel);
+    // Never smaller than its contents: the fullest source (yandex-cloud) grows the dialog rather
+    // than pushing the result source over the Yandex box.
+    column->setSizeConstraint(QLayout::SetMinimumSize);
 
     connect(threadCountBar, &TTickTrackBar::PositionChanged, this, &TOptionsForm::edtGDomainPropertiesChange);
     for (QSpinBox* spin : {freqSpin, regionSpin})
@@ -230,6 +236,9 @@ void TOptionsForm::FormCreate() {
     regionSpin->setValue(yandex.RegCode());
     threadCountBar->SetPosition(options.ThreadCount());
     freqSpin->setValue(options.FreqRequests());
+    threadCountLoaded = {options.ThreadCount(), threadCountBar->Position()};
+    freqLoaded = {options.FreqRequests(), freqSpin->value()};
+    regionLoaded = {yandex.RegCode(), regionSpin->value()};
     ShowText(resultsCombo, QString::number(options.NumResults()));
     if (googleSourceFields)
         googleSourceFields->SetParams(googleSources->SourceParams());
@@ -245,8 +254,8 @@ void TOptionsForm::edtGDomainPropertiesChange() {
 
 void TOptionsForm::btnSaveClick() {
     try {
-        options.SetThreadCount(threadCountBar->Position());
-        options.SetFreqRequests(freqSpin->value());
+        options.SetThreadCount(threadCountLoaded.Kept(threadCountBar->Position()));
+        options.SetFreqRequests(freqLoaded.Kept(freqSpin->value()));
         // Only a number reaches the conversion; anything else keeps the value in force.
         bool isNumber = false;
         const qint32 numResults = ShownText(resultsCombo).toInt(&isNumber);
@@ -261,7 +270,7 @@ void TOptionsForm::btnSaveClick() {
         google.SaveParam();
 
         yandex.SetDomain(ShownText(yandexDomainCombo));
-        yandex.SetRegCode(regionSpin->value());
+        yandex.SetRegCode(regionLoaded.Kept(regionSpin->value()));
         yandex.SetSourceParams(yandexSourceFields->Params());
         yandex.SaveParam();
 
@@ -270,6 +279,10 @@ void TOptionsForm::btnSaveClick() {
             if (fields)
                 fields->HideSecrets();
 
+        // What was saved is what the file holds now.
+        threadCountLoaded = {options.ThreadCount(), threadCountBar->Position()};
+        freqLoaded = {options.FreqRequests(), freqSpin->value()};
+        regionLoaded = {yandex.RegCode(), regionSpin->value()};
         saveButton->setEnabled(false);
     } catch (const EIniWriteError& error) {
         // Save stops at the failing key and stays enabled, so the user can try again.

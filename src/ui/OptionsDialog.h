@@ -48,6 +48,18 @@ private:
     // Escape, in any control, acts as Close. Returns whether the key was handled.
     bool FormKeyDown(const QKeyEvent& key);
 
+    // A number from the file and what its field showed for it: a field cannot show every value
+    // (the track bar stops at 30), so Save writes the file's value back unless the user has
+    // changed the field.
+    struct TLoadedNumber {
+        qint32 loaded = 0;
+        int shown = 0;
+        qint32 Kept(int now) const { return now == shown ? loaded : now; }
+    };
+    TLoadedNumber threadCountLoaded;
+    TLoadedNumber freqLoaded;
+    TLoadedNumber regionLoaded;
+
     TTickTrackBar* threadCountBar = nullptr;
     QSpinBox* freqSpin = nullptr;
     QComboBox* resultsCombo = nullptr;

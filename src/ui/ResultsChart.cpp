@@ -14,20 +14,19 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <QCursor>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSvgGenerator>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -39,6 +38,9 @@ namespace {
 
 // Redraws while rows arrive at most this often.
 constexpr int kRefreshMsecs = 300;
+
+// A legend marker and the gaps around it and its label.
+constexpr qreal kLegendMarkerRoom = 48;
 
 QColor EngineColour(const QString& engine) {
     return EngineOf(engine) == TEngine::Google ? QColor(66, 133, 244) : QColor(252, 63, 29);
@@ -58,10 +60,18 @@ QString ChartMeasureCaption(TResultField measure) {
     return ResultFieldName(measure);
 }
 
-QChart* BuildResultsChart(const TChartData& data, const QString& tabCaption) {
+QChart* BuildResultsChart(const TChartData& data, const QString& tabCaption, const QPalette* palette) {
     auto* chart = new QChart;
+    // The theme first: it would recolour the series added before it.
+    if (palette && palette->color(QPalette::Window).lightness() < 128) {
+        chart->setTheme(QChart::ChartThemeDark);
+        chart->setBackgroundBrush(palette->brush(QPalette::Window));
+        chart->setTitleBrush(palette->brush(QPalette::WindowText));
+        chart->legend()->setLabelColor(palette->color(QPalette::WindowText));
+    }
     chart->setTitle(QStringLiteral("%1 by position: %2").arg(ChartMeasureCaption(data.measure), tabCaption));
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    // At the bottom the four labels share one row and get cut ("Яндекс av…").
+    chart->legend()->setAlignment(Qt::AlignRight);
 
     QStringList categories;
     for (int p = 1; p <= data.maxPosition; ++p)
@@ -110,6 +120,19 @@ QChart* BuildResultsChart(const TChartData& data, const QString& tabCaption) {
     }
     axisY->setRange(0, top > 0 ? top * 1.1 : 1);
     axisY->applyNiceNumbers();
+    // The legend would elide its labels to a share of the chart's width; it gets the widest
+    // label's room with its marker.
+    const QFontMetricsF metrics(chart->legend()->font());
+    qreal widest = 0;
+    for (const QLegendMarker* marker : chart->legend()->markers())
+        widest = std::max(widest, metrics.horizontalAdvance(marker->label()));
+    chart->legend()->setMinimumWidth(widest + kLegendMarkerRoom);
+    if (palette && chart->theme() == QChart::ChartThemeDark) {
+        for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(axisX), static_cast<QAbstractAxis*>(axisY)}) {
+            axis->setLabelsColor(palette->color(QPalette::WindowText));
+            axis->setTitleBrush(palette->brush(QPalette::WindowText));
+        }
+    }
     return chart;
 }
 
@@ -175,6 +198,11 @@ TResultsChartView::TResultsChartView(TMemTable* mainTable, TResultsModel* model,
     chartView = new QChartView(this);
     chartView->setRenderHint(QPainter::Antialiasing);
     chartView->setMinimumSize(260, 200);
+    hoverLabel = new QLabel(this);
+    hoverLabel->setObjectName(QStringLiteral("lblChartHover"));
+    hoverLabel->setWordWrap(true);
+    hoverLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    hoverLabel->setContentsMargins(6, 2, 6, 4);
 
     auto* top = new QHBoxLayout;
     top->setContentsMargins(4, 4, 4, 0);
@@ -185,6 +213,7 @@ TResultsChartView::TResultsChartView(TMemTable* mainTable, TResultsModel* model,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(top);
     layout->addWidget(chartView, 1);
+    layout->addWidget(hoverLabel);
 
     refreshTimer = new QTimer(this);
     refreshTimer->setSingleShot(true);
@@ -225,7 +254,8 @@ QChart* TResultsChartView::Chart() const {
 void TResultsChartView::Refresh() {
     refreshTimer->stop();
     data = table ? ComputeChartData(*table, VisibleRows(*table), measure) : TChartData{measure, 0, {}};
-    QChart* chart = BuildResultsChart(data, tabCaption);
+    const QPalette shown = palette();
+    QChart* chart = BuildResultsChart(data, tabCaption, &shown);
     const auto* bars =
         chart->series().isEmpty() ? nullptr : qobject_cast<QBarSeries*>(chart->series().first());
     if (bars) {
@@ -246,11 +276,10 @@ void TResultsChartView::Refresh() {
 }
 
 void TResultsChartView::BarHovered(int series, bool status, int index) {
+    // Leaving a bar keeps its text: a tooltip vanished as soon as the pointer moved.
     if (!status || series >= data.series.size() || index < 0 ||
-        index >= static_cast<int>(data.series[series].bars.size())) {
-        QToolTip::hideText();
+        index >= static_cast<int>(data.series[series].bars.size()))
         return;
-    }
     const TChartSeries& s = data.series[series];
     const TChartBar& bar = s.bars[static_cast<size_t>(index)];
     QString text = QStringLiteral("%1, position %2\n").arg(s.engine, QString::number(bar.position));
@@ -263,7 +292,11 @@ void TResultsChartView::BarHovered(int series, bool status, int index) {
         text += QStringLiteral("%1: %2 (average of %3 pages)")
                     .arg(ChartMeasureCaption(data.measure), ValueText(*bar.value),
                          QString::number(bar.recIds.size()));
-    QToolTip::showText(QCursor::pos(), text, chartView);
+    hoverLabel->setText(text);
+}
+
+QString TResultsChartView::HoverText() const {
+    return hoverLabel->text();
 }
 
 QString TResultsChartView::SaveTo(const QString& fileName) const {

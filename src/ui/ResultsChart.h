@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 
+class QLabel;
+class QPalette;
+
 class QChart;
 class QChartView;
 class QComboBox;
@@ -17,8 +20,11 @@ QString ChartMeasureCaption(TResultField measure);
 
 // A chart of `data`: per engine one bar set over positions 1..N (grouped, Google and Yandex
 // side by side) and the engine's average as a dashed line of its colour. Gaps (no counted
-// page) are bars of height 0. The caller owns the chart.
-QChart* BuildResultsChart(const TChartData& data, const QString& tabCaption);
+// page) are bars of height 0. The legend stands at the right, one whole label per row. With a
+// `palette` the chart wears its colours (dark in a dark window), else the light look of the
+// saved pictures. The caller owns the chart.
+QChart* BuildResultsChart(const TChartData& data, const QString& tabCaption,
+                          const QPalette* palette = nullptr);
 
 // Draws `data` at `size` into a PNG (any name not ending in ".svg") or SVG file. Returns an
 // error text naming the file, empty on success. Needs a QApplication.
@@ -47,6 +53,9 @@ public:
     void Refresh();
     const TChartData& Data() const { return data; }
     QChart* Chart() const;
+    // What the pointer last rested on: the bar's engine, position, URL and value. It stays until
+    // another bar is pointed at, so it can be read at leisure.
+    QString HoverText() const;
     // Saves the current chart; an error text, empty on success.
     QString SaveTo(const QString& fileName) const;
 
@@ -65,5 +74,6 @@ private:
     TChartData data;
     QComboBox* measureBox = nullptr;
     QChartView* chartView = nullptr;
+    QLabel* hoverLabel = nullptr;
     QTimer* refreshTimer = nullptr;
 };

@@ -2,18 +2,21 @@
 
 #include <QStyledItemDelegate>
 
-// Paints the data cells of the results view: texts wrap over the row's three lines and end
+// Paints the data cells of the results view: texts wrap over at most three lines and end
 // with an ellipsis, and a failed page's response cell keeps its colour even when selected.
-// Row heights are fixed per kind of row, so that scrolling through thousands of rows never
-// measures a page text.
+// A data row is as many lines tall (one to three) as its longest cell needs at its column's
+// width; the estimate measures at most the first kMeasuredChars of a text, so that scrolling
+// through thousands of rows never lays out a page text.
 class TResultsDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit TResultsDelegate(QObject* parent = nullptr);
     Q_DISABLE_COPY_MOVE(TResultsDelegate)
 
-    // Height of a data row: three lines of the view's font.
-    static int DataRowHeight(const QFontMetrics& metrics);
+    // Height of a data row of `lines` lines (1 to 3) of the view's font.
+    static int DataRowHeight(const QFontMetrics& metrics, int lines = 3);
+    // The lines (1 to 3) that `text` takes in a cell `width` pixels wide.
+    static int LinesFor(const QString& text, const QFontMetrics& metrics, int width);
     // Height of a group row and of a footer.
     static int BandHeight(const QFontMetrics& metrics);
 

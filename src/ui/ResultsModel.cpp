@@ -160,6 +160,12 @@ void TResultsModel::Rebuild() {
     averages = accumulator.Result();
 }
 
+int TResultsModel::GroupResultCount(const QModelIndex& group) const {
+    if (!group.isValid() || group.internalId() != 0 || RowKind(group) != TRowKind::Group)
+        return 0;
+    return layout.ResultCount(group.row() / kRowsPerGroup);
+}
+
 void TResultsModel::SetGroupByContent(bool on) {
     if (on == layout.ByContent())
         return;

@@ -43,6 +43,10 @@ public:
     QString GroupEngine(int group) const { return layout.GroupEngine(group); }
     QModelIndex GroupIndex(int group) const;
     QModelIndex GroupFooterIndex(int group) const;
+    // The result rows under the engine group row `group` (GroupIndex): what its header counts.
+    // Grouped by page text the group's children also hold each sub-group's head and footer,
+    // which are no results.
+    int GroupResultCount(const QModelIndex& group) const;
     // The averages of the rows the view shows (groups and grid footer).
     const TAverages& Averages() const { return averages; }
     // The grid footer's text under `column` (empty for a column without summary).

@@ -42,6 +42,8 @@ TResultsView::TResultsView(QWidget* parent) : QTreeView(parent) {
     setHeader(new TResultsHeader(this));
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(true);
+    // A row's height follows the widths of its columns.
+    connect(header(), &QHeaderView::sectionResized, this, [this] { scheduleDelayedItemsLayout(); });
 }
 
 void TResultsView::SetResultsModel(TResultsModel* model) {
@@ -220,6 +222,11 @@ void TResultsView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
     QTreeView::drawRow(painter, option, index);
 }
 
+QString TResultsView::GroupCaption(const QModelIndex& group) const {
+    return group.siblingAtColumn(0).data(Qt::DisplayRole).toString() +
+           QStringLiteral("   (%1)").arg(results->GroupResultCount(group.siblingAtColumn(0)));
+}
+
 void TResultsView::DrawGroupRow(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
     const QModelIndex group = index.siblingAtColumn(0);
@@ -251,8 +258,7 @@ void TResultsView::DrawGroupRow(QPainter* painter, const QStyleOptionViewItem& o
     bold.setBold(true);
     painter->setFont(bold);
     painter->setPen(palette().color(QPalette::Text));
-    const QString text =
-        group.data(Qt::DisplayRole).toString() + QStringLiteral("   (%1)").arg(model()->rowCount(group));
+    const QString text = GroupCaption(group);
     painter->drawText(QRect(x, band.top(), band.width() - x, band.height()), Qt::AlignLeft | Qt::AlignVCenter,
                       text);
     painter->restore();

@@ -17,6 +17,8 @@ public:
     // Binds the model, sets the columns' widths, and follows the model's batches.
     void SetResultsModel(TResultsModel* model);
     TResultsModel* ResultsModel() const { return results; }
+    // The text of an engine group's row: the engine and its number of results, "Яндекс   (20)".
+    QString GroupCaption(const QModelIndex& group) const;
 
     // The selected data cells as text: cells of one row joined by tabs, rows by line breaks,
     // in display order, without captions.

@@ -133,6 +133,7 @@ void TSourceFields::SetParams(const TSourceParams& params) {
     // A Yandex-only source in the Google section is offered as html, which it reads as.
     const int index = sourceBox->findData(static_cast<int>(params.Source));
     sourceBox->setCurrentIndex(index < 0 ? 0 : index);
+    shownSourceIndex = sourceBox->currentIndex();
     apiUrlEdit->setText(params.ApiUrl);
     apiKeyEdit->setText(params.ApiKey);
     iamTokenEdit->setText(params.IamToken);
@@ -149,7 +150,9 @@ void TSourceFields::SetParams(const TSourceParams& params) {
 
 TSourceParams TSourceFields::Params() const {
     TSourceParams p = stored;
-    p.Source = static_cast<TSourceKind>(sourceBox->currentData().toInt());
+    // A source the list does not offer here stays as the file has it unless another is chosen.
+    if (sourceBox->currentIndex() != shownSourceIndex)
+        p.Source = static_cast<TSourceKind>(sourceBox->currentData().toInt());
     p.ApiUrl = apiUrlEdit->text().trimmed();
     p.ApiKey = apiKeyEdit->text().trimmed();
     p.IamToken = iamTokenEdit->text().trimmed();

@@ -37,6 +37,7 @@ private:
 
     bool yandex;
     TSourceParams stored;
+    int shownSourceIndex = 0; // the list's item for stored.Source
     QFormLayout* form = nullptr;
     QComboBox* sourceBox = nullptr;
     QCheckBox* showSecretsBox = nullptr;
