@@ -257,7 +257,7 @@ void TMainForm::BuildActions() {
     analyzeAction = resultsMenu->addAction(DMMain ? DMMain->SmallIcon(TImageIndex::ContentAnalyze) : QIcon(),
                                            QStringLiteral("Content analyze"));
     analyzeAction->setObjectName(QStringLiteral("mniAnalize1"));
-    connect(analyzeAction, &QAction::triggered, this, &TMainForm::mniAnalize1Click);
+    connect(analyzeAction, &QAction::triggered, this, &TMainForm::OpenContentAnalysis);
 }
 
 void TMainForm::BuildToolbar() {
@@ -372,8 +372,8 @@ QWidget* TMainForm::BuildMainPanel() {
 
     connect(phraseTabs, &QTabBar::currentChanged, this, &TMainForm::cxgrdMainActiveTabChanged);
     connect(resultsView, &TResultsView::focusedRecIdChanged, this, &TMainForm::OnFocusedResultChanged);
-    connect(resultsView, &TResultsView::dataCellDoubleClicked, this, &TMainForm::tvWordCellDblClick);
-    connect(resultsView, &QWidget::customContextMenuRequested, this, &TMainForm::cxgrdpmnMainPopup);
+    connect(resultsView, &TResultsView::dataCellDoubleClicked, this, &TMainForm::AnalyzeCell);
+    connect(resultsView, &QWidget::customContextMenuRequested, this, &TMainForm::ShowResultsMenu);
     return resultsPanel;
 }
 
@@ -734,7 +734,7 @@ QString TMainForm::ExportTo(const QString& chosenFileName) {
     return QString();
 }
 
-void TMainForm::cxgrdpmnMainPopup(const QPoint& pos) {
+void TMainForm::ShowResultsMenu(const QPoint& pos) {
     // Only a data cell offers the menu; headers and footers do not.
     const QModelIndex index = resultsView->indexAt(pos);
     if (!index.isValid() || resultsModel->RowKind(index) != TResultsRowKind::Data)
@@ -743,12 +743,12 @@ void TMainForm::cxgrdpmnMainPopup(const QPoint& pos) {
     resultsMenu->popup(resultsView->viewport()->mapToGlobal(pos));
 }
 
-void TMainForm::tvWordCellDblClick(const QModelIndex& index) {
+void TMainForm::AnalyzeCell(const QModelIndex& index) {
     semText = index.data(Qt::DisplayRole).toString();
-    mniAnalize1Click();
+    OpenContentAnalysis();
 }
 
-void TMainForm::mniAnalize1Click() {
+void TMainForm::OpenContentAnalysis() {
     if (closing)
         return;
     // Modal, one analysis per window; the window goes when it closes.

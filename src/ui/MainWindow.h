@@ -110,9 +110,11 @@ private:
     // The status bar's summary and progress from the controller's counts.
     void UpdateRunStatus();
     void FormResize();
-    void cxgrdpmnMainPopup(const QPoint& pos);
-    void tvWordCellDblClick(const QModelIndex& index);
-    void mniAnalize1Click();
+    // A data cell's context menu; a double-click sends the cell's text straight to the analysis.
+    void ShowResultsMenu(const QPoint& pos);
+    void AnalyzeCell(const QModelIndex& index);
+    // Opens "Content analyze" on the text of the cell chosen last.
+    void OpenContentAnalysis();
 
     std::unique_ptr<TRunController> controller;
     // Goes before the controller it follows.

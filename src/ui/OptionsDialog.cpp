@@ -214,14 +214,14 @@ void TOptionsForm::BuildControls() {
     // than pushing the result source over the Yandex box.
     column->setSizeConstraint(QLayout::SetMinimumSize);
 
-    connect(threadCountBar, &TTickTrackBar::PositionChanged, this, &TOptionsForm::edtGDomainPropertiesChange);
+    connect(threadCountBar, &TTickTrackBar::PositionChanged, this, &TOptionsForm::EnableSave);
     for (QSpinBox* spin : {freqSpin, regionSpin})
-        connect(spin, &QSpinBox::valueChanged, this, &TOptionsForm::edtGDomainPropertiesChange);
+        connect(spin, &QSpinBox::valueChanged, this, &TOptionsForm::EnableSave);
     for (QComboBox* combo : {resultsCombo, googleDomainCombo, yandexDomainCombo})
-        connect(combo, &QComboBox::currentIndexChanged, this, &TOptionsForm::edtGDomainPropertiesChange);
+        connect(combo, &QComboBox::currentIndexChanged, this, &TOptionsForm::EnableSave);
     for (TSourceFields* fields : {googleSourceFields, yandexSourceFields})
         if (fields)
-            connect(fields, &TSourceFields::Changed, this, &TOptionsForm::edtGDomainPropertiesChange);
+            connect(fields, &TSourceFields::Changed, this, &TOptionsForm::EnableSave);
     connect(saveButton, &QPushButton::clicked, this, &TOptionsForm::btnSaveClick);
     connect(closeButton, &QPushButton::clicked, this, &TOptionsForm::btnCloseClick);
 
@@ -247,7 +247,7 @@ void TOptionsForm::FormCreate() {
     saveButton->setEnabled(false);
 }
 
-void TOptionsForm::edtGDomainPropertiesChange() {
+void TOptionsForm::EnableSave() {
     // The controls hold their edited values themselves; only Save copies them out.
     saveButton->setEnabled(true);
 }

@@ -42,7 +42,8 @@ protected:
 private:
     void BuildControls();
     void FormCreate();
-    void edtGDomainPropertiesChange();
+    // Every control's change: Save becomes possible (the controls hold the edited values).
+    void EnableSave();
     void btnSaveClick();
     void btnCloseClick();
     // Escape, in any control, acts as Close. Returns whether the key was handled.
