@@ -139,17 +139,17 @@ void TestRunFeedback::stopKeepsTheRowsAndFreesStart() {
     QVERIFY(!w.action("actStop").isEnabled());
     w.start(QStringLiteral("p1\np2\np3\np4\np5\np6\np7\np8"));
     QVERIFY(w.action("actStop").isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(w.controller().dxmdtMain().RecordCount() >= 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.controller().MainTable().RecordCount() >= 2, 10000);
 
     // Esc stops: Start is back at once, the rows in stay, nothing more arrives.
     QTest::keyClick(w.form.get(), Qt::Key_Escape);
     QVERIFY(!w.controller().Running());
     QVERIFY(w.action("actStart").isEnabled());
     QVERIFY(!w.action("actStop").isEnabled());
-    const int kept = w.controller().dxmdtMain().RecordCount();
+    const int kept = w.controller().MainTable().RecordCount();
     QVERIFY(kept >= 2 && kept < 48);
     QTRY_COMPARE_WITH_TIMEOUT(w.controller().Pool().UnfinishedTasks(), 0, 5000);
-    QCOMPARE(w.controller().dxmdtMain().RecordCount(), kept);
+    QCOMPARE(w.controller().MainTable().RecordCount(), kept);
     QTRY_VERIFY_WITH_TIMEOUT(!w.form->History()->Recording(), 5000);
     QCOMPARE(w.storedState(), std::optional(THistoryRunState::Stopped));
     QVERIFY(w.find<QProgressBar>(QStringLiteral("cxprgrsbrMain"))
@@ -159,7 +159,7 @@ void TestRunFeedback::stopKeepsTheRowsAndFreesStart() {
     // The next run goes the whole way.
     w.start(QStringLiteral("q1"));
     QTRY_VERIFY_WITH_TIMEOUT(!w.controller().Running(), 10000);
-    QCOMPARE(w.controller().dxmdtMain().RecordCount(), 6);
+    QCOMPARE(w.controller().MainTable().RecordCount(), 6);
     QTRY_VERIFY_WITH_TIMEOUT(!w.form->History()->Recording(), 5000);
     QCOMPARE(w.storedState(), std::optional(THistoryRunState::Completed));
 }
@@ -260,7 +260,9 @@ void TestRunFeedback::summaryCountsAndFiltersErrors() {
         QStringList types;
         for (int row = 0; row < model->rowCount(); ++row)
             if (!grid->isRowHidden(row))
-                types << model->index(row, TLogModel::colLogType).data().toString();
+                types << model->index(row, TLogModel::ColumnIndex(TLogModel::TLogColumn::Type))
+                             .data()
+                             .toString();
         return types;
     };
     const qsizetype all = shownTypes().size();
@@ -399,7 +401,7 @@ void TestRunFeedback::storedRunSaysItIsOne() {
                               .arg(started.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
     QCOMPARE(memo->toPlainText(), QStringLiteral("alpha"));
     QCOMPARE(captions(), (QStringList{QStringLiteral("All"), QStringLiteral("alpha")}));
-    QCOMPARE(w.controller().dxmdtMain().RecordCount(), 4);
+    QCOMPARE(w.controller().MainTable().RecordCount(), 4);
 
     // Back: the window's own run and the typed text return.
     emit bar->findChild<QLabel*>(QStringLiteral("lblStoredRun"))->linkActivated(QStringLiteral("back"));
@@ -407,7 +409,7 @@ void TestRunFeedback::storedRunSaysItIsOne() {
     QCOMPARE(memo->toPlainText(), QStringLiteral("typed, not run"));
     QCOMPARE(captions(),
              (QStringList{QStringLiteral("All"), QStringLiteral("beta"), QStringLiteral("gamma")}));
-    QCOMPARE(w.controller().dxmdtMain().RecordCount(), 8);
+    QCOMPARE(w.controller().MainTable().RecordCount(), 8);
 
     // A new run from a stored one's phrases is the current run: no bar.
     QVERIFY(w.form->ShowStoredRun(first));

@@ -58,8 +58,10 @@ void TLogGrid::SetErrorsOnly(bool on) {
 
 void TLogGrid::FilterRows(int first, int last) {
     for (int row = first; row <= last; ++row) {
-        const bool error =
-            model()->index(row, TLogModel::colLogType).data(TLogModel::RawValueRole).toInt() == lmtError;
+        const bool error = model()
+                               ->index(row, TLogModel::ColumnIndex(TLogModel::TLogColumn::Type))
+                               .data(TLogModel::RawValueRole)
+                               .toInt() == lmtError;
         setRowHidden(row, errorsOnly && !error);
     }
 }
