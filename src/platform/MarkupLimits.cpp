@@ -1,5 +1,7 @@
 #include "platform/MarkupLimits.h"
 
+#include "platform/HtmlTags.h"
+
 #include <gumbo.h>
 
 #include <algorithm>
@@ -11,103 +13,7 @@
 
 namespace {
 
-enum TTagFlag : std::uint16_t {
-    Void = 1 << 0,         // never opens an element
-    NoPush = 1 << 1,       // html, head, body: made once by the parser, not by their tags
-    Special = 1 << 2,      // the tree builder's "special" category
-    Formatting = 1 << 3,   // kept on the list of active formatting elements
-    ScopeEdge = 1 << 4,    // ends "has an element in scope"
-    ClosesP = 1 << 5,      // its start tag closes an open p
-    RawText = 1 << 6,      // text up to its end tag (rawtext or rcdata)
-    Marker = 1 << 7,       // puts a marker on the formatting list
-    TableEdge = 1 << 8,    // ends "in table scope"
-    Breakout = 1 << 9,     // leaves SVG and MathML content
-    Integration = 1 << 10, // SVG or MathML element whose content is HTML
-    NoReopen = 1 << 11     // its start tag does not reopen closed formatting elements
-};
-
-using TFlags = std::array<std::uint16_t, GUMBO_TAG_LAST + 1>;
-
-TFlags BuildFlags() {
-    TFlags f{};
-    const auto set = [&f](std::uint16_t flag, std::initializer_list<GumboTag> tags) {
-        for (const GumboTag tag : tags)
-            f[tag] |= flag;
-    };
-    set(Void, {GUMBO_TAG_AREA,   GUMBO_TAG_BASE,   GUMBO_TAG_BASEFONT, GUMBO_TAG_BGSOUND, GUMBO_TAG_BR,
-               GUMBO_TAG_COL,    GUMBO_TAG_EMBED,  GUMBO_TAG_FRAME,    GUMBO_TAG_HR,      GUMBO_TAG_IMAGE,
-               GUMBO_TAG_IMG,    GUMBO_TAG_INPUT,  GUMBO_TAG_KEYGEN,   GUMBO_TAG_LINK,    GUMBO_TAG_META,
-               GUMBO_TAG_PARAM,  GUMBO_TAG_SOURCE, GUMBO_TAG_TRACK,    GUMBO_TAG_WBR,     GUMBO_TAG_MENUITEM,
-               GUMBO_TAG_ISINDEX});
-    set(NoPush, {GUMBO_TAG_HTML, GUMBO_TAG_HEAD, GUMBO_TAG_BODY});
-    set(Special, {GUMBO_TAG_ADDRESS,    GUMBO_TAG_APPLET,   GUMBO_TAG_AREA,     GUMBO_TAG_ARTICLE,
-                  GUMBO_TAG_ASIDE,      GUMBO_TAG_BASE,     GUMBO_TAG_BASEFONT, GUMBO_TAG_BGSOUND,
-                  GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_BODY,     GUMBO_TAG_BR,       GUMBO_TAG_BUTTON,
-                  GUMBO_TAG_CAPTION,    GUMBO_TAG_CENTER,   GUMBO_TAG_COL,      GUMBO_TAG_COLGROUP,
-                  GUMBO_TAG_DD,         GUMBO_TAG_DETAILS,  GUMBO_TAG_DIR,      GUMBO_TAG_DIV,
-                  GUMBO_TAG_DL,         GUMBO_TAG_DT,       GUMBO_TAG_EMBED,    GUMBO_TAG_FIELDSET,
-                  GUMBO_TAG_FIGCAPTION, GUMBO_TAG_FIGURE,   GUMBO_TAG_FOOTER,   GUMBO_TAG_FORM,
-                  GUMBO_TAG_FRAME,      GUMBO_TAG_FRAMESET, GUMBO_TAG_H1,       GUMBO_TAG_H2,
-                  GUMBO_TAG_H3,         GUMBO_TAG_H4,       GUMBO_TAG_H5,       GUMBO_TAG_H6,
-                  GUMBO_TAG_HEAD,       GUMBO_TAG_HEADER,   GUMBO_TAG_HGROUP,   GUMBO_TAG_HR,
-                  GUMBO_TAG_HTML,       GUMBO_TAG_IFRAME,   GUMBO_TAG_IMG,      GUMBO_TAG_INPUT,
-                  GUMBO_TAG_ISINDEX,    GUMBO_TAG_LI,       GUMBO_TAG_LINK,     GUMBO_TAG_LISTING,
-                  GUMBO_TAG_MAIN,       GUMBO_TAG_MARQUEE,  GUMBO_TAG_MENU,     GUMBO_TAG_META,
-                  GUMBO_TAG_NAV,        GUMBO_TAG_NOEMBED,  GUMBO_TAG_NOFRAMES, GUMBO_TAG_NOSCRIPT,
-                  GUMBO_TAG_OBJECT,     GUMBO_TAG_OL,       GUMBO_TAG_P,        GUMBO_TAG_PARAM,
-                  GUMBO_TAG_PLAINTEXT,  GUMBO_TAG_PRE,      GUMBO_TAG_SCRIPT,   GUMBO_TAG_SECTION,
-                  GUMBO_TAG_SELECT,     GUMBO_TAG_SOURCE,   GUMBO_TAG_STYLE,    GUMBO_TAG_SUMMARY,
-                  GUMBO_TAG_TABLE,      GUMBO_TAG_TBODY,    GUMBO_TAG_TD,       GUMBO_TAG_TEMPLATE,
-                  GUMBO_TAG_TEXTAREA,   GUMBO_TAG_TFOOT,    GUMBO_TAG_TH,       GUMBO_TAG_THEAD,
-                  GUMBO_TAG_TITLE,      GUMBO_TAG_TR,       GUMBO_TAG_TRACK,    GUMBO_TAG_UL,
-                  GUMBO_TAG_WBR,        GUMBO_TAG_XMP});
-    set(Formatting, {GUMBO_TAG_A, GUMBO_TAG_B, GUMBO_TAG_BIG, GUMBO_TAG_CODE, GUMBO_TAG_EM, GUMBO_TAG_FONT,
-                     GUMBO_TAG_I, GUMBO_TAG_NOBR, GUMBO_TAG_S, GUMBO_TAG_SMALL, GUMBO_TAG_STRIKE,
-                     GUMBO_TAG_STRONG, GUMBO_TAG_TT, GUMBO_TAG_U});
-    set(ScopeEdge, {GUMBO_TAG_APPLET, GUMBO_TAG_CAPTION, GUMBO_TAG_HTML, GUMBO_TAG_TABLE, GUMBO_TAG_TD,
-                    GUMBO_TAG_TH, GUMBO_TAG_MARQUEE, GUMBO_TAG_OBJECT, GUMBO_TAG_TEMPLATE});
-    set(TableEdge, {GUMBO_TAG_HTML, GUMBO_TAG_TABLE, GUMBO_TAG_TEMPLATE});
-    // table closes an open p only in no-quirks documents; leaving the p open in the outline
-    // can only overstate the depth.
-    set(ClosesP, {GUMBO_TAG_ADDRESS,   GUMBO_TAG_ARTICLE,  GUMBO_TAG_ASIDE,      GUMBO_TAG_BLOCKQUOTE,
-                  GUMBO_TAG_CENTER,    GUMBO_TAG_DETAILS,  GUMBO_TAG_DIR,        GUMBO_TAG_DIV,
-                  GUMBO_TAG_DL,        GUMBO_TAG_FIELDSET, GUMBO_TAG_FIGCAPTION, GUMBO_TAG_FIGURE,
-                  GUMBO_TAG_FOOTER,    GUMBO_TAG_HEADER,   GUMBO_TAG_HGROUP,     GUMBO_TAG_MAIN,
-                  GUMBO_TAG_MENU,      GUMBO_TAG_NAV,      GUMBO_TAG_OL,         GUMBO_TAG_P,
-                  GUMBO_TAG_SECTION,   GUMBO_TAG_SUMMARY,  GUMBO_TAG_UL,         GUMBO_TAG_H1,
-                  GUMBO_TAG_H2,        GUMBO_TAG_H3,       GUMBO_TAG_H4,         GUMBO_TAG_H5,
-                  GUMBO_TAG_H6,        GUMBO_TAG_PRE,      GUMBO_TAG_LISTING,    GUMBO_TAG_FORM,
-                  GUMBO_TAG_PLAINTEXT, GUMBO_TAG_XMP,      GUMBO_TAG_LI,         GUMBO_TAG_DD,
-                  GUMBO_TAG_DT});
-    set(RawText, {GUMBO_TAG_STYLE, GUMBO_TAG_XMP, GUMBO_TAG_IFRAME, GUMBO_TAG_NOEMBED, GUMBO_TAG_NOFRAMES,
-                  GUMBO_TAG_TEXTAREA, GUMBO_TAG_TITLE});
-    set(Marker, {GUMBO_TAG_TD, GUMBO_TAG_TH, GUMBO_TAG_CAPTION, GUMBO_TAG_APPLET, GUMBO_TAG_MARQUEE,
-                 GUMBO_TAG_OBJECT, GUMBO_TAG_TEMPLATE});
-    set(Breakout,
-        {GUMBO_TAG_B,      GUMBO_TAG_BIG,    GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_BODY,  GUMBO_TAG_BR,
-         GUMBO_TAG_CENTER, GUMBO_TAG_CODE,   GUMBO_TAG_DD,         GUMBO_TAG_DIV,   GUMBO_TAG_DL,
-         GUMBO_TAG_DT,     GUMBO_TAG_EM,     GUMBO_TAG_EMBED,      GUMBO_TAG_H1,    GUMBO_TAG_H2,
-         GUMBO_TAG_H3,     GUMBO_TAG_H4,     GUMBO_TAG_H5,         GUMBO_TAG_H6,    GUMBO_TAG_HEAD,
-         GUMBO_TAG_HR,     GUMBO_TAG_I,      GUMBO_TAG_IMG,        GUMBO_TAG_LI,    GUMBO_TAG_LISTING,
-         GUMBO_TAG_MENU,   GUMBO_TAG_META,   GUMBO_TAG_NOBR,       GUMBO_TAG_OL,    GUMBO_TAG_P,
-         GUMBO_TAG_PRE,    GUMBO_TAG_RUBY,   GUMBO_TAG_S,          GUMBO_TAG_SMALL, GUMBO_TAG_SPAN,
-         GUMBO_TAG_STRONG, GUMBO_TAG_STRIKE, GUMBO_TAG_SUB,        GUMBO_TAG_SUP,   GUMBO_TAG_TABLE,
-         GUMBO_TAG_TT,     GUMBO_TAG_U,      GUMBO_TAG_UL,         GUMBO_TAG_VAR});
-    set(NoReopen,
-        {GUMBO_TAG_TR,       GUMBO_TAG_TD,      GUMBO_TAG_TH,       GUMBO_TAG_TBODY, GUMBO_TAG_THEAD,
-         GUMBO_TAG_TFOOT,    GUMBO_TAG_CAPTION, GUMBO_TAG_COLGROUP, GUMBO_TAG_COL,   GUMBO_TAG_BASE,
-         GUMBO_TAG_BASEFONT, GUMBO_TAG_BGSOUND, GUMBO_TAG_LINK,     GUMBO_TAG_META,  GUMBO_TAG_NOFRAMES,
-         GUMBO_TAG_SCRIPT,   GUMBO_TAG_STYLE,   GUMBO_TAG_TEMPLATE, GUMBO_TAG_TITLE, GUMBO_TAG_FRAMESET,
-         GUMBO_TAG_FRAME,    GUMBO_TAG_HR,      GUMBO_TAG_TEXTAREA});
-    set(Integration, {GUMBO_TAG_FOREIGNOBJECT, GUMBO_TAG_DESC, GUMBO_TAG_TITLE, GUMBO_TAG_MI, GUMBO_TAG_MO,
-                      GUMBO_TAG_MN, GUMBO_TAG_MS, GUMBO_TAG_MTEXT, GUMBO_TAG_ANNOTATION_XML});
-    return f;
-}
-
-const TFlags& Flags() {
-    static const TFlags flags = BuildFlags();
-    return flags;
-}
+using enum TTagFlag;
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
@@ -318,21 +224,21 @@ private:
     }
 
     bool InForeign() const {
-        return !stack.empty() && stack.back().foreign && !(Flag(stack.back()) & Integration);
+        return !stack.empty() && stack.back().foreign && !HasAny(Flag(stack.back()), Integration);
     }
 
     // An SVG or MathML element's flags: its integration points (title, desc, foreignObject,
     // mi, ...) are special and end every scope, as in the tree builder; the rest are neither.
-    static std::uint16_t Flag(const TOpen& open) {
+    static TTagFlag Flag(const TOpen& open) {
         if (!open.foreign)
-            return Flags()[open.tag];
-        return (Flags()[open.tag] & Integration) ? std::uint16_t(Integration | Special | ScopeEdge) : 0;
+            return HtmlTag(open.tag).flags;
+        return HasAny(HtmlTag(open.tag).flags, Integration) ? Integration | Special | ScopeEdge : None;
     }
 
     // Pops the elements from index `i` up, with what that does to the formatting list.
     void PopTo(size_t i) {
         while (stack.size() > i) {
-            if (!stack.back().foreign && (Flags()[stack.back().tag] & Marker))
+            if (!stack.back().foreign && HasAny(HtmlTag(stack.back().tag).flags, Marker))
                 ClearToMarker();
             Pop();
         }
@@ -374,17 +280,17 @@ private:
     }
 
     // The nearest open element named `name` before one with any of `edges`; -1 when none.
-    long Find(std::uint64_t name, std::uint16_t edges) const {
+    long Find(std::uint64_t name, TTagFlag edges) const {
         for (size_t i = stack.size(); i-- > 0;) {
             if (stack[i].name == name)
                 return long(i);
-            if (Flag(stack[i]) & edges)
+            if (HasAny(Flag(stack[i]), edges))
                 return -1;
         }
         return -1;
     }
 
-    long FindTag(GumboTag tag, std::uint16_t edges) const {
+    long FindTag(GumboTag tag, TTagFlag edges) const {
         // Most searches are for an element that is not open at all; the count says so at
         // once, where the search would walk the whole stack.
         if (openCount[tag] == 0)
@@ -392,7 +298,7 @@ private:
         for (size_t i = stack.size(); i-- > 0;) {
             if (!stack[i].foreign && stack[i].tag == tag)
                 return long(i);
-            if (Flag(stack[i]) & edges)
+            if (HasAny(Flag(stack[i]), edges))
                 return -1;
         }
         return -1;
@@ -406,7 +312,7 @@ private:
                 PopTo(i);
                 return;
             }
-            if ((Flag(stack[i]) & ScopeEdge) || (!stack[i].foreign && stack[i].tag == GUMBO_TAG_BUTTON))
+            if (HasAny(Flag(stack[i]), ScopeEdge) || (!stack[i].foreign && stack[i].tag == GUMBO_TAG_BUTTON))
                 return;
         }
     }
@@ -420,7 +326,7 @@ private:
                 PopTo(i);
                 return;
             }
-            if ((Flag(open) & Special) && open.tag != GUMBO_TAG_ADDRESS && open.tag != GUMBO_TAG_DIV &&
+            if (HasAny(Flag(open), Special) && open.tag != GUMBO_TAG_ADDRESS && open.tag != GUMBO_TAG_DIV &&
                 open.tag != GUMBO_TAG_P)
                 return;
         }
@@ -521,14 +427,14 @@ private:
             pos = n; // the page ends inside the tag: the tokenizer drops it
             return;
         }
-        const std::uint16_t flags = Flags()[tag];
-        if (!InForeign() && !(flags & (NoPush | ClosesP | NoReopen)))
+        const TTagFlag flags = HtmlTag(tag).flags;
+        if (!InForeign() && !HasAny(flags, NoPush | ClosesP | NoReopen))
             Reopen(p);
         CutAttributes(scan);
         pos = scan.end;
 
         if (InForeign()) {
-            bool breakout = (flags & Breakout) != 0;
+            bool breakout = HasAny(flags, Breakout);
             if (tag == GUMBO_TAG_FONT) {
                 const QByteArray attrs =
                     QByteArray(s + scan.attributesBegin, qsizetype(scan.end - scan.attributesBegin))
@@ -544,14 +450,14 @@ private:
                 PopTo(stack.size() - 1);
         }
 
-        if (flags & (NoPush | Void))
+        if (HasAny(flags, NoPush | Void))
             return;
         if (tag == GUMBO_TAG_SVG || tag == GUMBO_TAG_MATH) {
             if (!scan.slash)
                 Push(p, scan.end, tag, name, true);
             return;
         }
-        if (flags & ClosesP)
+        if (HasAny(flags, ClosesP))
             CloseP();
         switch (tag) {
         case GUMBO_TAG_H1:
@@ -624,11 +530,11 @@ private:
         case GUMBO_TAG_A:
         case GUMBO_TAG_NOBR: {
             // A second a (or nobr) closes the first, unless a block stands between them.
-            const long open = FindTag(tag, 0);
+            const long open = FindTag(tag, None);
             if (open >= 0) {
                 bool block = false;
                 for (size_t i = size_t(open) + 1; i < stack.size(); ++i)
-                    block = block || (Flag(stack[i]) & Special);
+                    block = block || HasAny(Flag(stack[i]), Special);
                 if (!block)
                     PopTo(size_t(open));
                 RemoveActive(name);
@@ -642,11 +548,11 @@ private:
             break;
         }
         case GUMBO_TAG_FORM:
-            if (FindTag(GUMBO_TAG_FORM, 0) >= 0)
+            if (FindTag(GUMBO_TAG_FORM, None) >= 0)
                 return;
             break;
         case GUMBO_TAG_SELECT: {
-            const long open = FindTag(GUMBO_TAG_SELECT, 0);
+            const long open = FindTag(GUMBO_TAG_SELECT, None);
             if (open >= 0) {
                 PopTo(size_t(open));
                 return;
@@ -657,7 +563,7 @@ private:
             break;
         }
 
-        if ((flags & Formatting) && limits.maxFormatting > 0 &&
+        if (HasAny(flags, Formatting) && limits.maxFormatting > 0 &&
             ActiveSinceMarker() >= size_t(limits.maxFormatting)) {
             DropTag(p, scan.end, name);
             cuts.formatting = true;
@@ -665,15 +571,15 @@ private:
         }
         if (!Push(p, scan.end, tag, name, false))
             return;
-        if (flags & Formatting)
+        if (HasAny(flags, Formatting))
             AddActive(NameKey(s + p, scan.end - p), name);
-        if (flags & Marker)
+        if (HasAny(flags, Marker))
             active.push_back({0, 0, true});
         // Text that is not markup, up to the element's end tag.
         const size_t text = pos;
         if (tag == GUMBO_TAG_SCRIPT)
             pos = SkipScript(pos);
-        else if (flags & RawText)
+        else if (HasAny(flags, RawText))
             pos = SkipRawText(pos, gumbo_normalized_tagname(tag));
         else if (tag == GUMBO_TAG_PLAINTEXT)
             pos = n;
@@ -773,23 +679,23 @@ private:
                     return;
                 }
         }
-        const std::uint16_t flags = Flags()[tag];
-        if (flags & (NoPush | Void))
+        const TTagFlag flags = HtmlTag(tag).flags;
+        if (HasAny(flags, NoPush | Void))
             return;
-        if (flags & Formatting) {
+        if (HasAny(flags, Formatting)) {
             // The adoption agency: the element closes with what stands above it, unless a
             // block stands there, which then takes the formatting element's place.
             RemoveActive(name);
-            const long open = Find(name, 0);
+            const long open = Find(name, None);
             if (open < 0)
                 return;
             for (size_t i = size_t(open) + 1; i < stack.size(); ++i)
-                if (Flag(stack[i]) & Special)
+                if (HasAny(Flag(stack[i]), Special))
                     return;
             PopTo(size_t(open));
             return;
         }
-        if (flags & Special) {
+        if (HasAny(flags, Special)) {
             const bool tablePart = tag == GUMBO_TAG_TABLE || tag == GUMBO_TAG_TBODY ||
                                    tag == GUMBO_TAG_THEAD || tag == GUMBO_TAG_TFOOT || tag == GUMBO_TAG_TR ||
                                    tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH || tag == GUMBO_TAG_CAPTION;
@@ -805,7 +711,7 @@ private:
                 PopTo(i);
                 return;
             }
-            if (Flag(stack[i]) & Special)
+            if (HasAny(Flag(stack[i]), Special))
                 return;
         }
     }
