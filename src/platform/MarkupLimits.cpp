@@ -1,6 +1,7 @@
 #include "platform/MarkupLimits.h"
 
 #include "platform/HtmlTags.h"
+#include "platform/MarkupTokenizer.h"
 
 #include <gumbo.h>
 
@@ -14,26 +15,6 @@
 namespace {
 
 using enum TTagFlag;
-
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-bool IsAlpha(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
-}
-
-// A tag name as a number: letter case does not count, as in the parser.
-std::uint64_t NameKey(const char* p, size_t length) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (size_t i = 0; i < length; ++i)
-        h = (h ^ std::uint8_t(Lower(p[i]))) * 1099511628211ull;
-    return h;
-}
 
 struct TOpen {
     GumboTag tag;
@@ -51,48 +32,39 @@ struct TActive {
     bool onStack = true; // false once its element is closed while it stays on the list
 };
 
-// One tag's extent and attributes as the tokenizer reads them.
-struct TTagScan {
-    size_t end = 0; // after its '>'; 0 when the page ends inside the tag
-    int attributes = 0;
-    size_t firstOver = 0; // where the attribute after the allowed ones starts
-    size_t slash = 0;     // the '/' of "/>", 0 when not self-closing
-    size_t attributesBegin = 0;
-};
-
 class TLimiter final {
 public:
     TLimiter(const QByteArray& html, const TMarkupLimits& limits)
-        : s(html.constData()), n(size_t(html.size())), limits(limits) {}
+        : page(html.constData(), size_t(html.size())), limits(limits) {}
 
     TMarkupCuts Run(QByteArray& html) {
-        while (pos < n) {
-            const void* lt = std::memchr(s + pos, '<', n - pos);
-            if (!lt)
+        const size_t length = page.Length();
+        while (pos < length) {
+            const size_t tagBegin = page.Find('<', pos);
+            if (tagBegin == length)
                 break;
-            const size_t p = size_t(static_cast<const char*>(lt) - s);
-            if (p > pos)
+            if (tagBegin > pos)
                 Reopen(pos); // text
-            if (p + 1 >= n)
+            if (tagBegin + 1 >= length)
                 break;
-            const char c = s[p + 1];
-            if (c == '!')
-                pos = SkipDeclaration(p);
-            else if (c == '?')
-                pos = After('>', p + 2);
-            else if (c == '/' && p + 2 < n && IsAlpha(s[p + 2]))
-                EndTag(p);
-            else if (c == '/')
-                pos = p + 2 < n && s[p + 2] == '>' ? p + 3 : After('>', p + 2);
-            else if (IsAlpha(c))
-                StartTag(p);
+            const char next = page[tagBegin + 1];
+            if (next == '!')
+                pos = page.SkipDeclaration(tagBegin, InForeign());
+            else if (next == '?')
+                pos = page.After('>', tagBegin + 2);
+            else if (next == '/' && tagBegin + 2 < length && TMarkupScanner::IsAlpha(page[tagBegin + 2]))
+                EndTag(tagBegin);
+            else if (next == '/')
+                pos = page.SkipNamelessEndTag(tagBegin);
+            else if (TMarkupScanner::IsAlpha(next))
+                StartTag(tagBegin);
             else
-                pos = p + 1;
+                pos = tagBegin + 1;
         }
-        if (pos < n)
+        if (pos < length)
             Reopen(pos);
         if (copying) {
-            out.append(s + copied, qsizetype(n - copied));
+            out.append(page.Data() + copied, qsizetype(length - copied));
             html = std::move(out);
         }
         return cuts;
@@ -104,119 +76,12 @@ private:
         Q_ASSERT(from >= copied && to >= from);
         copying = true;
         if (from > copied)
-            out.append(s + copied, qsizetype(from - copied));
+            out.append(page.Data() + copied, qsizetype(from - copied));
         copied = std::max(copied, to);
     }
 
-    size_t After(char c, size_t from) const {
-        if (from >= n)
-            return n;
-        const void* at = std::memchr(s + from, c, n - from);
-        return at ? size_t(static_cast<const char*>(at) - s) + 1 : n;
-    }
-
-    bool StartsWith(size_t at, const char* text) const {
-        const size_t length = std::strlen(text);
-        if (at + length > n)
-            return false;
-        for (size_t i = 0; i < length; ++i)
-            if (Lower(s[at + i]) != text[i])
-                return false;
-        return true;
-    }
-
-    // "</name" followed by what may end a tag name, in any letter case.
-    bool IsEndTagOf(size_t at, const char* name) const {
-        if (at + 2 > n || s[at] != '<' || s[at + 1] != '/' || !StartsWith(at + 2, name))
-            return false;
-        const size_t after = at + 2 + std::strlen(name);
-        return after < n && (IsSpace(s[after]) || s[after] == '/' || s[after] == '>');
-    }
-
-    // Comments, CDATA sections (in SVG and MathML only) and everything else after "<!".
-    size_t SkipDeclaration(size_t p) const {
-        if (p + 3 < n && s[p + 2] == '-' && s[p + 3] == '-') {
-            size_t q = p + 4;
-            if (q < n && s[q] == '>')
-                return q + 1;
-            if (q + 1 < n && s[q] == '-' && s[q + 1] == '>')
-                return q + 2;
-            while (q + 1 < n) {
-                const void* dash = std::memchr(s + q, '-', n - q);
-                if (!dash)
-                    return n;
-                q = size_t(static_cast<const char*>(dash) - s);
-                if (q + 1 < n && s[q + 1] == '-') {
-                    size_t k = q + 2;
-                    while (k < n && s[k] == '-')
-                        ++k;
-                    if (k < n && s[k] == '>')
-                        return k + 1;
-                    if (k + 1 < n && s[k] == '!' && s[k + 1] == '>')
-                        return k + 2;
-                    q = k;
-                } else {
-                    ++q;
-                }
-            }
-            return n;
-        }
-        if (InForeign() && p + 9 <= n && std::memcmp(s + p + 2, "[CDATA[", 7) == 0) {
-            for (size_t q = p + 9; q + 2 < n; ++q) {
-                const void* bracket = std::memchr(s + q, ']', n - q);
-                if (!bracket)
-                    return n;
-                q = size_t(static_cast<const char*>(bracket) - s);
-                if (q + 2 < n && s[q + 1] == ']' && s[q + 2] == '>')
-                    return q + 3;
-            }
-            return n;
-        }
-        return After('>', p + 2);
-    }
-
-    // Reads the attributes of a tag whose name ends before `q`, as the tokenizer does.
-    TTagScan ScanTag(size_t q) const {
-        TTagScan scan;
-        scan.attributesBegin = q;
-        for (;;) {
-            while (q < n && (IsSpace(s[q]) || s[q] == '/')) {
-                if (s[q] == '/' && q + 1 < n && s[q + 1] == '>') {
-                    scan.slash = q;
-                    scan.end = q + 2;
-                    return scan;
-                }
-                ++q;
-            }
-            if (q >= n)
-                return scan;
-            if (s[q] == '>') {
-                scan.end = q + 1;
-                return scan;
-            }
-            if (++scan.attributes == limits.maxAttributes + 1 && limits.maxAttributes > 0)
-                scan.firstOver = q;
-            ++q;
-            while (q < n && !IsSpace(s[q]) && s[q] != '/' && s[q] != '>' && s[q] != '=')
-                ++q;
-            while (q < n && IsSpace(s[q]))
-                ++q;
-            if (q < n && s[q] == '=') {
-                ++q;
-                while (q < n && IsSpace(s[q]))
-                    ++q;
-                if (q < n && (s[q] == '"' || s[q] == '\'')) {
-                    q = After(s[q], q + 1);
-                } else {
-                    while (q < n && !IsSpace(s[q]) && s[q] != '>')
-                        ++q;
-                }
-            }
-        }
-    }
-
     // Applies the attribute limit to a scanned tag.
-    void CutAttributes(const TTagScan& scan) {
+    void CutAttributes(const TTagToken& scan) {
         if (!scan.firstOver)
             return;
         Drop(scan.firstOver, scan.slash ? scan.slash : scan.end - 1);
@@ -417,14 +282,11 @@ private:
     }
 
     void StartTag(size_t p) {
-        size_t b = p + 1;
-        while (b < n && !IsSpace(s[b]) && s[b] != '/' && s[b] != '>')
-            ++b;
-        const GumboTag tag = gumbo_tagn_enum(s + p + 1, unsigned(b - p - 1));
-        const std::uint64_t name = NameKey(s + p + 1, b - p - 1);
-        const TTagScan scan = ScanTag(b);
+        const TTagToken scan = page.ReadTag(p + 1, limits.maxAttributes);
+        const GumboTag tag = scan.tag;
+        const std::uint64_t name = scan.name;
         if (!scan.end) {
-            pos = n; // the page ends inside the tag: the tokenizer drops it
+            pos = page.Length(); // the page ends inside the tag: the tokenizer drops it
             return;
         }
         const TTagFlag flags = HtmlTag(tag).flags;
@@ -437,7 +299,7 @@ private:
             bool breakout = HasAny(flags, Breakout);
             if (tag == GUMBO_TAG_FONT) {
                 const QByteArray attrs =
-                    QByteArray(s + scan.attributesBegin, qsizetype(scan.end - scan.attributesBegin))
+                    QByteArray(page.Data() + scan.attributesBegin, qsizetype(scan.end - scan.attributesBegin))
                         .toLower();
                 breakout = attrs.contains("color") || attrs.contains("face") || attrs.contains("size");
             }
@@ -523,7 +385,7 @@ private:
             for (const GumboTag part : implied)
                 PushOpen(
                     {part,
-                     NameKey(gumbo_normalized_tagname(part), std::strlen(gumbo_normalized_tagname(part))),
+                     TagNameKey(gumbo_normalized_tagname(part), std::strlen(gumbo_normalized_tagname(part))),
                      false});
             break;
         }
@@ -572,17 +434,17 @@ private:
         if (!Push(p, scan.end, tag, name, false))
             return;
         if (HasAny(flags, Formatting))
-            AddActive(NameKey(s + p, scan.end - p), name);
+            AddActive(TagNameKey(page.Data() + p, scan.end - p), name);
         if (HasAny(flags, Marker))
             active.push_back({0, 0, true});
         // Text that is not markup, up to the element's end tag.
         const size_t text = pos;
         if (tag == GUMBO_TAG_SCRIPT)
-            pos = SkipScript(pos);
+            pos = page.SkipScript(pos);
         else if (HasAny(flags, RawText))
-            pos = SkipRawText(pos, gumbo_normalized_tagname(tag));
+            pos = page.SkipRawText(pos, gumbo_normalized_tagname(tag));
         else if (tag == GUMBO_TAG_PLAINTEXT)
-            pos = n;
+            pos = page.Length();
         // The parser reads raw text a character at a time; nearly half of a page's bytes are
         // scripts and style sheets.
         if (limits.dropScriptText && (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE) && pos > text)
@@ -600,68 +462,12 @@ private:
         return true;
     }
 
-    size_t SkipRawText(size_t q, const char* name) const {
-        while (q < n) {
-            const void* lt = std::memchr(s + q, '<', n - q);
-            if (!lt)
-                return n;
-            q = size_t(static_cast<const char*>(lt) - s);
-            if (IsEndTagOf(q, name))
-                return q;
-            ++q;
-        }
-        return n;
-    }
-
-    // Script data with its escaped and double-escaped parts ("<!--", "<script", "-->").
-    size_t SkipScript(size_t q) const {
-        enum { Data, Escaped, DoubleEscaped } state = Data;
-        while (q < n) {
-            const char c = s[q];
-            if (c == '<') {
-                if (state != DoubleEscaped && IsEndTagOf(q, "script"))
-                    return q;
-                if (state == Data && q + 3 < n && s[q + 1] == '!' && s[q + 2] == '-' && s[q + 3] == '-') {
-                    state = Escaped;
-                    q += 4;
-                    continue;
-                }
-                if (state == Escaped && StartsWith(q + 1, "script") && q + 7 < n &&
-                    (IsSpace(s[q + 7]) || s[q + 7] == '/' || s[q + 7] == '>')) {
-                    state = DoubleEscaped;
-                    q += 7;
-                    continue;
-                }
-                if (state == DoubleEscaped && IsEndTagOf(q, "script")) {
-                    state = Escaped;
-                    q += 8;
-                    continue;
-                }
-            } else if (c == '-' && state != Data && q + 2 < n && s[q + 1] == '-' && s[q + 2] == '>') {
-                state = Data;
-                q += 3;
-                continue;
-            } else if (state == Data) {
-                const void* lt = std::memchr(s + q, '<', n - q);
-                if (!lt)
-                    return n;
-                q = size_t(static_cast<const char*>(lt) - s);
-                continue;
-            }
-            ++q;
-        }
-        return n;
-    }
-
     void EndTag(size_t p) {
-        size_t b = p + 2;
-        while (b < n && !IsSpace(s[b]) && s[b] != '/' && s[b] != '>')
-            ++b;
-        const GumboTag tag = gumbo_tagn_enum(s + p + 2, unsigned(b - p - 2));
-        const std::uint64_t name = NameKey(s + p + 2, b - p - 2);
-        const TTagScan scan = ScanTag(b);
+        const TTagToken scan = page.ReadTag(p + 2, limits.maxAttributes);
+        const GumboTag tag = scan.tag;
+        const std::uint64_t name = scan.name;
         if (!scan.end) {
-            pos = n;
+            pos = page.Length();
             return;
         }
         CutAttributes(scan);
@@ -716,8 +522,7 @@ private:
         }
     }
 
-    const char* s;
-    size_t n;
+    const TMarkupScanner page;
     size_t pos = 0;
     const TMarkupLimits limits;
     TMarkupCuts cuts;
@@ -731,7 +536,7 @@ private:
     std::array<int, GUMBO_TAG_LAST + 1> openCount{};
     size_t offStack = 0; // formatting list entries whose element is closed
     size_t reopened = 0; // elements the parser will have reopened so far
-    const size_t reopenBudget = 100000 + n / 4;
+    const size_t reopenBudget = 100000 + page.Length() / 4;
     std::uint32_t lastId = 0;
 };
 
