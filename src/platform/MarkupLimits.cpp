@@ -27,7 +27,8 @@ struct TDroppedRun {
 
 // One pass over a page: follows the tokenizer (TMarkupScanner) and an outline of the tree
 // builder (TOpenElements, TFormattingList), and writes the page without what passes the
-// limits.
+// limits. Start tags go through StartTag, which routes each tag that the tree builder treats
+// on its own to a handler named for it.
 class TMarkupLimiter final {
 public:
     TMarkupLimiter(const QByteArray& html, const TMarkupLimits& limits)
@@ -45,6 +46,19 @@ private:
 
     void StartTag(size_t tagBegin);
     void EndTag(size_t tagBegin);
+
+    // Start tags, after the tag closed an open p where it does: each returns whether the tag
+    // goes on to open its element.
+    bool RouteStartTag(size_t tagBegin, const TTagToken& token);
+    bool StartHeading();
+    bool StartListItem();
+    bool StartDefinitionItem();
+    bool StartOption(GumboTag tag);
+    bool StartTablePart(size_t tagBegin, const TTagToken& token);
+    bool StartUniqueFormatting(const TTagToken& token);
+    bool StartButton();
+    bool StartForm();
+    bool StartSelect();
 
     // Start tags in SVG and MathML content.
     bool BreaksOutOfForeign(const TTagToken& token, TTagFlag flags) const;
@@ -188,32 +202,29 @@ void TMarkupLimiter::StartTag(size_t tagBegin) {
     }
     if (HasAny(flags, ClosesP))
         open.CloseP();
-    const GumboTag tag = token.tag;
-    switch (tag) {
+    if (RouteStartTag(tagBegin, token))
+        OpenElement(tagBegin, token, flags);
+}
+
+// The tags that the tree builder treats on their own, each to its handler; the rest open
+// their element as they are.
+bool TMarkupLimiter::RouteStartTag(size_t tagBegin, const TTagToken& token) {
+    switch (token.tag) {
     case GUMBO_TAG_H1:
     case GUMBO_TAG_H2:
     case GUMBO_TAG_H3:
     case GUMBO_TAG_H4:
     case GUMBO_TAG_H5:
     case GUMBO_TAG_H6:
-        if (!open.Empty() && !open.Current().foreign && open.Current().tag >= GUMBO_TAG_H1 &&
-            open.Current().tag <= GUMBO_TAG_H6)
-            open.PopCurrent();
-        break;
+        return StartHeading();
     case GUMBO_TAG_LI:
-        open.CloseListItem(GUMBO_TAG_LI, GUMBO_TAG_LI);
-        break;
+        return StartListItem();
     case GUMBO_TAG_DD:
     case GUMBO_TAG_DT:
-        open.CloseListItem(GUMBO_TAG_DD, GUMBO_TAG_DT);
-        break;
+        return StartDefinitionItem();
     case GUMBO_TAG_OPTION:
     case GUMBO_TAG_OPTGROUP:
-        if (open.CurrentIs(GUMBO_TAG_OPTION))
-            open.PopCurrent();
-        if (tag == GUMBO_TAG_OPTGROUP && open.CurrentIs(GUMBO_TAG_OPTGROUP))
-            open.PopCurrent();
-        break;
+        return StartOption(token.tag);
     case GUMBO_TAG_TR:
     case GUMBO_TAG_TD:
     case GUMBO_TAG_TH:
@@ -221,74 +232,115 @@ void TMarkupLimiter::StartTag(size_t tagBegin) {
     case GUMBO_TAG_THEAD:
     case GUMBO_TAG_TFOOT:
     case GUMBO_TAG_CAPTION:
-    case GUMBO_TAG_COLGROUP: {
-        // Table parts outside a table are ignored; inside one, a new part closes the open
-        // part of its kind or above it, and the parser adds the row group and row that a
-        // row or cell lacks.
-        const long table = open.FindTag(GUMBO_TAG_TABLE, TableEdge);
-        if (table < 0)
-            return;
-        const bool cell = tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH;
-        size_t keep = size_t(table) + 1;
-        for (size_t i = open.Size(); i-- > size_t(table) + 1;) {
-            const GumboTag part = open[i].tag;
-            const bool group = part == GUMBO_TAG_TBODY || part == GUMBO_TAG_THEAD || part == GUMBO_TAG_TFOOT;
-            if ((cell && part == GUMBO_TAG_TR) || ((cell || tag == GUMBO_TAG_TR) && group)) {
-                keep = i + 1;
-                break;
-            }
-        }
-        open.PopTo(keep);
-        std::array<GumboTag, 2> implied{};
-        size_t impliedCount = 0;
-        if ((cell || tag == GUMBO_TAG_TR) && open.Current().tag == GUMBO_TAG_TABLE)
-            implied[impliedCount++] = GUMBO_TAG_TBODY;
-        if (cell && open.Current().tag != GUMBO_TAG_TR)
-            implied[impliedCount++] = GUMBO_TAG_TR;
-        if (limits.maxDepth > 0 && open.Size() + impliedCount >= size_t(limits.maxDepth)) {
-            DropTag(tagBegin, token);
-            cuts.depth = true;
-            return;
-        }
-        for (size_t i = 0; i < impliedCount; ++i) {
-            const char* name = gumbo_normalized_tagname(implied[i]);
-            open.Push({implied[i], TagNameKey(name, std::strlen(name)), false});
-        }
-        break;
-    }
+    case GUMBO_TAG_COLGROUP:
+        return StartTablePart(tagBegin, token);
     case GUMBO_TAG_A:
-    case GUMBO_TAG_NOBR: {
-        // A second a (or nobr) closes the first, unless a block stands between them.
-        const long first = open.FindTag(tag, None);
-        if (first >= 0) {
-            if (!open.SpecialAbove(size_t(first)))
-                open.PopTo(size_t(first));
-            formatting.Remove(token.name);
-        }
-        break;
-    }
-    case GUMBO_TAG_BUTTON: {
-        const long button = open.FindTag(GUMBO_TAG_BUTTON, ScopeEdge);
-        if (button >= 0)
-            open.PopTo(size_t(button));
-        break;
-    }
+    case GUMBO_TAG_NOBR:
+        return StartUniqueFormatting(token);
+    case GUMBO_TAG_BUTTON:
+        return StartButton();
     case GUMBO_TAG_FORM:
-        if (open.FindTag(GUMBO_TAG_FORM, None) >= 0)
-            return;
-        break;
-    case GUMBO_TAG_SELECT: {
-        const long select = open.FindTag(GUMBO_TAG_SELECT, None);
-        if (select >= 0) {
-            open.PopTo(size_t(select));
-            return;
-        }
-        break;
-    }
+        return StartForm();
+    case GUMBO_TAG_SELECT:
+        return StartSelect();
     default:
-        break;
+        return true;
     }
-    OpenElement(tagBegin, token, flags);
+}
+
+// A heading closes a heading that is the current element.
+bool TMarkupLimiter::StartHeading() {
+    if (!open.Empty() && !open.Current().foreign && open.Current().tag >= GUMBO_TAG_H1 &&
+        open.Current().tag <= GUMBO_TAG_H6)
+        open.PopCurrent();
+    return true;
+}
+
+bool TMarkupLimiter::StartListItem() {
+    open.CloseListItem(GUMBO_TAG_LI, GUMBO_TAG_LI);
+    return true;
+}
+
+bool TMarkupLimiter::StartDefinitionItem() {
+    open.CloseListItem(GUMBO_TAG_DD, GUMBO_TAG_DT);
+    return true;
+}
+
+// An option closes a current option; an optgroup closes that and then a current optgroup.
+bool TMarkupLimiter::StartOption(GumboTag tag) {
+    if (open.CurrentIs(GUMBO_TAG_OPTION))
+        open.PopCurrent();
+    if (tag == GUMBO_TAG_OPTGROUP && open.CurrentIs(GUMBO_TAG_OPTGROUP))
+        open.PopCurrent();
+    return true;
+}
+
+// Table parts outside a table are ignored; inside one, a new part closes the open part of its
+// kind or above it, and the parser adds the row group and row that a row or cell lacks.
+bool TMarkupLimiter::StartTablePart(size_t tagBegin, const TTagToken& token) {
+    const long table = open.FindTag(GUMBO_TAG_TABLE, TableEdge);
+    if (table < 0)
+        return false;
+    const GumboTag tag = token.tag;
+    const bool cell = tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH;
+    size_t keep = size_t(table) + 1;
+    for (size_t i = open.Size(); i-- > size_t(table) + 1;) {
+        const GumboTag part = open[i].tag;
+        const bool group = part == GUMBO_TAG_TBODY || part == GUMBO_TAG_THEAD || part == GUMBO_TAG_TFOOT;
+        if ((cell && part == GUMBO_TAG_TR) || ((cell || tag == GUMBO_TAG_TR) && group)) {
+            keep = i + 1;
+            break;
+        }
+    }
+    open.PopTo(keep);
+    std::array<GumboTag, 2> implied{};
+    size_t impliedCount = 0;
+    if ((cell || tag == GUMBO_TAG_TR) && open.Current().tag == GUMBO_TAG_TABLE)
+        implied[impliedCount++] = GUMBO_TAG_TBODY;
+    if (cell && open.Current().tag != GUMBO_TAG_TR)
+        implied[impliedCount++] = GUMBO_TAG_TR;
+    if (limits.maxDepth > 0 && open.Size() + impliedCount >= size_t(limits.maxDepth)) {
+        DropTag(tagBegin, token);
+        cuts.depth = true;
+        return false;
+    }
+    for (size_t i = 0; i < impliedCount; ++i) {
+        const char* name = gumbo_normalized_tagname(implied[i]);
+        open.Push({implied[i], TagNameKey(name, std::strlen(name)), false});
+    }
+    return true;
+}
+
+// A second a (or nobr) closes the first, unless a block stands between them.
+bool TMarkupLimiter::StartUniqueFormatting(const TTagToken& token) {
+    const long first = open.FindTag(token.tag, None);
+    if (first >= 0) {
+        if (!open.SpecialAbove(size_t(first)))
+            open.PopTo(size_t(first));
+        formatting.Remove(token.name);
+    }
+    return true;
+}
+
+bool TMarkupLimiter::StartButton() {
+    const long button = open.FindTag(GUMBO_TAG_BUTTON, ScopeEdge);
+    if (button >= 0)
+        open.PopTo(size_t(button));
+    return true;
+}
+
+// A form inside a form is ignored.
+bool TMarkupLimiter::StartForm() {
+    return open.FindTag(GUMBO_TAG_FORM, None) < 0;
+}
+
+// A select inside a select closes it instead.
+bool TMarkupLimiter::StartSelect() {
+    const long select = open.FindTag(GUMBO_TAG_SELECT, None);
+    if (select < 0)
+        return true;
+    open.PopTo(size_t(select));
+    return false;
 }
 
 // A font leaves SVG and MathML content only with color, face or size.
