@@ -11,16 +11,6 @@ TTagFlag TOpenElements::FlagsOf(const TOpenElement& element) {
     return HasAny(flags, Integration) ? Integration | Special | ScopeEdge : None;
 }
 
-bool TOpenElements::InForeign() const {
-    return !elements.empty() && elements.back().foreign && !HasAny(FlagsOf(elements.back()), Integration);
-}
-
-void TOpenElements::Push(const TOpenElement& element) {
-    if (!element.foreign)
-        ++openCount[element.tag];
-    elements.push_back(element);
-}
-
 void TOpenElements::PopTo(size_t index) {
     while (elements.size() > index) {
         if (!elements.back().foreign && HasAny(HtmlTag(elements.back().tag).flags, Marker))
@@ -52,9 +42,7 @@ long TOpenElements::Find(std::uint64_t name, TTagFlag edges) const {
     return -1;
 }
 
-long TOpenElements::FindTag(GumboTag tag, TTagFlag edges) const {
-    if (openCount[tag] == 0)
-        return -1;
+long TOpenElements::SearchTag(GumboTag tag, TTagFlag edges) const {
     for (size_t i = elements.size(); i-- > 0;) {
         if (!elements[i].foreign && elements[i].tag == tag)
             return long(i);
@@ -71,9 +59,7 @@ bool TOpenElements::SpecialAbove(size_t index) const {
     return false;
 }
 
-void TOpenElements::CloseP() {
-    if (openCount[GUMBO_TAG_P] == 0)
-        return;
+void TOpenElements::CloseOpenP() {
     for (size_t i = elements.size(); i-- > 0;) {
         if (!elements[i].foreign && elements[i].tag == GUMBO_TAG_P) {
             PopTo(i);

@@ -39,9 +39,17 @@ public:
     // rest have none.
     static TTagFlag FlagsOf(const TOpenElement& element);
     // Whether the current element is SVG or MathML content outside an integration point.
-    bool InForeign() const;
+    // Asked at every tag, so inline, and an HTML element on top answers without a look-up.
+    bool InForeign() const {
+        return !elements.empty() && elements.back().foreign &&
+               !HasAny(HtmlTag(elements.back().tag).flags, TTagFlag::Integration);
+    }
 
-    void Push(const TOpenElement& element);
+    // Every element opens here: inline, as the pass's innermost step.
+    void Push(const TOpenElement& element) {
+        openCount[element.tag] += element.foreign ? 0 : 1;
+        elements.push_back(element);
+    }
     // Closes the elements from `index` up.
     void PopTo(size_t index);
     void PopCurrent() { PopTo(elements.size() - 1); }
@@ -52,13 +60,19 @@ public:
 
     // The nearest element named `name` before one with any of `edges`.
     long Find(std::uint64_t name, TTagFlag edges) const;
-    // The nearest HTML element `tag` before one with any of `edges`.
-    long FindTag(GumboTag tag, TTagFlag edges) const;
+    // The nearest HTML element `tag` before one with any of `edges`. Most searches are for an
+    // element that is not open at all: the count says so at once, inline.
+    long FindTag(GumboTag tag, TTagFlag edges) const {
+        return openCount[tag] == 0 ? -1 : SearchTag(tag, edges);
+    }
     // Whether a special element stands above `index`.
     bool SpecialAbove(size_t index) const;
 
-    // What a start tag closes before it opens its element:
-    void CloseP();
+    // What a start tag closes before it opens its element: a p (most often none is open).
+    void CloseP() {
+        if (openCount[GUMBO_TAG_P] != 0)
+            CloseOpenP();
+    }
     // li an open li, dd and dt an open dd or dt (`first`, `second`), unless a special element
     // other than address, div and p stands between.
     void CloseListItem(GumboTag first, GumboTag second);
@@ -71,11 +85,13 @@ public:
     void CloseNamed(std::uint64_t name);
 
 private:
+    long SearchTag(GumboTag tag, TTagFlag edges) const;
+    void CloseOpenP();
     void Pop();
 
     TFormattingList& formatting;
     std::vector<TOpenElement> elements;
-    // How many HTML elements of each tag are open: most searches are for an element that is
-    // not open at all, and the count says so at once, where the search would walk the stack.
+    // How many HTML elements of each tag are open, so that a search for one that is not open
+    // does not walk the stack.
     std::array<int, GUMBO_TAG_LAST + 1> openCount{};
 };
