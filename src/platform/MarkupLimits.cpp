@@ -407,10 +407,11 @@ void TMarkupLimiter::EndTag(size_t tagBegin) {
         pos = page.Length();
         return;
     }
-    CutAttributes(token);
     pos = token.end;
+    // Before the attribute cut, which would keep the tag's start: the whole tag goes.
     if (DropWithStartTag(tagBegin, token))
         return;
+    CutAttributes(token);
     if (open.InForeign() && open.CloseForeign(token.name))
         return;
     const TTagFlag flags = HtmlTag(token.tag).flags;
