@@ -8,20 +8,18 @@ char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
 }
 
-} // namespace
-
-std::uint64_t TagNameKey(const char* name, size_t length) {
+// Inside this file, so that reading a tag computes it in line.
+std::uint64_t NameKey(const char* name, size_t length) {
     std::uint64_t key = 1469598103934665603ull;
     for (size_t i = 0; i < length; ++i)
         key = (key ^ std::uint8_t(Lower(name[i]))) * 1099511628211ull;
     return key;
 }
 
-size_t TMarkupScanner::Find(char c, size_t from) const {
-    if (from >= length)
-        return length;
-    const void* at = std::memchr(markup + from, c, length - from);
-    return at ? size_t(static_cast<const char*>(at) - markup) : length;
+} // namespace
+
+std::uint64_t TagNameKey(const char* name, size_t length) {
+    return NameKey(name, length);
 }
 
 size_t TMarkupScanner::After(char c, size_t from) const {
@@ -148,7 +146,7 @@ TTagToken TMarkupScanner::ReadTag(size_t nameBegin, int maxAttributes) const {
     while (cursor < length && !IsSpace(markup[cursor]) && markup[cursor] != '/' && markup[cursor] != '>')
         ++cursor;
     token.tag = gumbo_tagn_enum(markup + nameBegin, unsigned(cursor - nameBegin));
-    token.name = TagNameKey(markup + nameBegin, cursor - nameBegin);
+    token.name = NameKey(markup + nameBegin, cursor - nameBegin);
     token.attributesBegin = cursor;
     for (;;) {
         while (cursor < length && (IsSpace(markup[cursor]) || markup[cursor] == '/')) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // A tag name as a number: letter case does not count, as in the parser.
 std::uint64_t TagNameKey(const char* name, size_t length);
@@ -34,8 +35,12 @@ public:
     const char* Data() const { return markup; }
     char operator[](size_t at) const { return markup[at]; }
 
-    // Where the next `c` at or after `from` stands; the length when there is none.
-    size_t Find(char c, size_t from) const;
+    // Where the next `c` at or after `from` stands; the length when there is none. Inline: the
+    // pass asks it at every '<' of the page.
+    size_t Find(char c, size_t from) const {
+        const void* at = from < length ? std::memchr(markup + from, c, length - from) : nullptr;
+        return at ? size_t(static_cast<const char*>(at) - markup) : length;
+    }
     // After the next `c` at or after `from`; the length when there is none.
     size_t After(char c, size_t from) const;
 
