@@ -50,6 +50,8 @@ private slots:
     void limitsLeaveOrdinaryMarkupAlone();
     void limitsBoundTheTree_data();
     void limitsBoundTheTree();
+    void limitsCutWholeTags_data();
+    void limitsCutWholeTags();
     void scriptTextDroppedMeasuresAlike_data();
     void scriptTextDroppedMeasuresAlike();
 };
@@ -308,6 +310,28 @@ void TestHtmlDocument::limitsBoundTheTree() {
              ++i)
             most = std::max(most, i + 1);
     QCOMPARE(most, attributes);
+}
+
+void TestHtmlDocument::limitsCutWholeTags_data() {
+    // What the limits take out, byte for byte: a tag past the depth with its end tag, the
+    // attributes past the limit; what is left stays well-formed markup.
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<QByteArray>("bounded");
+    const QByteArray deep = Repeat("<div>", 400);
+    QTest::addRow("tag past the depth with its end tag") << deep + "<div>x</div>y" << deep + "xy";
+    QTest::addRow("its end tag with attributes past the limit")
+        << deep + "<div>x</div " + Repeat("a%1 ", 401) + "><br>y" << deep + "x<br>y";
+    QTest::addRow("attributes past the limit") << "<p " + Repeat("a%1 ", 402) + ">x"
+                                               << "<p " + Repeat("a%1 ", 400) + ">x";
+    QTest::addRow("self-closing slash kept") << "<br " + Repeat("a%1 ", 401) + "/>x"
+                                             << "<br " + Repeat("a%1 ", 400) + "/>x";
+}
+
+void TestHtmlDocument::limitsCutWholeTags() {
+    QFETCH(QByteArray, html);
+    QFETCH(QByteArray, bounded);
+    QVERIFY(LimitMarkup(html, TMarkupLimits()).any());
+    QCOMPARE(html, bounded);
 }
 
 void TestHtmlDocument::scriptTextDroppedMeasuresAlike_data() {

@@ -1,65 +1,16 @@
 #include "platform/InnerText.h"
 
+#include "platform/HtmlTags.h"
+
 #include <gumbo.h>
 
-#include <array>
 #include <cstring>
 #include <vector>
 
 namespace {
 
-// How an element takes part in the layout of innerText.
-enum TLayout : quint8 {
-    Inline = 0,
-    Block = 1,     // required line break before and after
-    Paragraph = 2, // two required line breaks before and after
-    Unrendered = 3,
-    TableRow = 4,
-    TableCell = 5,
-    Preformatted = 6, // a block whose white space is kept
-    LineBreak = 7,
-    ClosedDetails = 8, // a block that shows only its first summary
-    Foreign = 9,       // the root of an SVG image: its text shows only inside text elements
-    ForeignText = 10,  // an SVG text element or foreignObject: a block whose text shows
-};
-
-std::array<TLayout, GUMBO_TAG_LAST + 1> BuildLayoutTable() {
-    std::array<TLayout, GUMBO_TAG_LAST + 1> table{};
-    for (const GumboTag tag :
-         {GUMBO_TAG_HTML,     GUMBO_TAG_BODY,   GUMBO_TAG_ADDRESS,    GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_CENTER,
-          GUMBO_TAG_DIV,      GUMBO_TAG_FIGURE, GUMBO_TAG_FIGCAPTION, GUMBO_TAG_FOOTER,     GUMBO_TAG_FORM,
-          GUMBO_TAG_HEADER,   GUMBO_TAG_HR,     GUMBO_TAG_LEGEND,     GUMBO_TAG_MAIN,       GUMBO_TAG_ARTICLE,
-          GUMBO_TAG_ASIDE,    GUMBO_TAG_H1,     GUMBO_TAG_H2,         GUMBO_TAG_H3,         GUMBO_TAG_H4,
-          GUMBO_TAG_H5,       GUMBO_TAG_H6,     GUMBO_TAG_HGROUP,     GUMBO_TAG_NAV,        GUMBO_TAG_SECTION,
-          GUMBO_TAG_DIR,      GUMBO_TAG_DD,     GUMBO_TAG_DL,         GUMBO_TAG_DT,         GUMBO_TAG_MENU,
-          GUMBO_TAG_OL,       GUMBO_TAG_UL,     GUMBO_TAG_LI,         GUMBO_TAG_FIELDSET,   GUMBO_TAG_DETAILS,
-          GUMBO_TAG_SUMMARY,  GUMBO_TAG_TABLE,  GUMBO_TAG_CAPTION,    GUMBO_TAG_OPTGROUP,   GUMBO_TAG_OPTION,
-          GUMBO_TAG_FRAMESET, GUMBO_TAG_FRAME})
-        table[tag] = Block;
-    for (const GumboTag tag :
-         {GUMBO_TAG_HEAD,     GUMBO_TAG_SCRIPT,  GUMBO_TAG_STYLE,    GUMBO_TAG_NOSCRIPT, GUMBO_TAG_TEMPLATE,
-          GUMBO_TAG_TITLE,    GUMBO_TAG_META,    GUMBO_TAG_LINK,     GUMBO_TAG_BASE,     GUMBO_TAG_BASEFONT,
-          GUMBO_TAG_DATALIST, GUMBO_TAG_NOEMBED, GUMBO_TAG_NOFRAMES, GUMBO_TAG_PARAM,    GUMBO_TAG_RP,
-          GUMBO_TAG_AREA,     GUMBO_TAG_IFRAME,  GUMBO_TAG_TEXTAREA, GUMBO_TAG_AUDIO,    GUMBO_TAG_VIDEO,
-          GUMBO_TAG_CANVAS,   GUMBO_TAG_EMBED,   GUMBO_TAG_INPUT,    GUMBO_TAG_SOURCE,   GUMBO_TAG_TRACK,
-          GUMBO_TAG_OBJECT})
-        table[tag] = Unrendered;
-    table[GUMBO_TAG_P] = Paragraph;
-    table[GUMBO_TAG_TR] = TableRow;
-    table[GUMBO_TAG_TD] = TableCell;
-    table[GUMBO_TAG_TH] = TableCell;
-    table[GUMBO_TAG_PRE] = Preformatted;
-    table[GUMBO_TAG_LISTING] = Preformatted;
-    table[GUMBO_TAG_XMP] = Preformatted;
-    table[GUMBO_TAG_PLAINTEXT] = Preformatted;
-    table[GUMBO_TAG_BR] = LineBreak;
-    return table;
-}
-
-const std::array<TLayout, GUMBO_TAG_LAST + 1>& LayoutTable() {
-    static const std::array<TLayout, GUMBO_TAG_LAST + 1> table = BuildLayoutTable();
-    return table;
-}
+// The layouts by name: this file speaks of little else.
+using enum TTextLayout;
 
 const GumboAttribute* FindAttribute(const GumboElement& element, const char* name) {
     // The parser lower-cases attribute names of HTML elements.
@@ -80,7 +31,7 @@ QByteArray UnknownTagName(const GumboElement& element) {
 
 // Layout inside SVG and MathML, as browsers render them: SVG shows text only in its text
 // elements (and HTML in foreignObject); MathML shows its tokens one per line.
-TLayout ForeignLayoutOf(const GumboElement& element) {
+TTextLayout ForeignLayoutOf(const GumboElement& element) {
     if (element.tag_namespace == GUMBO_NAMESPACE_SVG) {
         if (element.tag == GUMBO_TAG_SVG)
             return Foreign;
@@ -106,7 +57,7 @@ TLayout ForeignLayoutOf(const GumboElement& element) {
 }
 
 // The layout of one element, attributes that hide it included.
-TLayout LayoutOf(const GumboNode* node) {
+TTextLayout LayoutOf(const GumboNode* node) {
     if (node->type == GUMBO_NODE_TEMPLATE)
         return Unrendered;
     const GumboElement& element = node->v.element;
@@ -124,7 +75,7 @@ TLayout LayoutOf(const GumboNode* node) {
         if (name == "search")
             return Block;
     }
-    return LayoutTable()[element.tag];
+    return HtmlTag(element.tag).layout;
 }
 
 bool IsElement(const GumboNode* node) {
@@ -292,7 +243,7 @@ private:
 struct TFrame {
     const GumboNode* node;
     unsigned next; // index of the next child to visit
-    TLayout layout;
+    TTextLayout layout;
     bool showsText;   // false inside an SVG image outside its text elements
     bool summarySeen; // a closed details element shows its first summary only
 };
@@ -351,7 +302,7 @@ QString RenderedInnerText(const GumboInternalNode* element, qsizetype sizeHint) 
                 break;
             case GUMBO_NODE_ELEMENT:
             case GUMBO_NODE_TEMPLATE: {
-                const TLayout layout = LayoutOf(child);
+                const TTextLayout layout = LayoutOf(child);
                 if (layout == Unrendered)
                     break;
                 if (layout == LineBreak) {
@@ -378,7 +329,7 @@ QString RenderedInnerText(const GumboInternalNode* element, qsizetype sizeHint) 
         }
         // All children done: what the element adds after them.
         const GumboNode* node = frame.node;
-        const TLayout layout = frame.layout;
+        const TTextLayout layout = frame.layout;
         stack.pop_back();
         if (stack.empty())
             break;

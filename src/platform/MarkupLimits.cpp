@@ -1,5 +1,10 @@
 #include "platform/MarkupLimits.h"
 
+#include "platform/FormattingList.h"
+#include "platform/HtmlTags.h"
+#include "platform/MarkupTokenizer.h"
+#include "platform/OpenElements.h"
+
 #include <gumbo.h>
 
 #include <algorithm>
@@ -11,823 +16,443 @@
 
 namespace {
 
-enum TTagFlag : std::uint16_t {
-    Void = 1 << 0,         // never opens an element
-    NoPush = 1 << 1,       // html, head, body: made once by the parser, not by their tags
-    Special = 1 << 2,      // the tree builder's "special" category
-    Formatting = 1 << 3,   // kept on the list of active formatting elements
-    ScopeEdge = 1 << 4,    // ends "has an element in scope"
-    ClosesP = 1 << 5,      // its start tag closes an open p
-    RawText = 1 << 6,      // text up to its end tag (rawtext or rcdata)
-    Marker = 1 << 7,       // puts a marker on the formatting list
-    TableEdge = 1 << 8,    // ends "in table scope"
-    Breakout = 1 << 9,     // leaves SVG and MathML content
-    Integration = 1 << 10, // SVG or MathML element whose content is HTML
-    NoReopen = 1 << 11     // its start tag does not reopen closed formatting elements
-};
+using enum TTagFlag;
 
-using TFlags = std::array<std::uint16_t, GUMBO_TAG_LAST + 1>;
-
-TFlags BuildFlags() {
-    TFlags f{};
-    const auto set = [&f](std::uint16_t flag, std::initializer_list<GumboTag> tags) {
-        for (const GumboTag tag : tags)
-            f[tag] |= flag;
-    };
-    set(Void, {GUMBO_TAG_AREA,   GUMBO_TAG_BASE,   GUMBO_TAG_BASEFONT, GUMBO_TAG_BGSOUND, GUMBO_TAG_BR,
-               GUMBO_TAG_COL,    GUMBO_TAG_EMBED,  GUMBO_TAG_FRAME,    GUMBO_TAG_HR,      GUMBO_TAG_IMAGE,
-               GUMBO_TAG_IMG,    GUMBO_TAG_INPUT,  GUMBO_TAG_KEYGEN,   GUMBO_TAG_LINK,    GUMBO_TAG_META,
-               GUMBO_TAG_PARAM,  GUMBO_TAG_SOURCE, GUMBO_TAG_TRACK,    GUMBO_TAG_WBR,     GUMBO_TAG_MENUITEM,
-               GUMBO_TAG_ISINDEX});
-    set(NoPush, {GUMBO_TAG_HTML, GUMBO_TAG_HEAD, GUMBO_TAG_BODY});
-    set(Special, {GUMBO_TAG_ADDRESS,    GUMBO_TAG_APPLET,   GUMBO_TAG_AREA,     GUMBO_TAG_ARTICLE,
-                  GUMBO_TAG_ASIDE,      GUMBO_TAG_BASE,     GUMBO_TAG_BASEFONT, GUMBO_TAG_BGSOUND,
-                  GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_BODY,     GUMBO_TAG_BR,       GUMBO_TAG_BUTTON,
-                  GUMBO_TAG_CAPTION,    GUMBO_TAG_CENTER,   GUMBO_TAG_COL,      GUMBO_TAG_COLGROUP,
-                  GUMBO_TAG_DD,         GUMBO_TAG_DETAILS,  GUMBO_TAG_DIR,      GUMBO_TAG_DIV,
-                  GUMBO_TAG_DL,         GUMBO_TAG_DT,       GUMBO_TAG_EMBED,    GUMBO_TAG_FIELDSET,
-                  GUMBO_TAG_FIGCAPTION, GUMBO_TAG_FIGURE,   GUMBO_TAG_FOOTER,   GUMBO_TAG_FORM,
-                  GUMBO_TAG_FRAME,      GUMBO_TAG_FRAMESET, GUMBO_TAG_H1,       GUMBO_TAG_H2,
-                  GUMBO_TAG_H3,         GUMBO_TAG_H4,       GUMBO_TAG_H5,       GUMBO_TAG_H6,
-                  GUMBO_TAG_HEAD,       GUMBO_TAG_HEADER,   GUMBO_TAG_HGROUP,   GUMBO_TAG_HR,
-                  GUMBO_TAG_HTML,       GUMBO_TAG_IFRAME,   GUMBO_TAG_IMG,      GUMBO_TAG_INPUT,
-                  GUMBO_TAG_ISINDEX,    GUMBO_TAG_LI,       GUMBO_TAG_LINK,     GUMBO_TAG_LISTING,
-                  GUMBO_TAG_MAIN,       GUMBO_TAG_MARQUEE,  GUMBO_TAG_MENU,     GUMBO_TAG_META,
-                  GUMBO_TAG_NAV,        GUMBO_TAG_NOEMBED,  GUMBO_TAG_NOFRAMES, GUMBO_TAG_NOSCRIPT,
-                  GUMBO_TAG_OBJECT,     GUMBO_TAG_OL,       GUMBO_TAG_P,        GUMBO_TAG_PARAM,
-                  GUMBO_TAG_PLAINTEXT,  GUMBO_TAG_PRE,      GUMBO_TAG_SCRIPT,   GUMBO_TAG_SECTION,
-                  GUMBO_TAG_SELECT,     GUMBO_TAG_SOURCE,   GUMBO_TAG_STYLE,    GUMBO_TAG_SUMMARY,
-                  GUMBO_TAG_TABLE,      GUMBO_TAG_TBODY,    GUMBO_TAG_TD,       GUMBO_TAG_TEMPLATE,
-                  GUMBO_TAG_TEXTAREA,   GUMBO_TAG_TFOOT,    GUMBO_TAG_TH,       GUMBO_TAG_THEAD,
-                  GUMBO_TAG_TITLE,      GUMBO_TAG_TR,       GUMBO_TAG_TRACK,    GUMBO_TAG_UL,
-                  GUMBO_TAG_WBR,        GUMBO_TAG_XMP});
-    set(Formatting, {GUMBO_TAG_A, GUMBO_TAG_B, GUMBO_TAG_BIG, GUMBO_TAG_CODE, GUMBO_TAG_EM, GUMBO_TAG_FONT,
-                     GUMBO_TAG_I, GUMBO_TAG_NOBR, GUMBO_TAG_S, GUMBO_TAG_SMALL, GUMBO_TAG_STRIKE,
-                     GUMBO_TAG_STRONG, GUMBO_TAG_TT, GUMBO_TAG_U});
-    set(ScopeEdge, {GUMBO_TAG_APPLET, GUMBO_TAG_CAPTION, GUMBO_TAG_HTML, GUMBO_TAG_TABLE, GUMBO_TAG_TD,
-                    GUMBO_TAG_TH, GUMBO_TAG_MARQUEE, GUMBO_TAG_OBJECT, GUMBO_TAG_TEMPLATE});
-    set(TableEdge, {GUMBO_TAG_HTML, GUMBO_TAG_TABLE, GUMBO_TAG_TEMPLATE});
-    // table closes an open p only in no-quirks documents; leaving the p open in the outline
-    // can only overstate the depth.
-    set(ClosesP, {GUMBO_TAG_ADDRESS,   GUMBO_TAG_ARTICLE,  GUMBO_TAG_ASIDE,      GUMBO_TAG_BLOCKQUOTE,
-                  GUMBO_TAG_CENTER,    GUMBO_TAG_DETAILS,  GUMBO_TAG_DIR,        GUMBO_TAG_DIV,
-                  GUMBO_TAG_DL,        GUMBO_TAG_FIELDSET, GUMBO_TAG_FIGCAPTION, GUMBO_TAG_FIGURE,
-                  GUMBO_TAG_FOOTER,    GUMBO_TAG_HEADER,   GUMBO_TAG_HGROUP,     GUMBO_TAG_MAIN,
-                  GUMBO_TAG_MENU,      GUMBO_TAG_NAV,      GUMBO_TAG_OL,         GUMBO_TAG_P,
-                  GUMBO_TAG_SECTION,   GUMBO_TAG_SUMMARY,  GUMBO_TAG_UL,         GUMBO_TAG_H1,
-                  GUMBO_TAG_H2,        GUMBO_TAG_H3,       GUMBO_TAG_H4,         GUMBO_TAG_H5,
-                  GUMBO_TAG_H6,        GUMBO_TAG_PRE,      GUMBO_TAG_LISTING,    GUMBO_TAG_FORM,
-                  GUMBO_TAG_PLAINTEXT, GUMBO_TAG_XMP,      GUMBO_TAG_LI,         GUMBO_TAG_DD,
-                  GUMBO_TAG_DT});
-    set(RawText, {GUMBO_TAG_STYLE, GUMBO_TAG_XMP, GUMBO_TAG_IFRAME, GUMBO_TAG_NOEMBED, GUMBO_TAG_NOFRAMES,
-                  GUMBO_TAG_TEXTAREA, GUMBO_TAG_TITLE});
-    set(Marker, {GUMBO_TAG_TD, GUMBO_TAG_TH, GUMBO_TAG_CAPTION, GUMBO_TAG_APPLET, GUMBO_TAG_MARQUEE,
-                 GUMBO_TAG_OBJECT, GUMBO_TAG_TEMPLATE});
-    set(Breakout,
-        {GUMBO_TAG_B,      GUMBO_TAG_BIG,    GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_BODY,  GUMBO_TAG_BR,
-         GUMBO_TAG_CENTER, GUMBO_TAG_CODE,   GUMBO_TAG_DD,         GUMBO_TAG_DIV,   GUMBO_TAG_DL,
-         GUMBO_TAG_DT,     GUMBO_TAG_EM,     GUMBO_TAG_EMBED,      GUMBO_TAG_H1,    GUMBO_TAG_H2,
-         GUMBO_TAG_H3,     GUMBO_TAG_H4,     GUMBO_TAG_H5,         GUMBO_TAG_H6,    GUMBO_TAG_HEAD,
-         GUMBO_TAG_HR,     GUMBO_TAG_I,      GUMBO_TAG_IMG,        GUMBO_TAG_LI,    GUMBO_TAG_LISTING,
-         GUMBO_TAG_MENU,   GUMBO_TAG_META,   GUMBO_TAG_NOBR,       GUMBO_TAG_OL,    GUMBO_TAG_P,
-         GUMBO_TAG_PRE,    GUMBO_TAG_RUBY,   GUMBO_TAG_S,          GUMBO_TAG_SMALL, GUMBO_TAG_SPAN,
-         GUMBO_TAG_STRONG, GUMBO_TAG_STRIKE, GUMBO_TAG_SUB,        GUMBO_TAG_SUP,   GUMBO_TAG_TABLE,
-         GUMBO_TAG_TT,     GUMBO_TAG_U,      GUMBO_TAG_UL,         GUMBO_TAG_VAR});
-    set(NoReopen,
-        {GUMBO_TAG_TR,       GUMBO_TAG_TD,      GUMBO_TAG_TH,       GUMBO_TAG_TBODY, GUMBO_TAG_THEAD,
-         GUMBO_TAG_TFOOT,    GUMBO_TAG_CAPTION, GUMBO_TAG_COLGROUP, GUMBO_TAG_COL,   GUMBO_TAG_BASE,
-         GUMBO_TAG_BASEFONT, GUMBO_TAG_BGSOUND, GUMBO_TAG_LINK,     GUMBO_TAG_META,  GUMBO_TAG_NOFRAMES,
-         GUMBO_TAG_SCRIPT,   GUMBO_TAG_STYLE,   GUMBO_TAG_TEMPLATE, GUMBO_TAG_TITLE, GUMBO_TAG_FRAMESET,
-         GUMBO_TAG_FRAME,    GUMBO_TAG_HR,      GUMBO_TAG_TEXTAREA});
-    set(Integration, {GUMBO_TAG_FOREIGNOBJECT, GUMBO_TAG_DESC, GUMBO_TAG_TITLE, GUMBO_TAG_MI, GUMBO_TAG_MO,
-                      GUMBO_TAG_MN, GUMBO_TAG_MS, GUMBO_TAG_MTEXT, GUMBO_TAG_ANNOTATION_XML});
-    return f;
-}
-
-const TFlags& Flags() {
-    static const TFlags flags = BuildFlags();
-    return flags;
-}
-
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-bool IsAlpha(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
-}
-
-// A tag name as a number: letter case does not count, as in the parser.
-std::uint64_t NameKey(const char* p, size_t length) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (size_t i = 0; i < length; ++i)
-        h = (h ^ std::uint8_t(Lower(p[i]))) * 1099511628211ull;
-    return h;
-}
-
-struct TOpen {
-    GumboTag tag;
+// Start tags whose elements were left out, with their end tags still to come: a run of one
+// name (a page nesting one tag without end) takes one entry.
+struct TDroppedRun {
     std::uint64_t name;
-    bool foreign;
-    std::uint32_t active = 0; // the formatting list entry it stands for; 0 for none
+    std::uint32_t count;
 };
 
-struct TActive {
-    std::uint64_t key; // tag name and attributes as written, for the rule of three
-    std::uint64_t name;
-    bool marker;
-    GumboTag tag = GUMBO_TAG_UNKNOWN;
-    std::uint32_t id = 0;
-    bool onStack = true; // false once its element is closed while it stays on the list
-};
-
-// One tag's extent and attributes as the tokenizer reads them.
-struct TTagScan {
-    size_t end = 0; // after its '>'; 0 when the page ends inside the tag
-    int attributes = 0;
-    size_t firstOver = 0; // where the attribute after the allowed ones starts
-    size_t slash = 0;     // the '/' of "/>", 0 when not self-closing
-    size_t attributesBegin = 0;
-};
-
-class TLimiter final {
+// One pass over a page: follows the tokenizer (TMarkupScanner) and an outline of the tree
+// builder (TOpenElements, TFormattingList), and writes the page without what passes the
+// limits. Start tags go through StartTag, which routes each tag that the tree builder treats
+// on its own to a handler named for it.
+class TMarkupLimiter final {
 public:
-    TLimiter(const QByteArray& html, const TMarkupLimits& limits)
-        : s(html.constData()), n(size_t(html.size())), limits(limits) {}
+    TMarkupLimiter(const QByteArray& html, const TMarkupLimits& limits)
+        : page(html.constData(), size_t(html.size())), limits(limits),
+          reopenBudget(100000 + page.Length() / 4) {}
 
-    TMarkupCuts Run(QByteArray& html) {
-        while (pos < n) {
-            const void* lt = std::memchr(s + pos, '<', n - pos);
-            if (!lt)
-                break;
-            const size_t p = size_t(static_cast<const char*>(lt) - s);
-            if (p > pos)
-                Reopen(pos); // text
-            if (p + 1 >= n)
-                break;
-            const char c = s[p + 1];
-            if (c == '!')
-                pos = SkipDeclaration(p);
-            else if (c == '?')
-                pos = After('>', p + 2);
-            else if (c == '/' && p + 2 < n && IsAlpha(s[p + 2]))
-                EndTag(p);
-            else if (c == '/')
-                pos = p + 2 < n && s[p + 2] == '>' ? p + 3 : After('>', p + 2);
-            else if (IsAlpha(c))
-                StartTag(p);
-            else
-                pos = p + 1;
-        }
-        if (pos < n)
-            Reopen(pos);
-        if (copying) {
-            out.append(s + copied, qsizetype(n - copied));
-            html = std::move(out);
-        }
-        return cuts;
-    }
+    TMarkupCuts Run(QByteArray& html);
 
 private:
-    // Removes [from, to) from the output. Ranges come in page order, never overlapping.
-    void Drop(size_t from, size_t to) {
-        Q_ASSERT(from >= copied && to >= from);
-        copying = true;
-        if (from > copied)
-            out.append(s + copied, qsizetype(from - copied));
-        copied = std::max(copied, to);
-    }
+    // The output.
+    void Drop(size_t from, size_t to);
+    void DropTag(size_t tagBegin, const TTagToken& token);
+    void CutAttributes(const TTagToken& token);
+    void Reopen(size_t at);
 
-    size_t After(char c, size_t from) const {
-        if (from >= n)
-            return n;
-        const void* at = std::memchr(s + from, c, n - from);
-        return at ? size_t(static_cast<const char*>(at) - s) + 1 : n;
-    }
+    void StartTag(size_t tagBegin);
+    void EndTag(size_t tagBegin);
 
-    bool StartsWith(size_t at, const char* text) const {
-        const size_t length = std::strlen(text);
-        if (at + length > n)
-            return false;
-        for (size_t i = 0; i < length; ++i)
-            if (Lower(s[at + i]) != text[i])
-                return false;
-        return true;
-    }
+    // Start tags, after the tag closed an open p where it does: each returns whether the tag
+    // goes on to open its element.
+    bool RouteStartTag(size_t tagBegin, const TTagToken& token);
+    bool StartHeading();
+    bool StartListItem();
+    bool StartDefinitionItem();
+    bool StartOption(GumboTag tag);
+    bool StartTablePart(size_t tagBegin, const TTagToken& token);
+    bool StartUniqueFormatting(const TTagToken& token);
+    bool StartButton();
+    bool StartForm();
+    bool StartSelect();
 
-    // "</name" followed by what may end a tag name, in any letter case.
-    bool IsEndTagOf(size_t at, const char* name) const {
-        if (at + 2 > n || s[at] != '<' || s[at + 1] != '/' || !StartsWith(at + 2, name))
-            return false;
-        const size_t after = at + 2 + std::strlen(name);
-        return after < n && (IsSpace(s[after]) || s[after] == '/' || s[after] == '>');
-    }
-
-    // Comments, CDATA sections (in SVG and MathML only) and everything else after "<!".
-    size_t SkipDeclaration(size_t p) const {
-        if (p + 3 < n && s[p + 2] == '-' && s[p + 3] == '-') {
-            size_t q = p + 4;
-            if (q < n && s[q] == '>')
-                return q + 1;
-            if (q + 1 < n && s[q] == '-' && s[q + 1] == '>')
-                return q + 2;
-            while (q + 1 < n) {
-                const void* dash = std::memchr(s + q, '-', n - q);
-                if (!dash)
-                    return n;
-                q = size_t(static_cast<const char*>(dash) - s);
-                if (q + 1 < n && s[q + 1] == '-') {
-                    size_t k = q + 2;
-                    while (k < n && s[k] == '-')
-                        ++k;
-                    if (k < n && s[k] == '>')
-                        return k + 1;
-                    if (k + 1 < n && s[k] == '!' && s[k + 1] == '>')
-                        return k + 2;
-                    q = k;
-                } else {
-                    ++q;
-                }
-            }
-            return n;
-        }
-        if (InForeign() && p + 9 <= n && std::memcmp(s + p + 2, "[CDATA[", 7) == 0) {
-            for (size_t q = p + 9; q + 2 < n; ++q) {
-                const void* bracket = std::memchr(s + q, ']', n - q);
-                if (!bracket)
-                    return n;
-                q = size_t(static_cast<const char*>(bracket) - s);
-                if (q + 2 < n && s[q + 1] == ']' && s[q + 2] == '>')
-                    return q + 3;
-            }
-            return n;
-        }
-        return After('>', p + 2);
-    }
-
-    // Reads the attributes of a tag whose name ends before `q`, as the tokenizer does.
-    TTagScan ScanTag(size_t q) const {
-        TTagScan scan;
-        scan.attributesBegin = q;
-        for (;;) {
-            while (q < n && (IsSpace(s[q]) || s[q] == '/')) {
-                if (s[q] == '/' && q + 1 < n && s[q + 1] == '>') {
-                    scan.slash = q;
-                    scan.end = q + 2;
-                    return scan;
-                }
-                ++q;
-            }
-            if (q >= n)
-                return scan;
-            if (s[q] == '>') {
-                scan.end = q + 1;
-                return scan;
-            }
-            if (++scan.attributes == limits.maxAttributes + 1 && limits.maxAttributes > 0)
-                scan.firstOver = q;
-            ++q;
-            while (q < n && !IsSpace(s[q]) && s[q] != '/' && s[q] != '>' && s[q] != '=')
-                ++q;
-            while (q < n && IsSpace(s[q]))
-                ++q;
-            if (q < n && s[q] == '=') {
-                ++q;
-                while (q < n && IsSpace(s[q]))
-                    ++q;
-                if (q < n && (s[q] == '"' || s[q] == '\'')) {
-                    q = After(s[q], q + 1);
-                } else {
-                    while (q < n && !IsSpace(s[q]) && s[q] != '>')
-                        ++q;
-                }
-            }
-        }
-    }
-
-    // Applies the attribute limit to a scanned tag.
-    void CutAttributes(const TTagScan& scan) {
-        if (!scan.firstOver)
-            return;
-        Drop(scan.firstOver, scan.slash ? scan.slash : scan.end - 1);
-        cuts.attributes = true;
-    }
-
-    bool InForeign() const {
-        return !stack.empty() && stack.back().foreign && !(Flag(stack.back()) & Integration);
-    }
-
-    // An SVG or MathML element's flags: its integration points (title, desc, foreignObject,
-    // mi, ...) are special and end every scope, as in the tree builder; the rest are neither.
-    static std::uint16_t Flag(const TOpen& open) {
-        if (!open.foreign)
-            return Flags()[open.tag];
-        return (Flags()[open.tag] & Integration) ? std::uint16_t(Integration | Special | ScopeEdge) : 0;
-    }
-
-    // Pops the elements from index `i` up, with what that does to the formatting list.
-    void PopTo(size_t i) {
-        while (stack.size() > i) {
-            if (!stack.back().foreign && (Flags()[stack.back().tag] & Marker))
-                ClearToMarker();
-            Pop();
-        }
-    }
-
-    // Every change of the stack goes through these two, so that `openCount` counts each tag.
-    void Pop() {
-        if (!stack.back().foreign)
-            --openCount[stack.back().tag];
-        if (const std::uint32_t id = stack.back().active)
-            for (size_t i = active.size(); i-- > 0;)
-                if (active[i].id == id) {
-                    active[i].onStack = false;
-                    ++offStack;
-                    break;
-                }
-        stack.pop_back();
-    }
-
-    // Takes an entry off the formatting list.
-    void EraseActive(size_t i) {
-        if (!active[i].marker && !active[i].onStack)
-            --offStack;
-        active.erase(active.begin() + long(i));
-    }
-    void PushOpen(const TOpen& element) {
-        if (!element.foreign)
-            ++openCount[element.tag];
-        stack.push_back(element);
-    }
-
-    void ClearToMarker() {
-        while (!active.empty()) {
-            const bool marker = active.back().marker;
-            EraseActive(active.size() - 1);
-            if (marker)
-                break;
-        }
-    }
-
-    // The nearest open element named `name` before one with any of `edges`; -1 when none.
-    long Find(std::uint64_t name, std::uint16_t edges) const {
-        for (size_t i = stack.size(); i-- > 0;) {
-            if (stack[i].name == name)
-                return long(i);
-            if (Flag(stack[i]) & edges)
-                return -1;
-        }
-        return -1;
-    }
-
-    long FindTag(GumboTag tag, std::uint16_t edges) const {
-        // Most searches are for an element that is not open at all; the count says so at
-        // once, where the search would walk the whole stack.
-        if (openCount[tag] == 0)
-            return -1;
-        for (size_t i = stack.size(); i-- > 0;) {
-            if (!stack[i].foreign && stack[i].tag == tag)
-                return long(i);
-            if (Flag(stack[i]) & edges)
-                return -1;
-        }
-        return -1;
-    }
-
-    void CloseP() {
-        if (openCount[GUMBO_TAG_P] == 0)
-            return;
-        for (size_t i = stack.size(); i-- > 0;) {
-            if (!stack[i].foreign && stack[i].tag == GUMBO_TAG_P) {
-                PopTo(i);
-                return;
-            }
-            if ((Flag(stack[i]) & ScopeEdge) || (!stack[i].foreign && stack[i].tag == GUMBO_TAG_BUTTON))
-                return;
-        }
-    }
-
-    // li closes an open li, dd and dt an open dd or dt, unless a special element other than
-    // address, div and p stands between.
-    void CloseListItem(GumboTag a, GumboTag b) {
-        for (size_t i = stack.size(); i-- > 0;) {
-            const TOpen& open = stack[i];
-            if (!open.foreign && (open.tag == a || open.tag == b)) {
-                PopTo(i);
-                return;
-            }
-            if ((Flag(open) & Special) && open.tag != GUMBO_TAG_ADDRESS && open.tag != GUMBO_TAG_DIV &&
-                open.tag != GUMBO_TAG_P)
-                return;
-        }
-    }
-
-    size_t ActiveSinceMarker() const {
-        size_t count = 0;
-        for (size_t i = active.size(); i-- > 0 && !active[i].marker;)
-            ++count;
-        return count;
-    }
-
-    void RemoveActive(std::uint64_t name) {
-        for (size_t i = active.size(); i-- > 0 && !active[i].marker;)
-            if (active[i].name == name) {
-                EraseActive(i);
-                return;
-            }
-    }
-
-    // Adds the element on top of the stack to the formatting list.
-    void AddActive(std::uint64_t key, std::uint64_t name) {
-        // The rule of three: a fourth identical entry pushes out the earliest.
-        int same = 0;
-        size_t earliest = 0;
-        for (size_t i = active.size(); i-- > 0 && !active[i].marker;)
-            if (active[i].key == key) {
-                ++same;
-                earliest = i;
-            }
-        if (same >= 3)
-            EraseActive(earliest);
-        active.push_back({key, name, false, stack.back().tag, ++lastId, true});
-        stack.back().active = lastId;
-    }
-
-    // The parser reopens every listed formatting element whose element was closed before a
-    // text or most start tags, so that a page can make it build the whole list again and
-    // again. Past a budget in proportion to the page, the closed entries are taken off the
-    // list instead, by an end tag of their name put in before `at` (such an end tag only
-    // removes its entry); the text itself stays where it was.
-    void Reopen(size_t at) {
-        if (offStack == 0)
-            return;
-        size_t first = active.size();
-        while (first > 0 && !active[first - 1].marker)
-            --first;
-        size_t closed = 0;
-        for (size_t i = first; i < active.size(); ++i)
-            closed += active[i].onStack ? 0 : 1;
-        const bool overBudget = reopened + closed > reopenBudget;
-        if (!overBudget && (limits.maxDepth <= 0 || stack.size() + closed < size_t(limits.maxDepth))) {
-            reopened += closed;
-            for (size_t i = first; i < active.size(); ++i)
-                if (!active[i].onStack) {
-                    active[i].onStack = true;
-                    --offStack;
-                    PushOpen({active[i].tag, active[i].name, false, active[i].id});
-                }
-            return;
-        }
-        // Only the last entry of a name is reached by its end tag, so go from the end.
-        for (size_t i = active.size(); i-- > first;) {
-            if (active[i].onStack)
-                continue;
-            bool later = false;
-            for (size_t k = i + 1; k < active.size(); ++k)
-                later = later || active[k].name == active[i].name;
-            if (later)
-                continue;
-            Drop(at, at);
-            out.append("</");
-            out.append(gumbo_normalized_tagname(active[i].tag));
-            out.append('>');
-            EraseActive(i);
-            cuts.formatting = true;
-        }
-    }
-
-    // Removes a start tag from the output; its end tag goes with it.
-    void DropTag(size_t from, size_t to, std::uint64_t name) {
-        Drop(from, to);
-        // Runs of one name (a page nesting one tag without end) take one entry.
-        if (!dropped.empty() && dropped.back().first == name)
-            ++dropped.back().second;
-        else
-            dropped.push_back({name, 1});
-    }
-
-    void StartTag(size_t p) {
-        size_t b = p + 1;
-        while (b < n && !IsSpace(s[b]) && s[b] != '/' && s[b] != '>')
-            ++b;
-        const GumboTag tag = gumbo_tagn_enum(s + p + 1, unsigned(b - p - 1));
-        const std::uint64_t name = NameKey(s + p + 1, b - p - 1);
-        const TTagScan scan = ScanTag(b);
-        if (!scan.end) {
-            pos = n; // the page ends inside the tag: the tokenizer drops it
-            return;
-        }
-        const std::uint16_t flags = Flags()[tag];
-        if (!InForeign() && !(flags & (NoPush | ClosesP | NoReopen)))
-            Reopen(p);
-        CutAttributes(scan);
-        pos = scan.end;
-
-        if (InForeign()) {
-            bool breakout = (flags & Breakout) != 0;
-            if (tag == GUMBO_TAG_FONT) {
-                const QByteArray attrs =
-                    QByteArray(s + scan.attributesBegin, qsizetype(scan.end - scan.attributesBegin))
-                        .toLower();
-                breakout = attrs.contains("color") || attrs.contains("face") || attrs.contains("size");
-            }
-            if (!breakout) {
-                if (!scan.slash)
-                    Push(p, scan.end, tag, name, true);
-                return;
-            }
-            while (InForeign())
-                PopTo(stack.size() - 1);
-        }
-
-        if (flags & (NoPush | Void))
-            return;
-        if (tag == GUMBO_TAG_SVG || tag == GUMBO_TAG_MATH) {
-            if (!scan.slash)
-                Push(p, scan.end, tag, name, true);
-            return;
-        }
-        if (flags & ClosesP)
-            CloseP();
-        switch (tag) {
-        case GUMBO_TAG_H1:
-        case GUMBO_TAG_H2:
-        case GUMBO_TAG_H3:
-        case GUMBO_TAG_H4:
-        case GUMBO_TAG_H5:
-        case GUMBO_TAG_H6:
-            if (!stack.empty() && !stack.back().foreign && stack.back().tag >= GUMBO_TAG_H1 &&
-                stack.back().tag <= GUMBO_TAG_H6)
-                PopTo(stack.size() - 1);
-            break;
-        case GUMBO_TAG_LI:
-            CloseListItem(GUMBO_TAG_LI, GUMBO_TAG_LI);
-            break;
-        case GUMBO_TAG_DD:
-        case GUMBO_TAG_DT:
-            CloseListItem(GUMBO_TAG_DD, GUMBO_TAG_DT);
-            break;
-        case GUMBO_TAG_OPTION:
-        case GUMBO_TAG_OPTGROUP:
-            if (!stack.empty() && stack.back().tag == GUMBO_TAG_OPTION)
-                PopTo(stack.size() - 1);
-            if (tag == GUMBO_TAG_OPTGROUP && !stack.empty() && stack.back().tag == GUMBO_TAG_OPTGROUP)
-                PopTo(stack.size() - 1);
-            break;
-        case GUMBO_TAG_TR:
-        case GUMBO_TAG_TD:
-        case GUMBO_TAG_TH:
-        case GUMBO_TAG_TBODY:
-        case GUMBO_TAG_THEAD:
-        case GUMBO_TAG_TFOOT:
-        case GUMBO_TAG_CAPTION:
-        case GUMBO_TAG_COLGROUP: {
-            // Table parts outside a table are ignored; inside one, a new part closes the open
-            // part of its kind or above it, and the parser adds the row group and row that a
-            // row or cell lacks.
-            const long table = FindTag(GUMBO_TAG_TABLE, TableEdge);
-            if (table < 0)
-                return;
-            const bool cell = tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH;
-            size_t keep = size_t(table) + 1;
-            for (size_t i = stack.size(); i-- > size_t(table) + 1;) {
-                const GumboTag open = stack[i].tag;
-                const bool group =
-                    open == GUMBO_TAG_TBODY || open == GUMBO_TAG_THEAD || open == GUMBO_TAG_TFOOT;
-                if ((cell && open == GUMBO_TAG_TR) || ((cell || tag == GUMBO_TAG_TR) && group)) {
-                    keep = i + 1;
-                    break;
-                }
-            }
-            PopTo(keep);
-            std::vector<GumboTag> implied;
-            if ((cell || tag == GUMBO_TAG_TR) && stack.back().tag == GUMBO_TAG_TABLE)
-                implied.push_back(GUMBO_TAG_TBODY);
-            if (cell && stack.back().tag != GUMBO_TAG_TR)
-                implied.push_back(GUMBO_TAG_TR);
-            if (limits.maxDepth > 0 && stack.size() + implied.size() >= size_t(limits.maxDepth)) {
-                DropTag(p, scan.end, name);
-                cuts.depth = true;
-                return;
-            }
-            for (const GumboTag part : implied)
-                PushOpen(
-                    {part,
-                     NameKey(gumbo_normalized_tagname(part), std::strlen(gumbo_normalized_tagname(part))),
-                     false});
-            break;
-        }
-        case GUMBO_TAG_A:
-        case GUMBO_TAG_NOBR: {
-            // A second a (or nobr) closes the first, unless a block stands between them.
-            const long open = FindTag(tag, 0);
-            if (open >= 0) {
-                bool block = false;
-                for (size_t i = size_t(open) + 1; i < stack.size(); ++i)
-                    block = block || (Flag(stack[i]) & Special);
-                if (!block)
-                    PopTo(size_t(open));
-                RemoveActive(name);
-            }
-            break;
-        }
-        case GUMBO_TAG_BUTTON: {
-            const long open = FindTag(GUMBO_TAG_BUTTON, ScopeEdge);
-            if (open >= 0)
-                PopTo(size_t(open));
-            break;
-        }
-        case GUMBO_TAG_FORM:
-            if (FindTag(GUMBO_TAG_FORM, 0) >= 0)
-                return;
-            break;
-        case GUMBO_TAG_SELECT: {
-            const long open = FindTag(GUMBO_TAG_SELECT, 0);
-            if (open >= 0) {
-                PopTo(size_t(open));
-                return;
-            }
-            break;
-        }
-        default:
-            break;
-        }
-
-        if ((flags & Formatting) && limits.maxFormatting > 0 &&
-            ActiveSinceMarker() >= size_t(limits.maxFormatting)) {
-            DropTag(p, scan.end, name);
-            cuts.formatting = true;
-            return;
-        }
-        if (!Push(p, scan.end, tag, name, false))
-            return;
-        if (flags & Formatting)
-            AddActive(NameKey(s + p, scan.end - p), name);
-        if (flags & Marker)
-            active.push_back({0, 0, true});
-        // Text that is not markup, up to the element's end tag.
-        const size_t text = pos;
-        if (tag == GUMBO_TAG_SCRIPT)
-            pos = SkipScript(pos);
-        else if (flags & RawText)
-            pos = SkipRawText(pos, gumbo_normalized_tagname(tag));
-        else if (tag == GUMBO_TAG_PLAINTEXT)
-            pos = n;
-        // The parser reads raw text a character at a time; nearly half of a page's bytes are
-        // scripts and style sheets.
-        if (limits.dropScriptText && (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE) && pos > text)
-            Drop(text, pos);
-    }
-
+    // Start tags in SVG and MathML content.
+    bool BreaksOutOfForeign(const TTagToken& token, TTagFlag flags) const;
+    void OpenForeign(size_t tagBegin, const TTagToken& token);
+    // Opens an HTML element with its formatting list entry or marker, and skips its raw text.
+    void OpenElement(size_t tagBegin, const TTagToken& token, TTagFlag flags);
     // Opens an element, or drops its tag when that would pass the depth limit.
-    bool Push(size_t p, size_t end, GumboTag tag, std::uint64_t name, bool foreign) {
-        if (limits.maxDepth > 0 && stack.size() >= size_t(limits.maxDepth)) {
-            DropTag(p, end, name);
-            cuts.depth = true;
-            return false;
-        }
-        PushOpen({tag, name, foreign});
-        return true;
-    }
+    bool Push(size_t tagBegin, const TTagToken& token, bool foreign);
+    void SkipElementText(GumboTag tag, TTagFlag flags);
 
-    size_t SkipRawText(size_t q, const char* name) const {
-        while (q < n) {
-            const void* lt = std::memchr(s + q, '<', n - q);
-            if (!lt)
-                return n;
-            q = size_t(static_cast<const char*>(lt) - s);
-            if (IsEndTagOf(q, name))
-                return q;
-            ++q;
-        }
-        return n;
-    }
+    // End tags.
+    bool DropWithStartTag(size_t tagBegin, const TTagToken& token);
+    void EndFormatting(const TTagToken& token);
+    void EndSpecial(GumboTag tag);
 
-    // Script data with its escaped and double-escaped parts ("<!--", "<script", "-->").
-    size_t SkipScript(size_t q) const {
-        enum { Data, Escaped, DoubleEscaped } state = Data;
-        while (q < n) {
-            const char c = s[q];
-            if (c == '<') {
-                if (state != DoubleEscaped && IsEndTagOf(q, "script"))
-                    return q;
-                if (state == Data && q + 3 < n && s[q + 1] == '!' && s[q + 2] == '-' && s[q + 3] == '-') {
-                    state = Escaped;
-                    q += 4;
-                    continue;
-                }
-                if (state == Escaped && StartsWith(q + 1, "script") && q + 7 < n &&
-                    (IsSpace(s[q + 7]) || s[q + 7] == '/' || s[q + 7] == '>')) {
-                    state = DoubleEscaped;
-                    q += 7;
-                    continue;
-                }
-                if (state == DoubleEscaped && IsEndTagOf(q, "script")) {
-                    state = Escaped;
-                    q += 8;
-                    continue;
-                }
-            } else if (c == '-' && state != Data && q + 2 < n && s[q + 1] == '-' && s[q + 2] == '>') {
-                state = Data;
-                q += 3;
-                continue;
-            } else if (state == Data) {
-                const void* lt = std::memchr(s + q, '<', n - q);
-                if (!lt)
-                    return n;
-                q = size_t(static_cast<const char*>(lt) - s);
-                continue;
-            }
-            ++q;
-        }
-        return n;
-    }
-
-    void EndTag(size_t p) {
-        size_t b = p + 2;
-        while (b < n && !IsSpace(s[b]) && s[b] != '/' && s[b] != '>')
-            ++b;
-        const GumboTag tag = gumbo_tagn_enum(s + p + 2, unsigned(b - p - 2));
-        const std::uint64_t name = NameKey(s + p + 2, b - p - 2);
-        const TTagScan scan = ScanTag(b);
-        if (!scan.end) {
-            pos = n;
-            return;
-        }
-        CutAttributes(scan);
-        pos = scan.end;
-        if (!dropped.empty() && dropped.back().first == name) {
-            Drop(p, scan.end);
-            if (--dropped.back().second == 0)
-                dropped.pop_back();
-            return;
-        }
-        if (InForeign()) {
-            for (size_t i = stack.size(); i-- > 0 && stack[i].foreign;)
-                if (stack[i].name == name) {
-                    PopTo(i);
-                    return;
-                }
-        }
-        const std::uint16_t flags = Flags()[tag];
-        if (flags & (NoPush | Void))
-            return;
-        if (flags & Formatting) {
-            // The adoption agency: the element closes with what stands above it, unless a
-            // block stands there, which then takes the formatting element's place.
-            RemoveActive(name);
-            const long open = Find(name, 0);
-            if (open < 0)
-                return;
-            for (size_t i = size_t(open) + 1; i < stack.size(); ++i)
-                if (Flag(stack[i]) & Special)
-                    return;
-            PopTo(size_t(open));
-            return;
-        }
-        if (flags & Special) {
-            const bool tablePart = tag == GUMBO_TAG_TABLE || tag == GUMBO_TAG_TBODY ||
-                                   tag == GUMBO_TAG_THEAD || tag == GUMBO_TAG_TFOOT || tag == GUMBO_TAG_TR ||
-                                   tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH || tag == GUMBO_TAG_CAPTION;
-            const long open = FindTag(tag, tablePart ? TableEdge : ScopeEdge);
-            if (open >= 0)
-                PopTo(size_t(open));
-            return;
-        }
-        // Any other end tag closes the nearest element of its name unless a special element
-        // stands above that.
-        for (size_t i = stack.size(); i-- > 0;) {
-            if (stack[i].name == name) {
-                PopTo(i);
-                return;
-            }
-            if (Flag(stack[i]) & Special)
-                return;
-        }
-    }
-
-    const char* s;
-    size_t n;
-    size_t pos = 0;
+    const TMarkupScanner page;
     const TMarkupLimits limits;
+    size_t pos = 0; // where the pass reads next
     TMarkupCuts cuts;
     QByteArray out;
-    size_t copied = 0;
+    size_t copied = 0; // the page up to here is in `out` or dropped
     bool copying = false;
-    std::vector<TOpen> stack;
-    std::vector<TActive> active;
-    // Names of the dropped start tags whose end tags are still to come, as (name, count) runs.
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> dropped;
-    std::array<int, GUMBO_TAG_LAST + 1> openCount{};
-    size_t offStack = 0; // formatting list entries whose element is closed
+    TFormattingList formatting;
+    TOpenElements open{formatting};
+    std::vector<TDroppedRun> dropped;
     size_t reopened = 0; // elements the parser will have reopened so far
-    const size_t reopenBudget = 100000 + n / 4;
-    std::uint32_t lastId = 0;
+    const size_t reopenBudget;
+    std::vector<GumboTag> endTags; // of the formatting entries taken off, reused
 };
+
+TMarkupCuts TMarkupLimiter::Run(QByteArray& html) {
+    const size_t length = page.Length();
+    while (pos < length) {
+        const size_t tagBegin = page.Find('<', pos);
+        if (tagBegin == length)
+            break;
+        if (tagBegin > pos)
+            Reopen(pos); // text
+        if (tagBegin + 1 >= length)
+            break;
+        const char next = page[tagBegin + 1];
+        if (next == '!')
+            pos = page.SkipDeclaration(tagBegin, open.InForeign());
+        else if (next == '?')
+            pos = page.After('>', tagBegin + 2);
+        else if (next == '/' && tagBegin + 2 < length && TMarkupScanner::IsAlpha(page[tagBegin + 2]))
+            EndTag(tagBegin);
+        else if (next == '/')
+            pos = page.SkipNamelessEndTag(tagBegin);
+        else if (TMarkupScanner::IsAlpha(next))
+            StartTag(tagBegin);
+        else
+            pos = tagBegin + 1;
+    }
+    if (pos < length)
+        Reopen(pos);
+    if (copying) {
+        out.append(page.Data() + copied, qsizetype(length - copied));
+        html = std::move(out);
+    }
+    return cuts;
+}
+
+// Removes [from, to) from the output. Ranges come in page order, never overlapping.
+void TMarkupLimiter::Drop(size_t from, size_t to) {
+    Q_ASSERT(from >= copied && to >= from);
+    copying = true;
+    if (from > copied)
+        out.append(page.Data() + copied, qsizetype(from - copied));
+    copied = std::max(copied, to);
+}
+
+// Removes a start tag from the output; its end tag goes with it.
+void TMarkupLimiter::DropTag(size_t tagBegin, const TTagToken& token) {
+    Drop(tagBegin, token.end);
+    if (!dropped.empty() && dropped.back().name == token.name)
+        ++dropped.back().count;
+    else
+        dropped.push_back({token.name, 1});
+}
+
+// Applies the attribute limit to a read tag.
+void TMarkupLimiter::CutAttributes(const TTagToken& token) {
+    if (!token.firstOver)
+        return;
+    Drop(token.firstOver, token.slash ? token.slash : token.end - 1);
+    cuts.attributes = true;
+}
+
+// The parser reopens every listed formatting element whose element was closed before a text or
+// most start tags, so that a page can make it build the whole list again and again. Past a
+// budget in proportion to the page, the closed entries are taken off the list instead, by an
+// end tag of their name put in before `at` (such an end tag only removes its entry); the text
+// itself stays where it was.
+void TMarkupLimiter::Reopen(size_t at) {
+    if (!formatting.AnyClosed())
+        return;
+    const size_t closed = formatting.ClosedSinceMarker();
+    const bool overBudget = reopened + closed > reopenBudget;
+    if (!overBudget && (limits.maxDepth <= 0 || open.Size() + closed < size_t(limits.maxDepth))) {
+        reopened += closed;
+        formatting.ReopenClosed(open);
+        return;
+    }
+    formatting.TakeOffClosed(endTags);
+    if (endTags.empty())
+        return;
+    Drop(at, at);
+    for (const GumboTag tag : endTags) {
+        out.append("</");
+        out.append(gumbo_normalized_tagname(tag));
+        out.append('>');
+    }
+    cuts.formatting = true;
+}
+
+void TMarkupLimiter::StartTag(size_t tagBegin) {
+    const TTagToken token = page.ReadTag(tagBegin + 1, limits.maxAttributes);
+    if (!token.end) {
+        pos = page.Length(); // the page ends inside the tag: the tokenizer drops it
+        return;
+    }
+    const TTagFlag flags = HtmlTag(token.tag).flags;
+    if (!open.InForeign() && !HasAny(flags, NoPush | ClosesP | NoReopen))
+        Reopen(tagBegin);
+    CutAttributes(token);
+    pos = token.end;
+
+    if (open.InForeign()) {
+        if (!BreaksOutOfForeign(token, flags)) {
+            OpenForeign(tagBegin, token);
+            return;
+        }
+        open.LeaveForeign();
+    }
+    if (HasAny(flags, NoPush | Void))
+        return;
+    if (token.tag == GUMBO_TAG_SVG || token.tag == GUMBO_TAG_MATH) {
+        OpenForeign(tagBegin, token);
+        return;
+    }
+    if (HasAny(flags, ClosesP))
+        open.CloseP();
+    if (RouteStartTag(tagBegin, token))
+        OpenElement(tagBegin, token, flags);
+}
+
+// The tags that the tree builder treats on their own, each to its handler; the rest open
+// their element as they are.
+bool TMarkupLimiter::RouteStartTag(size_t tagBegin, const TTagToken& token) {
+    switch (token.tag) {
+    case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6:
+        return StartHeading();
+    case GUMBO_TAG_LI:
+        return StartListItem();
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_DT:
+        return StartDefinitionItem();
+    case GUMBO_TAG_OPTION:
+    case GUMBO_TAG_OPTGROUP:
+        return StartOption(token.tag);
+    case GUMBO_TAG_TR:
+    case GUMBO_TAG_TD:
+    case GUMBO_TAG_TH:
+    case GUMBO_TAG_TBODY:
+    case GUMBO_TAG_THEAD:
+    case GUMBO_TAG_TFOOT:
+    case GUMBO_TAG_CAPTION:
+    case GUMBO_TAG_COLGROUP:
+        return StartTablePart(tagBegin, token);
+    case GUMBO_TAG_A:
+    case GUMBO_TAG_NOBR:
+        return StartUniqueFormatting(token);
+    case GUMBO_TAG_BUTTON:
+        return StartButton();
+    case GUMBO_TAG_FORM:
+        return StartForm();
+    case GUMBO_TAG_SELECT:
+        return StartSelect();
+    default:
+        return true;
+    }
+}
+
+// A heading closes a heading that is the current element.
+bool TMarkupLimiter::StartHeading() {
+    if (!open.Empty() && !open.Current().foreign && open.Current().tag >= GUMBO_TAG_H1 &&
+        open.Current().tag <= GUMBO_TAG_H6)
+        open.PopCurrent();
+    return true;
+}
+
+bool TMarkupLimiter::StartListItem() {
+    open.CloseListItem(GUMBO_TAG_LI, GUMBO_TAG_LI);
+    return true;
+}
+
+bool TMarkupLimiter::StartDefinitionItem() {
+    open.CloseListItem(GUMBO_TAG_DD, GUMBO_TAG_DT);
+    return true;
+}
+
+// An option closes a current option; an optgroup closes that and then a current optgroup.
+bool TMarkupLimiter::StartOption(GumboTag tag) {
+    if (open.CurrentIs(GUMBO_TAG_OPTION))
+        open.PopCurrent();
+    if (tag == GUMBO_TAG_OPTGROUP && open.CurrentIs(GUMBO_TAG_OPTGROUP))
+        open.PopCurrent();
+    return true;
+}
+
+// Table parts outside a table are ignored; inside one, a new part closes the open part of its
+// kind or above it, and the parser adds the row group and row that a row or cell lacks.
+bool TMarkupLimiter::StartTablePart(size_t tagBegin, const TTagToken& token) {
+    const long table = open.FindTag(GUMBO_TAG_TABLE, TableEdge);
+    if (table < 0)
+        return false;
+    const GumboTag tag = token.tag;
+    const bool cell = tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH;
+    size_t keep = size_t(table) + 1;
+    for (size_t i = open.Size(); i-- > size_t(table) + 1;) {
+        const GumboTag part = open[i].tag;
+        const bool group = part == GUMBO_TAG_TBODY || part == GUMBO_TAG_THEAD || part == GUMBO_TAG_TFOOT;
+        if ((cell && part == GUMBO_TAG_TR) || ((cell || tag == GUMBO_TAG_TR) && group)) {
+            keep = i + 1;
+            break;
+        }
+    }
+    open.PopTo(keep);
+    std::array<GumboTag, 2> implied{};
+    size_t impliedCount = 0;
+    if ((cell || tag == GUMBO_TAG_TR) && open.Current().tag == GUMBO_TAG_TABLE)
+        implied[impliedCount++] = GUMBO_TAG_TBODY;
+    if (cell && open.Current().tag != GUMBO_TAG_TR)
+        implied[impliedCount++] = GUMBO_TAG_TR;
+    if (limits.maxDepth > 0 && open.Size() + impliedCount >= size_t(limits.maxDepth)) {
+        DropTag(tagBegin, token);
+        cuts.depth = true;
+        return false;
+    }
+    for (size_t i = 0; i < impliedCount; ++i) {
+        const char* name = gumbo_normalized_tagname(implied[i]);
+        open.Push({implied[i], TagNameKey(name, std::strlen(name)), false});
+    }
+    return true;
+}
+
+// A second a (or nobr) closes the first, unless a block stands between them.
+bool TMarkupLimiter::StartUniqueFormatting(const TTagToken& token) {
+    const long first = open.FindTag(token.tag, None);
+    if (first >= 0) {
+        if (!open.SpecialAbove(size_t(first)))
+            open.PopTo(size_t(first));
+        formatting.Remove(token.name);
+    }
+    return true;
+}
+
+bool TMarkupLimiter::StartButton() {
+    const long button = open.FindTag(GUMBO_TAG_BUTTON, ScopeEdge);
+    if (button >= 0)
+        open.PopTo(size_t(button));
+    return true;
+}
+
+// A form inside a form is ignored.
+bool TMarkupLimiter::StartForm() {
+    return open.FindTag(GUMBO_TAG_FORM, None) < 0;
+}
+
+// A select inside a select closes it instead.
+bool TMarkupLimiter::StartSelect() {
+    const long select = open.FindTag(GUMBO_TAG_SELECT, None);
+    if (select < 0)
+        return true;
+    open.PopTo(size_t(select));
+    return false;
+}
+
+// A font leaves SVG and MathML content only with color, face or size.
+bool TMarkupLimiter::BreaksOutOfForeign(const TTagToken& token, TTagFlag flags) const {
+    if (token.tag != GUMBO_TAG_FONT)
+        return HasAny(flags, Breakout);
+    const QByteArray attributes =
+        QByteArray(page.Data() + token.attributesBegin, qsizetype(token.end - token.attributesBegin))
+            .toLower();
+    return attributes.contains("color") || attributes.contains("face") || attributes.contains("size");
+}
+
+void TMarkupLimiter::OpenForeign(size_t tagBegin, const TTagToken& token) {
+    if (!token.slash)
+        Push(tagBegin, token, true);
+}
+
+void TMarkupLimiter::OpenElement(size_t tagBegin, const TTagToken& token, TTagFlag flags) {
+    const bool formattingElement = HasAny(flags, Formatting);
+    if (formattingElement && limits.maxFormatting > 0 &&
+        formatting.SinceMarker() >= size_t(limits.maxFormatting)) {
+        DropTag(tagBegin, token);
+        cuts.formatting = true;
+        return;
+    }
+    if (!Push(tagBegin, token, false))
+        return;
+    if (formattingElement)
+        open.SetCurrentFormatting(
+            formatting.Add(TagNameKey(page.Data() + tagBegin, token.end - tagBegin), token.name, token.tag));
+    if (HasAny(flags, Marker))
+        formatting.PushMarker();
+    SkipElementText(token.tag, flags);
+}
+
+bool TMarkupLimiter::Push(size_t tagBegin, const TTagToken& token, bool foreign) {
+    if (limits.maxDepth > 0 && open.Size() >= size_t(limits.maxDepth)) {
+        DropTag(tagBegin, token);
+        cuts.depth = true;
+        return false;
+    }
+    open.Push({token.tag, token.name, foreign});
+    return true;
+}
+
+// Text that is not markup, up to the element's end tag.
+void TMarkupLimiter::SkipElementText(GumboTag tag, TTagFlag flags) {
+    const size_t text = pos;
+    if (tag == GUMBO_TAG_SCRIPT)
+        pos = page.SkipScript(pos);
+    else if (HasAny(flags, RawText))
+        pos = page.SkipRawText(pos, gumbo_normalized_tagname(tag));
+    else if (tag == GUMBO_TAG_PLAINTEXT)
+        pos = page.Length();
+    // The parser reads raw text a character at a time; nearly half of a page's bytes are
+    // scripts and style sheets.
+    if (limits.dropScriptText && (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE) && pos > text)
+        Drop(text, pos);
+}
+
+void TMarkupLimiter::EndTag(size_t tagBegin) {
+    const TTagToken token = page.ReadTag(tagBegin + 2, limits.maxAttributes);
+    if (!token.end) {
+        pos = page.Length();
+        return;
+    }
+    pos = token.end;
+    // Before the attribute cut, which would keep the tag's start: the whole tag goes.
+    if (DropWithStartTag(tagBegin, token))
+        return;
+    CutAttributes(token);
+    if (open.InForeign() && open.CloseForeign(token.name))
+        return;
+    const TTagFlag flags = HtmlTag(token.tag).flags;
+    if (HasAny(flags, NoPush | Void))
+        return;
+    if (HasAny(flags, Formatting))
+        EndFormatting(token);
+    else if (HasAny(flags, Special))
+        EndSpecial(token.tag);
+    else
+        open.CloseNamed(token.name);
+}
+
+// The end tag of a start tag left out goes too.
+bool TMarkupLimiter::DropWithStartTag(size_t tagBegin, const TTagToken& token) {
+    if (dropped.empty() || dropped.back().name != token.name)
+        return false;
+    Drop(tagBegin, token.end);
+    if (--dropped.back().count == 0)
+        dropped.pop_back();
+    return true;
+}
+
+// The adoption agency: the element closes with what stands above it, unless a block stands
+// there, which then takes the formatting element's place.
+void TMarkupLimiter::EndFormatting(const TTagToken& token) {
+    formatting.Remove(token.name);
+    const long element = open.Find(token.name, None);
+    if (element >= 0 && !open.SpecialAbove(size_t(element)))
+        open.PopTo(size_t(element));
+}
+
+// A special element closes with what stands above it, within its scope.
+void TMarkupLimiter::EndSpecial(GumboTag tag) {
+    const bool tablePart = tag == GUMBO_TAG_TABLE || tag == GUMBO_TAG_TBODY || tag == GUMBO_TAG_THEAD ||
+                           tag == GUMBO_TAG_TFOOT || tag == GUMBO_TAG_TR || tag == GUMBO_TAG_TD ||
+                           tag == GUMBO_TAG_TH || tag == GUMBO_TAG_CAPTION;
+    const long element = open.FindTag(tag, tablePart ? TableEdge : ScopeEdge);
+    if (element >= 0)
+        open.PopTo(size_t(element));
+}
 
 } // namespace
 
@@ -835,6 +460,6 @@ TMarkupCuts LimitMarkup(QByteArray& html, const TMarkupLimits& limits) {
     if (limits.maxDepth <= 0 && limits.maxAttributes <= 0 && limits.maxFormatting <= 0 &&
         !limits.dropScriptText)
         return {};
-    TLimiter limiter(html, limits);
+    TMarkupLimiter limiter(html, limits);
     return limiter.Run(html);
 }
