@@ -1,0 +1,276 @@
+// Phrase clusters: the clustering on small runs and the URL keys.
+
+#include "analysis/PhraseClusters.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// UTF-8 literals as a list: the build allows no implicit conversion from char
+// strings.
+QStringList L(std::initializer_list<const char *> items) {
+  QStringList list;
+  for (const char *item : items)
+    list << QString::fromUtf8(item);
+  return list;
+}
+
+// A URL written as a bare word ("u1") stands for https://site.ru/u1; anything
+// else is taken as it is. Its key is then "site.ru/u1".
+QString Url(const QString &word) {
+  return word.contains(u'.') || word.contains(u'/')
+             ? word
+             : QStringLiteral("https://site.ru/") + word;
+}
+
+// One phrase per item: "NAME[=FREQ] y:URL,URL g@11:URL" (engine lists in
+// position order, from 1 or from the position after "@").
+QList<TClusterPhrase> Run(const QStringList &spec) {
+  QList<TClusterPhrase> phrases;
+  for (const QString &item : spec) {
+    TClusterPhrase phrase;
+    const QStringList tokens = item.split(u' ', Qt::SkipEmptyParts);
+    const QStringList name = tokens.value(0).split(u'=');
+    phrase.keyword = name[0];
+    if (name.size() > 1)
+      phrase.frequency = name[1].toLongLong();
+    for (const QString &token : tokens.mid(1)) {
+      const qsizetype colon = token.indexOf(u':');
+      const QString head = token.left(colon);
+      int position = head.contains(u'@') ? head.section(u'@', 1).toInt() : 1;
+      QList<TClusterResult> &list =
+          head.startsWith(u'g') ? phrase.google : phrase.yandex;
+      for (const QString &url : token.mid(colon + 1).split(u','))
+        list.append({position++, Url(url)});
+    }
+    phrases << phrase;
+  }
+  return phrases;
+}
+
+// "strength=2 depth=5 engine=both mode=hard exclude=a.ru,b.ru"; unnamed keys
+// keep defaults.
+TClusterSettings Settings(const QString &text) {
+  TClusterSettings s;
+  for (const QString &pair : text.split(u' ', Qt::SkipEmptyParts)) {
+    const QString key = pair.section(u'=', 0, 0);
+    const QString value = pair.section(u'=', 1);
+    if (key == u"strength")
+      s.strength = value.toInt();
+    else if (key == u"depth")
+      s.depth = value.toInt();
+    else if (key == u"engine")
+      s.engine = value == u"google"
+                     ? TClusterEngine::Google
+                     : (value == u"both" ? TClusterEngine::Both
+                                         : TClusterEngine::Yandex);
+    else if (key == u"mode")
+      s.mode = value == u"hard" ? TClusterMode::Hard : TClusterMode::Soft;
+    else if (key == u"exclude")
+      s.excludeDomains = ParseExcludedDomains(value);
+  }
+  return s;
+}
+
+// "a:4 b:3 | d:3": clusters in order, each member as keyword:common, head
+// first.
+QString Describe(const QList<TCluster> &clusters,
+                 const QList<TClusterPhrase> &phrases) {
+  QStringList out;
+  for (const TCluster &c : clusters) {
+    QStringList members;
+    for (const TClusterMember &m : c.members)
+      members << phrases[m.phrase].keyword + u':' + QString::number(m.common);
+    out << members.join(u' ');
+  }
+  return out.join(QStringLiteral(" | "));
+}
+
+} // namespace
+
+class TestClusters final : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase();
+  void clusters_data();
+  void clusters();
+  void urlKey_data();
+  void urlKey();
+
+private:
+  QTemporaryDir dir;
+};
+
+void TestClusters::initTestCase() { QVERIFY(dir.isValid()); }
+
+void TestClusters::clusters_data() {
+  QTest::addColumn<QStringList>("run");
+  QTest::addColumn<QString>("settings");
+  QTest::addColumn<QString>("expected");
+  QTest::addColumn<QString>(
+      "firstCommon"); // the first cluster's common URL keys
+
+  const QStringList triangle = L(
+      {"a y:u1,u2,u3,u4", "b y:u1,u2,u3,x", "c y:u1,u2,u3,y", "d y:z1,z2,z3"});
+  QTest::addRow("links tie: list order picks the head")
+      << triangle << ""
+      << "a:4 b:3 c:3 | d:3"
+      << "site.ru/u1 site.ru/u2 site.ru/u3";
+  QTest::addRow("hard: a full triangle stays whole")
+      << triangle << "mode=hard"
+      << "a:4 b:3 c:3 | d:3"
+      << "site.ru/u1 site.ru/u2 site.ru/u3";
+
+  // b shares 3 with a and 4 with c; a and c share only 2.
+  const QStringList chain =
+      L({"a y:u1,u2,u3,p,q", "b y:u1,u2,u3,u4,u5", "c y:u2,u3,u4,u5,r"});
+  QTest::addRow("soft: most links heads, joiners in list order")
+      << chain << ""
+      << "b:5 a:3 c:4"
+      << "site.ru/u2 site.ru/u3";
+  QTest::addRow("hard: most shared tried first, unlinked pair split")
+      << chain << "mode=hard"
+      << "b:5 c:4 | a:5"
+      << "site.ru/u2 site.ru/u3 site.ru/u4 site.ru/u5";
+  QTest::addRow("lower strength links a and c too")
+      << chain << "strength=2 mode=hard"
+      << "a:5 b:3 c:2"
+      << "site.ru/u2 site.ru/u3";
+
+  // Frequencies first, none counting as 0, then links, then list order.
+  QTest::addRow("frequency before links")
+      << L({"a y:u1,u2,u3", "b=5 y:u1,u2,u3", "c y:u1,u2,u3", "d=7 y:z1,z2,z3"})
+      << ""
+      << "d:3 | b:3 a:3 c:3"
+      << "site.ru/z1 site.ru/z2 site.ru/z3";
+  QTest::addRow("equal frequencies fall back to links")
+      << L({"a=1 y:u1,u2,u3,p", "b=1 y:u1,u2,u3,u4", "c=1 y:u2,u3,u4,q"}) << ""
+      << "b:4 a:3 c:3"
+      << "site.ru/u2 site.ru/u3";
+
+  const QStringList engines =
+      L({"a y:y1,y2,y3 g:g1,g2,x1", "b y:y1,y2,y3 g:g1,g2,x2"});
+  QTest::addRow("yandex counts its own results only")
+      << engines << ""
+      << "a:3 b:3"
+      << "site.ru/y1 site.ru/y2 site.ru/y3";
+  QTest::addRow("google: two shared fall short of 3")
+      << engines << "engine=google"
+      << "a:3 | b:3"
+      << "site.ru/g1 site.ru/g2 site.ru/x1";
+  QTest::addRow("both: shared URLs of the engines add up")
+      << engines << "engine=both strength=5"
+      << "a:6 b:5"
+      << "site.ru/y1 site.ru/y2 site.ru/y3 site.ru/g1 site.ru/g2";
+  QTest::addRow("both: a URL shared in both engines counts twice")
+      << L({"a y:u1,u2 g:u1", "b y:u1,u2 g:u1,v"}) << "engine=both"
+      << "a:3 b:3"
+      << "site.ru/u1 site.ru/u2";
+
+  const QStringList hosts = L({
+      "a y:https://ru.wikipedia.org/wiki/X,https://notwikipedia.org/x,s1",
+      "b y:https://ru.wikipedia.org/wiki/X,https://notwikipedia.org/x,s1",
+  });
+  QTest::addRow("without exclusions three are shared")
+      << hosts << ""
+      << "a:3 b:3"
+      << "ru.wikipedia.org/wiki/X notwikipedia.org/x site.ru/s1";
+  QTest::addRow("an excluded domain covers its subdomains only")
+      << hosts << "exclude=Wikipedia.org"
+      << "a:2 | b:2"
+      << "notwikipedia.org/x site.ru/s1";
+  QTest::addRow("an excluded host itself")
+      << L({"a y:https://www.x.ru/1,s1,s2", "b y:https://x.ru/1,s1,s2"})
+      << "exclude=www.x.ru strength=2"
+      << "a:2 b:2"
+      << "site.ru/s1 site.ru/s2";
+
+  QTest::addRow("normalised: case, www, scheme, fragment, trailing slash")
+      << L({"a "
+            "y:https://WWW.Example.com/Path/,http://shop.ru/?q=1#top,https://"
+            "site.ru/",
+            "b y:http://example.com/Path,shop.ru?q=1,//www.site.ru"})
+      << ""
+      << "a:3 b:3"
+      << "example.com/Path shop.ru?q=1 site.ru";
+  QTest::addRow("the query and the path's case stay")
+      << L({"a y:http://x.ru/?q=1,http://x.ru/A,s1",
+            "b y:http://x.ru/?q=2,http://x.ru/a,s1"})
+      << "strength=2"
+      << "a:3 | b:3"
+      << "x.ru?q=1 x.ru/A site.ru/s1";
+  QTest::addRow("one URL twice in a top counts once")
+      << L({"a y:u1,u1,u1", "b y:u1"}) << "strength=1"
+      << "a:1 b:1"
+      << "site.ru/u1";
+
+  QTest::addRow("results past the depth are not compared")
+      << L({"a y:u1,u2 y@11:u3", "b y:u1,u2 y@11:u3"}) << ""
+      << "a:2 | b:2"
+      << "site.ru/u1 site.ru/u2";
+  QTest::addRow("a deeper depth reaches them")
+      << L({"a y:u1,u2 y@11:u3", "b y:u1,u2 y@11:u3"}) << "depth=11"
+      << "a:3 b:3"
+      << "site.ru/u1 site.ru/u2 site.ru/u3";
+
+  QTest::addRow("a phrase without results is a cluster of its own")
+      << L({"e", "a y:u1,u2,u3", "b y:u1,u2,u3"}) << ""
+      << "a:3 b:3 | e:0"
+      << "site.ru/u1 site.ru/u2 site.ru/u3";
+  QTest::addRow("no phrases, no clusters") << QStringList{} << ""
+                                           << ""
+                                           << "";
+}
+
+void TestClusters::clusters() {
+  QFETCH(QStringList, run);
+  QFETCH(QString, settings);
+  QFETCH(QString, expected);
+  QFETCH(QString, firstCommon);
+
+  const QList<TClusterPhrase> phrases = Run(run);
+  const QList<TCluster> clusters = ClusterPhrases(phrases, Settings(settings));
+  QCOMPARE(Describe(clusters, phrases), expected);
+  QCOMPARE(clusters.isEmpty() ? QString() : clusters[0].commonUrls.join(u' '),
+           firstCommon);
+}
+
+void TestClusters::urlKey_data() {
+  QTest::addColumn<QString>("url");
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<QString>("host");
+
+  QTest::addRow("root path is empty") << "https://Example.COM/"
+                                      << "example.com"
+                                      << "example.com";
+  QTest::addRow("www goes after lower case") << "http://WWW.Shop.ru/a/b/"
+                                             << "shop.ru/a/b"
+                                             << "www.shop.ru";
+  QTest::addRow("only one trailing slash") << "https://x.ru/a//"
+                                           << "x.ru/a/"
+                                           << "x.ru";
+  QTest::addRow("query stays, fragment goes") << "https://x.ru/a/?b=C#d"
+                                              << "x.ru/a?b=C"
+                                              << "x.ru";
+  QTest::addRow("port stays in the key, not in the host") << "http://x.ru:8080/"
+                                                          << "x.ru:8080"
+                                                          << "x.ru";
+  QTest::addRow("no host, no key") << "https:///path"
+                                   << ""
+                                   << "";
+  QTest::addRow("www inside a name stays") << "https://wwwx.ru/"
+                                           << "wwwx.ru"
+                                           << "wwwx.ru";
+}
+
+void TestClusters::urlKey() {
+  QFETCH(QString, url);
+  QFETCH(QString, key);
+  QFETCH(QString, host);
+  QCOMPARE(ClusterUrlKey(url), key);
+  QCOMPARE(ClusterUrlHost(url), host);
+}
+
+QTEST_GUILESS_MAIN(TestClusters)
+#include "test_clusters.moc"
