@@ -1,7 +1,12 @@
-// Phrase clusters: the clustering on small runs and the URL keys.
+// Phrase clusters: the clustering on small runs, the URL keys, the [Clusters]
+// settings and phrase lines with frequencies, kept in the history.
 
 #include "analysis/PhraseClusters.h"
+#include "collect/Keywords.h"
+#include "results/HistoryStore.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -97,6 +102,11 @@ private slots:
   void clusters();
   void urlKey_data();
   void urlKey();
+  void settings_data();
+  void settings();
+  void phraseFrequencies_data();
+  void phraseFrequencies();
+  void frequenciesStored();
 
 private:
   QTemporaryDir dir;
@@ -270,6 +280,143 @@ void TestClusters::urlKey() {
   QFETCH(QString, host);
   QCOMPARE(ClusterUrlKey(url), key);
   QCOMPARE(ClusterUrlHost(url), host);
+}
+
+void TestClusters::settings_data() {
+  QTest::addColumn<QStringList>(
+      "values"); // Depth, Strength, Engine, Mode, ExcludeDomains
+  QTest::addColumn<QString>(
+      "expected"); // "depth strength engine mode domains", or the errors
+
+  QTest::addRow("defaults")
+      << L({"10", "3", "yandex", "soft", ""}) << "10 3 yandex soft ";
+  QTest::addRow("case and blanks")
+      << L({" 20 ", "20", " Both", "HARD ", " .A.ru , ,b.ru"})
+      << "20 20 both hard a.ru,b.ru";
+  QTest::addRow("strength above depth")
+      << L({"5", "6", "google", "soft", ""})
+      << "[Clusters] Strength=6 is not allowed: Strength takes a whole number "
+         "from 1 to Depth (5)";
+  QTest::addRow("strength 0")
+      << L({"10", "0", "yandex", "soft", ""})
+      << "[Clusters] Strength=0 is not allowed: Strength takes a whole number "
+         "from 1 to Depth (10)";
+  QTest::addRow("strength not a number")
+      << L({"10", "three", "yandex", "soft", ""})
+      << "[Clusters] Strength=three is not allowed: Strength takes a whole "
+         "number from 1 to Depth (10)";
+  QTest::addRow("depth out of range")
+      << L({"0", "3", "yandex", "soft", ""})
+      << "[Clusters] Depth=0 is not allowed: Depth takes a whole number from 1 "
+         "to 100";
+  QTest::addRow("unknown engine")
+      << L({"10", "3", "bing", "soft", ""})
+      << "[Clusters] Engine=bing is not allowed: Engine takes yandex, google "
+         "or both";
+  QTest::addRow("unknown mode and engine, both named")
+      << L({"10", "3", "", "medium", ""})
+      << "[Clusters] Engine= is not allowed: Engine takes yandex, google or "
+         "both\n"
+         "[Clusters] Mode=medium is not allowed: Mode takes soft or hard";
+}
+
+void TestClusters::settings() {
+  QFETCH(QStringList, values);
+  QFETCH(QString, expected);
+  QStringList errors;
+  const auto s = ParseClusterSettings(
+      {values[0], values[1], values[2], values[3], values[4]}, errors);
+  if (!s) {
+    QCOMPARE(errors.join(u'\n'), expected);
+    return;
+  }
+  QVERIFY(errors.isEmpty());
+  QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5")
+               .arg(s->depth)
+               .arg(s->strength)
+               .arg(ClusterEngineKey(s->engine), ClusterModeKey(s->mode),
+                    s->excludeDomains.join(u',')),
+           expected);
+}
+
+void TestClusters::phraseFrequencies_data() {
+  QTest::addColumn<QString>("line");
+  QTest::addColumn<QString>("phrase");
+  QTest::addColumn<qint64>("frequency"); // -1: none
+
+  QTest::addRow("no tab") << "купить слона"
+                          << "купить слона" << qint64(-1);
+  QTest::addRow("frequency") << "купить слона\t1234"
+                             << "купить слона" << qint64(1234);
+  QTest::addRow("blanks around the number") << "a\t 7 "
+                                            << "a" << qint64(7);
+  QTest::addRow("zero") << "a\t0"
+                        << "a" << qint64(0);
+  QTest::addRow("not a number: the tab stays in the phrase")
+      << "a\tmany"
+      << "a\tmany" << qint64(-1);
+  QTest::addRow("negative: no frequency") << "a\t-5"
+                                          << "a\t-5" << qint64(-1);
+  QTest::addRow("the last tab's number") << "a\tb\t6"
+                                         << "a\tb" << qint64(6);
+  QTest::addRow("a tab without a number") << "a\t"
+                                          << "a\t" << qint64(-1);
+  QTest::addRow("empty phrase with a frequency") << "\t9"
+                                                 << "" << qint64(9);
+}
+
+void TestClusters::phraseFrequencies() {
+  QFETCH(QString, line);
+  QFETCH(QString, phrase);
+  QFETCH(qint64, frequency);
+  QList<std::optional<qint64>> frequencies;
+  QCOMPARE(SplitPhraseFrequencies({line}, &frequencies), QStringList{phrase});
+  QCOMPARE(frequencies.size(), 1);
+  QCOMPARE(frequencies[0].value_or(-1), frequency);
+}
+
+void TestClusters::frequenciesStored() {
+  // A history of the version before frequencies gains their column; a run keeps
+  // them, in phrase order, and a run without any has none.
+  const QString path = dir.filePath(QStringLiteral("migrate.sqlite"));
+  {
+    THistoryStore store;
+    QVERIFY2(store.Open(path), qPrintable(store.LastError()));
+  }
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                QStringLiteral("older"));
+    db.setDatabaseName(path);
+    QVERIFY(db.open());
+    QSqlQuery q(db);
+    QVERIFY(q.exec(QStringLiteral("ALTER TABLE runs DROP COLUMN frequencies")));
+    QVERIFY(q.exec(QStringLiteral("PRAGMA user_version=1")));
+    q.finish();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("older"));
+
+  THistoryStore store;
+  QVERIFY2(store.Open(path), qPrintable(store.LastError()));
+  THistoryRunStart start;
+  start.started = QDateTime::currentDateTime();
+  start.phrases = QStringList{QStringLiteral("a"), QStringLiteral("b"),
+                              QStringLiteral("c")};
+  start.sources = {{QStringLiteral("Яндекс"), QStringLiteral("html")}};
+  start.yandexName = QStringLiteral("Яндекс");
+  start.settingsJson = QStringLiteral("{}");
+  start.frequencies = {std::nullopt, qint64(5'000'000'000), qint64(0)};
+  const auto withFrequencies = store.BeginRun(start);
+  QVERIFY2(withFrequencies, qPrintable(store.LastError()));
+  start.frequencies = {std::nullopt, std::nullopt, std::nullopt};
+  const auto without = store.BeginRun(start);
+  QVERIFY(without);
+  const auto a = store.Run(*withFrequencies);
+  QVERIFY(a);
+  QCOMPARE(a->frequencies,
+           (QList<std::optional<qint64>>{std::nullopt, qint64(5'000'000'000),
+                                         qint64(0)}));
+  QVERIFY(store.Run(*without)->frequencies.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestClusters)

@@ -14,6 +14,7 @@
 #include <QSysInfo>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <unistd.h>
@@ -55,6 +56,25 @@ QString JsonOf(const QList<QPair<QString, QString>>& pairs) {
     for (const auto& [name, value] : pairs)
         array.append(QJsonArray{name, value});
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+// NULL when no phrase has a frequency, so that a list without any costs nothing.
+QVariant JsonOf(const QList<std::optional<qint64>>& frequencies) {
+    if (std::none_of(frequencies.begin(), frequencies.end(), [](const auto& f) { return f.has_value(); }))
+        return QVariant();
+    QJsonArray array;
+    for (const std::optional<qint64>& f : frequencies)
+        array.append(f ? QJsonValue(*f) : QJsonValue());
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+QList<std::optional<qint64>> FrequenciesOf(const QVariant& json) {
+    QList<std::optional<qint64>> out;
+    if (json.isNull())
+        return out;
+    for (const QJsonValue& v : QJsonDocument::fromJson(json.toString().toUtf8()).array())
+        out.append(v.isDouble() ? std::optional<qint64>(v.toInteger()) : std::nullopt);
+    return out;
 }
 
 QList<QPair<QString, QString>> PairsOf(const QString& json) {
@@ -237,6 +257,10 @@ bool THistoryStore::Migrate() {
                 return false;
         }
     }
+    // Version 2: each phrase's frequency from the phrase list ("PHRASE<TAB>123"), a JSON array
+    // parallel to the phrases; NULL when the list gave none.
+    if (version < 2 && !Exec(QStringLiteral("ALTER TABLE runs ADD COLUMN frequencies TEXT")))
+        return false;
     if (!Exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion)))
         return false;
     if (!tx.Commit())
@@ -273,7 +297,7 @@ std::optional<qint64> THistoryStore::BeginRun(const THistoryRunStart& start) {
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
     q.prepare(
         QStringLiteral("INSERT INTO runs(started, finished, state, phrases, sources, yandex_name, settings, "
-                       "host, pid) VALUES(?, NULL, ?, ?, ?, ?, ?, ?, ?)"));
+                       "host, pid, frequencies) VALUES(?, NULL, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(MsecsOf(start.started));
     q.addBindValue(static_cast<int>(THistoryRunState::Running));
     q.addBindValue(JsonOf(start.phrases));
@@ -282,6 +306,7 @@ std::optional<qint64> THistoryStore::BeginRun(const THistoryRunStart& start) {
     q.addBindValue(start.settingsJson);
     q.addBindValue(QSysInfo::machineHostName());
     q.addBindValue(static_cast<qint64>(::getpid()));
+    q.addBindValue(JsonOf(start.frequencies));
     if (!q.exec()) {
         Fail(QStringLiteral("cannot write the history database \"%1\"").arg(filePath), Reason(q.lastError()));
         return std::nullopt;
@@ -370,7 +395,8 @@ std::optional<QList<THistoryRunInfo>> THistoryStore::ListRuns() {
     QSqlQuery q(db);
     if (!q.exec(
             QStringLiteral("SELECT id, started, finished, state, phrases, sources, yandex_name, settings, "
-                           "(SELECT COUNT(*) FROM log WHERE log.run_id = runs.id) FROM runs ORDER BY id"))) {
+                           "(SELECT COUNT(*) FROM log WHERE log.run_id = runs.id), frequencies FROM runs "
+                           "ORDER BY id"))) {
         Fail(what, Reason(q.lastError()));
         return std::nullopt;
     }
@@ -386,6 +412,7 @@ std::optional<QList<THistoryRunInfo>> THistoryStore::ListRuns() {
         info.yandexName = q.value(6).toString();
         info.settingsJson = q.value(7).toString();
         info.logCount = q.value(8).toInt();
+        info.frequencies = FrequenciesOf(q.value(9));
         runs << info;
     }
     q.finish();

@@ -9,5 +9,8 @@
 // EIniWriteError ("Unable to write to " + full path) when the file cannot be written.
 qint32 ReadSetting(const TIntSetting& setting);
 QString ReadSetting(const TTextSetting& setting);
+// An integer key's value as written, for a caller that must tell a bad value from an absent
+// one: the stored text, or the default in decimal when the key is absent.
+QString ReadSettingText(const TIntSetting& setting);
 void WriteSetting(const TIntSetting& setting, qint32 value);
 void WriteSetting(const TTextSetting& setting, const QString& value);
