@@ -5,6 +5,7 @@
 #include "collect/YandexParser.h"
 #include "platform/IniFile.h"
 #include "platform/TableModel.h"
+#include "results/ClusterRun.h"
 #include "results/CsvExport.h"
 #include "results/HistoryRecorder.h"
 #include "results/HistorySettings.h"
@@ -198,6 +199,9 @@ void TMainForm::BuildActions() {
     historyAction = new QAction(large(imgInfo), QStringLiteral("History"), this);
     historyAction->setObjectName(QStringLiteral("actHistory"));
     connect(historyAction, &QAction::triggered, this, &TMainForm::actHistoryExecute);
+    clustersAction = new QAction(large(imgInfo), QStringLiteral("Clusters"), this);
+    clustersAction->setObjectName(QStringLiteral("actClusters"));
+    connect(clustersAction, &QAction::triggered, this, &TMainForm::actClustersExecute);
     connect(startAction, &QAction::triggered, this, &TMainForm::actStartExecute);
     connect(optionsAction, &QAction::triggered, this, &TMainForm::actOptionsExecute);
     connect(exportAction, &QAction::triggered, this, &TMainForm::actExportExecute);
@@ -243,6 +247,7 @@ void TMainForm::BuildToolbar() {
                 [exportButton, info] { exportButton->setIcon(info); });
     }
     button(historyAction, QStringLiteral("dxbrlrgbtnHistory"));
+    button(clustersAction, QStringLiteral("dxbrlrgbtnClusters"));
     button(aboutAction, QStringLiteral("dxbrlrgbtnAbout"));
 }
 
@@ -394,6 +399,21 @@ void TMainForm::BindController() {
     connect(controller.get(), &TRunController::progressChanged, this, &TMainForm::OnProgressChanged);
 }
 
+void TMainForm::actClustersExecute() {
+    if (!controller || closing)
+        return;
+    if (!clustersForm) {
+        TRunController* run = controller.get();
+        clustersForm = new TClustersForm(
+            run->dxmdtMain(), [this] { return shownRun; },
+            [run](const QString& error) { run->AddLogRow(lmtError, error); }, this);
+        clustersForm->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    clustersForm->show();
+    clustersForm->raise();
+    clustersForm->activateWindow();
+}
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == mainStatusBar && event->type() == QEvent::Resize)
         FormResize();
@@ -413,13 +433,18 @@ void TMainForm::actStartExecute() {
     SplitPhraseText(phraseEdit->toPlainText().toUtf8(), lines);
     // The tabs name the phrases as the run will query them; the run strips the same control
     // characters again and logs that it did.
+    // A frequency after a tab is no part of the phrase.
     QStringList phrases = lines;
     StripControlCharacters(phrases);
+    phrases = SplitPhraseFrequencies(phrases);
 
     SetPhraseTabs(phrases);
     // Tables emptied, Internet-zone value saved and set to 0, Start disabled, both
     // collection runs and the watcher started: the same run control as the batch mode.
     controller->Start(lines);
+    shownRun = {controller->Phrases(), controller->Frequencies(), controller->YParser()->Name()};
+    if (clustersForm)
+        clustersForm->Recompute();
 }
 
 void TMainForm::SetPhraseTabs(const QStringList& phrases) {
@@ -493,11 +518,17 @@ bool TMainForm::ShowStoredRun(qint64 runId) {
         return false;
     }
     cxgrdMainActiveTabChanged(phraseTabs->currentIndex());
+    shownRun = {run->phrases, run->frequencies, run->yandexName};
+    if (clustersForm)
+        clustersForm->Recompute();
     return true;
 }
 
 void TMainForm::OnRunningChanged(bool running) {
     startAction->setEnabled(!running);
+    // The clusters follow the run once its tops are all in.
+    if (!running && clustersForm)
+        clustersForm->Recompute();
 }
 
 void TMainForm::OnProgressChanged(int position, int maximum) {
@@ -556,6 +587,8 @@ void TMainForm::actOptionsExecute() {
     }
     TOptionsForm form(this, controller->Options(), *controller->GParser(), *yandex, controller->Pool());
     form.exec();
+    if (clustersForm)
+        clustersForm->Reload();
 }
 
 void TMainForm::actAboutExecute() {
@@ -588,9 +621,19 @@ QString TMainForm::ExportTo(const QString& chosenFileName) {
             QStringList phrases;
             for (int tab = 1; tab < phraseTabs->count(); ++tab)
                 phrases.append(phraseTabs->tabData(tab).toString());
+            // The sheet "Clusters" only on valid settings; a bad key is named in the log.
+            QStringList errors;
+            const std::optional<TClusterSettings> settings = ReadClusterSettings(errors);
+            for (const QString& error : errors)
+                controller->AddLogRow(lmtError, error);
+            QList<TClusterRow> clusters;
+            if (settings)
+                clusters = ClusterRowsOfRun(controller->dxmdtMain(), shownRun.phrases, shownRun.frequencies,
+                                            shownRun.yandexName, *settings);
             ExportWorkbook(controller->dxmdtMain(), phrases,
                            phraseTabs->tabData(phraseTabs->currentIndex()).toString(),
-                           controller->YParser()->Name(), chosenFileName, resultsModel->GroupByContent());
+                           controller->YParser()->Name(), chosenFileName, resultsModel->GroupByContent(),
+                           settings ? &clusters : nullptr);
             return chosenFileName;
         }
         return ExportCsv(controller->dxmdtMain(), resultsModel->Averages(), controller->YParser()->Name(),
@@ -649,6 +692,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     closing = true;
+    // The Clusters window reads the controller's table: it goes first.
+    delete clustersForm;
     // Stops every task while still serving their hand-overs, and puts the Internet-zone value
     // back if a run was going; only then go the settings, the parsers, the tables and locks.
     controller->Shutdown();

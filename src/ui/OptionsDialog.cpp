@@ -5,6 +5,7 @@
 #include "collect/YandexParser.h"
 #include "platform/IniFile.h"
 #include "settings/TOptions.h"
+#include "ui/ClusterSettingsBox.h"
 #include "ui/SourceFields.h"
 #include "ui/TickTrackBar.h"
 
@@ -206,6 +207,8 @@ void TOptionsForm::BuildControls() {
     settings->addWidget(grpYandex);
     column->addWidget(pnlSettings);
     column->addWidget(grpSource, 1);
+    clusterBox = new TClusterSettingsBox;
+    column->addWidget(clusterBox);
     column->addWidget(pnlButton);
 
     connect(threadCountBar, &TTickTrackBar::PositionChanged, this, &TOptionsForm::edtGDomainPropertiesChange);
@@ -216,6 +219,7 @@ void TOptionsForm::BuildControls() {
     for (TSourceFields* fields : {googleSourceFields, yandexSourceFields})
         if (fields)
             connect(fields, &TSourceFields::Changed, this, &TOptionsForm::edtGDomainPropertiesChange);
+    connect(clusterBox, &TClusterSettingsBox::changed, this, &TOptionsForm::edtGDomainPropertiesChange);
     connect(saveButton, &QPushButton::clicked, this, &TOptionsForm::btnSaveClick);
     connect(closeButton, &QPushButton::clicked, this, &TOptionsForm::btnCloseClick);
 
@@ -234,6 +238,7 @@ void TOptionsForm::FormCreate() {
     if (googleSourceFields)
         googleSourceFields->SetParams(googleSources->SourceParams());
     yandexSourceFields->SetParams(yandex.SourceParams());
+    clusterBox->Load();
     // Filling the controls ran the change handler; nothing has been changed yet.
     saveButton->setEnabled(false);
 }
@@ -264,6 +269,8 @@ void TOptionsForm::btnSaveClick() {
         yandex.SetRegCode(regionSpin->value());
         yandex.SetSourceParams(yandexSourceFields->Params());
         yandex.SaveParam();
+
+        clusterBox->Save();
 
         // Saved secrets are not left on show.
         for (TSourceFields* fields : {googleSourceFields, yandexSourceFields})
