@@ -3,22 +3,29 @@
 // window's Clusters following a run. Set PK_SCREENSHOT to a file name to write the README's
 // picture there (docs/clusters-window.png); without it the picture only goes to a temporary
 // folder.
+#include "collect/GoogleParser.h"
+#include "collect/YandexParser.h"
 #include "platform/MemTable.h"
+#include "platform/ThreadPool.h"
 #include "results/ResultFields.h"
 #include "results/RunController.h"
+#include "settings/TOptions.h"
 #include "support/TempConfig.h"
 #include "support/TestEngines.h"
 #include "ui/ClusterSettingsBox.h"
 #include "ui/ClustersWindow.h"
 #include "ui/DataModule.h"
 #include "ui/MainWindow.h"
+#include "ui/OptionsDialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -126,6 +133,7 @@ private slots:
     }
     void treeFollowsSettings();
     void mainWindowFollowsRun();
+    void optionsDialogSavesClusters();
 };
 
 void TestClustersWindow::treeFollowsSettings() {
@@ -226,6 +234,36 @@ void TestClustersWindow::mainWindowFollowsRun() {
     QCOMPARE(log.TextValue(rowsBefore, log.FieldByName(QStringLiteral("Message"))),
              QStringLiteral("[Clusters] Mode=fuzzy is not allowed: Mode takes soft or hard"));
     QVERIFY(form.close());
+}
+
+void TestClustersWindow::optionsDialogSavesClusters() {
+    // The Options dialog shows [Clusters] as the file has it and writes it with its Save.
+    TempConfig config;
+    config.write("[Clusters]\nDepth=8\nEngine=both\nMode=hard\nExcludeDomains=a.ru, b.ru\n");
+    ThreadPool pool;
+    TOptions options(&pool);
+    TGParser google(nullptr);
+    TYParser yandex(nullptr);
+    TOptionsForm form(nullptr, options, google, yandex, pool);
+    auto* box = form.findChild<TClusterSettingsBox*>(QStringLiteral("grpClusters"));
+    QVERIFY(box);
+    const TClusterSettings shown = box->Settings();
+    QCOMPARE(shown.depth, 8);
+    QCOMPARE(shown.engine, TClusterEngine::Both);
+    QCOMPARE(shown.mode, TClusterMode::Hard);
+    QCOMPARE(shown.excludeDomains, QStringList({QStringLiteral("a.ru"), QStringLiteral("b.ru")}));
+    auto* save = form.findChild<QPushButton*>(QStringLiteral("btnSave"));
+    QVERIFY(!save->isEnabled());
+    // Strength cannot pass Depth.
+    auto* strength = form.findChild<QSpinBox*>(QStringLiteral("edtClusterStrength"));
+    strength->setValue(9);
+    QCOMPARE(strength->value(), 8);
+    QVERIFY(save->isEnabled());
+    save->click();
+    const QByteArray written = config.read();
+    QVERIFY2(written.contains("Strength=8") && written.contains("Engine=both") &&
+                 written.contains("Mode=hard") && written.contains("ExcludeDomains=a.ru,b.ru"),
+             written.constData());
 }
 
 QTEST_MAIN(TestClustersWindow)

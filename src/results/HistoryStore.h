@@ -27,8 +27,9 @@ struct THistoryRunStart {
     QList<QPair<QString, QString>> sources;
     QString yandexName;   // the Yandex parser's name, which the export's averages need
     QString settingsJson; // a snapshot of the settings, without any secret
-    // Per phrase its frequency from the phrase line, none where it had none.
-    QList<std::optional<qint64>> frequencies;
+    // Per phrase its frequency from the phrase line, none where it had none. Last and
+    // defaulted, so a start written without it stays complete.
+    QList<std::optional<qint64>> frequencies = {};
 };
 
 // One line of the run list.

@@ -4,7 +4,8 @@
 #include "settings/Settings.h"
 
 #include <QComboBox>
-#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -28,14 +29,23 @@ TClusterSettingsBox::TClusterSettingsBox(QWidget* parent) : QGroupBox(QStringLit
     excludeEdit->setObjectName(QStringLiteral("edtClusterExclude"));
     excludeEdit->setPlaceholderText(QStringLiteral("wikipedia.org, youtube.com"));
 
-    auto* form = new QFormLayout(this);
-    form->setContentsMargins(6, 4, 6, 4);
-    form->setVerticalSpacing(3);
-    form->addRow(QStringLiteral("Depth"), depthSpin);
-    form->addRow(QStringLiteral("Strength"), strengthSpin);
-    form->addRow(QStringLiteral("Engine"), engineCombo);
-    form->addRow(QStringLiteral("Mode"), modeCombo);
-    form->addRow(QStringLiteral("Exclude domains"), excludeEdit);
+    // Three rows, so that the box fits under the Options dialog's other groups.
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 4, 8, 6);
+    grid->setVerticalSpacing(4);
+    const auto add = [grid](int row, int column, const QString& caption, QWidget* control, int span = 1) {
+        auto* label = new QLabel(caption);
+        label->setBuddy(control);
+        grid->addWidget(label, row, column);
+        grid->addWidget(control, row, column + 1, 1, span);
+    };
+    add(0, 0, QStringLiteral("Depth :"), depthSpin);
+    add(0, 2, QStringLiteral("Strength :"), strengthSpin);
+    add(1, 0, QStringLiteral("Engine :"), engineCombo);
+    add(1, 2, QStringLiteral("Mode :"), modeCombo);
+    add(2, 0, QStringLiteral("Exclude :"), excludeEdit, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
 
     const auto edited = [this] {
         if (!filling)

@@ -29,7 +29,9 @@ constexpr int kClientWidth = 330;
 // The general and engine settings take the height they had when the dialog held nothing else
 // (319 pixels with the buttons), so every one keeps its place; the result sources come below.
 constexpr int kSettingsHeight = 319 - 6 - 8 - 3 * 4 - 25 + 2 * 4;
-constexpr int kClientHeight = 319 + 232;
+// The [Clusters] group adds its own height below the result sources.
+constexpr int kClustersHeight = 104;
+constexpr int kClientHeight = 319 + 232 + kClustersHeight + 4;
 
 QLabel* AddRow(QGridLayout* grid, const QString& caption, QWidget* control) {
     const int row = grid->rowCount();
@@ -208,6 +210,7 @@ void TOptionsForm::BuildControls() {
     column->addWidget(pnlSettings);
     column->addWidget(grpSource, 1);
     clusterBox = new TClusterSettingsBox;
+    clusterBox->setFixedHeight(kClustersHeight);
     column->addWidget(clusterBox);
     column->addWidget(pnlButton);
 
