@@ -641,10 +641,12 @@ void TestBatchMode::workbookAndChart() {
 
     QString error;
     const QList<TXlsxSheet> sheets = ReadXlsx(book, &error);
-    QVERIFY2(sheets.size() == 3, qPrintable(error));
+    // The phrase clusters' sheet comes last.
+    QVERIFY2(sheets.size() == 4, qPrintable(error));
     QCOMPARE(sheets[0].name, QStringLiteral("All"));
     QCOMPARE(sheets[1].name, QStringLiteral("alpha"));
     QCOMPARE(sheets[2].name, QStringLiteral("б_2"));
+    QCOMPARE(sheets[3].name, QStringLiteral("Clusters"));
     QCOMPARE(sheets[0].rowCount, 1 + 20 + 3);
     for (const int s : {1, 2}) {
         QCOMPARE(sheets[s].rowCount, 1 + 10 + 3);

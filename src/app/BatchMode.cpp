@@ -7,6 +7,7 @@
 #include "collect/YandexParser.h"
 #include "platform/LogData.h"
 #include "results/Averages.h"
+#include "results/ClusterRun.h"
 #include "results/CsvExport.h"
 #include "results/CsvExportTarget.h"
 #include "results/HistoryRecorder.h"
@@ -39,7 +40,8 @@ QString OneLine(QString text) {
 // Everything that can be checked before a run that may take long: a mistake found only at
 // the export would throw the whole run away. Returns kBatchCompleted when all is well, else
 // the exit status, the message printed.
-int CheckRequest(const TBatchRequest& request, QStringList& phrases) {
+int CheckRequest(const TBatchRequest& request, QStringList& phrases,
+                 std::optional<TClusterSettings>& clusterSettings) {
     QFile file(request.phrasesFile);
     if (!QFileInfo(request.phrasesFile).isFile() || !file.open(QIODevice::ReadOnly)) {
         PrintError(QStringLiteral("cannot read the phrase file \"%1\": %2")
@@ -52,17 +54,29 @@ int CheckRequest(const TBatchRequest& request, QStringList& phrases) {
         PrintError(QStringLiteral("the phrase file \"%1\" is not UTF-8 text").arg(request.phrasesFile));
         return kBatchBadArguments;
     }
-    // The tab names a phrase as the run queries it, without control characters.
+    // The tab names a phrase as the run queries it, without control characters or frequency.
     QStringList queried = phrases;
     StripControlCharacters(queried);
+    queried = SplitPhraseFrequencies(queried);
     if (request.tab && *request.tab != kAllTabCaption && !queried.contains(*request.tab)) {
         PrintError(QStringLiteral("no phrase of \"%1\" reads \"%2\", so there is no such tab")
                        .arg(request.phrasesFile, *request.tab));
         return kBatchBadArguments;
     }
+    // The clusters are computed only on valid settings: a guess would give other clusters.
+    if (!request.clusterFile.isEmpty() || IsWorkbookFileName(request.exportFile)) {
+        QStringList errors;
+        clusterSettings = ReadClusterSettings(errors);
+        for (const QString& error : errors)
+            PrintError(error);
+        if (!clusterSettings)
+            return kBatchBadArguments;
+    }
     QStringList targets;
     if (!request.exportFile.isEmpty())
         targets.append(CsvFileName(request.exportFile));
+    if (!request.clusterFile.isEmpty())
+        targets.append(CsvFileName(request.clusterFile));
     if (!request.chartFile.isEmpty())
         targets.append(request.chartFile);
     for (const QString& name : targets) {
@@ -76,6 +90,8 @@ int CheckRequest(const TBatchRequest& request, QStringList& phrases) {
     try {
         if (!request.exportFile.isEmpty())
             CheckCsvExportTarget(request.exportFile);
+        if (!request.clusterFile.isEmpty())
+            CheckCsvExportTarget(request.clusterFile);
     } catch (const ECsvExportError& e) {
         PrintError(e.Message());
         return kBatchExportFailed;
@@ -96,7 +112,8 @@ QString LogRowLine(const TMemTable& logTable, int row) {
 
 int RunBatchMode(const TBatchRequest& request) {
     QStringList phrases;
-    if (const int status = CheckRequest(request, phrases); status != kBatchCompleted)
+    std::optional<TClusterSettings> clusterSettings;
+    if (const int status = CheckRequest(request, phrases, clusterSettings); status != kBatchCompleted)
         return status;
 
     TRunController controller([](IParserHost* host) { return std::make_unique<TGParser>(host); },
@@ -132,13 +149,18 @@ int RunBatchMode(const TBatchRequest& request) {
 
     TMemTable& table = controller.MainTable();
     const QString tab = request.tab.value_or(kAllTabCaption.toString());
+    QList<TClusterRow> clusters;
+    if (clusterSettings)
+        clusters = ClusterRowsOfRun(table, controller.Phrases(), controller.Frequencies(),
+                                    controller.YParser()->Name(), *clusterSettings);
     if (!request.exportFile.isEmpty()) {
         try {
             QString written;
             int rows = 0;
             if (IsWorkbookFileName(request.exportFile)) {
                 // Every tab has its sheet; the requested one opens first.
-                ExportWorkbook(table, phrases, tab, controller.YParser()->Name(), request.exportFile);
+                ExportWorkbook(table, controller.Phrases(), tab, controller.YParser()->Name(),
+                               request.exportFile, false, &clusters);
                 written = request.exportFile;
                 rows = table.RecordCount();
             } else {
@@ -154,6 +176,19 @@ int RunBatchMode(const TBatchRequest& request) {
             PrintError(e.Message());
             return kBatchExportFailed;
         } catch (const EWorkbookExportError& e) {
+            PrintError(e.Message());
+            return kBatchExportFailed;
+        }
+    }
+    if (!request.clusterFile.isEmpty()) {
+        try {
+            const QString written = ExportClusters(clusters, request.clusterFile);
+            std::fputs(QStringLiteral("pellova-kwendari: %1 phrases in clusters written to \"%2\"\n")
+                           .arg(QString::number(clusters.size()), written)
+                           .toUtf8()
+                           .constData(),
+                       stdout);
+        } catch (const ECsvExportError& e) {
             PrintError(e.Message());
             return kBatchExportFailed;
         }

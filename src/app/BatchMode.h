@@ -23,6 +23,7 @@ struct TBatchRequest {
     QString measure;            // the chart's count; empty: plaintext_words
     TChartWriter writeChart;    // needed when chartFile is set
     bool keepHistory = true;    // false: --no-history
+    QString clusterFile;        // --cluster: the phrase clusters as CSV; empty: none
 };
 
 // Exit codes of the batch mode.
@@ -32,9 +33,11 @@ inline constexpr int kBatchBadArguments = 2;
 
 // Runs both engines over the phrases of the file with the same run control as the window,
 // prints every log row to standard error as it arrives, waits until both have completed and
-// exports the requested tab. The run is kept in the history database unless the request or
-// the settings say otherwise; a history that fails costs the run nothing. Needs a QCoreApplication and the
-// settings file chosen already. Problems are reported on standard error; returns one of the exit codes above.
+// exports the requested tab, and with a cluster file the phrase clusters by today's [Clusters]
+// settings (a workbook gets their sheet too); bad [Clusters] values end it before the run. The run is kept in
+// the history database unless the request or the settings say otherwise; a history that fails costs the run
+// nothing. Needs a QCoreApplication and the settings file chosen already. Problems are reported on standard
+// error; returns one of the exit codes above.
 int RunBatchMode(const TBatchRequest& request);
 
 // One log row as a single line of four tab-separated fields: time, "Info", "Warning" or "Error",

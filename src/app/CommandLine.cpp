@@ -20,6 +20,7 @@ const QString kNoHistory = QStringLiteral("--no-history");
 const QString kHistory = QStringLiteral("--history");
 const QString kRun = QStringLiteral("--run");
 const QString kCompare = QStringLiteral("--compare");
+const QString kCluster = QStringLiteral("--cluster");
 
 bool IsHelp(const QString& arg) {
     return arg == u"--help" || arg == u"-h";
@@ -31,7 +32,7 @@ bool IsVersion(const QString& arg) {
 
 bool IsValueOption(const QString& name) {
     return name == kBatch || name == kExport || name == kTab || name == kAnalyze || name == kConfig ||
-           name == kChart || name == kMeasure || name == kRun;
+           name == kChart || name == kMeasure || name == kRun || name == kCluster;
 }
 
 bool IsFlagOption(const QString& name) {
@@ -133,6 +134,7 @@ TCommandLine ParseCommandLine(const QStringList& args) {
         result.tab = values.value(kTab);
     result.analyzeFile = values.value(kAnalyze);
     result.chartFile = values.value(kChart);
+    result.clusterFile = values.value(kCluster);
     result.measure = values.value(kMeasure);
     result.configFile = values.value(kConfig);
     if (help || version) {
@@ -157,10 +159,14 @@ TCommandLine ParseCommandLine(const QStringList& args) {
     if (int(batch) + int(analyze) + int(history) + int(storedRun) + int(compare) > 1)
         result.error =
             QStringLiteral("--batch, --analyze, --history, --run and --compare cannot be combined");
-    else if (batch && !values.contains(kExport) && !values.contains(kChart))
-        result.error = QStringLiteral("--batch needs --export OUT.csv or --chart OUT.png");
-    else if ((storedRun || compare) && !values.contains(kExport))
-        result.error = QStringLiteral("%1 needs --export OUT.csv").arg(storedRun ? kRun : kCompare);
+    else if (batch && !values.contains(kExport) && !values.contains(kChart) && !values.contains(kCluster))
+        result.error = QStringLiteral("--batch needs --export OUT.csv, --chart OUT.png or --cluster OUT.csv");
+    else if (storedRun && !values.contains(kExport) && !values.contains(kCluster))
+        result.error = QStringLiteral("--run needs --export OUT.csv or --cluster OUT.csv");
+    else if (compare && !values.contains(kExport))
+        result.error = QStringLiteral("--compare needs --export OUT.csv");
+    else if (!batch && !storedRun && values.contains(kCluster))
+        result.error = QStringLiteral("--cluster belongs to --batch or --run");
     else if (!batch && !storedRun && !compare && values.contains(kExport))
         result.error = QStringLiteral("--export belongs to --batch, --run or --compare");
     else if (!batch && !storedRun && values.contains(kTab))
@@ -181,6 +187,7 @@ TCommandLine ParseCommandLine(const QStringList& args) {
     else if ((batch && result.phrasesFile.isEmpty()) || (analyze && result.analyzeFile.isEmpty()) ||
              (values.contains(kExport) && result.exportFile.isEmpty()) ||
              (values.contains(kChart) && result.chartFile.isEmpty()) ||
+             (values.contains(kCluster) && result.clusterFile.isEmpty()) ||
              (values.contains(kConfig) && result.configFile.isEmpty()))
         result.error = QStringLiteral("an empty file name was given");
     return result;
@@ -191,11 +198,12 @@ QString UsageText() {
         "Usage:\n"
         "  pellova-kwendari [--config FILE] [Qt options: -platform NAME, -style NAME...]\n"
         "  pellova-kwendari --batch PHRASES.txt --export OUT.csv [--tab PHRASE] [--no-history]\n"
-        "                   [--config FILE]\n"
+        "                   [--cluster CLUSTERS.csv] [--config FILE]\n"
         "  pellova-kwendari --batch PHRASES.txt [--export OUT.xlsx] --chart OUT.png [--measure COUNT]\n"
         "                   [--tab PHRASE] [--config FILE]\n"
         "  pellova-kwendari --history [--config FILE]\n"
         "  pellova-kwendari --run ID --export OUT.csv [--tab PHRASE] [--config FILE]\n"
+        "  pellova-kwendari --run ID --cluster CLUSTERS.csv [--config FILE]\n"
         "  pellova-kwendari --compare A B --export OUT.csv [--config FILE]\n"
         "  pellova-kwendari --analyze TEXT.txt [--config FILE]\n"
         "  pellova-kwendari --help | --version\n"
@@ -204,7 +212,8 @@ QString UsageText() {
         "\n"
         "Batch mode runs a whole collection without a window or a display: it asks Google and\n"
         "Yandex for every line of PHRASES.txt (UTF-8, one phrase per line; an empty line is a\n"
-        "phrase too), measures every result page, waits until both engines have finished and\n"
+        "phrase too; a tab and a number after a phrase give its frequency), measures every result page, "
+        "waits until both engines have finished and\n"
         "writes the \"All\" tab, or with --tab the tab of one phrase, to OUT.csv (\".csv\" is\n"
         "added to a name without a dot). Every event log row goes to standard error as one line\n"
         "of four tab-separated fields: time, Info or Error, message, exception.\n"
@@ -225,12 +234,16 @@ QString UsageText() {
         "  --config FILE         the settings file (default: config.ini beside the program if\n"
         "                        there is one, else ~/.config/pellova-kwendari/config.ini)\n"
         "  --no-history          do not keep this run in the history database\n"
+        "  --cluster OUT.csv     also write the phrases grouped by the results they share, by\n"
+        "                        the [Clusters] settings: cluster;head;keyword;common;engine\n"
+        "                        (a workbook export gets the sheet \"Clusters\" too)\n"
         "\n"
         "Every run is kept in the history database ([History] Database of the settings; by\n"
         "default history.sqlite in the user's data folder; [History] Enabled=0 keeps none).\n"
         "  --history             list the stored runs, one line each, oldest first: id, start,\n"
         "                        state, phrases, results per engine, log rows\n"
-        "  --run ID              export stored run ID as the window would (with --export)\n"
+        "  --run ID              export stored run ID as the window would (with --export),\n"
+        "                        or its phrase clusters by today's settings (with --cluster)\n"
         "  --compare A B         compare stored run A with the newer run B: each URL's\n"
         "                        position in both and the change of its measures (with\n"
         "                        --export)\n"

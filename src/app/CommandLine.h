@@ -15,6 +15,7 @@ struct TCommandLine {
     // --tab; none means the "All" tab. An empty phrase has a tab of its own, so "" is a
     // phrase tab like any other.
     std::optional<QString> tab;
+    QString clusterFile;    // --cluster: the phrase clusters as CSV
     QString chartFile;      // --chart: a picture of the tab's chart, PNG or SVG by its extension
     QString measure;        // --measure: the chart's count field; empty means plaintext_words
     QString analyzeFile;    // --analyze

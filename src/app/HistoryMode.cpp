@@ -2,6 +2,7 @@
 
 #include "app/BatchMode.h"
 #include "results/Averages.h"
+#include "results/ClusterRun.h"
 #include "results/CsvExport.h"
 #include "results/CsvFormulaGuard.h"
 #include "results/HistorySettings.h"
@@ -82,7 +83,17 @@ int RunHistoryList() {
     return kBatchCompleted;
 }
 
-int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional<QString>& tab) {
+int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional<QString>& tab,
+                    const QString& clusterFile) {
+    std::optional<TClusterSettings> clusterSettings;
+    if (!clusterFile.isEmpty()) {
+        QStringList errors;
+        clusterSettings = ReadClusterSettings(errors);
+        for (const QString& error : errors)
+            PrintError(error);
+        if (!clusterSettings)
+            return kBatchBadArguments;
+    }
     THistoryStore store;
     if (!OpenStore(store))
         return kBatchExportFailed;
@@ -94,12 +105,21 @@ int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional
             QStringLiteral("run %1 has no phrase \"%2\", so there is no such tab").arg(runId).arg(*tab));
         return kBatchBadArguments;
     }
-    ApplyTabFilter(run.mainTable, tab.value_or(kAllTabCaption.toString()));
     try {
-        const QString written =
-            ExportCsv(run.mainTable, ComputeAverages(run.mainTable), run.info.yandexName, exportFile);
-        Print(QStringLiteral("pellova-kwendari: %1 rows written to \"%2\"\n")
-                  .arg(QString::number(run.mainTable.VisibleCount()), written));
+        if (!exportFile.isEmpty()) {
+            ApplyTabFilter(run.mainTable, tab.value_or(kAllTabCaption.toString()));
+            const QString written =
+                ExportCsv(run.mainTable, ComputeAverages(run.mainTable), run.info.yandexName, exportFile);
+            Print(QStringLiteral("pellova-kwendari: %1 rows written to \"%2\"\n")
+                      .arg(QString::number(run.mainTable.VisibleCount()), written));
+        }
+        if (clusterSettings) {
+            const QList<TClusterRow> rows = ClusterRowsOfRun(
+                run.mainTable, run.info.phrases, run.info.frequencies, run.info.yandexName, *clusterSettings);
+            const QString written = ExportClusters(rows, clusterFile);
+            Print(QStringLiteral("pellova-kwendari: %1 phrases in clusters written to \"%2\"\n")
+                      .arg(QString::number(rows.size()), written));
+        }
     } catch (const ECsvExportError& e) {
         PrintError(e.Message());
         return kBatchExportFailed;

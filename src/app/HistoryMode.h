@@ -12,8 +12,11 @@
 
 // pellova-kwendari --history: one line per run, oldest first, beginning with the run's id.
 int RunHistoryList();
-// pellova-kwendari --run ID --export OUT.csv [--tab PHRASE]
-int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional<QString>& tab);
+// pellova-kwendari --run ID [--export OUT.csv [--tab PHRASE]] [--cluster CLUSTERS.csv]: either
+// file may be left out (not both). The clusters follow today's [Clusters] settings; a bad
+// value there is a wrong argument (2), checked before anything is written.
+int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional<QString>& tab,
+                    const QString& clusterFile = QString());
 // pellova-kwendari --compare A B --export OUT.csv
 int RunCompareExport(qint64 runA, qint64 runB, const QString& exportFile);
 

@@ -24,6 +24,29 @@ bool SplitPhraseText(const QByteArray& bytes, QStringList& phrases) {
     return true;
 }
 
+QStringList SplitPhraseFrequencies(const QStringList& lines, QList<std::optional<qint64>>* frequencies) {
+    QStringList phrases;
+    phrases.reserve(lines.size());
+    if (frequencies)
+        frequencies->clear();
+    for (const QString& line : lines) {
+        std::optional<qint64> frequency;
+        qsizetype cut = line.size();
+        if (const qsizetype tab = line.lastIndexOf(u'\t'); tab >= 0) {
+            bool ok = false;
+            const qint64 value = QStringView(line).mid(tab + 1).trimmed().toLongLong(&ok);
+            if (ok && value >= 0) {
+                frequency = value;
+                cut = tab;
+            }
+        }
+        phrases << line.left(cut);
+        if (frequencies)
+            frequencies->append(frequency);
+    }
+    return phrases;
+}
+
 qsizetype StripControlCharacters(QStringList& phrases) {
     const auto isControl = [](QChar c) {
         const char16_t u = c.unicode();

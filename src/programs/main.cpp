@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
 
     if (cmd.mode == TCommandLine::TMode::Batch) {
         const TBatchRequest request{cmd.phrasesFile, cmd.exportFile, cmd.tab, cmd.chartFile, cmd.measure, {},
-                                    !cmd.noHistory};
+                                    !cmd.noHistory,  cmd.clusterFile};
 #ifdef PK_WITH_BROWSER
         if (BatchNeedsBrowser())
             return RunBatchWithBrowser(argc, argv, request);
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     }
     if (cmd.mode == TCommandLine::TMode::StoredRun) {
         QCoreApplication app(argc, argv);
-        return RunStoredExport(cmd.runId, cmd.exportFile, cmd.tab);
+        return RunStoredExport(cmd.runId, cmd.exportFile, cmd.tab, cmd.clusterFile);
     }
     if (cmd.mode == TCommandLine::TMode::Compare) {
         QCoreApplication app(argc, argv);

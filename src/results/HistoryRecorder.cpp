@@ -87,6 +87,7 @@ void THistoryRecorder::BeginRun() {
     THistoryRunStart start;
     start.started = QDateTime::currentDateTime();
     start.phrases = controller.Phrases();
+    start.frequencies = controller.Frequencies();
     for (const TParser* parser : {controller.YParser(), controller.GParser()})
         start.sources.append({parser->Name(), SourceOf(parser)});
     start.yandexName = controller.YParser()->Name();

@@ -15,6 +15,7 @@
 #include <QSysInfo>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <unistd.h>
@@ -56,6 +57,25 @@ QString JsonOf(const QList<QPair<QString, QString>>& pairs) {
     for (const auto& [name, value] : pairs)
         array.append(QJsonArray{name, value});
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+// NULL when no phrase has a frequency, so that a list without any costs nothing.
+QVariant JsonOf(const QList<std::optional<qint64>>& frequencies) {
+    if (std::none_of(frequencies.begin(), frequencies.end(), [](const auto& f) { return f.has_value(); }))
+        return QVariant();
+    QJsonArray array;
+    for (const std::optional<qint64>& f : frequencies)
+        array.append(f ? QJsonValue(*f) : QJsonValue());
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+QList<std::optional<qint64>> FrequenciesOf(const QVariant& json) {
+    QList<std::optional<qint64>> out;
+    if (json.isNull())
+        return out;
+    for (const QJsonValue& v : QJsonDocument::fromJson(json.toString().toUtf8()).array())
+        out.append(v.isDouble() ? std::optional<qint64>(v.toInteger()) : std::nullopt);
+    return out;
 }
 
 QList<QPair<QString, QString>> PairsOf(const QString& json) {
@@ -255,6 +275,10 @@ bool THistoryStore::Migrate() {
                 return false;
         }
     }
+    // Version 2: each phrase's frequency from the phrase list ("PHRASE<TAB>123"), a JSON array
+    // parallel to the phrases; NULL when the list gave none.
+    if (version < 2 && !Exec(QStringLiteral("ALTER TABLE runs ADD COLUMN frequencies TEXT")))
+        return false;
     if (!Exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion)))
         return false;
     if (!tx.Commit())
@@ -290,7 +314,7 @@ std::optional<qint64> THistoryStore::BeginRun(const THistoryRunStart& start) {
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
     q.prepare(
         QStringLiteral("INSERT INTO runs(started, finished, state, phrases, sources, yandex_name, settings, "
-                       "host, pid) VALUES(?, NULL, ?, ?, ?, ?, ?, ?, ?)"));
+                       "host, pid, frequencies) VALUES(?, NULL, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(MsecsOf(start.started));
     q.addBindValue(static_cast<int>(THistoryRunState::Running));
     q.addBindValue(JsonOf(start.phrases));
@@ -299,6 +323,7 @@ std::optional<qint64> THistoryStore::BeginRun(const THistoryRunStart& start) {
     q.addBindValue(start.settingsJson);
     q.addBindValue(QSysInfo::machineHostName());
     q.addBindValue(static_cast<qint64>(::getpid()));
+    q.addBindValue(JsonOf(start.frequencies));
     if (!q.exec()) {
         Fail(TAccess::Write, Reason(q.lastError()));
         return std::nullopt;
@@ -405,12 +430,12 @@ std::optional<QList<THistoryRunInfo>> THistoryStore::ReadRuns(std::optional<qint
     constexpr int kId = 0, kStarted = 1, kFinished = 2, kState = 3, kPhrases = 4, kSources = 5,
                   kYandexName = 6, kSettings = 7, kLogCount = 8;
     QSqlQuery q(db);
-    constexpr int kFirstError = 9;
+    constexpr int kFirstError = 9, kFrequencies = 10;
     q.prepare(QStringLiteral("SELECT id, started, finished, state, phrases, sources, yandex_name, settings, "
                              "(SELECT COUNT(*) FROM log WHERE log.run_id = runs.id), "
                              "(SELECT message || CASE WHEN COALESCE(exception, '') = '' THEN '' "
                              "ELSE ': ' || exception END FROM log WHERE log.run_id = runs.id AND type = %1 "
-                             "ORDER BY id LIMIT 1) FROM runs%2 ORDER BY id")
+                             "ORDER BY id LIMIT 1), frequencies FROM runs%2 ORDER BY id")
                   .arg(int(lmtError))
                   .arg(runId ? QStringLiteral(" WHERE id = ?") : QString()));
     if (runId)
@@ -432,6 +457,7 @@ std::optional<QList<THistoryRunInfo>> THistoryStore::ReadRuns(std::optional<qint
         info.settingsJson = q.value(kSettings).toString();
         info.logCount = q.value(kLogCount).toInt();
         info.firstError = q.value(kFirstError).toString();
+        info.frequencies = FrequenciesOf(q.value(kFrequencies));
         runs << info;
     }
     q.finish();

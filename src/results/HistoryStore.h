@@ -28,6 +28,9 @@ struct THistoryRunStart {
     QList<QPair<QString, QString>> sources;
     QString yandexName;   // the Yandex parser's name, which the export's averages need
     QString settingsJson; // a snapshot of the settings, without any secret
+    // Per phrase its frequency from the phrase line, none where it had none. Last and
+    // defaulted, so a start written without it stays complete.
+    QList<std::optional<qint64>> frequencies = {};
 };
 
 // One line of the run list.
@@ -37,6 +40,7 @@ struct THistoryRunInfo {
     QDateTime finished; // invalid while running or when the program died
     THistoryRunState state = THistoryRunState::Running;
     QStringList phrases;
+    QList<std::optional<qint64>> frequencies; // empty for runs stored before frequencies were kept
     QList<QPair<QString, QString>> sources;
     QString yandexName;
     QString settingsJson;
@@ -55,7 +59,7 @@ struct THistoryRunInfo {
 // LastError(); the caller decides whether to go on without history.
 class THistoryStore final {
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
     THistoryStore();
     ~THistoryStore();

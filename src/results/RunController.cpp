@@ -258,7 +258,7 @@ bool TRunController::Start(const QStringList& memoLines) {
     mainTable.SetFiltered(false);
     QStringList lines = memoLines;
     const qsizetype stripped = StripControlCharacters(lines);
-    keywords = std::make_unique<TKeywords>(lines);
+    keywords = std::make_unique<TKeywords>(SplitPhraseFrequencies(lines, &frequencies));
     tagTable.Close();
     tagTable.Open();
     tagTable.SetFiltered(true);

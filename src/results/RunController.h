@@ -82,8 +82,9 @@ public:
 
     // Starts a run over the memo lines (the window has rebuilt its phrase tabs already). C0
     // control characters other than tab are taken out of the phrases, with a log row saying
-    // how many phrases held them. Returns false, doing nothing, while a run is going or after
-    // Shutdown.
+    // how many phrases held them; a line's frequency after a tab is kept apart
+    // (SplitPhraseFrequencies), so the phrase queried is what stands before it. Returns false, doing nothing,
+    // while a run is going or after Shutdown.
     bool Start(const QStringList& memoLines);
     bool Running() const { return running; }
     // The user's stop: sets the run's stop flag (the engines query nothing more, fetches in
@@ -100,6 +101,9 @@ public:
     // Empties the three tables, as before the first run; false (nothing done) while a run is
     // going.
     bool ClearShownRun();
+    // GUI thread: adds a log row at once, for messages of the GUI thread's own (a hand-over
+    // from this thread would wait for itself while a worker holds LogLock).
+    void AddLogRow(TTypeLogMessage type, const QString& message) { StoreLogRow(TLogData(type, message)); }
     // True while a record or log hand-over is being handled further up the GUI thread's stack.
     bool InHandOver() const { return handOverDepth > 0; }
 
@@ -109,6 +113,8 @@ public:
 
     // The phrases of the latest run, as given to Start; empty before the first.
     QStringList Phrases() const;
+    // Their frequencies, one per phrase (none where a line gave none).
+    QList<std::optional<qint64>> Frequencies() const { return frequencies; }
 
     TParser* GParser() const { return gParser.get(); }
     TParser* YParser() const { return yParser.get(); }
@@ -156,6 +162,7 @@ private:
     TOnePermitLock logLock;
 
     std::unique_ptr<TKeywords> keywords; // the phrase list of the latest run
+    QList<std::optional<qint64>> frequencies;
     TTaskHandle checkingTask;
     std::optional<qint32> saved1A10;
     bool running = false;

@@ -143,6 +143,45 @@ private:
     lxw_error error = LXW_NO_ERROR;
 };
 
+// The sheet of the phrase clusters: small, so libxlsxwriter writes every cell itself.
+lxw_error WriteClusterSheet(lxw_worksheet* sheet, const TFormats& formats, const QList<TClusterRow>& rows) {
+    lxw_error error = LXW_NO_ERROR;
+    const auto check = [&error](lxw_error result) {
+        if (error == LXW_NO_ERROR)
+            error = result;
+    };
+    const QStringList names = ClusterColumnNames();
+    std::vector<double> widths(size_t(names.size()), 0);
+    for (const TClusterRow& r : rows) {
+        widths[1] = std::max(widths[1], double(r.head.size()));
+        widths[2] = std::max(widths[2], double(r.keyword.size()));
+    }
+    for (qsizetype c = 0; c < names.size(); ++c) {
+        const double width = std::clamp(std::max(widths[size_t(c)], double(names[c].size())) + 2.0,
+                                        kMinColumnWidth, kMaxColumnWidth);
+        check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), width, nullptr));
+    }
+    worksheet_freeze_panes(sheet, 1, 0);
+    check(worksheet_autofilter(sheet, 0, 0, lxw_row_t(rows.size()), lxw_col_t(names.size() - 1)));
+    for (qsizetype c = 0; c < names.size(); ++c)
+        check(worksheet_write_string(sheet, 0, lxw_col_t(c), names[c].toUtf8().constData(), formats.header));
+    // Texts are string cells, never formulas, whatever they start with.
+    const auto text = [&](lxw_row_t r, lxw_col_t c, const QString& t) {
+        if (!t.isEmpty())
+            check(worksheet_write_string(sheet, r, c, t.toUtf8().constData(), nullptr));
+    };
+    lxw_row_t r = 0;
+    for (const TClusterRow& row : rows) {
+        ++r;
+        check(worksheet_write_number(sheet, r, 0, row.cluster, nullptr));
+        text(r, 1, row.head);
+        text(r, 2, row.keyword);
+        check(worksheet_write_number(sheet, r, 3, row.common, nullptr));
+        text(r, 4, row.engine);
+    }
+    return error;
+}
+
 // A name beside the target that no other file has, for the package the library writes and
 // ours reads back.
 QString TemporaryNameFor(const QString& fileName) {
@@ -209,7 +248,8 @@ QStringList WorkbookSheetNames(const QStringList& captions) {
 }
 
 void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const QString& activeTab,
-                    const QString& yandexName, const QString& fileName, bool byContent) {
+                    const QString& yandexName, const QString& fileName, bool byContent,
+                    const QList<TClusterRow>* clusters) {
     if (fileName.isEmpty() || fileName.endsWith(u'/'))
         throw EWorkbookExportError(
             QStringLiteral("Cannot write the export: \"%1\" names no file").arg(fileName));
@@ -223,7 +263,10 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
     const auto removeTemporary = [&temporary] { QFile::remove(temporary); };
 
     const QStringList captions = QStringList{kAllTabCaption.toString()} + phraseTabs;
-    const QStringList sheetNames = WorkbookSheetNames(captions);
+    // The clusters' sheet comes last, after every sheet that AssembleWorkbook fills, and its
+    // name is made unique among the tabs' names like theirs.
+    const QStringList sheetNames =
+        WorkbookSheetNames(clusters ? captions + QStringList{QStringLiteral("Clusters")} : captions);
     lxw_error error = LXW_NO_ERROR;
     // libxlsxwriter writes the workbook's structure: the workbook part with the sheet names and
     // the active sheet, the styles, the relationships and content types, the document
@@ -261,6 +304,11 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
                     TSheetWriter(sheet, formats, mainTable)
                         .Write(rows, ExportAverageRows(AveragesOf(mainTable, rows, byContent), yandexName),
                                parts[static_cast<size_t>(i)]);
+            }
+            if (clusters && error == LXW_NO_ERROR) {
+                lxw_worksheet* sheet =
+                    workbook_add_worksheet(workbook.get(), sheetNames.last().toUtf8().constData());
+                error = sheet ? WriteClusterSheet(sheet, formats, *clusters) : LXW_ERROR_MEMORY_MALLOC_FAILED;
             }
             const lxw_error closed = workbook_close(workbook.release());
             if (error == LXW_NO_ERROR)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "results/Averages.h"
+#include "results/ClusterRun.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,8 @@ inline constexpr int kWorkbookMaxUrlsPerSheet = 65530;
 // the target and renamed over it when complete, so no half-written file stays behind. The
 // table's filter and current row are left as they were. Raises EWorkbookExportError.
 // With `byContent` (the view grouped by "Content") every sheet also has the averages lines of
-// the page-text sub-groups, as the CSV export then has.
+// the page-text sub-groups, as the CSV export then has. With `clusters` a last sheet
+// "Clusters" holds the phrase clusters, with the columns and rows of their CSV export.
 void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const QString& activeTab,
-                    const QString& yandexName, const QString& fileName, bool byContent = false);
+                    const QString& yandexName, const QString& fileName, bool byContent = false,
+                    const QList<TClusterRow>* clusters = nullptr);

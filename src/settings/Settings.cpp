@@ -32,6 +32,12 @@ QString ReadSetting(const TTextSetting& setting) {
         .ReadString(setting.section.toString(), setting.key.toString(), setting.defaultValue.toString());
 }
 
+QString ReadSettingText(const TIntSetting& setting) {
+    return TIniFile(ConfigFilePath())
+        .ReadString(setting.section.toString(), setting.key.toString(),
+                    QString::number(setting.defaultValue));
+}
+
 void WriteSetting(const TIntSetting& setting, qint32 value) {
     TIniFile(ConfigFilePathForWriting())
         .WriteInteger(setting.section.toString(), setting.key.toString(), value);

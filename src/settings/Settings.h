@@ -12,5 +12,8 @@ qint32 ReadSetting(const TIntSetting& setting);
 // side rather than as no number at all; anything else that is not a number gives the default.
 qint32 ReadSetting(const TIntSetting& setting, qint32 min, qint32 max);
 QString ReadSetting(const TTextSetting& setting);
+// An integer key's value as written, for a caller that must tell a bad value from an absent
+// one: the stored text, or the default in decimal when the key is absent.
+QString ReadSettingText(const TIntSetting& setting);
 void WriteSetting(const TIntSetting& setting, qint32 value);
 void WriteSetting(const TTextSetting& setting, const QString& value);

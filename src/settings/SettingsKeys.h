@@ -98,4 +98,14 @@ inline constexpr TTextSetting SemanticCrcSuffix{u"Semantic", u"CrcSuffix", u"", 
 inline constexpr TTextSetting HistoryDatabase{u"History", u"Database", u""};
 inline constexpr TIntSetting HistoryEnabled{u"History", u"Enabled", 1};
 
+// [Clusters]: phrases grouped by the organic results they share. Results at positions 1 to
+// Depth of Engine ("yandex", "google" or "both") are compared; two phrases are linked by
+// Strength shared URLs (1 to Depth); Mode is "soft" or "hard"; ExcludeDomains is a
+// comma-separated list of domains whose hosts (and their subdomains) do not count.
+inline constexpr TIntSetting ClustersDepth{u"Clusters", u"Depth", 10};
+inline constexpr TIntSetting ClustersStrength{u"Clusters", u"Strength", 3};
+inline constexpr TTextSetting ClustersEngine{u"Clusters", u"Engine", u"yandex"};
+inline constexpr TTextSetting ClustersMode{u"Clusters", u"Mode", u"soft"};
+inline constexpr TTextSetting ClustersExcludeDomains{u"Clusters", u"ExcludeDomains", u""};
+
 } // namespace SettingsKeys

@@ -5,6 +5,7 @@
 #include "collect/YandexParser.h"
 #include "platform/IniFile.h"
 #include "platform/TableModel.h"
+#include "results/ClusterRun.h"
 #include "results/CsvExport.h"
 #include "results/HistoryRecorder.h"
 #include "results/HistorySettings.h"
@@ -247,6 +248,9 @@ void TMainForm::BuildActions() {
     historyAction = new QAction(large(TImageIndex::History), QStringLiteral("History"), this);
     historyAction->setObjectName(QStringLiteral("actHistory"));
     connect(historyAction, &QAction::triggered, this, &TMainForm::actHistoryExecute);
+    clustersAction = new QAction(large(TImageIndex::Info), QStringLiteral("Clusters"), this);
+    clustersAction->setObjectName(QStringLiteral("actClusters"));
+    connect(clustersAction, &QAction::triggered, this, &TMainForm::actClustersExecute);
     connect(startAction, &QAction::triggered, this, &TMainForm::actStartExecute);
     connect(optionsAction, &QAction::triggered, this, &TMainForm::actOptionsExecute);
     connect(exportAction, &QAction::triggered, this, &TMainForm::actExportExecute);
@@ -293,6 +297,7 @@ void TMainForm::BuildToolbar() {
                 [exportButton, info] { exportButton->setIcon(info); });
     }
     button(historyAction, QStringLiteral("dxbrlrgbtnHistory"));
+    button(clustersAction, QStringLiteral("dxbrlrgbtnClusters"));
     button(aboutAction, QStringLiteral("dxbrlrgbtnAbout"));
 }
 
@@ -457,6 +462,21 @@ void TMainForm::BindController() {
     connect(controller.get(), &TRunController::countsChanged, this, &TMainForm::UpdateRunStatus);
 }
 
+void TMainForm::actClustersExecute() {
+    if (!controller || closing)
+        return;
+    if (!clustersForm) {
+        TRunController* run = controller.get();
+        clustersForm = new TClustersForm(
+            run->MainTable(), [this] { return shownRun; },
+            [run](const QString& error) { run->AddLogRow(lmtError, error); }, this);
+        clustersForm->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    clustersForm->show();
+    clustersForm->raise();
+    clustersForm->activateWindow();
+}
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == mainStatusBar && event->type() == QEvent::Resize)
         FormResize();
@@ -476,8 +496,10 @@ void TMainForm::actStartExecute() {
     SplitPhraseText(phraseEdit->toPlainText().toUtf8(), lines);
     // The tabs name the phrases as the run will query them; the run strips the same control
     // characters again and logs that it did.
+    // A frequency after a tab is no part of the phrase.
     QStringList phrases = lines;
     StripControlCharacters(phrases);
+    phrases = SplitPhraseFrequencies(phrases);
     // Refused before anything changes: an empty list, or a source without its key or login.
     const QString refusal = StartRefusal(phrases, controller->GParser(), controller->YParser());
     if (!refusal.isEmpty()) {
@@ -494,6 +516,9 @@ void TMainForm::actStartExecute() {
     // Tables emptied, Internet-zone value saved and set to 0, Start disabled, both
     // collection runs and the watcher started: the same run control as the batch mode.
     controller->Start(lines);
+    shownRun = {controller->Phrases(), controller->Frequencies(), controller->YParser()->Name()};
+    if (clustersForm)
+        clustersForm->Recompute();
 }
 
 void TMainForm::SetPhraseTabs(const QStringList& phrases) {
@@ -575,6 +600,9 @@ bool TMainForm::ShowStoredRun(qint64 runId) {
         return false;
     }
     cxgrdMainActiveTabChanged(phraseTabs->currentIndex());
+    shownRun = {run->phrases, run->frequencies, run->yandexName};
+    if (clustersForm)
+        clustersForm->Recompute();
     // The window's own latest run is what "Back" returns to; it is shown like any stored run.
     const std::optional<qint64> current = history ? history->RunId() : std::nullopt;
     if (current && *current == runId) {
@@ -618,6 +646,9 @@ void TMainForm::OnRunningChanged(bool running) {
     startAction->setEnabled(!running);
     stopAction->setEnabled(running);
     UpdateRunStatus();
+    // The clusters follow the run once its tops are all in.
+    if (!running && clustersForm)
+        clustersForm->Recompute();
 }
 
 void TMainForm::actStopExecute() {
@@ -679,6 +710,8 @@ void TMainForm::actOptionsExecute() {
     }
     TOptionsForm form(this, controller->Options(), *controller->GParser(), *yandex, controller->Pool());
     form.exec();
+    if (clustersForm)
+        clustersForm->Reload();
 }
 
 void TMainForm::actAboutExecute() {
@@ -719,9 +752,19 @@ QString TMainForm::ExportTo(const QString& chosenFileName) {
             QStringList phrases;
             for (int tab = 1; tab < phraseTabs->count(); ++tab)
                 phrases.append(phraseTabs->tabData(tab).toString());
+            // The sheet "Clusters" only on valid settings; a bad key is named in the log.
+            QStringList errors;
+            const std::optional<TClusterSettings> settings = ReadClusterSettings(errors);
+            for (const QString& error : errors)
+                controller->AddLogRow(lmtError, error);
+            QList<TClusterRow> clusters;
+            if (settings)
+                clusters = ClusterRowsOfRun(controller->MainTable(), shownRun.phrases, shownRun.frequencies,
+                                            shownRun.yandexName, *settings);
             ExportWorkbook(controller->MainTable(), phrases,
                            phraseTabs->tabData(phraseTabs->currentIndex()).toString(),
-                           controller->YParser()->Name(), chosenFileName, resultsModel->GroupByContent());
+                           controller->YParser()->Name(), chosenFileName, resultsModel->GroupByContent(),
+                           settings ? &clusters : nullptr);
             return chosenFileName;
         }
         return ExportCsv(controller->MainTable(), resultsModel->Averages(), controller->YParser()->Name(),
@@ -806,6 +849,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
     SaveSession();
     closing = true;
+    // The Clusters window reads the controller's table: it goes first.
+    delete clustersForm;
     // Stops every task while still serving their hand-overs, and puts the Internet-zone value
     // back if a run was going; only then go the settings, the parsers, the tables and locks.
     controller->Shutdown();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "results/RunController.h"
+#include "ui/ClustersWindow.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -63,6 +65,11 @@ public:
     void actAboutExecute();
     // "History": the stored runs, to open, compare or delete.
     void actHistoryExecute();
+    // "Clusters": the phrases of the run on screen grouped by shared results, in a window of
+    // its own that follows the run, a stored run shown and the settings.
+    void actClustersExecute();
+    // Null while the Clusters window is not open.
+    TClustersForm* ClustersForm() const { return clustersForm; }
     // Shows stored run `runId` of the settings' history as a finished run, with its phrase tabs
     // and log rows. False (after a message box) while a run is going or when it cannot be read.
     bool ShowStoredRun(qint64 runId);
@@ -127,6 +134,10 @@ private:
     QAction* exportAction = nullptr;
     QAction* aboutAction = nullptr;
     QAction* historyAction = nullptr;
+    QAction* clustersAction = nullptr;
+    QPointer<TClustersForm> clustersForm;
+    // The phrase list of the run on screen (the latest run, or the stored run shown).
+    TClusterRunView shownRun;
 
     QWidget* phrasePanel = nullptr;
     QPlainTextEdit* phraseEdit = nullptr;

@@ -5,6 +5,7 @@
 #include "collect/YandexParser.h"
 #include "platform/IniFile.h"
 #include "settings/TOptions.h"
+#include "ui/ClusterSettingsBox.h"
 #include "ui/SourceFields.h"
 #include "ui/TickTrackBar.h"
 
@@ -28,7 +29,9 @@ constexpr int kClientWidth = 330;
 // The general and engine settings take the height they had when the dialog held nothing else
 // (319 pixels with the buttons), so every one keeps its place; the result sources come below.
 constexpr int kSettingsHeight = 319 - 6 - 8 - 3 * 4 - 25 + 2 * 4;
-constexpr int kClientHeight = 319 + 232;
+// The [Clusters] group adds its own height below the result sources.
+constexpr int kClustersHeight = 104;
+constexpr int kClientHeight = 319 + 232 + kClustersHeight + 4;
 
 QLabel* AddRow(QGridLayout* grid, const QString& caption, QWidget* control) {
     const int row = grid->rowCount();
@@ -209,6 +212,9 @@ void TOptionsForm::BuildControls() {
     settings->addWidget(grpYandex);
     column->addWidget(settingsPanel);
     column->addWidget(grpSource, 1);
+    clusterBox = new TClusterSettingsBox;
+    clusterBox->setFixedHeight(kClustersHeight);
+    column->addWidget(clusterBox);
     column->addWidget(buttonPanel);
     // Never smaller than its contents: the fullest source (yandex-cloud) grows the dialog rather
     // than pushing the result source over the Yandex box.
@@ -222,6 +228,7 @@ void TOptionsForm::BuildControls() {
     for (TSourceFields* fields : {googleSourceFields, yandexSourceFields})
         if (fields)
             connect(fields, &TSourceFields::Changed, this, &TOptionsForm::EnableSave);
+    connect(clusterBox, &TClusterSettingsBox::changed, this, &TOptionsForm::EnableSave);
     connect(saveButton, &QPushButton::clicked, this, &TOptionsForm::btnSaveClick);
     connect(closeButton, &QPushButton::clicked, this, &TOptionsForm::btnCloseClick);
 
@@ -243,6 +250,7 @@ void TOptionsForm::FormCreate() {
     if (googleSourceFields)
         googleSourceFields->SetParams(googleSources->SourceParams());
     yandexSourceFields->SetParams(yandex.SourceParams());
+    clusterBox->Load();
     // Filling the controls ran the change handler; nothing has been changed yet.
     saveButton->setEnabled(false);
 }
@@ -273,6 +281,8 @@ void TOptionsForm::btnSaveClick() {
         yandex.SetRegCode(regionLoaded.Kept(regionSpin->value()));
         yandex.SetSourceParams(yandexSourceFields->Params());
         yandex.SaveParam();
+
+        clusterBox->Save();
 
         // Saved secrets are not left on show.
         for (TSourceFields* fields : {googleSourceFields, yandexSourceFields})

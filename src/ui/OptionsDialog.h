@@ -11,6 +11,7 @@ class TEngineParser;
 class TOptions;
 class TParser;
 class TSourceFields;
+class TClusterSettingsBox;
 class TTickTrackBar;
 class TYParser;
 class ThreadPool;
@@ -70,6 +71,8 @@ private:
     // Null for an engine parser that has no sources (a test engine).
     TSourceFields* googleSourceFields = nullptr;
     TSourceFields* yandexSourceFields = nullptr;
+    // [Clusters], a block of its own, saved with the rest.
+    TClusterSettingsBox* clusterBox = nullptr;
     QPushButton* saveButton = nullptr;
     QPushButton* closeButton = nullptr;
 
