@@ -4,12 +4,13 @@
 #include "platform/MemTable.h"
 #include "results/CsvExport.h"
 #include "results/CsvFormulaGuard.h"
+#include "results/CsvLine.h"
 #include "results/ResultFields.h"
 #include "settings/Settings.h"
 
 #include <QHash>
 
-QList<TClusterPhrase> ClusterInputOfRun(const TMemTable& dxmdtMain, const QStringList& phrases,
+QList<TClusterPhrase> ClusterInputOfRun(const TMemTable& mainTable, const QStringList& phrases,
                                         const QList<std::optional<qint64>>& frequencies,
                                         const QString& yandexName) {
     QList<TClusterPhrase> input;
@@ -23,19 +24,19 @@ QList<TClusterPhrase> ClusterInputOfRun(const TMemTable& dxmdtMain, const QStrin
         phrase.frequency = frequencies.value(i);
         input << phrase;
     }
-    if (!dxmdtMain.Active())
+    if (!mainTable.Active())
         return input;
     const int num = FieldIndexOf(TResultField::Num);
     const int engine = FieldIndexOf(TResultField::Engine);
     const int keyword = FieldIndexOf(TResultField::Keyword);
     const int url = FieldIndexOf(TResultField::Url);
-    for (int row = 0; row < dxmdtMain.RecordCount(); ++row) {
-        const auto it = indexOf.constFind(dxmdtMain.TextValue(row, keyword));
+    for (int row = 0; row < mainTable.RecordCount(); ++row) {
+        const auto it = indexOf.constFind(mainTable.TextValue(row, keyword));
         if (it == indexOf.cend())
             continue;
         TClusterPhrase& phrase = input[*it];
-        auto& list = dxmdtMain.TextValue(row, engine) == yandexName ? phrase.yandex : phrase.google;
-        list.append({dxmdtMain.IntValue(row, num), dxmdtMain.TextValue(row, url)});
+        auto& list = mainTable.TextValue(row, engine) == yandexName ? phrase.yandex : phrase.google;
+        list.append({mainTable.IntValue(row, num), mainTable.TextValue(row, url)});
     }
     return input;
 }
@@ -80,22 +81,25 @@ QStringList ClusterColumnNames() {
 }
 
 QStringList ClusterCsvLines(const QList<TClusterRow>& rows, bool formulaGuard) {
-    const auto text = [formulaGuard](const QString& t) {
-        return CsvQuoted(formulaGuard ? FormulaGuardedText(t) : t);
-    };
-    QStringList lines{ClusterColumnNames().join(u';')};
-    for (const TClusterRow& r : rows) {
-        lines << QStringList{QString::number(r.cluster), text(r.head), text(r.keyword),
-                             QString::number(r.common), r.engine}
-                     .join(u';');
-    }
+    TCsvLine header(formulaGuard);
+    for (const QString& name : ClusterColumnNames())
+        header.Value(name);
+    QStringList lines{header.Line()};
+    for (const TClusterRow& r : rows)
+        lines << TCsvLine(formulaGuard)
+                     .Number(r.cluster)
+                     .Text(r.head)
+                     .Text(r.keyword)
+                     .Number(r.common)
+                     .Text(r.engine)
+                     .Line();
     return lines;
 }
 
-QList<TClusterRow> ClusterRowsOfRun(const TMemTable& dxmdtMain, const QStringList& phrases,
+QList<TClusterRow> ClusterRowsOfRun(const TMemTable& mainTable, const QStringList& phrases,
                                     const QList<std::optional<qint64>>& frequencies,
                                     const QString& yandexName, const TClusterSettings& settings) {
-    const QList<TClusterPhrase> input = ClusterInputOfRun(dxmdtMain, phrases, frequencies, yandexName);
+    const QList<TClusterPhrase> input = ClusterInputOfRun(mainTable, phrases, frequencies, yandexName);
     return ClusterRows(ClusterPhrases(input, settings), input, settings.engine);
 }
 

@@ -18,7 +18,7 @@ class TMemTable;
 // (`frequencies` runs parallel to `phrases`; missing entries are none) and the organic results
 // of the table's rows: an "engine" equal to `yandexName` is Yandex, any other Google. The
 // table's filter is ignored: every row counts.
-QList<TClusterPhrase> ClusterInputOfRun(const TMemTable& dxmdtMain, const QStringList& phrases,
+QList<TClusterPhrase> ClusterInputOfRun(const TMemTable& mainTable, const QStringList& phrases,
                                         const QList<std::optional<qint64>>& frequencies,
                                         const QString& yandexName);
 
@@ -46,7 +46,7 @@ QList<TClusterRow> ClusterRows(const QList<TCluster>& clusters, const QList<TClu
 QStringList ClusterColumnNames();
 
 // The whole clustering of a run: its input, the clusters by `settings`, their rows.
-QList<TClusterRow> ClusterRowsOfRun(const TMemTable& dxmdtMain, const QStringList& phrases,
+QList<TClusterRow> ClusterRowsOfRun(const TMemTable& mainTable, const QStringList& phrases,
                                     const QList<std::optional<qint64>>& frequencies,
                                     const QString& yandexName, const TClusterSettings& settings);
 

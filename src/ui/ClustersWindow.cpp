@@ -31,9 +31,9 @@ QStandardItem* NumberCell(int value) {
 
 } // namespace
 
-TClustersForm::TClustersForm(const TMemTable& dxmdtMain, std::function<TClusterRunView()> shown,
+TClustersForm::TClustersForm(const TMemTable& mainTable, std::function<TClusterRunView()> shown,
                              std::function<void(const QString&)> logError, QWidget* parent)
-    : QDialog(parent), table(dxmdtMain), shown(std::move(shown)), logError(std::move(logError)) {
+    : QDialog(parent), table(mainTable), shown(std::move(shown)), logError(std::move(logError)) {
     setObjectName(QStringLiteral("frmClusters"));
     setWindowTitle(QStringLiteral("Clusters"));
     setSizeGripEnabled(true);

@@ -32,7 +32,7 @@ class TClustersForm final : public QDialog {
 public:
     // `shown` gives the phrases of the run on screen; `logError` adds an error row to the
     // event log.
-    TClustersForm(const TMemTable& dxmdtMain, std::function<TClusterRunView()> shown,
+    TClustersForm(const TMemTable& mainTable, std::function<TClusterRunView()> shown,
                   std::function<void(const QString&)> logError, QWidget* parent = nullptr);
     Q_DISABLE_COPY_MOVE(TClustersForm)
 
