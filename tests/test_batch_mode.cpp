@@ -475,7 +475,7 @@ void TestBatchMode::exportFailure() {
     const QList<QByteArray> lines = file.readAll().split('\n');
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines[0].startsWith("num;engine;"));
-    QCOMPARE(lines[1], QByteArray("Average Values All SE;;;;;;;;;;;;;;;;;;;;;;\r"));
+    QCOMPARE(lines[1], QByteArray("Average Values All SE;;;;;;;;;;;;;;;;;;;;;;;;;;;;\r"));
 }
 
 void TestBatchMode::exportCheckedBeforeRun_data() {

@@ -744,7 +744,7 @@ void TestMainWindow::exportDialog() {
              (QStringList{QStringLiteral("CSV Files (*.csv)"), QStringLiteral("Excel workbook (*.xlsx)")}));
     const QByteArray written = ReadFile(dir.filePath(QStringLiteral("first.csv")));
     QVERIFY(written.startsWith("num;engine;respcode;keyword;url;"));
-    QVERIFY(written.endsWith("Average Values All SE;;;;;;10;0;;0;0;;0;0;;0;0;;0;0;0;0;\r\n"));
+    QVERIFY(written.endsWith("Average Values All SE;;;;;;10;0;;0;0;;0;0;;0;0;;0;0;0;0;0;0;0;0;0;0;\r\n"));
 
     // The name is proposed anew every time; cancelling writes nothing.
     QVERIFY(WithModal<QFileDialog>([&] { w.form->actExportExecute(); },

@@ -31,6 +31,12 @@ enum TResultsColumn : int {
     colContent,
     colContentChars,
     colContentWords,
+    colSiteTitlePhrase,
+    colMetaDescrPhrase,
+    colH1Phrase,
+    colContentPhrase,
+    colContentForms,
+    colSiteTitleAllWords,
     colResultsCount
 };
 
