@@ -1,5 +1,8 @@
 #pragma once
 
+#include "analysis/Brief.h"
+
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +26,10 @@ struct TBatchRequest {
     QString measure;            // the chart's count; empty: plaintext_words
     TChartWriter writeChart;    // needed when chartFile is set
     bool keepHistory = true;    // false: --no-history
+    QString myUrl;              // my page for every phrase; empty: none
+    QString myPagesFile;        // my page per phrase (PHRASE<TAB>URL lines); empty: none
+    QString briefFile;          // empty: no brief
+    QString reportFile;         // empty: no report
 };
 
 // Exit codes of the batch mode.
@@ -36,6 +43,12 @@ inline constexpr int kBatchBadArguments = 2;
 // the settings say otherwise; a history that fails costs the run nothing. Needs a QCoreApplication and the
 // settings file chosen already. Problems are reported on standard error; returns one of the exit codes above.
 int RunBatchMode(const TBatchRequest& request);
+
+// Writes the briefs of a run (and its report) to the files named, each empty for none; the
+// phrases without a brief are named on standard error. Returns one of the exit codes above.
+int WriteBriefFiles(TMemTable& dxmdtMain, const TMemTable& dxmdtTag, const QStringList& phrases,
+                    const QHash<QString, TMyPage>& myPages, const QString& yandexName,
+                    const QString& briefFile, const QString& reportFile);
 
 // One log row as a single line of four tab-separated fields: time, "Info" or "Error", message,
 // exception. Tabs and line breaks inside the texts become spaces, so a row stays one line.

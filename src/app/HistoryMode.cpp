@@ -81,7 +81,8 @@ int RunHistoryList() {
     return kBatchCompleted;
 }
 
-int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional<QString>& tab) {
+int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional<QString>& tab,
+                    const QString& briefFile, const QString& reportFile) {
     THistoryStore store;
     if (!OpenStore(store))
         return kBatchExportFailed;
@@ -92,6 +93,12 @@ int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional
         PrintError(
             QStringLiteral("run %1 has no phrase \"%2\", so there is no such tab").arg(runId).arg(*tab));
         return kBatchBadArguments;
+    }
+    if (!briefFile.isEmpty() || !reportFile.isEmpty()) {
+        const int status = WriteBriefFiles(run.dxmdtMain, run.dxmdtTag, run.info.phrases, run.myPages,
+                                           run.info.yandexName, briefFile, reportFile);
+        if (status != kBatchCompleted || exportFile.isEmpty())
+            return status;
     }
     ApplyTabFilter(run.dxmdtMain, tab.value_or(kAllTabCaption.toString()));
     try {

@@ -13,7 +13,8 @@
 // pellova-kwendari --history: one line per run, oldest first, beginning with the run's id.
 int RunHistoryList();
 // pellova-kwendari --run ID --export OUT.csv [--tab PHRASE]
-int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional<QString>& tab);
+int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional<QString>& tab,
+                    const QString& briefFile = QString(), const QString& reportFile = QString());
 // pellova-kwendari --compare A B --export OUT.csv
 int RunCompareExport(qint64 runA, qint64 runB, const QString& exportFile);
 

@@ -109,8 +109,12 @@ int main(int argc, char** argv) {
     }
 
     if (cmd.mode == TCommandLine::TMode::Batch) {
-        const TBatchRequest request{cmd.phrasesFile, cmd.exportFile, cmd.tab, cmd.chartFile, cmd.measure, {},
-                                    !cmd.noHistory};
+        TBatchRequest request{cmd.phrasesFile, cmd.exportFile, cmd.tab, cmd.chartFile, cmd.measure, {},
+                              !cmd.noHistory};
+        request.myUrl = cmd.myUrl;
+        request.myPagesFile = cmd.myPagesFile;
+        request.briefFile = cmd.briefFile;
+        request.reportFile = cmd.reportFile;
 #ifdef PK_WITH_BROWSER
         if (BatchNeedsBrowser())
             return RunBatchWithBrowser(argc, argv, request);
@@ -127,7 +131,7 @@ int main(int argc, char** argv) {
     }
     if (cmd.mode == TCommandLine::TMode::StoredRun) {
         QCoreApplication app(argc, argv);
-        return RunStoredExport(cmd.runId, cmd.exportFile, cmd.tab);
+        return RunStoredExport(cmd.runId, cmd.exportFile, cmd.tab, cmd.briefFile, cmd.reportFile);
     }
     if (cmd.mode == TCommandLine::TMode::Compare) {
         QCoreApplication app(argc, argv);

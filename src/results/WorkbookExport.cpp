@@ -1,6 +1,7 @@
 #include "results/WorkbookExport.h"
 
 #include "platform/MemTable.h"
+#include "results/BriefTables.h"
 #include "results/ExportRows.h"
 #include "results/SheetRowsXml.h"
 #include "results/TabFilter.h"
@@ -169,6 +170,35 @@ struct TWorkbookCloser {
 
 } // namespace
 
+namespace {
+
+// The sheet "Brief" (named `name`), after every sheet whose rows our code writes, so the
+// library writes it whole.
+lxw_error WriteBriefSheet(lxw_workbook* workbook, const QString& name, const QList<TBrief>& briefs) {
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.toUtf8().constData());
+    if (!sheet)
+        return LXW_ERROR_SHEETNAME_ALREADY_USED;
+    const QList<QStringList> rows = BriefRows(briefs);
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        for (qsizetype c = 0; c < rows[r].size(); ++c) {
+            const QString& text = rows[r][c];
+            if (text.isEmpty())
+                continue;
+            lxw_error error;
+            if (r > 0 && c >= 3 && c <= 10)
+                error = worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), text.toDouble(), nullptr);
+            else
+                error = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.toUtf8().constData(),
+                                               nullptr);
+            if (error != LXW_NO_ERROR)
+                return error;
+        }
+    }
+    return LXW_NO_ERROR;
+}
+
+} // namespace
+
 bool IsWorkbookFileName(const QString& fileName) {
     return fileName.endsWith(u".xlsx", Qt::CaseInsensitive);
 }
@@ -207,7 +237,8 @@ QStringList WorkbookSheetNames(const QStringList& captions) {
 }
 
 void ExportWorkbook(TMemTable& dxmdtMain, const QStringList& phraseTabs, const QString& activeTab,
-                    const QString& yandexName, const QString& fileName, bool byContent) {
+                    const QString& yandexName, const QString& fileName, bool byContent,
+                    const QList<TBrief>* briefs) {
     if (fileName.isEmpty() || fileName.endsWith(u'/'))
         throw EWorkbookExportError(
             QStringLiteral("Cannot write the export: \"%1\" names no file").arg(fileName));
@@ -221,7 +252,8 @@ void ExportWorkbook(TMemTable& dxmdtMain, const QStringList& phraseTabs, const Q
     const auto removeTemporary = [&temporary] { QFile::remove(temporary); };
 
     const QStringList captions = QStringList{kAllTabCaption.toString()} + phraseTabs;
-    const QStringList sheetNames = WorkbookSheetNames(captions);
+    // The sheet "Brief" comes last and yields its name to a phrase called so.
+    const QStringList sheetNames = WorkbookSheetNames(captions + QStringList{QStringLiteral("Brief")});
     lxw_error error = LXW_NO_ERROR;
     // libxlsxwriter writes the workbook's structure: the workbook part with the sheet names and
     // the active sheet, the styles, the relationships and content types, the document
@@ -260,6 +292,8 @@ void ExportWorkbook(TMemTable& dxmdtMain, const QStringList& phraseTabs, const Q
                         .Write(rows, ExportAverageRows(AveragesOf(dxmdtMain, rows, byContent), yandexName),
                                parts[static_cast<size_t>(i)]);
             }
+            if (briefs && error == LXW_NO_ERROR)
+                error = WriteBriefSheet(workbook.get(), sheetNames.last(), *briefs);
             const lxw_error closed = workbook_close(workbook.release());
             if (error == LXW_NO_ERROR)
                 error = closed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/Brief.h"
 #include "results/Averages.h"
 
 #include <QString>
@@ -36,5 +37,8 @@ inline constexpr int kWorkbookMaxUrlsPerSheet = 65530;
 // table's filter and current row are left as they were. Raises EWorkbookExportError.
 // With `byContent` (the view grouped by "Content") every sheet also has the averages lines of
 // the page-text sub-groups, as the CSV export then has.
+// With `briefs` the workbook ends with the sheet "Brief": the rows of the brief file
+// (BriefRows), figures as numbers.
 void ExportWorkbook(TMemTable& dxmdtMain, const QStringList& phraseTabs, const QString& activeTab,
-                    const QString& yandexName, const QString& fileName, bool byContent = false);
+                    const QString& yandexName, const QString& fileName, bool byContent = false,
+                    const QList<TBrief>* briefs = nullptr);

@@ -1,0 +1,190 @@
+#include "results/BriefTables.h"
+
+#include "pages/SiteInfo.h"
+#include "platform/MemTable.h"
+#include "results/Averages.h"
+#include "results/CsvExport.h"
+#include "results/CsvFormulaGuard.h"
+#include "results/ResultFields.h"
+#include "settings/Settings.h"
+
+#include <map>
+
+namespace {
+
+// The result fields of the brief's count and phrase measures, in brief order; the heading
+// counts come from the tag table.
+constexpr std::array<TResultField, 12> kCountFields = {
+    TResultField::TitleChars,       TResultField::TitleWords,       TResultField::DescriptionChars,
+    TResultField::DescriptionWords, TResultField::SiteTitleChars,   TResultField::SiteTitleWords,
+    TResultField::MetaKeywordChars, TResultField::MetaKeywordWords, TResultField::MetaDescrChars,
+    TResultField::MetaDescrWords,   TResultField::ContentChars,     TResultField::ContentWords,
+};
+constexpr std::array<TResultField, 6> kPhraseFields = {
+    TResultField::SiteTitlePhrase, TResultField::MetaDescrPhrase, TResultField::H1Phrase,
+    TResultField::ContentPhrase,   TResultField::ContentForms,    TResultField::SiteTitleAllWords,
+};
+
+// 1..6 for a tag name "H1".."H6" (any letter case), else 0.
+int HeadingLevel(const QString& name) {
+    if (name.size() != 2 || (name[0] != u'H' && name[0] != u'h'))
+        return 0;
+    const int level = name[1].digitValue();
+    return level >= 1 && level <= 6 ? level : 0;
+}
+
+QString Figure(const TBriefFigures& f, double TBriefFigures::*member) {
+    return f.enough ? FormatFigure(f.*member) : QString();
+}
+
+} // namespace
+
+TBriefValues BriefValuesOf(const TSiteInfo& r) {
+    TBriefValues v;
+    if (IsFailedResponse(r.RespCode))
+        return v;
+    const qint32 counts[] = {r.title_chars,
+                             r.title_words,
+                             r.descr_chars,
+                             r.descr_words,
+                             r.sitetitle_chars,
+                             r.sitetitle_words,
+                             r.sitemeta_keywords_chars,
+                             r.sitemeta_keywords_words,
+                             r.sitemeta_descr_chars,
+                             r.sitemeta_descr_words,
+                             r.plaintext_chars,
+                             r.plaintext_words};
+    for (size_t i = 0; i < kCountFields.size(); ++i)
+        v[i] = counts[i];
+    std::array<int, 6> headings{};
+    for (const TMetaInfo& tag : r.metainfo) {
+        if (const int level = HeadingLevel(tag.name))
+            ++headings[size_t(level - 1)];
+    }
+    for (size_t i = 0; i < headings.size(); ++i)
+        v[kBriefHeadingsFirst + i] = headings[i];
+    const qint32 phrase[] = {r.SiteTitle_phrase, r.sitemeta_descr_phrase, r.h1_phrase,
+                             r.plaintext_phrase, r.plaintext_forms,       r.SiteTitle_allwords};
+    for (size_t i = 0; i < kPhraseFields.size(); ++i)
+        v[kBriefPhraseFirst + i] = phrase[i];
+    return v;
+}
+
+TBriefSettings BriefSettingsFromConfig(QStringList* problems) {
+    return ParseBriefSettings(ReadSetting(SettingsKeys::BriefDepth),
+                              ReadSetting(SettingsKeys::BriefExcludeDomains), problems);
+}
+
+QList<TBrief> RunBriefs(const TMemTable& dxmdtMain, const TMemTable& dxmdtTag, const QStringList& phrases,
+                        const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
+                        const TBriefSettings& settings) {
+    QList<TBrief> briefs;
+    if (!dxmdtMain.Active())
+        return briefs;
+    // Heading counts per result row, from one pass over the tag table.
+    QHash<qint32, std::array<int, 6>> headings;
+    if (dxmdtTag.Active()) {
+        const int nameField = dxmdtTag.FieldByName(QStringLiteral("name"));
+        const int parentField = dxmdtTag.FieldByName(QStringLiteral("parentid"));
+        for (int row = 0; row < dxmdtTag.RecordCount(); ++row) {
+            if (const int level = HeadingLevel(dxmdtTag.TextValue(row, nameField)))
+                ++headings[dxmdtTag.IntValue(row, parentField)][size_t(level - 1)];
+        }
+    }
+    // Phrase order: the given list first, then any other phrase as its first row comes.
+    QStringList order;
+    QHash<QString, std::map<QString, std::vector<TBriefPage>, std::greater<>>> pages;
+    for (const QString& phrase : phrases) {
+        if (!order.contains(phrase))
+            order.append(phrase);
+    }
+    const int keywordField = FieldIndexOf(TResultField::Keyword);
+    const int engineField = FieldIndexOf(TResultField::Engine);
+    for (int row = 0; row < dxmdtMain.RecordCount(); ++row) {
+        const QString keyword = dxmdtMain.TextValue(row, keywordField);
+        if (!pages.contains(keyword) && !order.contains(keyword))
+            order.append(keyword);
+        TBriefPage page;
+        page.position = dxmdtMain.IntValue(row, FieldIndexOf(TResultField::Num));
+        page.url = dxmdtMain.TextValue(row, FieldIndexOf(TResultField::Url));
+        page.failed = IsFailedResponse(dxmdtMain.IntValue(row, FieldIndexOf(TResultField::RespCode)));
+        const qint32 recId = TMemTable::RecIdOf(row);
+        page.leftOut = leftOut.contains(recId);
+        for (size_t i = 0; i < kCountFields.size(); ++i) {
+            const int field = FieldIndexOf(kCountFields[i]);
+            if (!dxmdtMain.IsNull(row, field))
+                page.values[i] = dxmdtMain.IntValue(row, field);
+        }
+        const auto h = headings.constFind(recId);
+        for (size_t i = 0; i < 6; ++i)
+            page.values[kBriefHeadingsFirst + i] = h == headings.constEnd() ? 0 : (*h)[i];
+        for (size_t i = 0; i < kPhraseFields.size(); ++i) {
+            const int field = FieldIndexOf(kPhraseFields[i]);
+            if (!dxmdtMain.IsNull(row, field))
+                page.values[kBriefPhraseFirst + i] = dxmdtMain.IntValue(row, field);
+        }
+        pages[keyword][dxmdtMain.TextValue(row, engineField)].push_back(std::move(page));
+    }
+    for (const QString& keyword : order) {
+        const auto byEngine = pages.constFind(keyword);
+        if (byEngine == pages.constEnd())
+            continue;
+        const auto mine = myPages.constFind(keyword);
+        for (const auto& [engine, list] : *byEngine)
+            briefs.append(
+                MakeBrief(keyword, engine, list, mine == myPages.constEnd() ? nullptr : &*mine, settings));
+    }
+    return briefs;
+}
+
+QStringList ThinBriefs(const QList<TBrief>& briefs) {
+    QStringList thin;
+    for (const TBrief& brief : briefs) {
+        if (brief.pages < kBriefMinPages)
+            thin.append(QStringLiteral("%1 (%2): %3 pages")
+                            .arg(brief.keyword, brief.engine, QString::number(brief.pages)));
+    }
+    return thin;
+}
+
+QList<QStringList> BriefRows(const QList<TBrief>& briefs) {
+    QList<QStringList> rows{QStringList{
+        QStringLiteral("keyword"), QStringLiteral("engine"), QStringLiteral("measure"), QStringLiteral("my"),
+        QStringLiteral("n"), QStringLiteral("min"), QStringLiteral("q1"), QStringLiteral("median"),
+        QStringLiteral("q3"), QStringLiteral("max"), QStringLiteral("mean"), QStringLiteral("verdict")}};
+    for (const TBrief& brief : briefs) {
+        for (const TBriefLine& line : brief.lines) {
+            const TBriefFigures& f = line.figures;
+            rows.append({brief.keyword, brief.engine, BriefMeasureName(line.measure),
+                         line.mine ? FormatFigure(*line.mine) : QString(), QString::number(f.n),
+                         Figure(f, &TBriefFigures::min), Figure(f, &TBriefFigures::q1),
+                         Figure(f, &TBriefFigures::median), Figure(f, &TBriefFigures::q3),
+                         Figure(f, &TBriefFigures::max), Figure(f, &TBriefFigures::mean),
+                         VerdictName(line.verdict)});
+        }
+        rows.append({brief.keyword, brief.engine, QStringLiteral("score"),
+                     brief.score ? QString::number(*brief.score) : QString(), QString::number(brief.pages),
+                     QString(), QString(), QString(), QString(), QString(), QString(), QString()});
+    }
+    return rows;
+}
+
+QStringList BuildBriefCsvLines(const QList<TBrief>& briefs, bool formulaGuard) {
+    QStringList lines;
+    bool header = true;
+    for (QStringList cells : BriefRows(briefs)) {
+        // The phrase and the engine name are the only texts from outside.
+        if (!header) {
+            for (int c = 0; c < 2; ++c)
+                cells[c] = CsvQuoted(formulaGuard ? FormulaGuardedText(cells[c]) : cells[c]);
+        }
+        header = false;
+        lines.append(cells.join(u';'));
+    }
+    return lines;
+}
+
+QString ExportBriefCsv(const QList<TBrief>& briefs, const QString& chosenFileName) {
+    return WriteCsvLines(BuildBriefCsvLines(briefs, CsvFormulaGuardSetting()), chosenFileName);
+}
