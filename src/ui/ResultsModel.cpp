@@ -7,6 +7,7 @@
 #include "ui/ResultsColumns.h"
 
 #include <QColor>
+#include <QPalette>
 
 #include <algorithm>
 #include <cmath>
@@ -116,6 +117,16 @@ qint32 TResultsModel::RecIdOf(const QModelIndex& index) const {
         return 0;
     const TChild child = ChildAt(groups[static_cast<size_t>(g)], index.row());
     return child.kind == rkData && child.value >= 0 ? TMemTable::RecIdOf(child.value) : 0;
+}
+
+void TResultsModel::SetGreyedRows(std::function<bool(qint32 recId)> greyed) {
+    greyedRows = std::move(greyed);
+}
+
+void TResultsModel::RowLookChanged(qint32 recId) {
+    const QModelIndex first = IndexOfRecId(recId, 0);
+    if (first.isValid())
+        emit dataChanged(first, first.siblingAtColumn(columnCount(first.parent()) - 1), {Qt::ForegroundRole});
 }
 
 QModelIndex TResultsModel::IndexOfRecId(qint32 recId, int column) const {
@@ -448,6 +459,8 @@ QVariant TResultsModel::DataRowData(const TGroup& group, int position, int colum
         return QVariant();
     case Qt::BackgroundRole:
     case Qt::ForegroundRole:
+        if (role == Qt::ForegroundRole && greyedRows && greyedRows(TMemTable::RecIdOf(row)))
+            return QPalette().color(QPalette::Disabled, QPalette::Text);
         // A failed page's response cell: 0x009A9AFE with dark text, as the grid always showed it.
         if (column == colResponse &&
             IsFailedResponse(table->IntValue(row, FieldIndexOf(TResultField::RespCode))))
