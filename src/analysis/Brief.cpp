@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numeric>
 
 namespace {
@@ -185,12 +186,20 @@ TBrief MakeBrief(const QString& keyword, const QString& engine, const std::vecto
 }
 
 QString FormatFigure(double value) {
-    QString text = QString::number(std::round(value * 100.0) / 100.0, 'f', 2);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    if (text == u"-0")
-        text = QStringLiteral("0");
+    // In hundredths, rounded half away from zero; the text is built from the whole number, as
+    // a brief prints thousands of figures.
+    const double scaled = std::round(value * 100.0);
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9e15)
+        return QString::number(value, 'f', 2);
+    const qint64 hundredths = qint64(scaled);
+    const qint64 whole = hundredths / 100;
+    const int cents = int(std::llabs(hundredths % 100));
+    QString text = (hundredths < 0 && whole == 0) ? QStringLiteral("-0") : QString::number(whole);
+    if (cents == 0)
+        return text;
+    text += u'.';
+    text += QChar(u'0' + cents / 10);
+    if (cents % 10 != 0)
+        text += QChar(u'0' + cents % 10);
     return text;
 }

@@ -9,6 +9,7 @@
 #include "settings/Settings.h"
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr std::array<TResultField, 6> kPhraseFields = {
 };
 
 // 1..6 for a tag name "H1".."H6" (any letter case), else 0.
-int HeadingLevel(const QString& name) {
+int HeadingLevel(QStringView name) {
     if (name.size() != 2 || (name[0] != u'H' && name[0] != u'h'))
         return 0;
     const int level = name[1].digitValue();
@@ -82,49 +83,82 @@ QList<TBrief> RunBriefs(const TMemTable& dxmdtMain, const TMemTable& dxmdtTag, c
     QList<TBrief> briefs;
     if (!dxmdtMain.Active())
         return briefs;
-    // Heading counts per result row, from one pass over the tag table.
-    QHash<qint32, std::array<int, 6>> headings;
+    // Heading counts per result row (by row), from one pass over the tag table. Only the rows
+    // that can take part are counted: a run has many tag pairs, and reading their names is most
+    // of the work.
+    const int rowCount = dxmdtMain.RecordCount();
+    const int numField = FieldIndexOf(TResultField::Num);
+    const int respField = FieldIndexOf(TResultField::RespCode);
+    std::vector<char> counted(size_t(rowCount), 0);
+    for (int row = 0; row < rowCount; ++row) {
+        const int position = dxmdtMain.IntValue(row, numField);
+        counted[size_t(row)] = position >= 1 && position <= settings.depth &&
+                               !IsFailedResponse(dxmdtMain.IntValue(row, respField)) &&
+                               !leftOut.contains(TMemTable::RecIdOf(row));
+    }
+    std::vector<std::array<int, 6>> headings(size_t(rowCount), std::array<int, 6>{});
     if (dxmdtTag.Active()) {
         const int nameField = dxmdtTag.FieldByName(QStringLiteral("name"));
         const int parentField = dxmdtTag.FieldByName(QStringLiteral("parentid"));
         for (int row = 0; row < dxmdtTag.RecordCount(); ++row) {
+            const int parent = dxmdtTag.IntValue(row, parentField) - 1;
+            if (parent < 0 || parent >= rowCount || !counted[size_t(parent)])
+                continue;
             if (const int level = HeadingLevel(dxmdtTag.TextValue(row, nameField)))
-                ++headings[dxmdtTag.IntValue(row, parentField)][size_t(level - 1)];
+                ++headings[size_t(parent)][size_t(level - 1)];
         }
     }
     // Phrase order: the given list first, then any other phrase as its first row comes.
     QStringList order;
+    QSet<QString> ordered;
     QHash<QString, std::map<QString, std::vector<TBriefPage>, std::greater<>>> pages;
     for (const QString& phrase : phrases) {
-        if (!order.contains(phrase))
+        if (!ordered.contains(phrase)) {
+            ordered.insert(phrase);
             order.append(phrase);
+        }
     }
     const int keywordField = FieldIndexOf(TResultField::Keyword);
     const int engineField = FieldIndexOf(TResultField::Engine);
-    for (int row = 0; row < dxmdtMain.RecordCount(); ++row) {
+    // A run's rows come phrase by phrase and engine by engine, so the list of the previous row
+    // is usually the one.
+    std::vector<TBriefPage>* list = nullptr;
+    QString lastKeyword;
+    QString lastEngine;
+    for (int row = 0; row < rowCount; ++row) {
         const QString keyword = dxmdtMain.TextValue(row, keywordField);
-        if (!pages.contains(keyword) && !order.contains(keyword))
-            order.append(keyword);
-        TBriefPage page;
-        page.position = dxmdtMain.IntValue(row, FieldIndexOf(TResultField::Num));
-        page.url = dxmdtMain.TextValue(row, FieldIndexOf(TResultField::Url));
-        page.failed = IsFailedResponse(dxmdtMain.IntValue(row, FieldIndexOf(TResultField::RespCode)));
-        const qint32 recId = TMemTable::RecIdOf(row);
-        page.leftOut = leftOut.contains(recId);
+        const QString engine = dxmdtMain.TextValue(row, engineField);
+        if (!list || keyword != lastKeyword || engine != lastEngine) {
+            if (!ordered.contains(keyword)) {
+                ordered.insert(keyword);
+                order.append(keyword);
+            }
+            list = &pages[keyword][engine];
+            lastKeyword = keyword;
+            lastEngine = engine;
+        }
+        TBriefPage& page = list->emplace_back();
+        page.position = dxmdtMain.IntValue(row, numField);
+        // Only the excluded domains look at the URL.
+        if (!settings.excludeDomains.isEmpty())
+            page.url = dxmdtMain.TextValue(row, FieldIndexOf(TResultField::Url));
+        page.failed = IsFailedResponse(dxmdtMain.IntValue(row, respField));
+        page.leftOut = !leftOut.isEmpty() && leftOut.contains(TMemTable::RecIdOf(row));
+        // A page that cannot take part keeps no values: its figures are never read.
+        if (!counted[size_t(row)])
+            continue;
         for (size_t i = 0; i < kCountFields.size(); ++i) {
             const int field = FieldIndexOf(kCountFields[i]);
             if (!dxmdtMain.IsNull(row, field))
                 page.values[i] = dxmdtMain.IntValue(row, field);
         }
-        const auto h = headings.constFind(recId);
         for (size_t i = 0; i < 6; ++i)
-            page.values[kBriefHeadingsFirst + i] = h == headings.constEnd() ? 0 : (*h)[i];
+            page.values[kBriefHeadingsFirst + i] = headings[size_t(row)][i];
         for (size_t i = 0; i < kPhraseFields.size(); ++i) {
             const int field = FieldIndexOf(kPhraseFields[i]);
             if (!dxmdtMain.IsNull(row, field))
                 page.values[kBriefPhraseFirst + i] = dxmdtMain.IntValue(row, field);
         }
-        pages[keyword][dxmdtMain.TextValue(row, engineField)].push_back(std::move(page));
     }
     for (const QString& keyword : order) {
         const auto byEngine = pages.constFind(keyword);
