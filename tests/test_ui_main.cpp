@@ -277,7 +277,7 @@ void TestMainWindow::windowLayout() {
     QCOMPARE(header->sectionSize(colKeyword), 144);
     QCOMPARE(header->sectionSize(colDescription), 300);
     QCOMPARE(header->sectionSize(colSiteTitleChars), 64);
-    QCOMPARE(w.results().columnCount(), 23);
+    QCOMPARE(w.results().columnCount(), 29);
 }
 
 void TestMainWindow::toolbarOpensOptionsAndAbout() {

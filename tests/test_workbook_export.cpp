@@ -17,7 +17,7 @@ namespace {
 
 const QString kGoogle = QStringLiteral("Google");
 const QString kYandex = QStringLiteral("Яндекс");
-constexpr int kColumns = 22;
+constexpr int kColumns = 28;
 
 struct TRow {
     QString engine;
