@@ -299,12 +299,13 @@ void TestCsvExport::encodings_data() {
     QTest::addColumn<QByteArray>("expectedRow");
 
     // "Яндекс" fits Windows-1251; "é", "€" fits; "ü" does not; an emoji is one character.
-    QTest::addRow("default is windows-1251")
-        << QByteArray()
-        << QByteArray("1;\xDF\xED\xE4\xE5\xEA\xF1;200;k;u1;\xC0\xE1\x88?? x;1;0;;0;0;;0;0;;0;0;;0;0;1;0;0;0;0;0;0;0");
+    QTest::addRow("default is windows-1251") << QByteArray()
+                                             << QByteArray("1;\xDF\xED\xE4\xE5\xEA\xF1;200;k;u1;\xC0\xE1\x88?"
+                                                           "? x;1;0;;0;0;;0;0;;0;0;;0;0;1;0;0;0;0;0;0;0");
     QTest::addRow("unknown value falls back to windows-1251")
         << QByteArray("[Export]\r\nCsvEncoding=latin-9\r\n")
-        << QByteArray("1;\xDF\xED\xE4\xE5\xEA\xF1;200;k;u1;\xC0\xE1\x88?? x;1;0;;0;0;;0;0;;0;0;;0;0;1;0;0;0;0;0;0;0");
+        << QByteArray("1;\xDF\xED\xE4\xE5\xEA\xF1;200;k;u1;\xC0\xE1\x88?? "
+                      "x;1;0;;0;0;;0;0;;0;0;;0;0;1;0;0;0;0;0;0;0");
     QTest::addRow("utf-8")
         << QByteArray("[Export]\r\nCsvEncoding=UTF-8\r\n")
         << (QStringLiteral("1;Яндекс;200;k;u1;Аб€ü😀 x;1;0;;0;0;;0;0;;0;0;;0;0;1;0;0;0;0;0;0;0")).toUtf8();
