@@ -109,12 +109,9 @@ int main(int argc, char** argv) {
     }
 
     if (cmd.mode == TCommandLine::TMode::Batch) {
-        TBatchRequest request{cmd.phrasesFile, cmd.exportFile, cmd.tab, cmd.chartFile, cmd.measure, {},
-                              !cmd.noHistory};
-        request.myUrl = cmd.myUrl;
-        request.myPagesFile = cmd.myPagesFile;
-        request.briefFile = cmd.briefFile;
-        request.reportFile = cmd.reportFile;
+        TBatchRequest request{
+            cmd.phrasesFile, cmd.exportFile, cmd.tab,         cmd.chartFile, cmd.measure,   {},
+            !cmd.noHistory,  cmd.myUrl,      cmd.myPagesFile, cmd.briefFile, cmd.reportFile};
 #ifdef PK_WITH_BROWSER
         if (BatchNeedsBrowser())
             return RunBatchWithBrowser(argc, argv, request);
