@@ -79,7 +79,7 @@ TBriefSettings BriefSettingsFromConfig(QStringList* problems) {
 
 QList<TBrief> RunBriefs(const TMemTable& dxmdtMain, const TMemTable& dxmdtTag, const QStringList& phrases,
                         const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
-                        const TBriefSettings& settings) {
+                        const TBriefSettings& settings, bool onlyListedPhrases) {
     QList<TBrief> briefs;
     if (!dxmdtMain.Active())
         return briefs;
@@ -89,12 +89,18 @@ QList<TBrief> RunBriefs(const TMemTable& dxmdtMain, const TMemTable& dxmdtTag, c
     const int rowCount = dxmdtMain.RecordCount();
     const int numField = FieldIndexOf(TResultField::Num);
     const int respField = FieldIndexOf(TResultField::RespCode);
+    const int keywordField = FieldIndexOf(TResultField::Keyword);
+    const QSet<QString> listed(phrases.begin(), phrases.end());
+    // 0: passed over, 1: a page without a part in the brief, 2: a page that can take part.
     std::vector<char> counted(size_t(rowCount), 0);
     for (int row = 0; row < rowCount; ++row) {
+        if (onlyListedPhrases && !listed.contains(dxmdtMain.TextValue(row, keywordField)))
+            continue;
         const int position = dxmdtMain.IntValue(row, numField);
-        counted[size_t(row)] = position >= 1 && position <= settings.depth &&
+        const bool takesPart = position >= 1 && position <= settings.depth &&
                                !IsFailedResponse(dxmdtMain.IntValue(row, respField)) &&
                                !leftOut.contains(TMemTable::RecIdOf(row));
+        counted[size_t(row)] = takesPart ? 2 : 1;
     }
     std::vector<std::array<int, 6>> headings(size_t(rowCount), std::array<int, 6>{});
     if (dxmdtTag.Active()) {
@@ -102,7 +108,7 @@ QList<TBrief> RunBriefs(const TMemTable& dxmdtMain, const TMemTable& dxmdtTag, c
         const int parentField = dxmdtTag.FieldByName(QStringLiteral("parentid"));
         for (int row = 0; row < dxmdtTag.RecordCount(); ++row) {
             const int parent = dxmdtTag.IntValue(row, parentField) - 1;
-            if (parent < 0 || parent >= rowCount || !counted[size_t(parent)])
+            if (parent < 0 || parent >= rowCount || counted[size_t(parent)] != 2)
                 continue;
             if (const int level = HeadingLevel(dxmdtTag.TextValue(row, nameField)))
                 ++headings[size_t(parent)][size_t(level - 1)];
@@ -118,7 +124,6 @@ QList<TBrief> RunBriefs(const TMemTable& dxmdtMain, const TMemTable& dxmdtTag, c
             order.append(phrase);
         }
     }
-    const int keywordField = FieldIndexOf(TResultField::Keyword);
     const int engineField = FieldIndexOf(TResultField::Engine);
     // A run's rows come phrase by phrase and engine by engine, so the list of the previous row
     // is usually the one.
@@ -126,6 +131,8 @@ QList<TBrief> RunBriefs(const TMemTable& dxmdtMain, const TMemTable& dxmdtTag, c
     QString lastKeyword;
     QString lastEngine;
     for (int row = 0; row < rowCount; ++row) {
+        if (counted[size_t(row)] == 0)
+            continue;
         const QString keyword = dxmdtMain.TextValue(row, keywordField);
         const QString engine = dxmdtMain.TextValue(row, engineField);
         if (!list || keyword != lastKeyword || engine != lastEngine) {
@@ -145,7 +152,7 @@ QList<TBrief> RunBriefs(const TMemTable& dxmdtMain, const TMemTable& dxmdtTag, c
         page.failed = IsFailedResponse(dxmdtMain.IntValue(row, respField));
         page.leftOut = !leftOut.isEmpty() && leftOut.contains(TMemTable::RecIdOf(row));
         // A page that cannot take part keeps no values: its figures are never read.
-        if (!counted[size_t(row)])
+        if (counted[size_t(row)] != 2)
             continue;
         for (size_t i = 0; i < kCountFields.size(); ++i) {
             const int field = FieldIndexOf(kCountFields[i]);

@@ -32,10 +32,11 @@ TBriefSettings BriefSettingsFromConfig(QStringList* problems);
 // phrase's first row decides otherwise), engines in the view's order ("Яндекс" before
 // "Google"). `leftOut` holds the RecIds of rows left out by the user; `myPages` maps a phrase to
 // its page of one's own. The tag table gives the heading counts (pairs "H1".."H6" whose parentid
-// is the row's RecId); its filter is not touched.
+// is the row's RecId); its filter is not touched. With `onlyListedPhrases` the rows of any other
+// phrase are passed over (the window's panel, which shows one phrase while rows arrive).
 QList<TBrief> RunBriefs(const TMemTable& dxmdtMain, const TMemTable& dxmdtTag, const QStringList& phrases,
                         const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
-                        const TBriefSettings& settings);
+                        const TBriefSettings& settings, bool onlyListedPhrases = false);
 
 // The phrases with at least one row but no brief that stands on 3 pages, for the log:
 // "PHRASE (ENGINE): N pages".

@@ -168,7 +168,7 @@ void TBriefPanel::Refresh() {
         mine.insert(phrase, controller->MyPages().value(phrase));
     const TBriefSettings settings = BriefSettingsFromConfig(nullptr);
     for (const TBrief& brief : RunBriefs(controller->dxmdtMain(), controller->dxmdtTag(), {phrase}, mine,
-                                         controller->LeftOut(), settings)) {
+                                         controller->LeftOut(), settings, true)) {
         if (brief.keyword == phrase)
             briefs.append(brief);
     }
