@@ -77,13 +77,14 @@ QList<QStringList> ParseCsv(const QString& text) {
     return records;
 }
 
-// Column indexes of the twelve averaged counts in the file.
-const QList<int> kCountColumns{6, 7, 9, 10, 12, 13, 15, 16, 18, 19, 20, 21};
+// Column indexes of the averaged counts in the file: the twelve text counts, then the six
+// phrase measures.
+const QList<int> kCountColumns{6, 7, 9, 10, 12, 13, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27};
 
 // The averages line that the rows imply: the mean of every count over the rows that did not
 // fail, a half rounded to the even neighbour.
 QStringList ExpectedAverages(const QList<QStringList>& rows, const QString& label) {
-    QStringList line(23);
+    QStringList line(29);
     line[0] = label;
     for (const int column : kCountColumns) {
         double sum = 0;
@@ -319,14 +320,14 @@ void TestBatchMode::wholeRun() {
     QStringDecoder cp1251("windows-1251");
     const QList<QStringList> records = ParseCsv(cp1251.decode(bytes));
     QCOMPARE(records.size(), 1 + 20 + 3);
-    QCOMPARE(records[0].size(), 22);
+    QCOMPARE(records[0].size(), 28);
     QCOMPARE(records[0][0], QStringLiteral("num"));
     const QList<QStringList> rows = records.mid(1, 20);
     QList<QStringList> google;
     QList<QStringList> yandex;
     QSet<QString> keys;
     for (const QStringList& row : rows) {
-        QCOMPARE(row.size(), 22);
+        QCOMPARE(row.size(), 28);
         QVERIFY(phrases.contains(row[3]));
         QVERIFY2(row[4].startsWith(engines->baseUrl() + QStringLiteral("/pages/")), qPrintable(row[4]));
         QCOMPARE(row[2], row[4].contains(u"missing") ? QStringLiteral("404") : QStringLiteral("200"));
@@ -530,7 +531,7 @@ void TestBatchMode::exportFailure() {
     const QList<QByteArray> lines = file.readAll().split('\n');
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines[0].startsWith("num;engine;"));
-    QCOMPARE(lines[1], QByteArray("Average Values All SE;;;;;;;;;;;;;;;;;;;;;;\r"));
+    QCOMPARE(lines[1], QByteArray("Average Values All SE;;;;;;;;;;;;;;;;;;;;;;;;;;;;\r"));
 }
 
 void TestBatchMode::exportCheckedBeforeRun_data() {
@@ -641,12 +642,16 @@ void TestBatchMode::workbookAndChart() {
 
     QString error;
     const QList<TXlsxSheet> sheets = ReadXlsx(book, &error);
-    // The phrase clusters' sheet comes last.
-    QVERIFY2(sheets.size() == 4, qPrintable(error));
+    // The briefs and then the phrase clusters close the workbook.
+    QVERIFY2(sheets.size() == 5, qPrintable(error));
     QCOMPARE(sheets[0].name, QStringLiteral("All"));
     QCOMPARE(sheets[1].name, QStringLiteral("alpha"));
     QCOMPARE(sheets[2].name, QStringLiteral("б_2"));
-    QCOMPARE(sheets[3].name, QStringLiteral("Clusters"));
+    // The brief: a header, 25 lines per phrase and engine.
+    QCOMPARE(sheets[3].name, QStringLiteral("Brief"));
+    QCOMPARE(sheets[3].rowCount, 1 + 2 * 2 * 25);
+    QCOMPARE(sheets[3].Cell(1, 11).text, QStringLiteral("verdict"));
+    QCOMPARE(sheets[4].name, QStringLiteral("Clusters"));
     QCOMPARE(sheets[0].rowCount, 1 + 20 + 3);
     for (const int s : {1, 2}) {
         QCOMPARE(sheets[s].rowCount, 1 + 10 + 3);

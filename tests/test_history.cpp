@@ -1,6 +1,7 @@
 // The run history: the database round trip, batch runs kept and reopened, a killed run, a
 // database that cannot be used, and the comparison of two runs.
 
+#include "analysis/Brief.h"
 #include "app/CommandLine.h"
 #include "app/HistoryMode.h"
 #include "platform/MemTable.h"
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -74,6 +76,10 @@ private slots:
     void initTestCase();
     void storeRoundTrip();
     void schemaVersion();
+    void firstSchemaMigrated();
+    void briefOfStoredRun();
+    void myPagesFileErrors_data();
+    void myPagesFileErrors();
     void commandLine_data();
     void commandLine();
     void batchRunKeptAndReopened();
@@ -196,6 +202,161 @@ void TestHistory::schemaVersion() {
     THistoryStore store;
     QVERIFY(!store.Open(path));
     QVERIFY2(store.LastError().contains(QStringLiteral("newer")), qPrintable(store.LastError()));
+}
+
+// A database of the first schema gains the phrase measures (empty in its old rows) and the
+// table of pages of one's own, and keeps its runs.
+void TestHistory::firstSchemaMigrated() {
+    const QString path = dir.filePath(QStringLiteral("first.sqlite"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("first"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QStringList columns;
+        QStringList values;
+        for (int i = 0; i < kFirstSchemaFieldCount; ++i) {
+            columns << u'"' + QString::fromUtf16(kResultFields[size_t(i)].name) + u'"';
+            values << (kResultFields[size_t(i)].isText ? QStringLiteral("'t'") : QString::number(i));
+        }
+        const QStringList sql = {
+            QStringLiteral(
+                "CREATE TABLE runs(id INTEGER PRIMARY KEY AUTOINCREMENT, started INTEGER NOT NULL, "
+                "finished INTEGER, state INTEGER NOT NULL, phrases TEXT NOT NULL, sources TEXT NOT "
+                "NULL, yandex_name TEXT NOT NULL, settings TEXT NOT NULL, host TEXT NOT NULL, pid "
+                "INTEGER NOT NULL)"),
+            QStringLiteral(
+                "CREATE TABLE results(id INTEGER PRIMARY KEY, run_id INTEGER NOT NULL, rec_id INTEGER "
+                "NOT NULL, %1)")
+                .arg(columns.join(u',')),
+            QStringLiteral(
+                "CREATE TABLE tags(id INTEGER PRIMARY KEY, run_id INTEGER NOT NULL, parent INTEGER, "
+                "name TEXT, value TEXT)"),
+            QStringLiteral(
+                "CREATE TABLE log(id INTEGER PRIMARY KEY, run_id INTEGER NOT NULL, dt INTEGER, type "
+                "INTEGER, message TEXT, exception TEXT)"),
+            QStringLiteral("INSERT INTO runs VALUES(1, 0, 1, 1, '[\"t\"]', '[]', 'Яндекс', '{}', 'h', 1)"),
+            QStringLiteral("INSERT INTO results(run_id, rec_id, %1) VALUES(1, 1, %2)")
+                .arg(columns.join(u','), values.join(u',')),
+            QStringLiteral("PRAGMA user_version=1"),
+        };
+        for (const QString& statement : sql)
+            QVERIFY2(q.exec(statement), qPrintable(q.lastError().text() + u' ' + statement));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("first"));
+    THistoryStore store;
+    QVERIFY2(store.Open(path), qPrintable(store.LastError()));
+    TStoredRun run;
+    QVERIFY2(run.Load(store, 1), qPrintable(store.LastError()));
+    QCOMPARE(run.mainTable.RecordCount(), 1);
+    QCOMPARE(run.mainTable.IntValue(0, FieldIndexOf(TResultField::ContentWords)),
+             FieldIndexOf(TResultField::ContentWords));
+    QVERIFY(run.mainTable.IsNull(0, FieldIndexOf(TResultField::ContentPhrase)));
+    QVERIFY(run.myPages.isEmpty());
+
+    // Pages of one's own go with the run and come back as stored.
+    TMyPage page;
+    page.url = QStringLiteral("file:///srv/mine.html");
+    page.values[11] = 321;
+    page.values[21] = 2;
+    TMyPage failed;
+    failed.url = QStringLiteral("https://x.test/");
+    failed.failed = true;
+    failed.error = QStringLiteral("HTTP status 404");
+    QVERIFY(store.StoreMyPages(1, {{QStringLiteral("t"), page}, {QStringLiteral("u"), failed}}));
+    const auto back = store.MyPages(1);
+    QVERIFY(back);
+    QCOMPARE(back->size(), 2);
+    QCOMPARE(back->value(QStringLiteral("t")).url, page.url);
+    QCOMPARE(back->value(QStringLiteral("t")).values, page.values);
+    QVERIFY(back->value(QStringLiteral("u")).failed);
+    QCOMPARE(back->value(QStringLiteral("u")).error, failed.error);
+}
+
+// A batch run's brief with pages of one's own, made again from the history to the same bytes;
+// a page of one's own that fails costs the run nothing.
+void TestHistory::briefOfStoredRun() {
+    const QString database = dir.filePath(QStringLiteral("brief/history.sqlite"));
+    const QString config = configWith(QStringLiteral("brief.ini"), database);
+    const QString phrases = write(QStringLiteral("brief.txt"), "alpha\nbeta\n");
+    const QString mine =
+        write(QStringLiteral("mine.txt"),
+              (QStringLiteral("alpha\t") + engines->baseUrl() + QStringLiteral("/pages/full.html\r\nbeta\t") +
+               engines->baseUrl() + QStringLiteral("/pages/missing.html\n"))
+                  .toUtf8());
+    const QString live = dir.filePath(QStringLiteral("brief-live.csv"));
+    const QString report = dir.filePath(QStringLiteral("brief.html"));
+    const TProgramRun run = RunProgram({QStringLiteral("--batch"), phrases, QStringLiteral("--brief"), live,
+                                        QStringLiteral("--report"), report, QStringLiteral("--my-pages"),
+                                        mine, QStringLiteral("--config"), config});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY2(run.err.contains("missing.html"), run.err.constData()); // the failed page is logged
+    const qint64 id = KeptRunId(run);
+    QVERIFY2(id > 0, run.out.constData());
+
+    const QStringList lines =
+        QString::fromUtf8(ReadAll(live)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1 + 2 * 2 * (kBriefMeasureCount + 1));
+    QCOMPARE(lines[0], QStringLiteral("keyword;engine;measure;my;n;min;q1;median;q3;max;mean;verdict"));
+    // Four of the five pages answer; the snippet measures never get a verdict.
+    QVERIFY2(lines[1].startsWith(QStringLiteral("alpha;")) &&
+                 lines[1].contains(QStringLiteral(";title_chars;;4;")) &&
+                 lines[1].endsWith(QStringLiteral(";no data")),
+             qPrintable(lines[1]));
+    int scored = 0;
+    for (const QString& line : lines) {
+        const QStringList cells = line.split(u';');
+        QCOMPARE(cells.size(), 12);
+        if (cells[2] != u"score")
+            continue;
+        // alpha's page answers and is judged; beta's fails, so it has no verdict at all.
+        QCOMPARE(cells[3].isEmpty(), cells[0] == u"beta");
+        QCOMPARE(cells[4], QStringLiteral("4"));
+        ++scored;
+    }
+    QCOMPARE(scored, 4);
+    QVERIFY(QString::fromUtf8(ReadAll(report)).contains(QStringLiteral("failed: HTTP status 404")));
+
+    const QString stored = dir.filePath(QStringLiteral("brief-stored.csv"));
+    const TProgramRun again =
+        RunProgram({QStringLiteral("--run"), QString::number(id), QStringLiteral("--brief"), stored,
+                    QStringLiteral("--config"), config});
+    QVERIFY2(again.exitCode == 0, again.err.constData());
+    QCOMPARE(ReadAll(stored), ReadAll(live));
+}
+
+void TestHistory::myPagesFileErrors_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QString>("error");
+    QTest::addRow("no tab") << QByteArray("alpha\thttp://a.test/\nbeta http://b.test/\n") << QByteArray()
+                            << QStringLiteral("line 2: no tab between the phrase and the URL");
+    QTest::addRow("phrase not in the run")
+        << QByteArray("\ngamma\thttp://a.test/\n") << QByteArray()
+        << QStringLiteral("line 2: the phrase \"gamma\" is not in the run");
+    QTest::addRow("not UTF-8") << QByteArray("alpha\thttp://a.test/\xC0\xFF\n") << QByteArray()
+                               << QStringLiteral("line 1: not UTF-8 text");
+    QTest::addRow("excluded domain is no host name")
+        << QByteArray("alpha\thttp://a.test/\n") << QByteArray("\n[Brief]\nExcludeDomains=ok.ru, http://x/\n")
+        << QStringLiteral("ExcludeDomains \"http://x/\": not a host name");
+}
+
+void TestHistory::myPagesFileErrors() {
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, config);
+    QFETCH(QString, error);
+    const QString phrases = write(QStringLiteral("bad.txt"), "alpha\nbeta\n");
+    const QString mine = write(QStringLiteral("bad-mine.txt"), file);
+    const QString ini = write(QStringLiteral("bad.ini"), engines->configIni(0, 10) + config);
+    const TProgramRun run =
+        RunProgram({QStringLiteral("--batch"), phrases, QStringLiteral("--brief"),
+                    dir.filePath(QStringLiteral("b.csv")), QStringLiteral("--my-pages"), mine,
+                    QStringLiteral("--no-history"), QStringLiteral("--config"), ini});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(QString::fromUtf8(run.err).contains(error), run.err.constData());
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("b.csv")))); // refused before the run
 }
 
 void TestHistory::commandLine_data() {

@@ -1,7 +1,9 @@
 #include "collect/Keywords.h"
 #include "pages/PageExtraction.h"
+#include "pages/PhraseOccurrences.h"
 #include "pages/SiteInfo.h"
 #include "pages/TextMeasures.h"
+#include "semantic/SemanticWordForms.h"
 
 #include <QtTest>
 
@@ -17,6 +19,9 @@ private slots:
     void visibleTextCapped_data();
     void visibleTextCapped();
     void everyPageTextCapped();
+    void phraseOccurrences_data();
+    void phraseOccurrences();
+    void phraseMeasuresOfPage();
 };
 
 void TestTextMeasures::calcCharsWords_data() {
@@ -153,3 +158,86 @@ void TestTextMeasures::everyPageTextCapped() {
 
 QTEST_GUILESS_MAIN(TestTextMeasures)
 #include "test_text_measures.moc"
+
+void TestTextMeasures::phraseOccurrences_data() {
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("whole");
+    QTest::addColumn<int>("forms");
+    QTest::addColumn<bool>("allWords");
+
+    QTest::addRow("letter case") << QStringLiteral("купить слона") << QStringLiteral("КУПИТЬ Слона сегодня")
+                                 << 1 << 2 << true;
+    QTest::addRow("ё reads as е") << QStringLiteral("ёлка зелёная")
+                                  << QStringLiteral("елка зеленая, Ёлка Зелёная") << 2 << 4 << true;
+    QTest::addRow("punctuation and line breaks between words")
+        << QStringLiteral("купить слона") << QStringLiteral("купить — слона; купить,\r\n\tслона") << 2 << 4
+        << true;
+    QTest::addRow("punctuation inside the phrase matches blanks")
+        << QStringLiteral("wi-fi router") << QStringLiteral("a wi fi router and a Wi-Fi, router") << 2 << 6
+        << true;
+    QTest::addRow("no match inside a longer word")
+        << QStringLiteral("слон") << QStringLiteral("слоненок, слоновий; подслон") << 0 << 0 << false;
+    QTest::addRow("word boundary at both ends")
+        << QStringLiteral("cat") << QStringLiteral("cat, concat, cats, cat.") << 2 << 3 << true;
+    QTest::addRow("occurrences do not overlap")
+        << QStringLiteral("a a") << QStringLiteral("a a a") << 1 << 3 << true;
+    QTest::addRow("russian word forms")
+        << QStringLiteral("купить слона") << QStringLiteral("Купил слонов, купите слонам хобот") << 0 << 4
+        << true;
+    QTest::addRow("english word forms")
+        << QStringLiteral("running shoes") << QStringLiteral("She runs in her shoe; running shoes run") << 1
+        << 5 << true;
+    QTest::addRow("stop words left out of the forms")
+        << QStringLiteral("слон в зоопарке") << QStringLiteral("Слоны в зоопарках и в цирке") << 0 << 2
+        << true;
+    QTest::addRow("english stop words left out")
+        << QStringLiteral("the best of the shoes") << QStringLiteral("the best shoes of the year") << 0 << 2
+        << true;
+    QTest::addRow("a missing word fails all words")
+        << QStringLiteral("купить слона") << QStringLiteral("купить жирафа") << 0 << 1 << false;
+    QTest::addRow("only stop words count as themselves")
+        << QStringLiteral("в на") << QStringLiteral("в на в") << 1 << 3 << true;
+    QTest::addRow("digits are words")
+        << QStringLiteral("iphone 15") << QStringLiteral("iPhone 15, iphone15") << 1 << 2 << true;
+    QTest::addRow("empty phrase") << QString() << QStringLiteral("text") << 0 << 0 << false;
+}
+
+void TestTextMeasures::phraseOccurrences() {
+    QFETCH(QString, phrase);
+    QFETCH(QString, text);
+    QFETCH(int, whole);
+    QFETCH(int, forms);
+    QFETCH(bool, allWords);
+
+    const TPhraseMatcher matcher(phrase, &TSemanticWordForms::Instance());
+    QCOMPARE(matcher.Count(text), whole);
+    QCOMPARE(matcher.FormsCount(text), forms);
+    QCOMPARE(matcher.AllWords(text), allWords);
+}
+
+// The six measures land in the record from their own texts: the title, the meta description,
+// every H1 (no occurrence across two of them) and the visible text.
+void TestTextMeasures::phraseMeasuresOfPage() {
+    UseSemanticWordForms();
+    TSiteInfo r;
+    r.keyword = QStringLiteral("Купить слона");
+    ExtractPageFields(r, QStringLiteral("<html><head><title>Купить слона дешево | купить-слона</title>"
+                                        "<meta name=description content='Где купить слона? Купить СЛОНА тут'>"
+                                        "</head><body><h1>Купить</h1><h1>слона</h1><h1>купить слона</h1>"
+                                        "<p>Мы продаем слонов. Купить слона просто.</p></body></html>"));
+    QCOMPARE(r.SiteTitle_phrase, 2);
+    QCOMPARE(r.sitemeta_descr_phrase, 2);
+    QCOMPARE(r.h1_phrase, 1);
+    // The first two H1 are one occurrence in the visible text (a line break between the words),
+    // then the third H1 and the paragraph.
+    QCOMPARE(r.plaintext_phrase, 3);
+    QCOMPARE(r.plaintext_forms, 7); // купить x3, слона x3, слонов
+    QCOMPARE(r.SiteTitle_allwords, 1);
+
+    r.keyword = QStringLiteral("продать жирафа");
+    ExtractPageFields(r, QStringLiteral("<title>Купить слона</title><p>жираф</p>"));
+    QCOMPARE(r.SiteTitle_phrase, 0);
+    QCOMPARE(r.SiteTitle_allwords, 0);
+    QCOMPARE(r.plaintext_forms, 1);
+}

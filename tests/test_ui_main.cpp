@@ -3,8 +3,8 @@
 #include "platform/Semaphore.h"
 #include "platform/TableModel.h"
 #include "results/RunController.h"
-#include "support/RunWait.h"
 #include "support/ModalAnswer.h"
+#include "support/RunWait.h"
 #include "support/TempConfig.h"
 #include "support/TestEngineParser.h"
 #include "support/TestEngines.h"
@@ -279,7 +279,7 @@ void TestMainWindow::windowLayout() {
     QCOMPARE(header->sectionSize(ColumnIndex(TResultsColumn::Keyword)), 144);
     QCOMPARE(header->sectionSize(ColumnIndex(TResultsColumn::Description)), 300);
     QCOMPARE(header->sectionSize(ColumnIndex(TResultsColumn::SiteTitleChars)), 64);
-    QCOMPARE(w.results().columnCount(), 23);
+    QCOMPARE(w.results().columnCount(), 29);
 }
 
 void TestMainWindow::toolbarOpensOptionsAndAbout() {
@@ -748,7 +748,7 @@ void TestMainWindow::exportDialog() {
              (QStringList{QStringLiteral("CSV Files (*.csv)"), QStringLiteral("Excel workbook (*.xlsx)")}));
     const QByteArray written = ReadFile(dir.filePath(QStringLiteral("first.csv")));
     QVERIFY(written.startsWith("num;engine;respcode;keyword;url;"));
-    QVERIFY(written.endsWith("Average Values All SE;;;;;;10;0;;0;0;;0;0;;0;0;;0;0;0;0;\r\n"));
+    QVERIFY(written.endsWith("Average Values All SE;;;;;;10;0;;0;0;;0;0;;0;0;;0;0;0;0;0;0;0;0;0;0;\r\n"));
 
     // The status bar says where it went.
     QCOMPARE(w.find<QStatusBar>(QStringLiteral("sbMain"))->currentMessage(),

@@ -203,7 +203,7 @@ void TestResultsChart::measureIsAnyCount() {
     QCOMPARE(BarValues(w.form->ChartView()->Chart()),
              (QStringList{QStringLiteral("Яндекс: 10,20,0"), QStringLiteral("Google: 10,0,30")}));
     QVERIFY(w.form->ChartView()->Chart()->title().contains(QStringLiteral("title chars")));
-    QCOMPARE(ChartMeasureNames().size(), 12);
+    QCOMPARE(ChartMeasureNames().size(), 18); // the twelve counts and the six phrase measures
     QCOMPARE(ChartMeasureField(QStringLiteral("sitemeta_descr_words")), TResultField::MetaDescrWords);
 }
 

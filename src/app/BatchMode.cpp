@@ -1,16 +1,21 @@
 #include "app/BatchMode.h"
 
 #include "app/BatchStatusLine.h"
+#include "app/MyPagesFile.h"
 #include "app/SettingsLog.h"
 #include "collect/GoogleParser.h"
 #include "collect/Keywords.h"
 #include "collect/YandexParser.h"
 #include "platform/LogData.h"
 #include "results/Averages.h"
+#include "results/BriefReport.h"
+#include "results/BriefTables.h"
 #include "results/ClusterRun.h"
 #include "results/CsvExport.h"
 #include "results/CsvExportTarget.h"
 #include "results/HistoryRecorder.h"
+#include "results/HistorySettings.h"
+#include "results/HistoryStore.h"
 #include "results/RunController.h"
 #include "results/TabFilter.h"
 #include "results/WorkbookExport.h"
@@ -41,7 +46,7 @@ QString OneLine(QString text) {
 // the export would throw the whole run away. Returns kBatchCompleted when all is well, else
 // the exit status, the message printed.
 int CheckRequest(const TBatchRequest& request, QStringList& phrases,
-                 std::optional<TClusterSettings>& clusterSettings) {
+                 std::optional<TClusterSettings>& clusterSettings, QHash<QString, QString>& myPages) {
     QFile file(request.phrasesFile);
     if (!QFileInfo(request.phrasesFile).isFile() || !file.open(QIODevice::ReadOnly)) {
         PrintError(QStringLiteral("cannot read the phrase file \"%1\": %2")
@@ -72,7 +77,36 @@ int CheckRequest(const TBatchRequest& request, QStringList& phrases,
         if (!clusterSettings)
             return kBatchBadArguments;
     }
+    if (!request.myUrl.isEmpty()) {
+        for (const QString& phrase : queried)
+            myPages.insert(phrase, request.myUrl);
+    }
+    if (!request.myPagesFile.isEmpty()) {
+        QFile pagesFile(request.myPagesFile);
+        if (!pagesFile.open(QIODevice::ReadOnly)) {
+            PrintError(QStringLiteral("cannot read the my-pages file \"%1\": %2")
+                           .arg(request.myPagesFile, pagesFile.errorString()));
+            return kBatchBadArguments;
+        }
+        QString error;
+        if (!ParseMyPagesFile(pagesFile.readAll(), queried, myPages, error)) {
+            PrintError(QStringLiteral("the my-pages file \"%1\", %2").arg(request.myPagesFile, error));
+            return kBatchBadArguments;
+        }
+    }
+    if (!request.briefFile.isEmpty() || !request.reportFile.isEmpty()) {
+        QStringList problems;
+        BriefSettingsFromConfig(&problems);
+        if (!problems.isEmpty()) {
+            PrintError(QStringLiteral("[Brief] in the settings: ") + problems.join(QStringLiteral("; ")));
+            return kBatchBadArguments;
+        }
+    }
     QStringList targets;
+    if (!request.briefFile.isEmpty())
+        targets.append(CsvFileName(request.briefFile));
+    if (!request.reportFile.isEmpty())
+        targets.append(request.reportFile);
     if (!request.exportFile.isEmpty())
         targets.append(CsvFileName(request.exportFile));
     if (!request.clusterFile.isEmpty())
@@ -101,6 +135,45 @@ int CheckRequest(const TBatchRequest& request, QStringList& phrases,
 
 } // namespace
 
+int WriteBriefFiles(TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
+                    const QHash<QString, TMyPage>& myPages, const QString& yandexName,
+                    const QString& briefFile, const QString& reportFile) {
+    Q_UNUSED(yandexName);
+    QStringList problems;
+    const TBriefSettings settings = BriefSettingsFromConfig(&problems);
+    for (const QString& problem : problems)
+        PrintError(QStringLiteral("[Brief] in the settings: ") + problem);
+    const QList<TBrief> briefs = RunBriefs(mainTable, tagTable, phrases, myPages, {}, settings);
+    for (const QString& thin : ThinBriefs(briefs))
+        PrintError(QStringLiteral("no brief, fewer than 3 pages: ") + thin);
+    try {
+        if (!briefFile.isEmpty()) {
+            const QString written = ExportBriefCsv(briefs, briefFile);
+            std::fputs(
+                QStringLiteral("pellova-kwendari: brief of %1 phrase and engine pairs written to \"%2\"\n")
+                    .arg(QString::number(briefs.size()), written)
+                    .toUtf8()
+                    .constData(),
+                stdout);
+        }
+        if (!reportFile.isEmpty()) {
+            WriteReportHtml(BuildReportHtml(mainTable, tagTable, phrases, myPages, {}, settings), reportFile);
+            std::fputs(QStringLiteral("pellova-kwendari: report written to \"%1\"\n")
+                           .arg(reportFile)
+                           .toUtf8()
+                           .constData(),
+                       stdout);
+        }
+    } catch (const ECsvExportError& e) {
+        PrintError(e.Message());
+        return kBatchExportFailed;
+    } catch (const EReportError& e) {
+        PrintError(e.Message());
+        return kBatchExportFailed;
+    }
+    return kBatchCompleted;
+}
+
 QString LogRowLine(const TMemTable& logTable, int row) {
     const QDateTime dt = logTable.DateTimeValue(row, logTable.FieldByName(QStringLiteral("dt")));
     const qint32 type = logTable.IntValue(row, logTable.FieldByName(QStringLiteral("type")));
@@ -113,7 +186,9 @@ QString LogRowLine(const TMemTable& logTable, int row) {
 int RunBatchMode(const TBatchRequest& request) {
     QStringList phrases;
     std::optional<TClusterSettings> clusterSettings;
-    if (const int status = CheckRequest(request, phrases, clusterSettings); status != kBatchCompleted)
+    QHash<QString, QString> myPageUrls;
+    if (const int status = CheckRequest(request, phrases, clusterSettings, myPageUrls);
+        status != kBatchCompleted)
         return status;
 
     TRunController controller([](IParserHost* host) { return std::make_unique<TGParser>(host); },
@@ -136,6 +211,7 @@ int RunBatchMode(const TBatchRequest& request) {
         if (!running)
             loop.quit();
     });
+    controller.SetMyPageUrls(myPageUrls);
     if (!controller.Start(phrases)) {
         PrintError(QStringLiteral("the run could not be started"));
         return kBatchExportFailed;
@@ -159,8 +235,11 @@ int RunBatchMode(const TBatchRequest& request) {
             int rows = 0;
             if (IsWorkbookFileName(request.exportFile)) {
                 // Every tab has its sheet; the requested one opens first.
+                const QList<TBrief> briefs =
+                    RunBriefs(table, controller.TagTable(), controller.Phrases(), controller.MyPages(), {},
+                              BriefSettingsFromConfig(nullptr));
                 ExportWorkbook(table, controller.Phrases(), tab, controller.YParser()->Name(),
-                               request.exportFile, false, &clusters);
+                               request.exportFile, false, &clusters, &briefs);
                 written = request.exportFile;
                 rows = table.RecordCount();
             } else {
@@ -206,6 +285,20 @@ int RunBatchMode(const TBatchRequest& request) {
                        .toUtf8()
                        .constData(),
                    stdout);
+    }
+    if (history && history->RunId() && !controller.MyPages().isEmpty()) {
+        // My pages go with the run, so that its brief can be made again from the history.
+        THistoryStore store;
+        if (!store.Open(HistoryDatabasePath()) ||
+            !store.StoreMyPages(*history->RunId(), controller.MyPages()))
+            PrintError(store.LastError());
+    }
+    if (!request.briefFile.isEmpty() || !request.reportFile.isEmpty()) {
+        const int status = WriteBriefFiles(
+            controller.MainTable(), controller.TagTable(), controller.Phrases(), controller.MyPages(),
+            controller.YParser()->Name(), request.briefFile, request.reportFile);
+        if (status != kBatchCompleted)
+            return status;
     }
     if (history && history->RunId() && !history->Recording())
         std::fputs(QStringLiteral("pellova-kwendari: kept in the history as run %1\n")

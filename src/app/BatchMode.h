@@ -1,5 +1,8 @@
 #pragma once
 
+#include "analysis/Brief.h"
+
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +27,10 @@ struct TBatchRequest {
     TChartWriter writeChart;    // needed when chartFile is set
     bool keepHistory = true;    // false: --no-history
     QString clusterFile;        // --cluster: the phrase clusters as CSV; empty: none
+    QString myUrl;              // my page for every phrase; empty: none
+    QString myPagesFile;        // my page per phrase (PHRASE<TAB>URL lines); empty: none
+    QString briefFile;          // empty: no brief
+    QString reportFile;         // empty: no report
 };
 
 // Exit codes of the batch mode.
@@ -39,6 +46,12 @@ inline constexpr int kBatchBadArguments = 2;
 // nothing. Needs a QCoreApplication and the settings file chosen already. Problems are reported on standard
 // error; returns one of the exit codes above.
 int RunBatchMode(const TBatchRequest& request);
+
+// Writes the briefs of a run (and its report) to the files named, each empty for none; the
+// phrases without a brief are named on standard error. Returns one of the exit codes above.
+int WriteBriefFiles(TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
+                    const QHash<QString, TMyPage>& myPages, const QString& yandexName,
+                    const QString& briefFile, const QString& reportFile);
 
 // One log row as a single line of four tab-separated fields: time, "Info", "Warning" or "Error",
 // message, exception. Tabs and line breaks inside the texts become spaces, so a row stays one line.

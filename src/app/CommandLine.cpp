@@ -21,6 +21,10 @@ const QString kHistory = QStringLiteral("--history");
 const QString kRun = QStringLiteral("--run");
 const QString kCompare = QStringLiteral("--compare");
 const QString kCluster = QStringLiteral("--cluster");
+const QString kMyUrl = QStringLiteral("--my-url");
+const QString kMyPages = QStringLiteral("--my-pages");
+const QString kBrief = QStringLiteral("--brief");
+const QString kReport = QStringLiteral("--report");
 
 bool IsHelp(const QString& arg) {
     return arg == u"--help" || arg == u"-h";
@@ -32,7 +36,8 @@ bool IsVersion(const QString& arg) {
 
 bool IsValueOption(const QString& name) {
     return name == kBatch || name == kExport || name == kTab || name == kAnalyze || name == kConfig ||
-           name == kChart || name == kMeasure || name == kRun || name == kCluster;
+           name == kChart || name == kMeasure || name == kRun || name == kCluster || name == kMyUrl ||
+           name == kMyPages || name == kBrief || name == kReport;
 }
 
 bool IsFlagOption(const QString& name) {
@@ -137,6 +142,11 @@ TCommandLine ParseCommandLine(const QStringList& args) {
     result.clusterFile = values.value(kCluster);
     result.measure = values.value(kMeasure);
     result.configFile = values.value(kConfig);
+    result.myUrl = values.value(kMyUrl);
+    result.myPagesFile = values.value(kMyPages);
+    result.briefFile = values.value(kBrief);
+    result.reportFile = values.value(kReport);
+    const bool briefOrReport = values.contains(kBrief) || values.contains(kReport);
     if (help || version) {
         result.mode = help ? TCommandLine::TMode::Help : TCommandLine::TMode::Version;
         return result;
@@ -159,14 +169,23 @@ TCommandLine ParseCommandLine(const QStringList& args) {
     if (int(batch) + int(analyze) + int(history) + int(storedRun) + int(compare) > 1)
         result.error =
             QStringLiteral("--batch, --analyze, --history, --run and --compare cannot be combined");
-    else if (batch && !values.contains(kExport) && !values.contains(kChart) && !values.contains(kCluster))
-        result.error = QStringLiteral("--batch needs --export OUT.csv, --chart OUT.png or --cluster OUT.csv");
-    else if (storedRun && !values.contains(kExport) && !values.contains(kCluster))
-        result.error = QStringLiteral("--run needs --export OUT.csv or --cluster OUT.csv");
+    else if (batch && !values.contains(kExport) && !values.contains(kChart) && !values.contains(kCluster) &&
+             !briefOrReport)
+        result.error = QStringLiteral("--batch needs --export OUT.csv, --chart OUT.png, --cluster OUT.csv, "
+                                      "--brief OUT.csv or --report OUT.html");
+    else if (storedRun && !values.contains(kExport) && !values.contains(kCluster) && !briefOrReport)
+        result.error = QStringLiteral(
+            "--run needs --export OUT.csv, --cluster OUT.csv, --brief OUT.csv or --report OUT.html");
     else if (compare && !values.contains(kExport))
         result.error = QStringLiteral("--compare needs --export OUT.csv");
     else if (!batch && !storedRun && values.contains(kCluster))
         result.error = QStringLiteral("--cluster belongs to --batch or --run");
+    else if (!batch && !storedRun && briefOrReport)
+        result.error = QStringLiteral("--brief and --report belong to --batch or --run");
+    else if (!batch && (values.contains(kMyUrl) || values.contains(kMyPages)))
+        result.error = QStringLiteral("--my-url and --my-pages belong to --batch");
+    else if (values.contains(kMyUrl) && values.contains(kMyPages))
+        result.error = QStringLiteral("--my-url and --my-pages cannot be combined");
     else if (!batch && !storedRun && !compare && values.contains(kExport))
         result.error = QStringLiteral("--export belongs to --batch, --run or --compare");
     else if (!batch && !storedRun && values.contains(kTab))
@@ -188,7 +207,11 @@ TCommandLine ParseCommandLine(const QStringList& args) {
              (values.contains(kExport) && result.exportFile.isEmpty()) ||
              (values.contains(kChart) && result.chartFile.isEmpty()) ||
              (values.contains(kCluster) && result.clusterFile.isEmpty()) ||
-             (values.contains(kConfig) && result.configFile.isEmpty()))
+             (values.contains(kConfig) && result.configFile.isEmpty()) ||
+             (values.contains(kMyUrl) && result.myUrl.isEmpty()) ||
+             (values.contains(kMyPages) && result.myPagesFile.isEmpty()) ||
+             (values.contains(kBrief) && result.briefFile.isEmpty()) ||
+             (values.contains(kReport) && result.reportFile.isEmpty()))
         result.error = QStringLiteral("an empty file name was given");
     return result;
 }
@@ -201,9 +224,12 @@ QString UsageText() {
         "                   [--cluster CLUSTERS.csv] [--config FILE]\n"
         "  pellova-kwendari --batch PHRASES.txt [--export OUT.xlsx] --chart OUT.png [--measure COUNT]\n"
         "                   [--tab PHRASE] [--config FILE]\n"
+        "  pellova-kwendari --batch PHRASES.txt --brief OUT.csv [--report OUT.html]\n"
+        "                   [--my-url URL | --my-pages FILE] [--config FILE]\n"
         "  pellova-kwendari --history [--config FILE]\n"
         "  pellova-kwendari --run ID --export OUT.csv [--tab PHRASE] [--config FILE]\n"
         "  pellova-kwendari --run ID --cluster CLUSTERS.csv [--config FILE]\n"
+        "  pellova-kwendari --run ID --brief OUT.csv [--report OUT.html] [--config FILE]\n"
         "  pellova-kwendari --compare A B --export OUT.csv [--config FILE]\n"
         "  pellova-kwendari --analyze TEXT.txt [--config FILE]\n"
         "  pellova-kwendari --help | --version\n"
@@ -230,7 +256,15 @@ QString UsageText() {
         "                        title_chars, title_words, description_chars, description_words,\n"
         "                        SiteTitle_chars, SiteTitle_words, sitemeta_keyword_chars,\n"
         "                        sitemeta_keyword_words, sitemeta_descr_chars, sitemeta_descr_words,\n"
-        "                        plaintext_chars, plaintext_words\n"
+        "                        plaintext_chars, plaintext_words, SiteTitle_phrase,\n"
+        "                        sitemeta_descr_phrase, h1_phrase, plaintext_phrase,\n"
+        "                        plaintext_forms, SiteTitle_allwords\n"
+        "  --brief OUT.csv       the brief of every phrase and engine: per measure my page's value,\n"
+        "                        n, min, q1, median, q3, max, mean and the verdict, then the score\n"
+        "  --report OUT.html     one self-contained HTML report: per phrase the brief, the chart\n"
+        "                        and the top list\n"
+        "  --my-url URL          my page for every phrase (a URL, a file:// URL or a local file)\n"
+        "  --my-pages FILE       my page per phrase: UTF-8 lines PHRASE<TAB>URL\n"
         "  --config FILE         the settings file (default: config.ini beside the program if\n"
         "                        there is one, else ~/.config/pellova-kwendari/config.ini)\n"
         "  --no-history          do not keep this run in the history database\n"
@@ -242,8 +276,9 @@ QString UsageText() {
         "default history.sqlite in the user's data folder; [History] Enabled=0 keeps none).\n"
         "  --history             list the stored runs, one line each, oldest first: id, start,\n"
         "                        state, phrases, results per engine, log rows\n"
-        "  --run ID              export stored run ID as the window would (with --export),\n"
-        "                        or its phrase clusters by today's settings (with --cluster)\n"
+        "  --run ID              export stored run ID as the window would (with --export), its\n"
+        "                        phrase clusters by today's settings (with --cluster), or its\n"
+        "                        brief and report (with --brief, --report)\n"
         "  --compare A B         compare stored run A with the newer run B: each URL's\n"
         "                        position in both and the change of its measures (with\n"
         "                        --export)\n"

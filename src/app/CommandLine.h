@@ -22,6 +22,10 @@ struct TCommandLine {
     QString configFile;     // --config; empty means the usual choice (ConfigFilePath)
     bool noHistory = false; // --no-history: the batch run is not kept in the history
     qint64 runId = 0;       // --run ID: a stored run to export
+    QString myUrl;          // --my-url: the page of one's own for every phrase
+    QString myPagesFile;    // --my-pages: lines PHRASE<TAB>URL
+    QString briefFile;      // --brief: the briefs as CSV
+    QString reportFile;     // --report: the report as one HTML file
     qint64 compareA = 0;    // --compare A B: the older and the newer stored run
     qint64 compareB = 0;
     // Set when the arguments make no sense; the program prints it with the usage and exits.

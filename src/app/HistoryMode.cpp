@@ -84,7 +84,7 @@ int RunHistoryList() {
 }
 
 int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional<QString>& tab,
-                    const QString& clusterFile) {
+                    const QString& clusterFile, const QString& briefFile, const QString& reportFile) {
     std::optional<TClusterSettings> clusterSettings;
     if (!clusterFile.isEmpty()) {
         QStringList errors;
@@ -104,6 +104,12 @@ int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional
         PrintError(
             QStringLiteral("run %1 has no phrase \"%2\", so there is no such tab").arg(runId).arg(*tab));
         return kBatchBadArguments;
+    }
+    if (!briefFile.isEmpty() || !reportFile.isEmpty()) {
+        const int status = WriteBriefFiles(run.mainTable, run.tagTable, run.info.phrases, run.myPages,
+                                           run.info.yandexName, briefFile, reportFile);
+        if (status != kBatchCompleted)
+            return status;
     }
     try {
         if (!exportFile.isEmpty()) {

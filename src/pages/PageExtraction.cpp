@@ -1,5 +1,6 @@
 #include "pages/PageExtraction.h"
 
+#include "pages/PhraseOccurrences.h"
 #include "pages/SiteInfo.h"
 #include "pages/TextMeasures.h"
 #include "platform/HtmlDocument.h"
@@ -36,14 +37,18 @@ QString GetMetaContent(const QString& metaName, const std::vector<const THtmlEle
 }
 
 // One tag pair per heading of level `tag` with non-empty text, in document order.
+// `whole` (may be null) receives each whole text, before the cap.
 void GetTagTexts(const QString& tag, const std::vector<const THtmlElement*>& headings,
-                 QList<TMetaInfo>& pairs, qsizetype maxChars) {
+                 QList<TMetaInfo>& pairs, qsizetype maxChars, QStringList* whole) {
     for (const THtmlElement* heading : headings) {
         if (heading->tagName().compare(tag, Qt::CaseInsensitive) != 0)
             continue;
         const QString text = heading->innerText();
-        if (!text.isEmpty())
-            pairs.append({tag, KeptText(text, maxChars)});
+        if (text.isEmpty())
+            continue;
+        if (whole)
+            whole->append(text);
+        pairs.append({tag, KeptText(text, maxChars)});
     }
 }
 
@@ -56,6 +61,12 @@ void ExtractPageFields(TSiteInfo& record, const THtmlDocument& document, qsizety
     const THtmlElement* body = document.body();
     record.plaintext = body ? body->innerText() : QString();
     CalcCharsWords(record.plaintext, record.plaintext_chars, record.plaintext_words);
+    // The phrase measures see the whole texts, as the counts do.
+    const TPhraseMatcher phrase(record.keyword);
+    record.plaintext_phrase = phrase.Count(record.plaintext);
+    record.plaintext_forms = phrase.FormsCount(record.plaintext);
+    record.SiteTitle_phrase = phrase.Count(record.sitetitle);
+    record.SiteTitle_allwords = phrase.AllWords(record.sitetitle) ? 1 : 0;
     record.plaintext = KeptText(record.plaintext, maxChars);
     CalcCharsWords(record.sitetitle, record.sitetitle_chars, record.sitetitle_words);
     record.sitetitle = KeptText(record.sitetitle, maxChars);
@@ -67,12 +78,18 @@ void ExtractPageFields(TSiteInfo& record, const THtmlDocument& document, qsizety
     record.sitemeta_keywords = KeptText(record.sitemeta_keywords, maxChars);
     record.sitemeta_descr = GetMetaContent(QStringLiteral("description"), metas, pairs, maxChars);
     CalcCharsWords(record.sitemeta_descr, record.sitemeta_descr_chars, record.sitemeta_descr_words);
+    record.sitemeta_descr_phrase = phrase.Count(record.sitemeta_descr);
     record.sitemeta_descr = KeptText(record.sitemeta_descr, maxChars);
 
     static const QString kHeadings[] = {QStringLiteral("H1"), QStringLiteral("H2"), QStringLiteral("H3"),
                                         QStringLiteral("H4"), QStringLiteral("H5"), QStringLiteral("H6")};
+    QStringList h1Texts;
     for (const QString& tag : kHeadings)
-        GetTagTexts(tag, document.tags(tag), pairs, maxChars);
+        GetTagTexts(tag, document.tags(tag), pairs, maxChars, tag == kHeadings[0] ? &h1Texts : nullptr);
+    // Each heading on its own, so that no occurrence runs from one into the next.
+    record.h1_phrase = 0;
+    for (const QString& text : h1Texts)
+        record.h1_phrase += phrase.Count(text);
     record.metainfo = std::move(pairs);
 }
 

@@ -40,4 +40,13 @@ public:
     qint32 plaintext_words;
     QList<TMetaInfo> metainfo;
     qint32 RespCode;
+    // Occurrences of the phrase (`keyword`): the whole phrase in the page title, the meta
+    // description, all H1 texts and the visible text; its significant words in any form in the
+    // visible text; 1 when every significant word stands in the title in some form.
+    qint32 SiteTitle_phrase;
+    qint32 sitemeta_descr_phrase;
+    qint32 h1_phrase;
+    qint32 plaintext_phrase;
+    qint32 plaintext_forms;
+    qint32 SiteTitle_allwords;
 };

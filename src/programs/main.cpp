@@ -111,8 +111,9 @@ int main(int argc, char** argv) {
     }
 
     if (cmd.mode == TCommandLine::TMode::Batch) {
-        const TBatchRequest request{cmd.phrasesFile, cmd.exportFile, cmd.tab, cmd.chartFile, cmd.measure, {},
-                                    !cmd.noHistory,  cmd.clusterFile};
+        const TBatchRequest request{
+            cmd.phrasesFile, cmd.exportFile,  cmd.tab,   cmd.chartFile,   cmd.measure,   {},
+            !cmd.noHistory,  cmd.clusterFile, cmd.myUrl, cmd.myPagesFile, cmd.briefFile, cmd.reportFile};
 #ifdef PK_WITH_BROWSER
         if (BatchNeedsBrowser())
             return RunBatchWithBrowser(argc, argv, request);
@@ -129,7 +130,8 @@ int main(int argc, char** argv) {
     }
     if (cmd.mode == TCommandLine::TMode::StoredRun) {
         QCoreApplication app(argc, argv);
-        return RunStoredExport(cmd.runId, cmd.exportFile, cmd.tab, cmd.clusterFile);
+        return RunStoredExport(cmd.runId, cmd.exportFile, cmd.tab, cmd.clusterFile, cmd.briefFile,
+                               cmd.reportFile);
     }
     if (cmd.mode == TCommandLine::TMode::Compare) {
         QCoreApplication app(argc, argv);

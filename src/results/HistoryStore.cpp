@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -32,6 +33,11 @@ QString ResultColumns() {
     for (const TResultFieldDef& f : kResultFields)
         names << u'"' + QString::fromUtf16(f.name) + u'"';
     return names.join(u',');
+}
+
+// A result column's definition; the names come from kResultFields, never from outside input.
+QString ColumnDef(const TResultFieldDef& f) {
+    return u'"' + QString::fromUtf16(f.name) + u'"' + (f.isText ? u" TEXT" : u" INTEGER");
 }
 
 QString Placeholders(int count) {
@@ -249,8 +255,8 @@ bool THistoryStore::Migrate() {
         return Fail(TAccess::Write, Reason(db.lastError()));
     if (version < 1) {
         QStringList resultColumns;
-        for (const TResultFieldDef& f : kResultFields)
-            resultColumns << u'"' + QString::fromUtf16(f.name) + u'"' + (f.isText ? u" TEXT" : u" INTEGER");
+        for (int i = 0; i < kFirstSchemaFieldCount; ++i)
+            resultColumns << ColumnDef(kResultFields[size_t(i)]);
         const QStringList steps = {
             QStringLiteral(
                 "CREATE TABLE runs(id INTEGER PRIMARY KEY AUTOINCREMENT, started INTEGER NOT NULL, "
@@ -279,6 +285,19 @@ bool THistoryStore::Migrate() {
     // parallel to the phrases; NULL when the list gave none.
     if (version < 2 && !Exec(QStringLiteral("ALTER TABLE runs ADD COLUMN frequencies TEXT")))
         return false;
+    // Version 3: the phrase measures, empty in the rows stored before them; and the user's own pages.
+    if (version < 3) {
+        for (int i = kFirstSchemaFieldCount; i < kResultFieldCount; ++i) {
+            if (!Exec(QStringLiteral("ALTER TABLE results ADD COLUMN %1")
+                          .arg(ColumnDef(kResultFields[size_t(i)]))))
+                return false;
+        }
+        if (!Exec(QStringLiteral("CREATE TABLE my_pages(id INTEGER PRIMARY KEY, run_id INTEGER NOT NULL, "
+                                 "keyword TEXT NOT NULL, url TEXT NOT NULL, respcode INTEGER, error TEXT, "
+                                 "measures TEXT)")) ||
+            !Exec(QStringLiteral("CREATE INDEX my_pages_run ON my_pages(run_id)")))
+            return false;
+    }
     if (!Exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion)))
         return false;
     if (!tx.Commit())
@@ -530,7 +549,7 @@ bool THistoryStore::DeleteRun(qint64 runId) {
     TTransaction tx(db);
     if (!tx.Begun())
         return Fail(TAccess::Write, Reason(db.lastError()));
-    for (const char* table : {"results", "tags", "log"}) {
+    for (const char* table : {"results", "tags", "log", "my_pages"}) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("DELETE FROM %1 WHERE run_id = ?").arg(QLatin1String(table)));
         q.addBindValue(runId);
@@ -545,4 +564,63 @@ bool THistoryStore::DeleteRun(qint64 runId) {
     if (!tx.Commit())
         return Fail(TAccess::Write, Reason(db.lastError()));
     return true;
+}
+
+bool THistoryStore::StoreMyPages(qint64 runId, const QHash<QString, TMyPage>& pages) {
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    TTransaction tx(db);
+    if (!tx.Begun())
+        return Fail(TAccess::Write, Reason(db.lastError()));
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("DELETE FROM my_pages WHERE run_id = ?"));
+    q.addBindValue(runId);
+    if (!q.exec())
+        return Fail(TAccess::Write, Reason(q.lastError()));
+    for (auto it = pages.constBegin(); it != pages.constEnd(); ++it) {
+        QJsonObject measures;
+        for (int m = 0; m < kBriefMeasureCount; ++m) {
+            if (const auto& v = it->values[size_t(m)])
+                measures.insert(BriefMeasureName(m), *v);
+        }
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral("INSERT INTO my_pages(run_id, keyword, url, respcode, error, measures) "
+                                      "VALUES(?, ?, ?, ?, ?, ?)"));
+        insert.addBindValue(runId);
+        insert.addBindValue(it.key());
+        insert.addBindValue(it->url);
+        insert.addBindValue(it->failed ? -1 : 200);
+        insert.addBindValue(it->error);
+        insert.addBindValue(QString::fromUtf8(QJsonDocument(measures).toJson(QJsonDocument::Compact)));
+        if (!insert.exec())
+            return Fail(TAccess::Write, Reason(insert.lastError()));
+    }
+    if (!tx.Commit())
+        return Fail(TAccess::Write, Reason(db.lastError()));
+    return true;
+}
+
+std::optional<QHash<QString, TMyPage>> THistoryStore::MyPages(qint64 runId) {
+    QSqlQuery q(QSqlDatabase::database(connectionName, false));
+    q.prepare(QStringLiteral("SELECT keyword, url, respcode, error, measures FROM my_pages WHERE run_id = ? "
+                             "ORDER BY id"));
+    q.addBindValue(runId);
+    if (!q.exec()) {
+        Fail(TAccess::Read, Reason(q.lastError()));
+        return std::nullopt;
+    }
+    QHash<QString, TMyPage> pages;
+    while (q.next()) {
+        TMyPage page;
+        page.url = q.value(1).toString();
+        page.failed = q.value(2).toInt() != 200;
+        page.error = q.value(3).toString();
+        const QJsonObject measures = QJsonDocument::fromJson(q.value(4).toString().toUtf8()).object();
+        for (auto m = measures.constBegin(); m != measures.constEnd(); ++m) {
+            const int measure = BriefMeasureOf(m.key());
+            if (measure >= 0 && m.value().isDouble())
+                page.values[size_t(measure)] = m.value().toDouble();
+        }
+        pages.insert(q.value(0).toString(), page);
+    }
+    return pages;
 }

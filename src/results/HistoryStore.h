@@ -1,8 +1,10 @@
 #pragma once
 
+#include "analysis/Brief.h"
 #include "results/HistoryBatch.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -59,7 +61,7 @@ struct THistoryRunInfo {
 // LastError(); the caller decides whether to go on without history.
 class THistoryStore final {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     THistoryStore();
     ~THistoryStore();
@@ -88,6 +90,9 @@ public:
     // run's rows in their original order, so RecIds and tag parents are what they were.
     bool LoadRun(qint64 runId, TMemTable& main, TMemTable& tag, TMemTable& log);
     bool DeleteRun(qint64 runId);
+    // The pages of one's own of a run, by phrase: replaced as a whole, read back as stored.
+    bool StoreMyPages(qint64 runId, const QHash<QString, TMyPage>& pages);
+    std::optional<QHash<QString, TMyPage>> MyPages(qint64 runId);
 
 private:
     // What was being done to the file when a call failed.

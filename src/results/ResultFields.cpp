@@ -43,7 +43,8 @@ QVariantList ResultRow(const TSiteInfo& r) {
                TrimField(r.sitetitle), r.sitetitle_chars, r.sitetitle_words, TrimField(r.sitemeta_keywords),
                r.sitemeta_keywords_chars, r.sitemeta_keywords_words, TrimField(r.sitemeta_descr),
                r.sitemeta_descr_chars, r.sitemeta_descr_words, r.plaintext, r.plaintext_chars,
-               r.plaintext_words);
+               r.plaintext_words, r.SiteTitle_phrase, r.sitemeta_descr_phrase, r.h1_phrase,
+               r.plaintext_phrase, r.plaintext_forms, r.SiteTitle_allwords);
 }
 
 int AveragedIndexOf(TResultField field) {

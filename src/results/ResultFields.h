@@ -34,6 +34,12 @@ enum class TResultField : int {
     Content,
     ContentChars,
     ContentWords,
+    SiteTitlePhrase,
+    MetaDescrPhrase,
+    H1Phrase,
+    ContentPhrase,
+    ContentForms,
+    SiteTitleAllWords,
     Count
 };
 
@@ -76,7 +82,17 @@ inline constexpr std::array<TResultFieldDef, kResultFieldCount> kResultFields = 
     {u"plaintext", true, 0},
     {u"plaintext_chars", false, 0},
     {u"plaintext_words", false, 0},
+    {u"SiteTitle_phrase", false, 0},
+    {u"sitemeta_descr_phrase", false, 0},
+    {u"h1_phrase", false, 0},
+    {u"plaintext_phrase", false, 0},
+    {u"plaintext_forms", false, 0},
+    {u"SiteTitle_allwords", false, 0},
 }};
+
+// The fields of the first schema of the run history; the later ones came with the phrase
+// measures and are added to a stored database by a migration.
+inline constexpr int kFirstSchemaFieldCount = static_cast<int>(TResultField::SiteTitlePhrase);
 
 QString ResultFieldName(TResultField field);
 
@@ -87,13 +103,16 @@ void AddResultFields(TMemTable& table);
 // spaces at both ends (tabs and everything inside stay); the page text is stored whole.
 QVariantList ResultRow(const TSiteInfo& record);
 
-// The twelve counts that the view and the export average, in table order.
-inline constexpr int kAveragedFieldCount = 12;
+// The counts that the view and the export average, in table order: the twelve text counts and
+// the six phrase measures.
+inline constexpr int kAveragedFieldCount = 18;
 inline constexpr std::array<TResultField, kAveragedFieldCount> kAveragedFields = {
     TResultField::TitleChars,       TResultField::TitleWords,       TResultField::DescriptionChars,
     TResultField::DescriptionWords, TResultField::SiteTitleChars,   TResultField::SiteTitleWords,
     TResultField::MetaKeywordChars, TResultField::MetaKeywordWords, TResultField::MetaDescrChars,
     TResultField::MetaDescrWords,   TResultField::ContentChars,     TResultField::ContentWords,
+    TResultField::SiteTitlePhrase,  TResultField::MetaDescrPhrase,  TResultField::H1Phrase,
+    TResultField::ContentPhrase,    TResultField::ContentForms,     TResultField::SiteTitleAllWords,
 };
 
 // Position of `field` in kAveragedFields, -1 for a field without an average.

@@ -1,20 +1,27 @@
 #include "results/RunController.h"
 
+#include "collect/BodyDecoding.h"
 #include "collect/Keywords.h"
 #include "collect/LogMessages.h"
 #include "collect/Parser.h"
+#include "pages/PageExtraction.h"
 #include "pages/SiteInfo.h"
 #include "platform/Delay.h"
 #include "platform/HttpClient.h"
 #include "platform/MainThread.h"
 #include "platform/StopFlag.h"
+#include "results/Averages.h"
 #include "results/HistoryStore.h"
 #include "results/ResultFields.h"
 #include "results/RunTables.h"
+#include "semantic/SemanticWordForms.h"
+#include "settings/Settings.h"
 #include "settings/TOptions.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QThread>
+#include <QUrl>
 
 namespace {
 
@@ -57,6 +64,8 @@ TRunController::TRunController(const TParserFactory& makeGoogle, const TParserFa
     // The settings size the pool, so the pool comes first.
     options = std::make_unique<TOptions>(&pool);
     InitHttpLibrary();
+    // The pages measure the phrase's word forms with the content analysis's stems and lists.
+    UseSemanticWordForms();
     gParser = makeGoogle(this);
     yParser = makeYandex(this);
     CreateTables();
@@ -145,6 +154,21 @@ void TRunController::WMAddRecord(TSiteInfo* record) {
     if (stopFlag.load())
         return; // closing: nothing is stored any more
 
+    // A page of one's own never joins the result table, nor moves the progress.
+    if (record && record->sengine == kMyPageEngine) {
+        TMyPage page;
+        page.url = record->url;
+        page.failed = IsFailedResponse(record->RespCode);
+        if (page.failed)
+            page.error = record->RespCode > 0 ? QStringLiteral("HTTP status %1").arg(record->RespCode)
+                                              : QStringLiteral("no answer");
+        else
+            page.values = BriefValuesOf(*record);
+        StoreMyPage(record->keyword, page);
+        ServePendingEvents();
+        return;
+    }
+
     // The bar keeps the position within its range once it has one (maximum above 0).
     const int position = progressPos + 1;
     SetProgress(progressMax > 0 ? qMin(position, progressMax) : position, progressMax);
@@ -207,6 +231,123 @@ void TRunController::StoreLogRow(const TLogData& data) {
     }
 }
 
+void TRunController::SetMyPageUrls(const QHash<QString, QString>& urlsByPhrase) {
+    myPageUrls = urlsByPhrase;
+}
+
+void TRunController::SetMyPages(const QHash<QString, TMyPage>& pages) {
+    myPages = pages;
+    for (auto it = myPages.constBegin(); it != myPages.constEnd(); ++it)
+        emit myPageChanged(it.key());
+}
+
+void TRunController::StoreMyPage(const QString& keyword, const TMyPage& page) {
+    myPages.insert(keyword, page);
+    if (page.failed)
+        StoreLogRow(TLogData(
+            lmtError, QStringLiteral("My page \"%1\" for \"%2\" failed").arg(page.url, keyword), page.error));
+    emit myPageChanged(keyword);
+}
+
+namespace {
+
+// Where a page of one's own is read from: a file:// URL or a path to an existing file (or one
+// starting with "/" or ".") is read from disk; http and https are fetched, a name without a
+// scheme as https. Any other scheme is refused, so that a typed URL never makes the fetcher
+// speak another protocol.
+struct TMyPageSource {
+    std::optional<QString> localPath;
+    QString url;   // what is fetched
+    QString error; // set when the URL is refused
+};
+
+TMyPageSource SourceOf(const QString& text) {
+    const QUrl parsed(text);
+    if (parsed.isLocalFile())
+        return {parsed.toLocalFile(), QString(), QString()};
+    if (text.startsWith(u'/') || text.startsWith(u'.') || QFile::exists(text))
+        return {text, QString(), QString()};
+    const QString scheme = parsed.scheme().toLower();
+    if (scheme == u"http" || scheme == u"https")
+        return {std::nullopt, text, QString()};
+    if (scheme.isEmpty())
+        return {std::nullopt, QStringLiteral("https://") + text, QString()};
+    return {std::nullopt, QString(), QStringLiteral("only http, https and local files are read")};
+}
+
+} // namespace
+
+void TRunController::MeasureMyPage(const QString& keyword, const QString& url) {
+    auto record = std::make_unique<TSiteInfo>();
+    record->keyword = keyword;
+    record->url = url;
+    record->sengine = kMyPageEngine.toString();
+    const TMyPageSource source = SourceOf(url);
+    if (source.localPath || !source.error.isEmpty()) {
+        // Read from disk: the file's bytes are decoded as a fetched page without headers.
+        TMyPage page;
+        page.url = url;
+        QFile file(source.localPath.value_or(QString()));
+        if (!source.error.isEmpty()) {
+            page.failed = true;
+            page.error = source.error;
+        } else if (!file.open(QIODevice::ReadOnly)) {
+            page.failed = true;
+            page.error = file.errorString();
+        } else {
+            try {
+                ExtractPageFields(*record, DecodeBody(file.readAll(), QByteArray()),
+                                  ReadSetting(SettingsKeys::MaxTextChars));
+                record->RespCode = 200;
+                page.values = BriefValuesOf(*record);
+            } catch (const std::exception& e) {
+                page.failed = true;
+                page.error = QString::fromUtf8(e.what());
+            }
+        }
+        RunOnMainThread([this, keyword, page] {
+            if (!stopFlag.load())
+                StoreMyPage(keyword, page);
+        });
+        return;
+    }
+    record->url = source.url;
+    // Fetched and measured as every result page is; ParseSite hands it over through
+    // SendRecord, where WMAddRecord keeps it apart.
+    gParser->ParseSite(record.release());
+}
+
+void TRunController::MeasureMyPageNow(const QString& keyword, const QString& url) {
+    const QString trimmed = url.trimmed();
+    myPageUrls.insert(keyword, trimmed);
+    if (trimmed.isEmpty()) {
+        myPages.remove(keyword);
+        emit myPageChanged(keyword);
+        return;
+    }
+    myPages.insert(keyword, TMyPage{trimmed, false, QString(), {}});
+    emit myPageChanged(keyword);
+    if (running || shutDown)
+        return; // a run going measures it when the next one starts
+    pool.Run([this, keyword, trimmed] {
+        try {
+            MeasureMyPage(keyword, trimmed);
+        } catch (const std::exception&) {
+            // The page stays without values.
+        }
+    });
+}
+
+void TRunController::SetLeftOut(qint32 recId, bool out) {
+    if (out == leftOut.contains(recId))
+        return;
+    if (out)
+        leftOut.insert(recId);
+    else
+        leftOut.remove(recId);
+    emit leftOutChanged(recId);
+}
+
 QStringList TRunController::Phrases() const {
     return keywords ? keywords->words : QStringList();
 }
@@ -219,6 +360,9 @@ bool TRunController::ShowStoredRun(THistoryStore& store, qint64 runId) {
     tagTable.DisableControls();
     logTable.DisableControls();
     const bool loaded = store.LoadRun(runId, mainTable, tagTable, logTable);
+    leftOut.clear();
+    const auto mine = loaded ? store.MyPages(runId) : std::nullopt;
+    SetMyPages(mine.value_or(QHash<QString, TMyPage>()));
     tagTable.SetFiltered(true);
     logTable.EnableControls();
     tagTable.EnableControls();
@@ -279,6 +423,27 @@ bool TRunController::Start(const QStringList& memoLines) {
         StoreLogRow(TLogData(lmtWarning, LogMessages::PhraseControlsStripped(stripped)));
     gParser->isComplete = false;
     yParser->isComplete = false;
+    leftOut.clear();
+    QStringList briefProblems;
+    BriefSettingsFromConfig(&briefProblems);
+    for (const QString& problem : briefProblems)
+        StoreLogRow(TLogData(lmtWarning, QStringLiteral("[Brief] in the settings: ") + problem));
+    myPages.clear();
+    for (const QString& phrase : keywords->words) {
+        const QString url = myPageUrls.value(phrase).trimmed();
+        if (url.isEmpty() || myPages.contains(phrase))
+            continue;
+        myPages.insert(phrase, TMyPage{url, false, QString(), {}});
+        ++myPagesPending;
+        pool.Run([this, phrase, url] {
+            try {
+                MeasureMyPage(phrase, url);
+            } catch (const std::exception&) {
+                // The page stays without values; the run still ends.
+            }
+            --myPagesPending;
+        });
+    }
 
     const TKeywords* phrases = keywords.get();
     pool.Run([this, phrases] { yParser->GetResult(phrases); });
@@ -290,7 +455,7 @@ bool TRunController::Start(const QStringList& memoLines) {
 void TRunController::CheckingQueue() {
     bool finished = false;
     while (!finished && !stopFlag.load()) {
-        if (gParser->isComplete.load() && yParser->isComplete.load()) {
+        if (gParser->isComplete.load() && yParser->isComplete.load() && myPagesPending.load() == 0) {
             RunOnMainThread([this] { FinishRun(); });
             finished = true;
         }

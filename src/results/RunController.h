@@ -7,11 +7,15 @@
 #include "platform/Semaphore.h"
 #include "platform/StopFlag.h"
 #include "platform/ThreadPool.h"
+#include "results/BriefTables.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -116,6 +120,29 @@ public:
     // Their frequencies, one per phrase (none where a line gave none).
     QList<std::optional<qint64>> Frequencies() const { return frequencies; }
 
+    // Pages of one's own by phrase (URL, file:// URL or local file path) for the next runs.
+    // Each is fetched and measured as a result page once the run starts, with the Google
+    // parser's request profile, and kept apart from the result table: it counts in no average,
+    // chart or brief. The run ends once they are measured too.
+    void SetMyPageUrls(const QHash<QString, QString>& urlsByPhrase);
+    QHash<QString, QString> MyPageUrls() const { return myPageUrls; }
+    // The pages of one's own measured in the latest run or loaded with a stored run, by phrase.
+    const QHash<QString, TMyPage>& MyPages() const { return myPages; }
+    // Replaces them (a stored run's, or one measured outside a run).
+    void SetMyPages(const QHash<QString, TMyPage>& pages);
+    // GUI thread: keeps the page measured for `keyword` and announces it.
+    void StoreMyPage(const QString& keyword, const TMyPage& page);
+    // Worker side: measures `url` for `keyword` and hands the result to the GUI thread.
+    void MeasureMyPage(const QString& keyword, const QString& url);
+    // GUI thread, outside a run: sets the page of one's own for `keyword` and measures it on the
+    // pool; an empty `url` takes it away.
+    void MeasureMyPageNow(const QString& keyword, const QString& url);
+
+    // The result rows (RecIds) the user left out of the briefs; emptied by every run and by
+    // every stored run shown.
+    const QSet<qint32>& LeftOut() const { return leftOut; }
+    void SetLeftOut(qint32 recId, bool out);
+
     TParser* GParser() const { return gParser.get(); }
     TParser* YParser() const { return yParser.get(); }
 
@@ -138,6 +165,10 @@ signals:
     void logAppended(qint32 recId);
     // Counts() changed: a phrase done, a page found or measured, an error logged, the end.
     void countsChanged();
+    // A page of one's own was measured (or failed) for `keyword`.
+    void myPageChanged(const QString& keyword);
+    // A row was left out of the briefs or taken back in.
+    void leftOutChanged(qint32 recId);
 
 private:
     void CreateTables();
@@ -172,6 +203,10 @@ private:
     // The run's stop flag: set by Stop or Shutdown, read by every task of the run; Start
     // clears it once the stopped run's tasks have drained.
     TStopFlag stopFlag{false};
+    QHash<QString, QString> myPageUrls;
+    QHash<QString, TMyPage> myPages;
+    std::atomic<int> myPagesPending{0};
+    QSet<qint32> leftOut;
     int progressMax = 0;
     int progressPos = 0;
     // The run's counts beside the progress values; phrasesQueried holds each engine's.

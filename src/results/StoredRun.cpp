@@ -14,5 +14,11 @@ bool TStoredRun::Load(THistoryStore& store, qint64 runId) {
     if (!found)
         return false;
     info = *found;
-    return store.LoadRun(runId, mainTable, tagTable, logTable);
+    if (!store.LoadRun(runId, mainTable, tagTable, logTable))
+        return false;
+    const auto mine = store.MyPages(runId);
+    if (!mine)
+        return false;
+    myPages = *mine;
+    return true;
 }

@@ -11,6 +11,7 @@ struct TStoredRun {
     TMemTable tagTable{QStringLiteral("dxmdtTag")};
     TMemTable logTable{QStringLiteral("dxmdtLog")};
     THistoryRunInfo info;
+    QHash<QString, TMyPage> myPages; // the pages of one's own stored with the run, by phrase
 
     // Fills the tables with run `runId`; false (reason in store.LastError()) when it cannot.
     bool Load(THistoryStore& store, qint64 runId);

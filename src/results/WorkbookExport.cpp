@@ -2,6 +2,7 @@
 
 #include "platform/MemTable.h"
 #include "platform/SafeFile.h"
+#include "results/BriefTables.h"
 #include "results/ExportRows.h"
 #include "results/ResultColours.h"
 #include "results/SheetRowsXml.h"
@@ -204,6 +205,35 @@ struct TWorkbookCloser {
 
 } // namespace
 
+namespace {
+
+// The sheet "Brief" (named `name`), after every sheet whose rows our code writes, so the
+// library writes it whole.
+lxw_error WriteBriefSheet(lxw_workbook* workbook, const QString& name, const QList<TBrief>& briefs) {
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.toUtf8().constData());
+    if (!sheet)
+        return LXW_ERROR_SHEETNAME_ALREADY_USED;
+    const QList<QStringList> rows = BriefRows(briefs);
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        for (qsizetype c = 0; c < rows[r].size(); ++c) {
+            const QString& text = rows[r][c];
+            if (text.isEmpty())
+                continue;
+            lxw_error error;
+            if (r > 0 && c >= 3 && c <= 10)
+                error = worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), text.toDouble(), nullptr);
+            else
+                error = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.toUtf8().constData(),
+                                               nullptr);
+            if (error != LXW_NO_ERROR)
+                return error;
+        }
+    }
+    return LXW_NO_ERROR;
+}
+
+} // namespace
+
 bool IsWorkbookFileName(const QString& fileName) {
     return fileName.endsWith(u".xlsx", Qt::CaseInsensitive);
 }
@@ -249,7 +279,7 @@ QStringList WorkbookSheetNames(const QStringList& captions) {
 
 void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const QString& activeTab,
                     const QString& yandexName, const QString& fileName, bool byContent,
-                    const QList<TClusterRow>* clusters) {
+                    const QList<TClusterRow>* clusters, const QList<TBrief>* briefs) {
     if (fileName.isEmpty() || fileName.endsWith(u'/'))
         throw EWorkbookExportError(
             QStringLiteral("Cannot write the export: \"%1\" names no file").arg(fileName));
@@ -263,10 +293,15 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
     const auto removeTemporary = [&temporary] { QFile::remove(temporary); };
 
     const QStringList captions = QStringList{kAllTabCaption.toString()} + phraseTabs;
-    // The clusters' sheet comes last, after every sheet that AssembleWorkbook fills, and its
-    // name is made unique among the tabs' names like theirs.
-    const QStringList sheetNames =
-        WorkbookSheetNames(clusters ? captions + QStringList{QStringLiteral("Clusters")} : captions);
+    // The sheets "Brief" and "Clusters" come last, after every sheet that AssembleWorkbook fills,
+    // and their names are made unique among the tabs' names like theirs (a phrase called so keeps
+    // its name).
+    QStringList extraSheets;
+    if (briefs)
+        extraSheets << QStringLiteral("Brief");
+    if (clusters)
+        extraSheets << QStringLiteral("Clusters");
+    const QStringList sheetNames = WorkbookSheetNames(captions + extraSheets);
     lxw_error error = LXW_NO_ERROR;
     // libxlsxwriter writes the workbook's structure: the workbook part with the sheet names and
     // the active sheet, the styles, the relationships and content types, the document
@@ -305,9 +340,12 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
                         .Write(rows, ExportAverageRows(AveragesOf(mainTable, rows, byContent), yandexName),
                                parts[static_cast<size_t>(i)]);
             }
+            qsizetype extra = captions.size();
+            if (briefs && error == LXW_NO_ERROR)
+                error = WriteBriefSheet(workbook.get(), sheetNames[extra++], *briefs);
             if (clusters && error == LXW_NO_ERROR) {
                 lxw_worksheet* sheet =
-                    workbook_add_worksheet(workbook.get(), sheetNames.last().toUtf8().constData());
+                    workbook_add_worksheet(workbook.get(), sheetNames[extra++].toUtf8().constData());
                 error = sheet ? WriteClusterSheet(sheet, formats, *clusters) : LXW_ERROR_MEMORY_MALLOC_FAILED;
             }
             const lxw_error closed = workbook_close(workbook.release());

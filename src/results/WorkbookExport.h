@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/Brief.h"
 #include "results/Averages.h"
 #include "results/ClusterRun.h"
 
@@ -37,8 +38,10 @@ inline constexpr int kWorkbookMaxUrlsPerSheet = 65530;
 // the target and renamed over it when complete, so no half-written file stays behind. The
 // table's filter and current row are left as they were. Raises EWorkbookExportError.
 // With `byContent` (the view grouped by "Content") every sheet also has the averages lines of
-// the page-text sub-groups, as the CSV export then has. With `clusters` a last sheet
-// "Clusters" holds the phrase clusters, with the columns and rows of their CSV export.
+// the page-text sub-groups, as the CSV export then has. With `clusters` a sheet "Clusters"
+// holds the phrase clusters, with the columns and rows of their CSV export; with `briefs` the
+// sheet "Brief" the rows of the brief file (BriefRows), figures as numbers. Both come after the
+// tabs' sheets, "Brief" first.
 void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const QString& activeTab,
                     const QString& yandexName, const QString& fileName, bool byContent = false,
-                    const QList<TClusterRow>* clusters = nullptr);
+                    const QList<TClusterRow>* clusters = nullptr, const QList<TBrief>* briefs = nullptr);

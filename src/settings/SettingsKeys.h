@@ -108,4 +108,10 @@ inline constexpr TTextSetting ClustersEngine{u"Clusters", u"Engine", u"yandex"};
 inline constexpr TTextSetting ClustersMode{u"Clusters", u"Mode", u"soft"};
 inline constexpr TTextSetting ClustersExcludeDomains{u"Clusters", u"ExcludeDomains", u""};
 
+// [Brief]: the competitor set of each phrase's brief: positions 1 to Depth, minus the pages on
+// the hosts of ExcludeDomains (comma-separated host names) and their subdomains. Both are read
+// as text, so that an entry that is no number or no host name can be named in the log.
+inline constexpr TTextSetting BriefDepth{u"Brief", u"Depth", u"10"};
+inline constexpr TTextSetting BriefExcludeDomains{u"Brief", u"ExcludeDomains", u""};
+
 } // namespace SettingsKeys

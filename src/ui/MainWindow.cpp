@@ -5,6 +5,8 @@
 #include "collect/YandexParser.h"
 #include "platform/IniFile.h"
 #include "platform/TableModel.h"
+#include "results/BriefReport.h"
+#include "results/BriefTables.h"
 #include "results/ClusterRun.h"
 #include "results/CsvExport.h"
 #include "results/HistoryRecorder.h"
@@ -14,6 +16,7 @@
 #include "results/WorkbookExport.h"
 #include "settings/EngineSettings.h"
 #include "ui/AboutWindow.h"
+#include "ui/BriefPanel.h"
 #include "ui/ContentAnalysisWindow.h"
 #include "ui/DataModule.h"
 #include "ui/GroupByBox.h"
@@ -152,6 +155,14 @@ void TMainForm::FormCreate(const TRunController::TParserFactory& makeGoogle,
     // three locks: the controller builds them in that order.
     controller = std::make_unique<TRunController>(makeGoogle, makeYandex, std::move(zone));
     history = std::make_unique<THistoryRecorder>(*controller);
+    // The pages of one's own go with the stored run, so that its brief can be made again.
+    connect(history.get(), &THistoryRecorder::runStored, this, [this](qint64 runId) {
+        if (!controller || controller->MyPages().isEmpty())
+            return;
+        THistoryStore store;
+        if (store.Open(HistoryDatabasePath()))
+            store.StoreMyPages(runId, controller->MyPages());
+    });
 
     BuildActions();
     BuildToolbar();
@@ -262,6 +273,18 @@ void TMainForm::BuildActions() {
                                            QStringLiteral("Content analyze"));
     analyzeAction->setObjectName(QStringLiteral("mniAnalize1"));
     connect(analyzeAction, &QAction::triggered, this, &TMainForm::OpenContentAnalysis);
+    reportAction = new QAction(QStringLiteral("Save report…"), this);
+    reportAction->setObjectName(QStringLiteral("actSaveReport"));
+    connect(reportAction, &QAction::triggered, this, [this] {
+        const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Save report"), QString(),
+                                                          QStringLiteral("HTML report (*.html)"));
+        if (!name.isEmpty())
+            SaveReportTo(name);
+    });
+    leaveOutAction = resultsMenu->addAction(QStringLiteral("Leave out of the brief"));
+    leaveOutAction->setObjectName(QStringLiteral("mniLeaveOut"));
+    leaveOutAction->setCheckable(true);
+    connect(leaveOutAction, &QAction::triggered, this, [this] { ToggleLeftOut(menuRecId); });
 }
 
 void TMainForm::BuildToolbar() {
@@ -333,8 +356,14 @@ QWidget* TMainForm::BuildMainPanel() {
     connect(groupByBox, &TGroupByBox::groupByRequested, this, [this] { SetGroupByContent(true); });
     connect(groupByBox, &TGroupByBox::ungroupRequested, this, [this] { SetGroupByContent(false); });
     gridLayout->addWidget(groupByBox);
+    briefPanel = new TBriefPanel(controller.get());
+    gridLayout->addWidget(briefPanel->MyPageRow());
+    briefPanel->FollowColumns(resultsView->header());
     gridLayout->addWidget(resultsView, 1);
     gridLayout->addWidget(footer);
+    resultsModel->SetGreyedRows(
+        [this](qint32 recId) { return controller && controller->LeftOut().contains(recId); });
+    connect(controller.get(), &TRunController::leftOutChanged, resultsModel, &TResultsModel::RowLookChanged);
 
     // The chart of the active tab beside the grid, shown on demand.
     chartView = new TResultsChartView(&controller->MainTable(), resultsModel);
@@ -343,7 +372,15 @@ QWidget* TMainForm::BuildMainPanel() {
     chartSplitter = new QSplitter(Qt::Horizontal);
     chartSplitter->setObjectName(QStringLiteral("spltChart"));
     chartSplitter->setChildrenCollapsible(false);
-    chartSplitter->addWidget(grid);
+    // The brief of the active phrase under its grid.
+    auto* briefSplitter = new QSplitter(Qt::Vertical);
+    briefSplitter->setObjectName(QStringLiteral("spltBrief"));
+    briefSplitter->setChildrenCollapsible(false);
+    briefSplitter->addWidget(grid);
+    briefSplitter->addWidget(briefPanel);
+    briefSplitter->setStretchFactor(0, 3);
+    briefSplitter->setStretchFactor(1, 2);
+    chartSplitter->addWidget(briefSplitter);
     chartSplitter->addWidget(chartView);
     chartSplitter->setStretchFactor(0, 3);
     chartSplitter->setStretchFactor(1, 2);
@@ -358,11 +395,30 @@ QWidget* TMainForm::BuildMainPanel() {
             chartView->Refresh();
     });
     connect(chartView, &TResultsChartView::rowClicked, this, &TMainForm::SelectResultRow);
+    // The chart of a phrase tab marks the value of the page of one's own.
+    chartView->SetMyValue([this](TResultField field) -> std::optional<double> {
+        if (!controller || !briefPanel)
+            return std::nullopt;
+        const TMyPage mine = controller->MyPages().value(briefPanel->Phrase());
+        const int measure = BriefMeasureOf(ResultFieldName(field));
+        if (mine.failed || measure < 0)
+            return std::nullopt;
+        return mine.values[size_t(measure)];
+    });
+    connect(controller.get(), &TRunController::myPageChanged, chartView, [this] {
+        if (chartView->isVisible())
+            chartView->Refresh();
+    });
 
     auto* tabRow = new QHBoxLayout;
     tabRow->setContentsMargins(0, 0, 0, 0);
     tabRow->addWidget(phraseTabs, 1);
     tabRow->addWidget(chartButton);
+    auto* reportButton = new QToolButton;
+    reportButton->setObjectName(QStringLiteral("btnSaveReport"));
+    reportButton->setDefaultAction(reportAction);
+    reportButton->setAutoRaise(true);
+    tabRow->addWidget(reportButton);
 
     resultsPanel = new QWidget;
     resultsPanel->setObjectName(QStringLiteral("pnlMain"));
@@ -671,12 +727,18 @@ void TMainForm::cxgrdMainActiveTabChanged(int index) {
     ApplyTabFilter(controller->MainTable(), phraseTabs->tabData(index).toString());
     resultsView->expandAll();
     chartView->SetTabCaption(phraseTabs->tabData(index).toString());
+    briefPanel->SetPhrase(phraseTabs->tabData(index).toString());
 }
 
 void TMainForm::SetGroupByContent(bool on) {
     resultsModel->SetGroupByContent(on);
     groupByBox->SetGrouped(on);
     resultsView->expandAll();
+}
+
+void TMainForm::ToggleLeftOut(qint32 recId) {
+    if (controller && recId != 0)
+        controller->SetLeftOut(recId, !controller->LeftOut().contains(recId));
 }
 
 void TMainForm::SelectResultRow(qint32 recId) {
@@ -761,10 +823,13 @@ QString TMainForm::ExportTo(const QString& chosenFileName) {
             if (settings)
                 clusters = ClusterRowsOfRun(controller->MainTable(), shownRun.phrases, shownRun.frequencies,
                                             shownRun.yandexName, *settings);
+            const QList<TBrief> briefs =
+                RunBriefs(controller->MainTable(), controller->TagTable(), phrases, controller->MyPages(),
+                          controller->LeftOut(), BriefSettingsFromConfig(nullptr));
             ExportWorkbook(controller->MainTable(), phrases,
                            phraseTabs->tabData(phraseTabs->currentIndex()).toString(),
                            controller->YParser()->Name(), chosenFileName, resultsModel->GroupByContent(),
-                           settings ? &clusters : nullptr);
+                           settings ? &clusters : nullptr, &briefs);
             return chosenFileName;
         }
         return ExportCsv(controller->MainTable(), resultsModel->Averages(), controller->YParser()->Name(),
@@ -777,12 +842,32 @@ QString TMainForm::ExportTo(const QString& chosenFileName) {
     return QString();
 }
 
+bool TMainForm::SaveReportTo(const QString& fileName) {
+    if (!controller)
+        return false;
+    QStringList phrases;
+    for (int tab = 1; tab < phraseTabs->count(); ++tab)
+        phrases.append(phraseTabs->tabData(tab).toString());
+    try {
+        WriteReportHtml(BuildReportHtml(controller->MainTable(), controller->TagTable(), phrases,
+                                        controller->MyPages(), controller->LeftOut(),
+                                        BriefSettingsFromConfig(nullptr)),
+                        fileName);
+    } catch (const EReportError& e) {
+        QMessageBox::critical(this, kProgramName, e.Message());
+        return false;
+    }
+    return true;
+}
+
 void TMainForm::ShowResultsMenu(const QPoint& pos) {
     // Only a data cell offers the menu; headers and footers do not.
     const QModelIndex index = resultsView->indexAt(pos);
     if (!index.isValid() || resultsModel->RowKind(index) != TResultsRowKind::Data)
         return;
     semText = index.data(Qt::DisplayRole).toString();
+    menuRecId = resultsModel->RecIdOf(index);
+    leaveOutAction->setChecked(controller && controller->LeftOut().contains(menuRecId));
     resultsMenu->popup(resultsView->viewport()->mapToGlobal(pos));
 }
 

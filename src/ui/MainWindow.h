@@ -24,6 +24,7 @@ class TLogGrid;
 class TLogModel;
 class TMemTableModel;
 class QToolButton;
+class TBriefPanel;
 class TGroupByBox;
 class TResultsChartView;
 class TResultsModel;
@@ -87,6 +88,11 @@ public:
     void SetGroupByContent(bool on);
     // Focuses and selects the result row with `recId` in the grid (a click on the chart).
     void SelectResultRow(qint32 recId);
+    TBriefPanel* BriefPanel() const { return briefPanel; }
+    // "Leave out of the brief" on the row with `recId`, or taking it back in.
+    void ToggleLeftOut(qint32 recId);
+    // "Save report…": the report of every phrase into `fileName`; false after a message box.
+    bool SaveReportTo(const QString& fileName);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -154,6 +160,10 @@ private:
     TResultsChartView* chartView = nullptr;
     QToolButton* chartButton = nullptr;
     TGroupByBox* groupByBox = nullptr;
+    TBriefPanel* briefPanel = nullptr;
+    QAction* leaveOutAction = nullptr;
+    QAction* reportAction = nullptr;
+    qint32 menuRecId = 0; // the row the context menu was opened on
     QWidget* detailPanel = nullptr;
     QTableView* tagView = nullptr;
     TMemTableModel* tagModel = nullptr;

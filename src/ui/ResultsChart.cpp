@@ -270,9 +270,32 @@ void TResultsChartView::Refresh() {
             });
         }
     }
+    if (const std::optional<double> mine =
+            myValue && data.maxPosition >= 1 ? myValue(measure) : std::nullopt) {
+        auto* line = new QLineSeries;
+        line->setName(QStringLiteral("My page"));
+        QPen pen(QColor(46, 160, 67));
+        pen.setWidth(2);
+        pen.setStyle(Qt::DotLine);
+        line->setPen(pen);
+        line->append(-0.5, *mine);
+        line->append(data.maxPosition - 0.5, *mine);
+        chart->addSeries(line);
+        for (QAbstractAxis* axis : chart->axes())
+            line->attachAxis(axis);
+        if (auto* axisY = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+            axisY && *mine > axisY->max()) {
+            axisY->setRange(0, *mine * 1.1);
+            axisY->applyNiceNumbers();
+        }
+    }
     // The view releases the old chart without deleting it.
     std::unique_ptr<QChart> old(chartView->chart());
     chartView->setChart(chart);
+}
+
+void TResultsChartView::SetMyValue(std::function<std::optional<double>(TResultField measure)> source) {
+    myValue = std::move(source);
 }
 
 void TResultsChartView::BarHovered(int series, bool status, int index) {

@@ -3,7 +3,10 @@
 #include "results/ChartData.h"
 
 #include <QPointer>
+
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 class QLabel;
 class QPalette;
@@ -51,6 +54,9 @@ public:
     void SetTabCaption(const QString& caption);
     // Draws the chart from the table now (otherwise it waits for its timer).
     void Refresh();
+    // Where the chart finds the value of the page of one's own for a measure (none: no mark);
+    // the chart draws it as a line "My page" across the positions.
+    void SetMyValue(std::function<std::optional<double>(TResultField measure)> source);
     const TChartData& Data() const { return data; }
     QChart* Chart() const;
     // What the pointer last rested on: the bar's engine, position, URL and value. It stays until
@@ -76,4 +82,5 @@ private:
     QChartView* chartView = nullptr;
     QLabel* hoverLabel = nullptr;
     QTimer* refreshTimer = nullptr;
+    std::function<std::optional<double>(TResultField)> myValue;
 };

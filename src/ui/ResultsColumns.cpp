@@ -35,6 +35,12 @@ constexpr std::array<TColumnText, kResultsColumnCount> kColumns = {{
     {TResultField::Content, u"Content", 250},
     {TResultField::ContentChars, u"Content Chars", 0},
     {TResultField::ContentWords, u"Content Words", 0},
+    {TResultField::SiteTitlePhrase, u"Phrase in Site Title", 0},
+    {TResultField::MetaDescrPhrase, u"Phrase in META Description", 0},
+    {TResultField::H1Phrase, u"Phrase in H1", 0},
+    {TResultField::ContentPhrase, u"Phrase in Content", 0},
+    {TResultField::ContentForms, u"Phrase Word Forms in Content", 0},
+    {TResultField::SiteTitleAllWords, u"All Phrase Words in Site Title", 0},
 }};
 
 std::array<TResultsColumnDef, kResultsColumnCount> BuildDefs() {

@@ -31,6 +31,12 @@ enum class TResultsColumn : int {
     Content,
     ContentChars,
     ContentWords,
+    SiteTitlePhrase,
+    MetaDescrPhrase,
+    H1Phrase,
+    ContentPhrase,
+    ContentForms,
+    SiteTitleAllWords,
     Count
 };
 

@@ -8,6 +8,7 @@
 #include "ui/ResultsColumns.h"
 
 #include <QColor>
+#include <QPalette>
 
 #include <algorithm>
 #include <cmath>
@@ -136,6 +137,16 @@ qint32 TResultsModel::RecIdOf(const QModelIndex& index) const {
         return 0;
     const TResultsLayout::TChild child = layout.ChildAt(g, index.row());
     return child.kind == TRowKind::Data && child.value >= 0 ? TMemTable::RecIdOf(child.value) : 0;
+}
+
+void TResultsModel::SetGreyedRows(std::function<bool(qint32 recId)> greyed) {
+    greyedRows = std::move(greyed);
+}
+
+void TResultsModel::RowLookChanged(qint32 recId) {
+    const QModelIndex first = IndexOfRecId(recId, 0);
+    if (first.isValid())
+        emit dataChanged(first, first.siblingAtColumn(columnCount(first.parent()) - 1), {Qt::ForegroundRole});
 }
 
 QModelIndex TResultsModel::IndexOfRecId(qint32 recId, int column) const {
@@ -300,6 +311,8 @@ QVariant TResultsModel::DataRowData(int row, int column, int role) const {
         return QVariant();
     case Qt::BackgroundRole:
     case Qt::ForegroundRole:
+        if (role == Qt::ForegroundRole && greyedRows && greyedRows(TMemTable::RecIdOf(row)))
+            return QPalette().color(QPalette::Disabled, QPalette::Text);
         // A failed page's response cell: kFailedCellColour with black text, as the workbook shows it.
         if (column == ColumnIndex(TResultsColumn::Response) &&
             IsFailedResponse(table->IntValue(row, FieldIndexOf(TResultField::RespCode))))

@@ -7,6 +7,7 @@
 #include <QAbstractItemModel>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -63,6 +64,11 @@ public:
     void SetGroupByContent(bool on);
     bool GroupByContent() const { return layout.ByContent(); }
 
+    // Rows for which `greyed(recId)` holds are drawn in the palette's disabled text colour (the
+    // rows left out of the brief); RowLookChanged repaints one after the answer changed.
+    void SetGreyedRows(std::function<bool(qint32 recId)> greyed);
+    void RowLookChanged(qint32 recId);
+
     // Hands rows still waiting to the view now.
     void Flush();
     void SetFlushInterval(int msecs) { flushBatcher.SetInterval(msecs); }
@@ -74,6 +80,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    std::function<bool(qint32)> greyedRows;
 
 signals:
     // Around the insertions of one flush, so that the view can keep its scroll position.

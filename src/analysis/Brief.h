@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// The measures of a brief, in the order the window and the files list them: the twelve text
+// counts, the numbers of H1..H6 headings, then the six phrase measures.
+inline constexpr int kBriefMeasureCount = 24;
+inline constexpr int kBriefHeadingsFirst = 12;  // h1_count
+inline constexpr int kBriefPhraseFirst = 18;    // SiteTitle_phrase
+inline constexpr int kBriefSnippetMeasures = 4; // title_chars .. description_words come first
+
+// "title_chars", ..., "h1_count", ..., "SiteTitle_allwords": the record's field names.
+QString BriefMeasureName(int measure);
+// The measure of a name, -1 for none.
+int BriefMeasureOf(const QString& name);
+// The snippet's own measures (its title and description), which a page of one's own lacks.
+bool IsSnippetMeasure(int measure);
+
+using TBriefValues = std::array<std::optional<double>, kBriefMeasureCount>;
+
+// One result page of a phrase and engine as the brief sees it.
+struct TBriefPage {
+    int position = 0; // 1 for the first result
+    QString url;
+    bool failed = false;  // no status, or 400 and above: no page data
+    bool leftOut = false; // left out of the brief by the user
+    TBriefValues values;
+};
+
+// The settings of section "Brief".
+struct TBriefSettings {
+    int depth = 10;             // positions 1..depth take part
+    QStringList excludeDomains; // lower-case host names
+};
+
+// Reads "Depth" and "ExcludeDomains" as written in the settings file. An entry of
+// ExcludeDomains that is no host name is left out and named in `problems` ("entry: reason"), as
+// is a depth that is no whole number of at least 1 (the default holds then).
+TBriefSettings ParseBriefSettings(const QString& depth, const QString& excludeDomains, QStringList* problems);
+
+// Whether `host` is one of `domains` or ends in "." followed by one; letter case is ignored.
+bool HostExcluded(const QString& host, const QStringList& domains);
+
+// Whether a page takes part in the brief: not failed, not left out, within the depth and on a
+// host that is not excluded.
+bool InCompetitorSet(const TBriefPage& page, const TBriefSettings& settings);
+
+// The value at rank p * (n - 1) of the ascending `sorted` values, interpolated linearly between
+// the closest ranks (numpy's default percentile, the spreadsheets' QUARTILE.INC); `sorted`
+// must not be empty and p lies in [0, 1].
+double Percentile(const std::vector<double>& sorted, double p);
+
+// What the competitor set gives for one measure; the figures hold only with at least
+// kBriefMinPages values.
+inline constexpr int kBriefMinPages = 3;
+struct TBriefFigures {
+    int n = 0;
+    bool enough = false;
+    double min = 0, q1 = 0, median = 0, q3 = 0, max = 0, mean = 0;
+};
+TBriefFigures FiguresOf(std::vector<double> values);
+
+enum class TVerdict : quint8 { NoData, Add, Cut, Ok };
+// "add", "cut", "ok", "no data".
+QString VerdictName(TVerdict verdict);
+// Below Q1 add, above Q3 cut, otherwise ok; "no data" without figures or a value of my own.
+TVerdict VerdictOf(const TBriefFigures& figures, std::optional<double> mine);
+
+// My own page for a phrase: measured like a result page, or failed with a reason.
+struct TMyPage {
+    QString url;
+    bool failed = false;
+    QString error;
+    TBriefValues values;
+};
+
+struct TBriefLine {
+    int measure = 0;
+    std::optional<double> mine;
+    TBriefFigures figures;
+    TVerdict verdict = TVerdict::NoData;
+};
+
+// The brief of one phrase and engine.
+struct TBrief {
+    QString keyword;
+    QString engine;
+    int pages = 0; // the pages of the competitor set
+    std::array<TBriefLine, kBriefMeasureCount> lines;
+    // round(100 x ok / verdicts other than "no data"), none without such a verdict.
+    std::optional<int> score;
+};
+
+// The brief over `pages` (the phrase's results of one engine, in any order) with my page's
+// verdicts when `mine` is given and did not fail.
+TBrief MakeBrief(const QString& keyword, const QString& engine, const std::vector<TBriefPage>& pages,
+                 const TMyPage* mine, const TBriefSettings& settings);
+
+// A figure with at most two decimals and "." as the decimal point, no trailing zeros ("2",
+// "2.5", "2.33").
+QString FormatFigure(double value);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "analysis/Brief.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+class TMemTable;
+
+// The report could not be written; the message names the file and the reason.
+class EReportError final : public std::runtime_error {
+public:
+    explicit EReportError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString Message() const { return QString::fromUtf8(what()); }
+};
+
+// One self-contained HTML page for a client: per phrase the brief of each engine (with the
+// page of one's own and its verdicts), a chart of the visible text's words by position as
+// inline SVG and the top list with its measures. Styles are inline and nothing is fetched: no
+// script, no font, no image, no link to load, and a content security policy that forbids them;
+// every text from a page is escaped.
+QString BuildReportHtml(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
+                        const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
+                        const TBriefSettings& settings);
+
+// Writes the page as UTF-8, replacing the file only when the whole of it was written.
+// Raises EReportError.
+void WriteReportHtml(const QString& html, const QString& fileName);

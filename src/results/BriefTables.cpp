@@ -1,0 +1,231 @@
+#include "results/BriefTables.h"
+
+#include "pages/SiteInfo.h"
+#include "platform/MemTable.h"
+#include "results/Averages.h"
+#include "results/CsvExport.h"
+#include "results/CsvFormulaGuard.h"
+#include "results/ResultFields.h"
+#include "settings/Settings.h"
+
+#include <map>
+#include <vector>
+
+namespace {
+
+// The result fields of the brief's count and phrase measures, in brief order; the heading
+// counts come from the tag table.
+constexpr std::array<TResultField, 12> kCountFields = {
+    TResultField::TitleChars,       TResultField::TitleWords,       TResultField::DescriptionChars,
+    TResultField::DescriptionWords, TResultField::SiteTitleChars,   TResultField::SiteTitleWords,
+    TResultField::MetaKeywordChars, TResultField::MetaKeywordWords, TResultField::MetaDescrChars,
+    TResultField::MetaDescrWords,   TResultField::ContentChars,     TResultField::ContentWords,
+};
+constexpr std::array<TResultField, 6> kPhraseFields = {
+    TResultField::SiteTitlePhrase, TResultField::MetaDescrPhrase, TResultField::H1Phrase,
+    TResultField::ContentPhrase,   TResultField::ContentForms,    TResultField::SiteTitleAllWords,
+};
+
+// 1..6 for a tag name "H1".."H6" (any letter case), else 0.
+int HeadingLevel(QStringView name) {
+    if (name.size() != 2 || (name[0] != u'H' && name[0] != u'h'))
+        return 0;
+    const int level = name[1].digitValue();
+    return level >= 1 && level <= 6 ? level : 0;
+}
+
+QString Figure(const TBriefFigures& f, double TBriefFigures::*member) {
+    return f.enough ? FormatFigure(f.*member) : QString();
+}
+
+} // namespace
+
+TBriefValues BriefValuesOf(const TSiteInfo& r) {
+    TBriefValues v;
+    if (IsFailedResponse(r.RespCode))
+        return v;
+    const qint32 counts[] = {r.title_chars,
+                             r.title_words,
+                             r.descr_chars,
+                             r.descr_words,
+                             r.sitetitle_chars,
+                             r.sitetitle_words,
+                             r.sitemeta_keywords_chars,
+                             r.sitemeta_keywords_words,
+                             r.sitemeta_descr_chars,
+                             r.sitemeta_descr_words,
+                             r.plaintext_chars,
+                             r.plaintext_words};
+    for (size_t i = 0; i < kCountFields.size(); ++i)
+        v[i] = counts[i];
+    std::array<int, 6> headings{};
+    for (const TMetaInfo& tag : r.metainfo) {
+        if (const int level = HeadingLevel(tag.name))
+            ++headings[size_t(level - 1)];
+    }
+    for (size_t i = 0; i < headings.size(); ++i)
+        v[kBriefHeadingsFirst + i] = headings[i];
+    const qint32 phrase[] = {r.SiteTitle_phrase, r.sitemeta_descr_phrase, r.h1_phrase,
+                             r.plaintext_phrase, r.plaintext_forms,       r.SiteTitle_allwords};
+    for (size_t i = 0; i < kPhraseFields.size(); ++i)
+        v[kBriefPhraseFirst + i] = phrase[i];
+    return v;
+}
+
+TBriefSettings BriefSettingsFromConfig(QStringList* problems) {
+    return ParseBriefSettings(ReadSetting(SettingsKeys::BriefDepth),
+                              ReadSetting(SettingsKeys::BriefExcludeDomains), problems);
+}
+
+QList<TBrief> RunBriefs(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
+                        const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
+                        const TBriefSettings& settings, bool onlyListedPhrases) {
+    QList<TBrief> briefs;
+    if (!mainTable.Active())
+        return briefs;
+    // Heading counts per result row (by row), from one pass over the tag table. Only the rows
+    // that can take part are counted: a run has many tag pairs, and reading their names is most
+    // of the work.
+    const int rowCount = mainTable.RecordCount();
+    const int numField = FieldIndexOf(TResultField::Num);
+    const int respField = FieldIndexOf(TResultField::RespCode);
+    const int keywordField = FieldIndexOf(TResultField::Keyword);
+    const QSet<QString> listed(phrases.begin(), phrases.end());
+    // 0: passed over, 1: a page without a part in the brief, 2: a page that can take part.
+    std::vector<char> counted(size_t(rowCount), 0);
+    for (int row = 0; row < rowCount; ++row) {
+        if (onlyListedPhrases && !listed.contains(mainTable.TextValue(row, keywordField)))
+            continue;
+        const int position = mainTable.IntValue(row, numField);
+        const bool takesPart = position >= 1 && position <= settings.depth &&
+                               !IsFailedResponse(mainTable.IntValue(row, respField)) &&
+                               !leftOut.contains(TMemTable::RecIdOf(row));
+        counted[size_t(row)] = takesPart ? 2 : 1;
+    }
+    std::vector<std::array<int, 6>> headings(size_t(rowCount), std::array<int, 6>{});
+    if (tagTable.Active()) {
+        const int nameField = tagTable.FieldByName(QStringLiteral("name"));
+        const int parentField = tagTable.FieldByName(QStringLiteral("parentid"));
+        for (int row = 0; row < tagTable.RecordCount(); ++row) {
+            const int parent = tagTable.IntValue(row, parentField) - 1;
+            if (parent < 0 || parent >= rowCount || counted[size_t(parent)] != 2)
+                continue;
+            if (const int level = HeadingLevel(tagTable.TextValue(row, nameField)))
+                ++headings[size_t(parent)][size_t(level - 1)];
+        }
+    }
+    // Phrase order: the given list first, then any other phrase as its first row comes.
+    QStringList order;
+    QSet<QString> ordered;
+    QHash<QString, std::map<QString, std::vector<TBriefPage>, std::greater<>>> pages;
+    for (const QString& phrase : phrases) {
+        if (!ordered.contains(phrase)) {
+            ordered.insert(phrase);
+            order.append(phrase);
+        }
+    }
+    const int engineField = FieldIndexOf(TResultField::Engine);
+    // A run's rows come phrase by phrase and engine by engine, so the list of the previous row
+    // is usually the one.
+    std::vector<TBriefPage>* list = nullptr;
+    QString lastKeyword;
+    QString lastEngine;
+    for (int row = 0; row < rowCount; ++row) {
+        if (counted[size_t(row)] == 0)
+            continue;
+        const QString keyword = mainTable.TextValue(row, keywordField);
+        const QString engine = mainTable.TextValue(row, engineField);
+        if (!list || keyword != lastKeyword || engine != lastEngine) {
+            if (!ordered.contains(keyword)) {
+                ordered.insert(keyword);
+                order.append(keyword);
+            }
+            list = &pages[keyword][engine];
+            lastKeyword = keyword;
+            lastEngine = engine;
+        }
+        TBriefPage& page = list->emplace_back();
+        page.position = mainTable.IntValue(row, numField);
+        // Only the excluded domains look at the URL.
+        if (!settings.excludeDomains.isEmpty())
+            page.url = mainTable.TextValue(row, FieldIndexOf(TResultField::Url));
+        page.failed = IsFailedResponse(mainTable.IntValue(row, respField));
+        page.leftOut = !leftOut.isEmpty() && leftOut.contains(TMemTable::RecIdOf(row));
+        // A page that cannot take part keeps no values: its figures are never read.
+        if (counted[size_t(row)] != 2)
+            continue;
+        for (size_t i = 0; i < kCountFields.size(); ++i) {
+            const int field = FieldIndexOf(kCountFields[i]);
+            if (!mainTable.IsNull(row, field))
+                page.values[i] = mainTable.IntValue(row, field);
+        }
+        for (size_t i = 0; i < 6; ++i)
+            page.values[kBriefHeadingsFirst + i] = headings[size_t(row)][i];
+        for (size_t i = 0; i < kPhraseFields.size(); ++i) {
+            const int field = FieldIndexOf(kPhraseFields[i]);
+            if (!mainTable.IsNull(row, field))
+                page.values[kBriefPhraseFirst + i] = mainTable.IntValue(row, field);
+        }
+    }
+    for (const QString& keyword : order) {
+        const auto byEngine = pages.constFind(keyword);
+        if (byEngine == pages.constEnd())
+            continue;
+        const auto mine = myPages.constFind(keyword);
+        for (const auto& [engine, list] : *byEngine)
+            briefs.append(
+                MakeBrief(keyword, engine, list, mine == myPages.constEnd() ? nullptr : &*mine, settings));
+    }
+    return briefs;
+}
+
+QStringList ThinBriefs(const QList<TBrief>& briefs) {
+    QStringList thin;
+    for (const TBrief& brief : briefs) {
+        if (brief.pages < kBriefMinPages)
+            thin.append(QStringLiteral("%1 (%2): %3 pages")
+                            .arg(brief.keyword, brief.engine, QString::number(brief.pages)));
+    }
+    return thin;
+}
+
+QList<QStringList> BriefRows(const QList<TBrief>& briefs) {
+    QList<QStringList> rows{QStringList{
+        QStringLiteral("keyword"), QStringLiteral("engine"), QStringLiteral("measure"), QStringLiteral("my"),
+        QStringLiteral("n"), QStringLiteral("min"), QStringLiteral("q1"), QStringLiteral("median"),
+        QStringLiteral("q3"), QStringLiteral("max"), QStringLiteral("mean"), QStringLiteral("verdict")}};
+    for (const TBrief& brief : briefs) {
+        for (const TBriefLine& line : brief.lines) {
+            const TBriefFigures& f = line.figures;
+            rows.append({brief.keyword, brief.engine, BriefMeasureName(line.measure),
+                         line.mine ? FormatFigure(*line.mine) : QString(), QString::number(f.n),
+                         Figure(f, &TBriefFigures::min), Figure(f, &TBriefFigures::q1),
+                         Figure(f, &TBriefFigures::median), Figure(f, &TBriefFigures::q3),
+                         Figure(f, &TBriefFigures::max), Figure(f, &TBriefFigures::mean),
+                         VerdictName(line.verdict)});
+        }
+        rows.append({brief.keyword, brief.engine, QStringLiteral("score"),
+                     brief.score ? QString::number(*brief.score) : QString(), QString::number(brief.pages),
+                     QString(), QString(), QString(), QString(), QString(), QString(), QString()});
+    }
+    return rows;
+}
+
+QStringList BuildBriefCsvLines(const QList<TBrief>& briefs, bool formulaGuard) {
+    QStringList lines;
+    bool header = true;
+    for (QStringList cells : BriefRows(briefs)) {
+        // The phrase and the engine name are the only texts from outside.
+        if (!header) {
+            for (int c = 0; c < 2; ++c)
+                cells[c] = CsvQuoted(formulaGuard ? FormulaGuardedText(cells[c]) : cells[c]);
+        }
+        header = false;
+        lines.append(cells.join(u';'));
+    }
+    return lines;
+}
+
+QString ExportBriefCsv(const QList<TBrief>& briefs, const QString& chosenFileName) {
+    return WriteCsvLines(BuildBriefCsvLines(briefs, CsvFormulaGuardSetting()), chosenFileName);
+}

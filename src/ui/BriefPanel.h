@@ -1,0 +1,56 @@
+#pragma once
+
+#include "analysis/Brief.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class QHeaderView;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+class TRunController;
+
+// The brief of the active phrase tab: the field "My page (URL or file)" above a table of every
+// measure (my page, min, Q1, median, Q3, max, mean, verdict) for each engine, and a one-row
+// strip "My page" that the window shows at the top of the tab. Follows the controller's rows,
+// its pages of one's own and the rows left out, refreshing at most every kRefreshMsecs.
+// Lives on the GUI thread; the controller outlives it.
+class TBriefPanel final : public QWidget {
+    Q_OBJECT
+public:
+    explicit TBriefPanel(TRunController* controller, QWidget* parent = nullptr);
+    Q_DISABLE_COPY_MOVE(TBriefPanel)
+
+    // The phrase whose brief is shown; "All" (or any caption that is no phrase) shows none.
+    void SetPhrase(const QString& caption);
+    QString Phrase() const { return phrase; }
+    // The strip "My page" for the top of the tab; owned by whoever places it.
+    QWidget* MyPageRow() const;
+    // Keeps the strip's column widths those of the results view's `header`.
+    void FollowColumns(QHeaderView* header);
+    // Builds the briefs now (the timer does so after a change).
+    void Refresh();
+    // The briefs last shown, one per engine of the phrase.
+    const QList<TBrief>& Briefs() const { return briefs; }
+
+    static constexpr int kRefreshMsecs = 150;
+
+private:
+    void ScheduleRefresh();
+    void OnMyPageEdited();
+    void FillMyPageRow();
+
+    TRunController* controller;
+    QString phrase;
+    QList<TBrief> briefs;
+    QLabel* caption = nullptr;
+    QLineEdit* myPageEdit = nullptr;
+    QTableWidget* table = nullptr;
+    QTableWidget* myPageRow = nullptr;
+    QTimer refreshTimer;
+};
+
+// The colour of a verdict's cell for a palette: green for ok, amber for add, red for cut,
+// lightened on a dark palette so that the text stays readable; invalid for "no data".
+QColor VerdictColor(TVerdict verdict, const QPalette& palette);

@@ -1,0 +1,166 @@
+// The brief in the window: the page of one's own named in the field, measured from a local
+// file and shown at the top of the phrase's tab; the brief panel with its verdicts, updated as a
+// row is left out and taken back. Set PK_SCREENSHOT to a file name to keep the picture
+// (docs/brief.png for the README).
+#include "results/RunController.h"
+#include "support/TempConfig.h"
+#include "support/TestEngines.h"
+#include "ui/BriefPanel.h"
+#include "ui/DataModule.h"
+#include "ui/MainWindow.h"
+#include "ui/ResultsColumns.h"
+#include "ui/ResultsModel.h"
+#include "ui/ResultsView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestUiBrief : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        TDMMain::ApplyDarkSkin(*qApp);
+        DMMain = new TDMMain;
+    }
+    void verdictColours();
+    void briefOfPhraseTab();
+};
+
+void TestUiBrief::verdictColours() {
+    QPalette light;
+    light.setColor(QPalette::Base, Qt::white);
+    QPalette dark;
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    for (const TVerdict v : {TVerdict::Ok, TVerdict::Add, TVerdict::Cut}) {
+        QVERIFY(VerdictColor(v, light).lightness() > 150);
+        QVERIFY(VerdictColor(v, dark).lightness() < 100);
+    }
+    QVERIFY(!VerdictColor(TVerdict::NoData, light).isValid());
+    QVERIFY(VerdictColor(TVerdict::Ok, light).hue() != VerdictColor(TVerdict::Cut, light).hue());
+}
+
+namespace {
+
+// The brief table's row of `measure` under the engine title row that starts with `engine`.
+int MeasureRow(QTableWidget* table, const QString& engine, const QString& measure) {
+    bool inEngine = false;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QString first = table->item(row, 0) ? table->item(row, 0)->text() : QString();
+        if (table->columnSpan(row, 0) > 1)
+            inEngine = first.startsWith(engine);
+        else if (inEngine && first == measure)
+            return row;
+    }
+    return -1;
+}
+
+} // namespace
+
+void TestUiBrief::briefOfPhraseTab() {
+    TestEngines engines;
+    TempConfig config;
+    config.write(engines.configIni(0, 10) + "[Position]\nLWidth=160\nRWidth=250\n[History]\nEnabled=0\n");
+    TMainForm form;
+    form.resize(1680, 1000);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    const QString phrase = QStringLiteral("купить слона");
+    form.findChild<QPlainTextEdit*>(QStringLiteral("memKeywords"))->setPlainText(phrase);
+    form.actStartExecute();
+    QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QAction*>(QStringLiteral("actStart"))->isEnabled(), 60000);
+    form.findChild<QTabBar*>(QStringLiteral("cxgrdMain"))->setCurrentIndex(1);
+
+    TBriefPanel* panel = form.BriefPanel();
+    QCOMPARE(panel->Phrase(), phrase);
+    auto* field = form.findChild<QLineEdit*>(QStringLiteral("edMyPage"));
+    QVERIFY(field);
+    field->setText(QStringLiteral(PK_FIXTURES_DIR "/brief/my-page.html"));
+    QMetaObject::invokeMethod(field, "editingFinished");
+    // Measured from the disk, never joining the results.
+    const int rows = form.Controller()->MainTable().RecordCount();
+    QTRY_VERIFY_WITH_TIMEOUT(form.Controller()->MyPages().value(phrase).values[11].has_value(), 10000);
+    QCOMPARE(form.Controller()->MainTable().RecordCount(), rows);
+    QTRY_VERIFY(panel->Briefs().size() == 2 && panel->Briefs()[0].score.has_value());
+
+    auto* table = form.findChild<QTableWidget*>(QStringLiteral("tvBrief"));
+    const int words = MeasureRow(table, QStringLiteral("Google"), QStringLiteral("plaintext_words"));
+    QVERIFY(words >= 0);
+    QCOMPARE(table->item(words, 1)->text(),
+             QString::number(*form.Controller()->MyPages().value(phrase).values[11]));
+    QVERIFY(!table->item(words, 4)->text().isEmpty()); // the median of four pages
+    const QString verdict = table->item(words, 8)->text();
+    QVERIFY2(verdict == u"add" || verdict == u"cut" || verdict == u"ok", qPrintable(verdict));
+    QVERIFY(table->item(words, 8)->background().color().isValid());
+    // The snippet measures are never judged.
+    QCOMPARE(
+        table->item(MeasureRow(table, QStringLiteral("Google"), QStringLiteral("title_chars")), 8)->text(),
+        QStringLiteral("no data"));
+
+    // The "My page" row at the top of the tab.
+    auto* myRow = form.findChild<QTableWidget*>(QStringLiteral("tvMyPage"));
+    QVERIFY(myRow && myRow->isVisible());
+    QCOMPARE(myRow->item(0, ColumnIndex(TResultsColumn::Engine))->text(), QStringLiteral("My page"));
+    QCOMPARE(myRow->item(0, ColumnIndex(TResultsColumn::ContentWords))->text(),
+             table->item(words, 1)->text());
+
+    // Leaving a Google row out: the brief stands on one page fewer, and taking it back undoes it.
+    const int googlePages = panel->Briefs()[1].pages;
+    TResultsModel* model = form.ResultsModel();
+    model->Flush();
+    qint32 googleRow = 0;
+    for (int g = 0; g < model->GroupCount(); ++g) {
+        if (model->GroupEngine(g) == u"Google")
+            googleRow =
+                model->RecIdOf(model->index(0, ColumnIndex(TResultsColumn::Url), model->GroupIndex(g)));
+    }
+    QVERIFY(googleRow != 0);
+    form.ToggleLeftOut(googleRow);
+    QTRY_COMPARE(panel->Briefs()[1].pages, googlePages - 1);
+    QCOMPARE(model->IndexOfRecId(googleRow, ColumnIndex(TResultsColumn::Url))
+                 .data(Qt::ForegroundRole)
+                 .value<QColor>(),
+             QPalette().color(QPalette::Disabled, QPalette::Text));
+    form.ToggleLeftOut(googleRow);
+    QTRY_COMPARE(panel->Briefs()[1].pages, googlePages);
+    QVERIFY(
+        !model->IndexOfRecId(googleRow, ColumnIndex(TResultsColumn::Url)).data(Qt::ForegroundRole).isValid());
+
+    // A page of one's own that cannot be read: red, with the reason, and no verdicts.
+    QTemporaryDir dir;
+    form.Controller()->MeasureMyPageNow(phrase, dir.filePath(QStringLiteral("absent.html")));
+    QTRY_VERIFY(form.Controller()->MyPages().value(phrase).failed);
+    panel->Refresh();
+    QVERIFY(!panel->Briefs()[0].score);
+    QCOMPARE(myRow->item(0, ColumnIndex(TResultsColumn::Url))->background().color(), QColor(254, 154, 154));
+
+    // The picture for the README, with the page of one's own measured.
+    form.Controller()->MeasureMyPageNow(phrase, QStringLiteral(PK_FIXTURES_DIR "/brief/my-page.html"));
+    QTRY_VERIFY(!form.Controller()->MyPages().value(phrase).failed &&
+                form.Controller()->MyPages().value(phrase).values[11].has_value());
+    panel->Refresh();
+    QTest::qWait(200);
+    const QImage shot = form.grab().toImage();
+    QVERIFY(!shot.isNull());
+    const QString target = qEnvironmentVariableIsSet("PK_SCREENSHOT")
+                               ? qEnvironmentVariable("PK_SCREENSHOT")
+                               : dir.filePath(QStringLiteral("brief.png"));
+    QVERIFY(shot.save(target));
+
+    // The report of the window's run.
+    const QString report = dir.filePath(QStringLiteral("report.html"));
+    QVERIFY(form.SaveReportTo(report));
+    QFile file(report);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(file.readAll()).contains(phrase));
+    QVERIFY(form.close());
+}
+
+QTEST_MAIN(TestUiBrief)
+#include "test_ui_brief.moc"
