@@ -5,6 +5,7 @@
 #include "results/Averages.h"
 #include "results/CsvExport.h"
 #include "results/CsvFormulaGuard.h"
+#include "results/CsvLine.h"
 #include "results/ResultFields.h"
 #include "settings/Settings.h"
 
@@ -214,14 +215,18 @@ QList<QStringList> BriefRows(const QList<TBrief>& briefs) {
 QStringList BuildBriefCsvLines(const QList<TBrief>& briefs, bool formulaGuard) {
     QStringList lines;
     bool header = true;
-    for (QStringList cells : BriefRows(briefs)) {
-        // The phrase and the engine name are the only texts from outside.
-        if (!header) {
-            for (int c = 0; c < 2; ++c)
-                cells[c] = CsvQuoted(formulaGuard ? FormulaGuardedText(cells[c]) : cells[c]);
+    for (const QStringList& cells : BriefRows(briefs)) {
+        // The phrase and the engine name are the only texts from outside; the rest the brief
+        // writes itself.
+        TCsvLine line(formulaGuard);
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (!header && c < 2)
+                line.Text(cells[c]);
+            else
+                line.Value(cells[c]);
         }
         header = false;
-        lines.append(cells.join(u';'));
+        lines.append(line.Line());
     }
     return lines;
 }
