@@ -1,8 +1,10 @@
 #include "results/HistorySettings.h"
 
+#include "settings/ConfigFile.h"
 #include "settings/Settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
@@ -24,6 +26,20 @@ QString HistoryDatabasePath() {
         return chosen;
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
         .filePath(QStringLiteral("history.sqlite"));
+}
+
+QString HistoryDatabasePassword() {
+    const QString password = ReadSetting(SettingsKeys::HistoryPassword);
+    if (!password.isEmpty()) {
+        const QString config = ConfigFilePath();
+        constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        const QFileDevice::Permissions now = QFile::permissions(config);
+        // Qt reports the owner's rights twice (as owner and as user); only others' matter here.
+        if (now & ~(kOwnerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeOwner |
+                    QFileDevice::ExeUser))
+            QFile::setPermissions(config, kOwnerOnly);
+    }
+    return password;
 }
 
 QString SettingsSnapshotJson() {
