@@ -409,7 +409,14 @@ bool THistoryStore::OpenPostgres(const QString& location, const QString& passwor
     if (!db.open())
         return Fail(TAccess::Open, Reason(db.lastError()));
     // Quiet notices ("relation already exists, skipping") stay out of the program's output.
-    if (!Exec(QStringLiteral("SET client_min_messages TO WARNING")) || !Migrate()) {
+    if (!Exec(QStringLiteral("SET client_min_messages TO WARNING"))) {
+        db.close();
+        return false;
+    }
+    // Page texts are large: LZ4 compresses them several times faster than the server's default,
+    // where the server was built with it (PostgreSQL 14 and later). Without it, the default.
+    QSqlQuery(db).exec(QStringLiteral("SET default_toast_compression TO lz4"));
+    if (!Migrate()) {
         db.close();
         return false;
     }
