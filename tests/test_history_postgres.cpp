@@ -302,7 +302,8 @@ void TestHistoryPostgres::unusableServer() {
     if (kind == u"unreachable") {
         const int closed = TestPostgres::FreePort();
         QVERIFY(closed > 0);
-        uri = QStringLiteral("postgresql://pk@127.0.0.1:%1/nothing").arg(closed);
+        // The password in the URI this time, never shown.
+        uri = QStringLiteral("postgresql://pk:%1@127.0.0.1:%2/nothing").arg(password).arg(closed);
     } else if (kind == u"password") {
         QVERIFY2(server->CreateDatabase(QStringLiteral("refused")), qPrintable(server->Error()));
         uri = server->Uri(QStringLiteral("refused"));
@@ -330,9 +331,11 @@ void TestHistoryPostgres::unusableServer() {
         }
         QSqlDatabase::removeDatabase(QStringLiteral("newer"));
     }
-    const QString config = write(QStringLiteral("unusable.ini"),
-                                 engines->configIni(0, 10) + "\n[History]\nDatabase=" + uri.toUtf8() +
-                                     "\nPassword=" + password.toUtf8() + "\n");
+    const QString config = write(
+        QStringLiteral("unusable.ini"),
+        engines->configIni(0, 10) + "\n[History]\nDatabase=" + uri.toUtf8() +
+            (uri.contains(password) ? QByteArray() : QByteArray("\nPassword=") + password.toUtf8()) + "\n");
+    QVERIFY(QFile::setPermissions(config, QFile::permissions(config) | QFileDevice::ReadOther));
     const QString phrases = write(QStringLiteral("unusable.txt"), "alpha\n");
     const QString out = dir.filePath(QStringLiteral("unusable.csv"));
     const TProgramRun run = RunProgram({QStringLiteral("--batch"), phrases, QStringLiteral("--export"), out,
@@ -346,6 +349,8 @@ void TestHistoryPostgres::unusableServer() {
     QVERIFY2(errors[0].contains(QStringLiteral("\tError\t")), qPrintable(errors[0]));
     QVERIFY2(errors[0].contains(reason, Qt::CaseInsensitive), qPrintable(errors[0]));
     QVERIFY(!run.err.contains(password.toUtf8()) && !run.out.contains(password.toUtf8()));
+    QCOMPARE(QFile::permissions(config) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+             QFileDevice::Permissions());
 }
 
 QTEST_GUILESS_MAIN(TestHistoryPostgres)

@@ -30,7 +30,10 @@ QString HistoryDatabasePath() {
 
 QString HistoryDatabasePassword() {
     const QString password = ReadSetting(SettingsKeys::HistoryPassword);
-    if (!password.isEmpty()) {
+    // A password in [History] Password or in the URI of [History] Database: the file is its
+    // owner's only.
+    if (!password.isEmpty() ||
+        !QUrl(ReadSetting(SettingsKeys::HistoryDatabase).trimmed()).password().isEmpty()) {
         const QString config = ConfigFilePath();
         constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
         const QFileDevice::Permissions now = QFile::permissions(config);

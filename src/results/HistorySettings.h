@@ -7,8 +7,8 @@
 QString HistoryDatabasePath();
 
 // [History] Password: the PostgreSQL password for a URI without its own; empty when unset (libpq
-// then looks at PGPASSWORD and ~/.pgpass). A config.ini that holds one is made readable by its
-// owner only.
+// then looks at PGPASSWORD and ~/.pgpass). A config.ini that holds a password, there or in the
+// URI, is made readable by its owner only.
 QString HistoryDatabasePassword();
 
 // The settings a run was made with, as compact JSON for the history. The digest pieces of the
