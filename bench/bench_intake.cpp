@@ -7,10 +7,13 @@
 // without it (target: at most 1.2 times) and the database's bytes per record against the bytes
 // of the texts (at most 1.5). The history's cost is the real time until the last row is in the
 // database, so both intakes are judged by real time; the processor time of the intake thread
-// is shown beside it.
+// is shown beside it. The same intake with the history on a PostgreSQL server of the benchmark's
+// own on this machine (when Debian's postgresql is installed): its real time against the
+// intake with the SQLite history (target: at most 2 times).
 
 #include "support/BenchRecords.h"
 #include "support/BenchSupport.h"
+#include "support/PostgresServer.h"
 
 #include "results/HistoryRecorder.h"
 #include "results/ResultFields.h"
@@ -70,13 +73,22 @@ void BM_Intake(benchmark::State& state) {
 }
 BENCHMARK(BM_Intake)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_IntakeWithHistory(benchmark::State& state) {
+// The intake with the history written to `database`: SQLite's file, or with `server` the
+// PostgreSQL database of that name on it.
+void IntakeWithHistory(benchmark::State& state, TestPostgres* server) {
     (void)TemplateRecords();
     double databasePerRecord = 0;
+    int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        const QString database = dir.filePath(QStringLiteral("history.sqlite"));
+        QString database = dir.filePath(QStringLiteral("history.sqlite"));
+        if (server) {
+            const QString name = QStringLiteral("intake%1").arg(round++);
+            if (!server->CreateDatabase(name))
+                state.SkipWithError("the PostgreSQL database could not be made");
+            database = server->Uri(name, true);
+        }
         auto run = std::make_unique<TBenchRun>();
         auto history = std::make_unique<THistoryRecorder>(run->Controller(), [database] { return database; });
         history->BeginRun();
@@ -101,10 +113,27 @@ void BM_IntakeWithHistory(benchmark::State& state) {
         databasePerRecord = double(bytes) / kRecords;
         state.ResumeTiming();
     }
-    state.counters["database_per_record"] = databasePerRecord;
-    state.counters["text_per_record"] = AverageTextBytes();
+    if (!server) {
+        state.counters["database_per_record"] = databasePerRecord;
+        state.counters["text_per_record"] = AverageTextBytes();
+    }
+}
+
+void BM_IntakeWithHistory(benchmark::State& state) {
+    IntakeWithHistory(state, nullptr);
 }
 BENCHMARK(BM_IntakeWithHistory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_IntakeWithPostgresHistory(benchmark::State& state) {
+    TestPostgres server;
+    if (!server.Started()) {
+        state.SkipWithError(server.Error().toUtf8().constData());
+        for (auto _ : state) {
+        }
+        return;
+    }
+    IntakeWithHistory(state, &server);
+}
 
 // The least the history's storage costs: the same rows and tags, read from the filled tables and bound
 // with SQLite's own interface on one thread, into the same table with the same settings (64 KiB
@@ -245,6 +274,9 @@ BENCHMARK(BM_BareColumnsFloor)->Iterations(1)->Unit(benchmark::kMillisecond)->Us
 } // namespace
 
 int main(int argc, char** argv) {
+    // Only where Debian's PostgreSQL is installed.
+    if (!TestPostgres::BinFolder().isEmpty())
+        BENCHMARK(BM_IntakeWithPostgresHistory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
     return RunBenchmarks(argc, argv, [](const TMedianReporter& r) {
         const auto& intake = r.Result("BM_Intake");
         const double rate = kRecords / intake.cpuSeconds;
@@ -266,6 +298,11 @@ int main(int argc, char** argv) {
         figures.push_back({"run history, database bytes per record",
                            history.counters.at("database_per_record"), "bytes",
                            history.counters.at("text_per_record"), "UTF-16 bytes of its texts", 1.5, 0});
+        if (r.Has("BM_IntakeWithPostgresHistory"))
+            figures.push_back({"intake with the run history on a local PostgreSQL server, real seconds until "
+                               "stored",
+                               r.Result("BM_IntakeWithPostgresHistory").seconds, "s", history.seconds,
+                               "the same intake with the SQLite history", 2.0, 0});
         return figures;
     });
 }

@@ -37,7 +37,7 @@ bool OpenStore(THistoryStore& store) {
         PrintError(QStringLiteral("the history is switched off ([History] Enabled=0)"));
         return false;
     }
-    if (!store.Open(path)) {
+    if (!store.Open(path, HistoryDatabasePassword())) {
         PrintError(store.LastError());
         return false;
     }

@@ -93,7 +93,7 @@ void THistoryRecorder::BeginRun() {
     start.yandexName = controller.YParser()->Name();
     start.settingsJson = SettingsSnapshotJson();
     QString error;
-    runId = writer.BeginRun(path, start, error);
+    runId = writer.BeginRun(path, HistoryDatabasePassword(), start, error);
     if (!runId) {
         Disable(error);
         return;

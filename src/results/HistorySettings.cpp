@@ -1,9 +1,11 @@
 #include "results/HistorySettings.h"
 
+#include "settings/ConfigFile.h"
 #include "settings/Settings.h"
 #include "settings/TOptions.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
@@ -25,6 +27,23 @@ QString HistoryDatabasePath() {
         return chosen;
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
         .filePath(QStringLiteral("history.sqlite"));
+}
+
+QString HistoryDatabasePassword() {
+    const QString password = ReadSetting(SettingsKeys::HistoryPassword);
+    // A password in [History] Password or in the URI of [History] Database: the file is its
+    // owner's only.
+    if (!password.isEmpty() ||
+        !QUrl(ReadSetting(SettingsKeys::HistoryDatabase).trimmed()).password().isEmpty()) {
+        const QString config = ConfigFilePath();
+        constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        const QFileDevice::Permissions now = QFile::permissions(config);
+        // Qt reports the owner's rights twice (as owner and as user); only others' matter here.
+        if (now & ~(kOwnerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeOwner |
+                    QFileDevice::ExeUser))
+            QFile::setPermissions(config, kOwnerOnly);
+    }
+    return password;
 }
 
 QString SettingsSnapshotJson() {

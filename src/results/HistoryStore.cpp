@@ -14,17 +14,136 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QUuid>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <unistd.h>
 
 namespace {
 
 // How long a write waits for another instance's transaction before it gives up.
 constexpr int kBusyTimeoutMsecs = 2000;
+// How long connecting to a PostgreSQL server may take before the run goes on without history.
+constexpr int kConnectTimeoutSecs = 10;
+// The key of the PostgreSQL advisory lock that lets one program at a time migrate the schema.
+constexpr qint64 kMigrationLockKey = 0x506b4869737400;
+// The most parameters one PostgreSQL statement takes.
+constexpr int kMaxPostgresParameters = 65535;
+// The most rows one multi-row INSERT carries: enough to amortise a round trip, few enough that
+// the statement text stays small.
+constexpr int kMaxRowsPerInsert = 200;
+
+// The steps that take the schema from one version to the next: step i makes version i + 1.
+// Each is a list of statements in dialect words ({ID}: an integer primary key that numbers
+// itself, {AUTOID}: one that never reuses a number, {INT}: a 64-bit integer), so one step serves
+// SQLite and PostgreSQL alike. A new version appends a step (an ALTER TABLE ... ADD COLUMN
+// works on both) and raises THistoryStore::kSchemaVersion; steps never change once released.
+QList<QStringList> MigrationSteps() {
+    const auto column = [](const TResultFieldDef& f) {
+        return u'"' + QString::fromUtf16(f.name) + u'"' + (f.isText ? u" TEXT" : u" {INT}");
+    };
+    // Version 1's result columns are frozen: a field added later comes with a step of its own,
+    // so that old and new databases end with the same columns.
+    QStringList resultColumns;
+    for (int i = 0; i < kFirstSchemaFieldCount; ++i)
+        resultColumns << column(kResultFields[size_t(i)]);
+    QStringList phraseMeasures;
+    for (int i = kFirstSchemaFieldCount; i < kResultFieldCount; ++i)
+        phraseMeasures
+            << QStringLiteral("ALTER TABLE results ADD COLUMN %1").arg(column(kResultFields[size_t(i)]));
+    return {
+        // 1: runs, their result rows, tag pairs and log rows.
+        {
+            QStringLiteral("CREATE TABLE runs(id {AUTOID}, started {INT} NOT NULL, finished {INT}, state "
+                           "{INT} NOT NULL, phrases TEXT NOT NULL, sources TEXT NOT NULL, yandex_name TEXT "
+                           "NOT NULL, settings TEXT NOT NULL, host TEXT NOT NULL, pid {INT} NOT NULL)"),
+            QStringLiteral("CREATE TABLE results(id {ID}, run_id {INT} NOT NULL, rec_id {INT} NOT NULL, %1)")
+                .arg(resultColumns.join(u',')),
+            QStringLiteral("CREATE INDEX results_run ON results(run_id, rec_id)"),
+            QStringLiteral(
+                "CREATE TABLE tags(id {ID}, run_id {INT} NOT NULL, parent {INT}, name TEXT, value TEXT)"),
+            QStringLiteral("CREATE INDEX tags_run ON tags(run_id)"),
+            QStringLiteral("CREATE TABLE log(id {ID}, run_id {INT} NOT NULL, dt {INT}, type {INT}, message "
+                           "TEXT, exception TEXT)"),
+            QStringLiteral("CREATE INDEX log_run ON log(run_id)"),
+        },
+        // 2: each phrase's frequency from the phrase list ("PHRASE<TAB>123"), a JSON array
+        // parallel to the phrases; NULL when the list gave none.
+        {QStringLiteral("ALTER TABLE runs ADD COLUMN frequencies TEXT")},
+        // 3: the phrase measures, empty in the rows stored before them; and the user's own pages.
+        phraseMeasures +
+            QStringList{QStringLiteral("CREATE TABLE my_pages(id {ID}, run_id {INT} NOT NULL, keyword "
+                                       "TEXT NOT NULL, url TEXT NOT NULL, respcode {INT}, error "
+                                       "TEXT, measures TEXT)"),
+                        QStringLiteral("CREATE INDEX my_pages_run ON my_pages(run_id)")},
+    };
+}
+
+// The parts of a PostgreSQL URI: postgresql://[user[:password]@][host][:port][/dbname][?k=v&...].
+struct TPostgresTarget {
+    QString host;
+    int port = -1;
+    QString user;
+    QString password;
+    QString database;
+    QString options; // libpq keywords, quoted, ';' between them as Qt's driver takes them
+    QString error;
+};
+
+// The URI's query keys that reach libpq. Others are refused, so that a URI cannot switch on
+// something unforeseen; the connect timeout is always the program's own.
+bool AllowedPostgresOption(const QString& key) {
+    static const QStringList allowed = {QStringLiteral("sslmode"),
+                                        QStringLiteral("sslrootcert"),
+                                        QStringLiteral("sslcert"),
+                                        QStringLiteral("sslkey"),
+                                        QStringLiteral("sslcrl"),
+                                        QStringLiteral("application_name"),
+                                        QStringLiteral("target_session_attrs"),
+                                        QStringLiteral("channel_binding")};
+    return allowed.contains(key);
+}
+
+// A libpq keyword value in quotes, so that a space or quote inside cannot begin another keyword.
+QString QuotedOption(QString value) {
+    value.replace(u'\\', QStringLiteral("\\\\"));
+    value.replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + value + u'\'';
+}
+
+TPostgresTarget ParsePostgres(const QString& location) {
+    TPostgresTarget t;
+    const QUrl url(location, QUrl::StrictMode);
+    if (!url.isValid()) {
+        t.error = QStringLiteral("not a valid PostgreSQL URI");
+        return t;
+    }
+    t.host = url.host(QUrl::FullyDecoded);
+    t.port = url.port(-1);
+    t.user = url.userName(QUrl::FullyDecoded);
+    t.password = url.password(QUrl::FullyDecoded);
+    t.database = url.path(QUrl::FullyDecoded).mid(1);
+    QStringList options{QStringLiteral("connect_timeout=%1").arg(kConnectTimeoutSecs)};
+    for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        if (key == u"host") {
+            // A folder of the server's unix socket, as libpq's URIs have it.
+            t.host = value;
+            continue;
+        }
+        if (!AllowedPostgresOption(key) || value.contains(u';')) {
+            t.error = QStringLiteral("the URI option \"%1\" is not supported").arg(key);
+            return t;
+        }
+        options << key + u'=' + QuotedOption(value);
+    }
+    t.options = options.join(u';');
+    return t;
+}
 
 // The result columns carry the fields' own names; they come from kResultFields, never from
 // outside input, and are quoted because some differ from others only in letter case.
@@ -33,11 +152,6 @@ QString ResultColumns() {
     for (const TResultFieldDef& f : kResultFields)
         names << u'"' + QString::fromUtf16(f.name) + u'"';
     return names.join(u',');
-}
-
-// A result column's definition; the names come from kResultFields, never from outside input.
-QString ColumnDef(const TResultFieldDef& f) {
-    return u'"' + QString::fromUtf16(f.name) + u'"' + (f.isText ? u" TEXT" : u" INTEGER");
 }
 
 QString Placeholders(int count) {
@@ -124,6 +238,57 @@ void BindValue(TRawStatement& statement, int index, const THistoryValue& value) 
     statement.BindNull(index);
 }
 
+QVariant VariantOf(const THistoryValue& value) {
+    switch (value.kind) {
+    case THistoryValue::TKind::Text:
+        return value.text;
+    case THistoryValue::TKind::Number:
+        return value.number;
+    case THistoryValue::TKind::Null:
+        break;
+    }
+    return QVariant(QMetaType::fromType<QString>());
+}
+
+// Inserts `rows` rows of `columns` values, value(row, column) each, through multi-row INSERTs
+// of at most kMaxRowsPerInsert rows: one statement per round trip instead of one per row. The
+// statement of a full chunk is prepared once; only the last, shorter one is prepared anew.
+bool InsertRows(const QSqlDatabase& db, const QString& head, int columns, size_t rows,
+                const std::function<QVariant(size_t, int)>& value, QSqlError& error) {
+    const int perInsert = std::max(1, std::min(kMaxRowsPerInsert, kMaxPostgresParameters / columns));
+    const QString tuple = u'(' + Placeholders(columns) + u')';
+    const auto statement = [&](size_t count) -> QString {
+        QStringList tuples;
+        for (size_t i = 0; i < count; ++i)
+            tuples << tuple;
+        return head + QStringLiteral(" VALUES") + tuples.join(u',');
+    };
+    QSqlQuery full(db);
+    size_t preparedFor = 0;
+    for (size_t first = 0; first < rows; first += size_t(perInsert)) {
+        const size_t count = std::min(rows - first, size_t(perInsert));
+        QSqlQuery shorter(db);
+        QSqlQuery& q = count == size_t(perInsert) ? full : shorter;
+        if (&q == &shorter || preparedFor != count) {
+            if (!q.prepare(statement(count))) {
+                error = q.lastError();
+                return false;
+            }
+            if (&q == &full)
+                preparedFor = count;
+        }
+        for (size_t row = first; row < first + count; ++row) {
+            for (int c = 0; c < columns; ++c)
+                q.addBindValue(value(row, c));
+        }
+        if (!q.exec()) {
+            error = q.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
 // Rolls back on every way out but Commit.
 class TTransaction final {
 public:
@@ -144,6 +309,22 @@ private:
 };
 
 } // namespace
+
+bool IsPostgresLocation(const QString& location) {
+    return location.startsWith(QStringLiteral("postgresql://"), Qt::CaseInsensitive) ||
+           location.startsWith(QStringLiteral("postgres://"), Qt::CaseInsensitive);
+}
+
+QString ShownHistoryLocation(const QString& location) {
+    if (!IsPostgresLocation(location))
+        return QFileInfo(location).absoluteFilePath();
+    QUrl url(location);
+    if (!url.isValid())
+        return QStringLiteral("postgresql://***");
+    if (!url.password().isEmpty())
+        url.setPassword(QStringLiteral("***"));
+    return url.toString();
+}
 
 QString HistoryRunStateName(THistoryRunState state) {
     switch (state) {
@@ -173,6 +354,10 @@ THistoryStore::~THistoryStore() {
 
 bool THistoryStore::Fail(const QString& what, const QString& reason) {
     lastError = reason.isEmpty() ? what : what + QStringLiteral(": ") + reason;
+    // A server's messages do not repeat the password; this holds should one ever do. A password
+    // of a few characters would blot out ordinary words instead.
+    if (hiddenSecret.size() >= 4)
+        lastError.replace(hiddenSecret, QStringLiteral("***"));
     return false;
 }
 
@@ -202,17 +387,34 @@ bool THistoryStore::Exec(const QString& sql) {
     return true;
 }
 
-bool THistoryStore::Open(const QString& path) {
+bool THistoryStore::IsOpenAt(const QString& location) const {
+    return open && (IsPostgresLocation(location) ? location == openedAt
+                                                 : QFileInfo(location).absoluteFilePath() == filePath);
+}
+
+bool THistoryStore::Open(const QString& location, const QString& password) {
     open = false;
-    filePath = QFileInfo(path).absoluteFilePath();
+    openedAt = location;
+    filePath = ShownHistoryLocation(location);
+    hiddenSecret.clear();
+    postgres = IsPostgresLocation(location);
+    if (QSqlDatabase::contains(connectionName)) {
+        QSqlDatabase::database(connectionName, false).close();
+        QSqlDatabase::removeDatabase(connectionName);
+    }
+    if (!(postgres ? OpenPostgres(location, password) : OpenSqlite()))
+        return false;
+    open = true;
+    MarkDeadRunsIncomplete();
+    return true;
+}
+
+bool THistoryStore::OpenSqlite() {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         return Fail(QStringLiteral("the SQLite driver of Qt (libqt6sql6-sqlite) is not installed"),
                     QString());
     QDir().mkpath(QFileInfo(filePath).absolutePath());
-    QSqlDatabase db = QSqlDatabase::contains(connectionName)
-                          ? QSqlDatabase::database(connectionName, false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-    db.close();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(filePath);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMsecs));
     if (!db.open())
@@ -226,15 +428,67 @@ bool THistoryStore::Open(const QString& path) {
         db.close();
         return false;
     }
-    open = true;
-    MarkDeadRunsIncomplete();
     return true;
+}
+
+bool THistoryStore::OpenPostgres(const QString& location, const QString& password) {
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        return Fail(QStringLiteral("the PostgreSQL driver of Qt (libqt6sql6-psql) is not installed"),
+                    QString());
+    const TPostgresTarget target = ParsePostgres(location);
+    if (!target.error.isEmpty())
+        return Fail(TAccess::Open, target.error);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    db.setHostName(target.host);
+    db.setPort(target.port);
+    db.setUserName(target.user);
+    db.setDatabaseName(target.database);
+    // Without a password here, libpq itself takes PGPASSWORD or the matching ~/.pgpass line.
+    hiddenSecret = target.password.isEmpty() ? password : target.password;
+    db.setPassword(hiddenSecret);
+    db.setConnectOptions(target.options);
+    if (!db.open())
+        return Fail(TAccess::Open, Reason(db.lastError()));
+    // Quiet notices ("relation already exists, skipping") stay out of the program's output.
+    if (!Exec(QStringLiteral("SET client_min_messages TO WARNING"))) {
+        db.close();
+        return false;
+    }
+    // Page texts are large: LZ4 compresses them several times faster than the server's default,
+    // where the server was built with it (PostgreSQL 14 and later). Without it, the default.
+    QSqlQuery(db).exec(QStringLiteral("SET default_toast_compression TO lz4"));
+    if (!Migrate()) {
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+QString THistoryStore::Dialect(QString sql) const {
+    sql.replace(QStringLiteral("{AUTOID}"), postgres ? QStringLiteral("BIGSERIAL PRIMARY KEY")
+                                                     : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"));
+    sql.replace(QStringLiteral("{ID}"),
+                postgres ? QStringLiteral("BIGSERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY"));
+    sql.replace(QStringLiteral("{INT}"), postgres ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER"));
+    return sql;
 }
 
 bool THistoryStore::Migrate() {
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    // All steps run in one transaction, so a database is never left between two versions. On
+    // PostgreSQL programs on several machines may open a fresh database at once: the advisory
+    // lock makes the second wait for the first and then find the schema made.
+    TTransaction tx(db);
+    if (!tx.Begun())
+        return Fail(TAccess::Write, Reason(db.lastError()));
+    if (postgres &&
+        (!Exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kMigrationLockKey)) ||
+         !Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)"))))
+        return false;
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+    if (!q.exec(postgres ? QStringLiteral("SELECT COALESCE(MAX(version), 0) FROM schema_version")
+                         : QStringLiteral("PRAGMA user_version")) ||
+        !q.next())
         return Fail(TAccess::Read, Reason(q.lastError()));
     const int version = q.value(0).toInt();
     q.finish();
@@ -245,61 +499,23 @@ bool THistoryStore::Migrate() {
                         .arg(version)
                         .arg(kSchemaVersion),
                     QString());
-    if (version == kSchemaVersion)
-        return true;
-
-    // Each step takes the schema one version further; all of them run in one transaction, so
-    // a file is never left between two versions.
-    TTransaction tx(db);
-    if (!tx.Begun())
-        return Fail(TAccess::Write, Reason(db.lastError()));
-    if (version < 1) {
-        QStringList resultColumns;
-        for (int i = 0; i < kFirstSchemaFieldCount; ++i)
-            resultColumns << ColumnDef(kResultFields[size_t(i)]);
-        const QStringList steps = {
-            QStringLiteral(
-                "CREATE TABLE runs(id INTEGER PRIMARY KEY AUTOINCREMENT, started INTEGER NOT NULL, "
-                "finished INTEGER, state INTEGER NOT NULL, phrases TEXT NOT NULL, sources TEXT NOT "
-                "NULL, yandex_name TEXT NOT NULL, settings TEXT NOT NULL, host TEXT NOT NULL, pid "
-                "INTEGER NOT NULL)"),
-            QStringLiteral("CREATE TABLE results(id INTEGER PRIMARY KEY, run_id INTEGER NOT NULL, rec_id "
-                           "INTEGER NOT NULL, %1)")
-                .arg(resultColumns.join(u',')),
-            QStringLiteral("CREATE INDEX results_run ON results(run_id, rec_id)"),
-            QStringLiteral(
-                "CREATE TABLE tags(id INTEGER PRIMARY KEY, run_id INTEGER NOT NULL, parent INTEGER, "
-                "name TEXT, value TEXT)"),
-            QStringLiteral("CREATE INDEX tags_run ON tags(run_id)"),
-            QStringLiteral(
-                "CREATE TABLE log(id INTEGER PRIMARY KEY, run_id INTEGER NOT NULL, dt INTEGER, type "
-                "INTEGER, message TEXT, exception TEXT)"),
-            QStringLiteral("CREATE INDEX log_run ON log(run_id)"),
-        };
-        for (const QString& sql : steps) {
-            if (!Exec(sql))
-                return false;
+    if (version < kSchemaVersion) {
+        const QList<QStringList> steps = MigrationSteps();
+        Q_ASSERT(steps.size() == kSchemaVersion);
+        for (int step = version; step < kSchemaVersion; ++step) {
+            for (const QString& sql : steps[step]) {
+                if (!Exec(Dialect(sql)))
+                    return false;
+            }
         }
-    }
-    // Version 2: each phrase's frequency from the phrase list ("PHRASE<TAB>123"), a JSON array
-    // parallel to the phrases; NULL when the list gave none.
-    if (version < 2 && !Exec(QStringLiteral("ALTER TABLE runs ADD COLUMN frequencies TEXT")))
-        return false;
-    // Version 3: the phrase measures, empty in the rows stored before them; and the user's own pages.
-    if (version < 3) {
-        for (int i = kFirstSchemaFieldCount; i < kResultFieldCount; ++i) {
-            if (!Exec(QStringLiteral("ALTER TABLE results ADD COLUMN %1")
-                          .arg(ColumnDef(kResultFields[size_t(i)]))))
-                return false;
-        }
-        if (!Exec(QStringLiteral("CREATE TABLE my_pages(id INTEGER PRIMARY KEY, run_id INTEGER NOT NULL, "
-                                 "keyword TEXT NOT NULL, url TEXT NOT NULL, respcode INTEGER, error TEXT, "
-                                 "measures TEXT)")) ||
-            !Exec(QStringLiteral("CREATE INDEX my_pages_run ON my_pages(run_id)")))
+        const bool stamped = postgres
+                                 ? Exec(QStringLiteral("DELETE FROM schema_version")) &&
+                                       Exec(QStringLiteral("INSERT INTO schema_version(version) VALUES(%1)")
+                                                .arg(kSchemaVersion))
+                                 : Exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion));
+        if (!stamped)
             return false;
     }
-    if (!Exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion)))
-        return false;
     if (!tx.Commit())
         return Fail(TAccess::Write, Reason(db.lastError()));
     return true;
@@ -333,7 +549,8 @@ std::optional<qint64> THistoryStore::BeginRun(const THistoryRunStart& start) {
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
     q.prepare(
         QStringLiteral("INSERT INTO runs(started, finished, state, phrases, sources, yandex_name, settings, "
-                       "host, pid, frequencies) VALUES(?, NULL, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                       "host, pid, frequencies) VALUES(?, NULL, ?, ?, ?, ?, ?, ?, ?, ?)%1")
+            .arg(postgres ? QStringLiteral(" RETURNING id") : QString()));
     q.addBindValue(MsecsOf(start.started));
     q.addBindValue(static_cast<int>(THistoryRunState::Running));
     q.addBindValue(JsonOf(start.phrases));
@@ -343,16 +560,21 @@ std::optional<qint64> THistoryStore::BeginRun(const THistoryRunStart& start) {
     q.addBindValue(QSysInfo::machineHostName());
     q.addBindValue(static_cast<qint64>(::getpid()));
     q.addBindValue(JsonOf(start.frequencies));
-    if (!q.exec()) {
+    if (!q.exec() || (postgres && !q.next())) {
         Fail(TAccess::Write, Reason(q.lastError()));
         return std::nullopt;
     }
-    return q.lastInsertId().toLongLong();
+    // Qt's PostgreSQL driver knows no last insert id of a serial column: RETURNING gives it.
+    return postgres ? q.value(0).toLongLong() : q.lastInsertId().toLongLong();
 }
 
 bool THistoryStore::AppendBatch(const THistoryBatch& batch) {
     if (batch.IsEmpty())
         return true;
+    return postgres ? AppendBatchPostgres(batch) : AppendBatchSqlite(batch);
+}
+
+bool THistoryStore::AppendBatchSqlite(const THistoryBatch& batch) {
     TRawConnection raw(QSqlDatabase::database(connectionName, false));
     if (!raw.Usable())
         return Fail(TAccess::Write, QStringLiteral("the connection gives no SQLite handle"));
@@ -413,6 +635,63 @@ bool THistoryStore::AppendBatch(const THistoryBatch& batch) {
     }
     if (!raw.Exec("COMMIT"))
         return fail();
+    return true;
+}
+
+bool THistoryStore::AppendBatchPostgres(const THistoryBatch& batch) {
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    TTransaction tx(db);
+    if (!tx.Begun())
+        return Fail(TAccess::Write, Reason(db.lastError()));
+    QSqlError error;
+    if (!batch.resultRecIds.empty()) {
+        // Where each field's value sits in a row's texts or numbers.
+        std::vector<int> slot;
+        int texts = 0;
+        int numbers = 0;
+        for (const TResultFieldDef& f : kResultFields)
+            slot.push_back(f.isText ? texts++ : numbers++);
+        const auto value = [&](size_t row, int column) -> QVariant {
+            if (column == 0)
+                return batch.runId;
+            if (column == 1)
+                return qint64(batch.resultRecIds[row]);
+            const int f = column - 2;
+            if (kResultFields[size_t(f)].isText) {
+                const QString& text = batch.resultTexts[row * size_t(texts) + size_t(slot[size_t(f)])];
+                return text.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
+            }
+            const qint64 n = batch.resultNumbers[row * size_t(numbers) + size_t(slot[size_t(f)])];
+            return n == THistoryBatch::kNullNumber ? QVariant(QMetaType::fromType<qint64>()) : QVariant(n);
+        };
+        if (!InsertRows(db, QStringLiteral("INSERT INTO results(run_id, rec_id, %1)").arg(ResultColumns()),
+                        2 + kResultFieldCount, batch.resultRecIds.size(), value, error))
+            return Fail(TAccess::Write, Reason(error));
+    }
+    if (!batch.tags.empty()) {
+        constexpr size_t kOrder[] = {THistoryBatch::kTagParent, THistoryBatch::kTagName,
+                                     THistoryBatch::kTagValue};
+        const auto value = [&](size_t row, int column) -> QVariant {
+            if (column == 0)
+                return batch.runId;
+            return VariantOf(batch.tags[row * THistoryBatch::kTagColumns + kOrder[column - 1]]);
+        };
+        if (!InsertRows(db, QStringLiteral("INSERT INTO tags(run_id, parent, name, value)"), 4,
+                        batch.tags.size() / THistoryBatch::kTagColumns, value, error))
+            return Fail(TAccess::Write, Reason(error));
+    }
+    if (!batch.log.empty()) {
+        const auto value = [&](size_t row, int column) -> QVariant {
+            if (column == 0)
+                return batch.runId;
+            return VariantOf(batch.log[row * THistoryBatch::kLogColumns + size_t(column - 1)]);
+        };
+        if (!InsertRows(db, QStringLiteral("INSERT INTO log(run_id, dt, type, message, exception)"), 5,
+                        batch.log.size() / THistoryBatch::kLogColumns, value, error))
+            return Fail(TAccess::Write, Reason(error));
+    }
+    if (!tx.Commit())
+        return Fail(TAccess::Write, Reason(db.lastError()));
     return true;
 }
 
@@ -484,9 +763,12 @@ std::optional<QList<THistoryRunInfo>> THistoryStore::ReadRuns(std::optional<qint
         return runs;
     constexpr int kCountRunId = 0, kCountEngine = 1, kCountRows = 2;
     QSqlQuery counts(db);
+    // Engines in the order of their code points, as SQLite compares texts, whatever the
+    // server's collation.
     counts.prepare(QStringLiteral("SELECT run_id, engine, COUNT(*) FROM results%1 GROUP BY run_id, engine "
-                                  "ORDER BY run_id, engine DESC")
-                       .arg(runId ? QStringLiteral(" WHERE run_id = ?") : QString()));
+                                  "ORDER BY run_id, engine%2 DESC")
+                       .arg(runId ? QStringLiteral(" WHERE run_id = ?") : QString(),
+                            postgres ? QStringLiteral(" COLLATE \"C\"") : QString()));
     if (runId)
         counts.addBindValue(*runId);
     if (!counts.exec()) {

@@ -52,9 +52,19 @@ struct THistoryRunInfo {
     QString firstError; // the first error row of its log ("message: error text"), if any
 };
 
+// Whether a [History] Database value names a PostgreSQL database (a postgresql:// or
+// postgres:// URI) rather than an SQLite file.
+bool IsPostgresLocation(const QString& location);
+
+// A [History] Database value as it may be shown or logged: a URI with its password as "***",
+// a file path made absolute.
+QString ShownHistoryLocation(const QString& location);
+
 // The history database: one SQLite file (write-ahead log, so several program instances may
-// share it) holding runs, their result rows with tag pairs, and their event-log rows. The
-// schema carries a version (PRAGMA user_version) and is migrated forward on open.
+// share it) or one PostgreSQL database (several machines' programs share it), holding runs,
+// their result rows with tag pairs, and their event-log rows. Both carry the same schema with
+// a version (SQLite: PRAGMA user_version; PostgreSQL: the table schema_version), migrated
+// forward on open through the same steps.
 //
 // One object owns one connection and is used from the thread that opened it (the GUI thread
 // in the program). Every failing call returns false or nothing and leaves the reason in
@@ -70,10 +80,16 @@ public:
 
     // Opens (creating the file and its folder if needed), migrates, and marks the runs of dead
     // programs of this host incomplete. A file that is no database, a newer schema, a lock held
-    // beyond the busy timeout: false.
-    bool Open(const QString& path);
+    // beyond the busy timeout, a server that does not answer within 10 s or refuses the login:
+    // false. `password` is for a PostgreSQL URI without one of its own; without either, libpq
+    // looks at PGPASSWORD and ~/.pgpass.
+    bool Open(const QString& location, const QString& password = QString());
     bool IsOpen() const { return open; }
+    // Whether the store is open at `location` (as given to Open).
+    bool IsOpenAt(const QString& location) const;
+    // The location as it may be shown (see ShownHistoryLocation).
     QString Path() const { return filePath; }
+    bool IsPostgres() const { return postgres; }
     QString LastError() const { return lastError; }
 
     // A new run in state Running; its id, or nothing.
@@ -103,11 +119,20 @@ private:
     // The runs, or with `runId` only that one (an empty list when there is none).
     std::optional<QList<THistoryRunInfo>> ReadRuns(std::optional<qint64> runId);
     bool Exec(const QString& sql);
+    // The dialect words of a schema step ({ID}, {AUTOID}, {INT}) in this database's terms.
+    QString Dialect(QString sql) const;
+    bool OpenSqlite();
+    bool OpenPostgres(const QString& location, const QString& password);
     bool Migrate();
+    bool AppendBatchSqlite(const THistoryBatch& batch);
+    bool AppendBatchPostgres(const THistoryBatch& batch);
     void MarkDeadRunsIncomplete();
 
     QString connectionName;
-    QString filePath;
+    QString filePath;     // shown form
+    QString openedAt;     // as given to Open
+    QString hiddenSecret; // the password in use, scrubbed from every error text
     QString lastError;
     bool open = false;
+    bool postgres = false;
 };

@@ -1,6 +1,5 @@
 #include "results/HistoryWriter.h"
 
-#include <QFileInfo>
 #include <QMutexLocker>
 
 #include <memory>
@@ -10,9 +9,10 @@ class THistoryWriterSide final : public QObject {
 public:
     explicit THistoryWriterSide(THistoryWriter& w) : writer(w) {}
 
-    std::optional<qint64> BeginRun(const QString& path, const THistoryRunStart& start, QString& error) {
+    std::optional<qint64> BeginRun(const QString& path, const QString& password,
+                                   const THistoryRunStart& start, QString& error) {
         failedRun.reset();
-        if ((!store.IsOpen() || store.Path() != QFileInfo(path).absoluteFilePath()) && !store.Open(path)) {
+        if (!store.IsOpenAt(path) && !store.Open(path, password)) {
             error = store.LastError();
             return std::nullopt;
         }
@@ -66,11 +66,11 @@ THistoryWriter::~THistoryWriter() {
     thread.wait();
 }
 
-std::optional<qint64> THistoryWriter::BeginRun(const QString& path, const THistoryRunStart& start,
-                                               QString& error) {
+std::optional<qint64> THistoryWriter::BeginRun(const QString& path, const QString& password,
+                                               const THistoryRunStart& start, QString& error) {
     std::optional<qint64> id;
     QMetaObject::invokeMethod(
-        side, [&] { id = side->BeginRun(path, start, error); }, Qt::BlockingQueuedConnection);
+        side, [&] { id = side->BeginRun(path, password, start, error); }, Qt::BlockingQueuedConnection);
     return id;
 }
 

@@ -25,9 +25,14 @@ public:
     ~THistoryWriter() override;
     Q_DISABLE_COPY_MOVE(THistoryWriter)
 
-    // Opens the database at `path` unless it is open already, and starts a run in it. Waits for
-    // what was handed over before, then for the open: the run's id, or nothing and `error`.
-    std::optional<qint64> BeginRun(const QString& path, const THistoryRunStart& start, QString& error);
+    // Opens the database at `path` (with `password` for a PostgreSQL URI without one, see
+    // THistoryStore::Open) unless it is open already, and starts a run in it. Waits for what was
+    // handed over before, then for the open: the run's id, or nothing and `error`.
+    std::optional<qint64> BeginRun(const QString& path, const QString& password,
+                                   const THistoryRunStart& start, QString& error);
+    std::optional<qint64> BeginRun(const QString& path, const THistoryRunStart& start, QString& error) {
+        return BeginRun(path, QString(), start, error);
+    }
     // Queues the rows of a run. After a write of this run failed, its later rows are dropped.
     void Append(THistoryBatch batch);
     // Queues the run's ending; runEnded or failed follows.

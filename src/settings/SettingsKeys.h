@@ -94,8 +94,10 @@ inline constexpr TTextSetting SemanticCrcPrefix{u"Semantic", u"CrcPrefix", u"", 
 inline constexpr TTextSetting SemanticCrcSuffix{u"Semantic", u"CrcSuffix", u"", true};
 
 // [History]: the run history database. An empty Database means history.sqlite in the user's
-// data folder; Enabled=0 keeps no history.
+// data folder; a postgresql:// URI a PostgreSQL database. Password (a secret: never logged or
+// shown) is for a URI without its own; Enabled=0 keeps no history.
 inline constexpr TTextSetting HistoryDatabase{u"History", u"Database", u""};
+inline constexpr TTextSetting HistoryPassword{u"History", u"Password", u""};
 inline constexpr TIntSetting HistoryEnabled{u"History", u"Enabled", 1};
 
 // [Clusters]: phrases grouped by the organic results they share. Results at positions 1 to

@@ -609,9 +609,9 @@ THistoryStore* TMainForm::OpenHistory() {
     }
     if (!historyStore)
         historyStore = std::make_unique<THistoryStore>();
-    if (historyStore->IsOpen() && historyStore->Path() == QFileInfo(path).absoluteFilePath())
+    if (historyStore->IsOpenAt(path))
         return historyStore.get();
-    if (!historyStore->Open(path)) {
+    if (!historyStore->Open(path, HistoryDatabasePassword())) {
         QMessageBox::critical(this, kProgramName, historyStore->LastError());
         return nullptr;
     }

@@ -1,0 +1,357 @@
+// The run history on a PostgreSQL server the test starts itself: the store's round trip beside
+// SQLite's, a batch run kept, listed, reopened, compared and exported, where the password may
+// come from, and a server that cannot be used.
+
+#include "platform/MemTable.h"
+#include "results/Averages.h"
+#include "results/CsvExport.h"
+#include "results/HistoryBatch.h"
+#include "results/HistoryStore.h"
+#include "results/ResultFields.h"
+#include "results/StoredRun.h"
+#include "support/PostgresServer.h"
+#include "support/ProgramRun.h"
+#include "support/ResultRows.h"
+#include "support/TestEngines.h"
+
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+TProgramRun RunProgram(const QStringList& args) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("PGPASSWORD"));
+    return RunProgramAt(QStringLiteral(PK_PROGRAM_PATH), args, env);
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+qint64 KeptRunId(const TProgramRun& run) {
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("kept in the history as run (\\d+)"))
+                                          .match(QString::fromUtf8(run.out));
+    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+}
+
+QVariantList Row(const QString& phrase, const QString& engine, int num, const QString& url) {
+    return TResultRow()
+        .Set(TResultField::Num, num)
+        .Set(TResultField::Engine, engine)
+        .Set(TResultField::RespCode, 200)
+        .Set(TResultField::Keyword, phrase)
+        .Set(TResultField::Url, url)
+        .Set(TResultField::ContentWords, 100);
+}
+
+} // namespace
+
+class TestHistoryPostgres : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void storeRoundTrip();
+    void passwordSources();
+    void batchRunKeptAndReopened();
+    void unusableServer_data();
+    void unusableServer();
+
+private:
+    QString write(const QString& name, const QByteArray& bytes) const;
+    // The CSV lines of a run written to `location` in two batches and read back.
+    QStringList RoundTrip(const QString& location, QString& error);
+
+    QTemporaryDir dir;
+    std::unique_ptr<TestPostgres> server;
+    std::unique_ptr<TestEngines> engines;
+};
+
+void TestHistoryPostgres::initTestCase() {
+    QVERIFY(dir.isValid());
+    if (TestPostgres::BinFolder().isEmpty() || !QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        QSKIP("PostgreSQL or Qt's driver for it is not installed (./pk test installs both)");
+    server = std::make_unique<TestPostgres>();
+    QVERIFY2(server->Started(), qPrintable(server->Error()));
+    engines = std::make_unique<TestEngines>();
+}
+
+QString TestHistoryPostgres::write(const QString& name, const QByteArray& bytes) const {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+    return path;
+}
+
+QStringList TestHistoryPostgres::RoundTrip(const QString& location, QString& error) {
+    TStoredRun live;
+    live.mainTable.Open();
+    live.tagTable.Open();
+    live.logTable.Open();
+    QVariantList first =
+        Row(QStringLiteral("купить слона"), QStringLiteral("Яндекс"), 1, QStringLiteral("http://a/"));
+    first[FieldIndexOf(TResultField::Content)] = QStringLiteral("текст; с \"кавычками\", 'апострофом' и \\");
+    first[FieldIndexOf(TResultField::TitleChars)] = QVariant();
+    live.mainTable.AppendRecord(first);
+    live.tagTable.AppendRecord({QStringLiteral("h1"), QStringLiteral("Заголовок"), 1});
+    live.logTable.AppendRecord({QDateTime::currentDateTime(), 0, QStringLiteral("Сбор"), QVariant()});
+
+    THistoryStore store;
+    if (!store.Open(location, server->Password())) {
+        error = store.LastError();
+        return {};
+    }
+    const auto id = store.BeginRun({QDateTime::currentDateTime(),
+                                    {QStringLiteral("купить слона"), QString()},
+                                    {{QStringLiteral("Яндекс"), QStringLiteral("html")}},
+                                    QStringLiteral("Яндекс"),
+                                    QStringLiteral("{}")});
+    const auto fail = [&] {
+        error = store.LastError();
+        return QStringList();
+    };
+    if (!id || !store.AppendBatch(CopyNewRows(*id, live.mainTable, 0, live.tagTable, 0, live.logTable, 0, 1)))
+        return fail();
+    // More rows than one multi-row statement carries.
+    for (int i = 0; i < 450; ++i) {
+        live.mainTable.AppendRecord(Row(QStringLiteral("фраза %1").arg(i % 7), QStringLiteral("Google"),
+                                        i % 10 + 1, QStringLiteral("http://b/%1").arg(i)));
+        live.tagTable.AppendRecord({QStringLiteral("description"), QString(), i + 2});
+    }
+    live.logTable.AppendRecord(
+        {QDateTime::currentDateTime(), 2, QStringLiteral("Ошибка"), QStringLiteral("x")});
+    if (!store.AppendBatch(CopyNewRows(*id, live.mainTable, 1, live.tagTable, 1, live.logTable, 1, 2)) ||
+        !store.EndRun(*id, THistoryRunState::Completed, QDateTime::currentDateTime()))
+        return fail();
+
+    TStoredRun stored;
+    if (!stored.Load(store, *id))
+        return fail();
+    if (stored.info.state != THistoryRunState::Completed || stored.info.resultCount != 451 ||
+        stored.info.logCount != 2 ||
+        stored.info.phrases != QStringList{QStringLiteral("купить слона"), QString()}) {
+        error = QStringLiteral("the run's description differs");
+        return {};
+    }
+    for (TMemTable* t : {&live.mainTable, &live.tagTable, &live.logTable}) {
+        const TMemTable& s = t == &live.mainTable  ? stored.mainTable
+                             : t == &live.tagTable ? stored.tagTable
+                                                   : stored.logTable;
+        if (s.RecordCount() != t->RecordCount()) {
+            error = QStringLiteral("row counts differ");
+            return {};
+        }
+        for (int row = 0; row < t->RecordCount(); ++row) {
+            for (int f = 0; f < t->FieldCount(); ++f) {
+                if (s.Value(row, f) != t->Value(row, f)) {
+                    error = QStringLiteral("row %1 field %2 differs").arg(row).arg(f);
+                    return {};
+                }
+            }
+        }
+    }
+    const QStringList lines =
+        BuildCsvLines(stored.mainTable, ComputeAverages(stored.mainTable), stored.info.yandexName);
+    if (lines != BuildCsvLines(live.mainTable, ComputeAverages(live.mainTable), QStringLiteral("Яндекс"))) {
+        error = QStringLiteral("the export differs from the live run's");
+        return {};
+    }
+    if (!store.DeleteRun(*id))
+        return fail();
+    if (store.Run(*id) || !store.ListRuns() || !store.ListRuns()->isEmpty()) {
+        error = QStringLiteral("the deleted run is still there");
+        return {};
+    }
+    return lines;
+}
+
+void TestHistoryPostgres::storeRoundTrip() {
+    // The same rows through both databases come back as they were and export alike.
+    QVERIFY2(server->CreateDatabase(QStringLiteral("roundtrip")), qPrintable(server->Error()));
+    QString error;
+    const QStringList onSqlite = RoundTrip(dir.filePath(QStringLiteral("roundtrip.sqlite")), error);
+    QVERIFY2(!onSqlite.isEmpty(), qPrintable(error));
+    const QStringList onPostgres = RoundTrip(server->Uri(QStringLiteral("roundtrip")), error);
+    QVERIFY2(!onPostgres.isEmpty(), qPrintable(error));
+    QCOMPARE(onPostgres, onSqlite);
+
+    // Reopened, the schema is found made and left as it is.
+    THistoryStore store;
+    QVERIFY2(store.Open(server->Uri(QStringLiteral("roundtrip")), server->Password()),
+             qPrintable(store.LastError()));
+    QVERIFY(store.IsPostgres());
+}
+
+void TestHistoryPostgres::passwordSources() {
+    QVERIFY2(server->CreateDatabase(QStringLiteral("passwords")), qPrintable(server->Error()));
+    const QString bare = server->Uri(QStringLiteral("passwords"));
+    const QString withPassword = server->Uri(QStringLiteral("passwords"), true);
+    QVERIFY(withPassword.contains(server->Password()));
+    {
+        // The URI's own password goes before the given one; it is shown as ***.
+        THistoryStore store;
+        QVERIFY2(store.Open(withPassword, QStringLiteral("wrong")), qPrintable(store.LastError()));
+        QVERIFY(store.IsOpenAt(withPassword));
+        QVERIFY(!store.Path().contains(server->Password()));
+        QCOMPARE(store.Path(),
+                 QStringLiteral("postgresql://pk:***@127.0.0.1:%1/passwords").arg(server->Port()));
+    }
+    {
+        // Without either, libpq takes PGPASSWORD.
+        qputenv("PGPASSWORD", server->Password().toUtf8());
+        THistoryStore store;
+        const bool opened = store.Open(bare);
+        qunsetenv("PGPASSWORD");
+        QVERIFY2(opened, qPrintable(store.LastError()));
+    }
+    {
+        THistoryStore store;
+        QVERIFY(!store.Open(bare));
+        QVERIFY2(store.LastError().contains(QStringLiteral("password")), qPrintable(store.LastError()));
+    }
+    {
+        // A URI option that libpq would take but this program does not pass on.
+        THistoryStore store;
+        QVERIFY(!store.Open(bare + QStringLiteral("?options=-c%20x=1"), server->Password()));
+        QVERIFY2(store.LastError().contains(QStringLiteral("\"options\" is not supported")),
+                 qPrintable(store.LastError()));
+    }
+}
+
+void TestHistoryPostgres::batchRunKeptAndReopened() {
+    // Password in [History] Password: the config file becomes its owner's only.
+    QVERIFY2(server->CreateDatabase(QStringLiteral("kept")), qPrintable(server->Error()));
+    const QString config = write(QStringLiteral("kept.ini"),
+                                 engines->configIni(0, 10) +
+                                     "\n[History]\nDatabase=" + server->Uri(QStringLiteral("kept")).toUtf8() +
+                                     "\nPassword=" + server->Password().toUtf8() + "\n");
+    QVERIFY(QFile::setPermissions(config, QFile::permissions(config) | QFileDevice::ReadOther));
+    const QString phrases = write(QStringLiteral("kept.txt"), "alpha\n\xD0\xB1\xD0\xB5\xD1\x82\xD0\xB0\n");
+    const QString c = QStringLiteral("--config");
+    const QString e = QStringLiteral("--export");
+    QList<TProgramRun> runs;
+
+    QList<qint64> ids;
+    for (int i = 0; i < 2; ++i) {
+        const TProgramRun live = RunProgram(
+            {QStringLiteral("--batch"), phrases, e, dir.filePath(QStringLiteral("live.csv")), c, config});
+        runs << live;
+        QVERIFY2(live.exitCode == 0, live.err.constData());
+        const qint64 id = KeptRunId(live);
+        QVERIFY2(id > 0, QByteArray(live.out + live.err).constData());
+        ids << id;
+        const TProgramRun stored = RunProgram({QStringLiteral("--run"), QString::number(id), e,
+                                               dir.filePath(QStringLiteral("stored.csv")), c, config});
+        runs << stored;
+        QVERIFY2(stored.exitCode == 0, stored.err.constData());
+        QCOMPARE(ReadAll(dir.filePath(QStringLiteral("stored.csv"))),
+                 ReadAll(dir.filePath(QStringLiteral("live.csv"))));
+    }
+    QCOMPARE(QFile::permissions(config) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+             QFileDevice::Permissions());
+
+    const TProgramRun list = RunProgram({QStringLiteral("--history"), c, config});
+    runs << list;
+    QVERIFY2(list.exitCode == 0, list.err.constData());
+    const QStringList lines = QString::fromUtf8(list.out).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QStringList f = lines[i].split(u'\t');
+        QCOMPARE(f.size(), 5);
+        QCOMPARE(f[0].toLongLong(), ids[i]);
+        QVERIFY2(f[3].startsWith(QStringLiteral("Яндекс 10, Google 10, log ")), qPrintable(f[3]));
+        QCOMPARE(f[4], QStringLiteral("completed"));
+    }
+
+    const TProgramRun same =
+        RunProgram({QStringLiteral("--compare"), QString::number(ids[0]), QString::number(ids[1]), e,
+                    dir.filePath(QStringLiteral("cmp.csv")), c, config});
+    runs << same;
+    QVERIFY2(same.exitCode == 0, same.err.constData());
+    const QStringList cmp = QString::fromLatin1(ReadAll(dir.filePath(QStringLiteral("cmp.csv"))))
+                                .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(cmp.size(), 1 + 20);
+    for (const QString& line : cmp.mid(1))
+        QCOMPARE(line.section(u';', 5, 5), QStringLiteral("same"));
+
+    for (const TProgramRun& run : runs)
+        QVERIFY(!run.out.contains(server->Password().toUtf8()) &&
+                !run.err.contains(server->Password().toUtf8()));
+}
+
+void TestHistoryPostgres::unusableServer_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("unreachable") << QStringLiteral("unreachable") << QStringLiteral("refused");
+    QTest::addRow("wrong password") << QStringLiteral("password")
+                                    << QStringLiteral("password authentication failed");
+    QTest::addRow("newer schema") << QStringLiteral("newer") << QStringLiteral("newer than this program's");
+}
+
+void TestHistoryPostgres::unusableServer() {
+    // The run goes on without history, and one error row says why.
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QString uri;
+    QString password = server->Password();
+    if (kind == u"unreachable") {
+        const int closed = TestPostgres::FreePort();
+        QVERIFY(closed > 0);
+        // The password in the URI this time, never shown.
+        uri = QStringLiteral("postgresql://pk:%1@127.0.0.1:%2/nothing").arg(password).arg(closed);
+    } else if (kind == u"password") {
+        QVERIFY2(server->CreateDatabase(QStringLiteral("refused")), qPrintable(server->Error()));
+        uri = server->Uri(QStringLiteral("refused"));
+        password = QStringLiteral("not-") + password;
+    } else {
+        QVERIFY2(server->CreateDatabase(QStringLiteral("newer")), qPrintable(server->Error()));
+        uri = server->Uri(QStringLiteral("newer"));
+        {
+            THistoryStore store;
+            QVERIFY2(store.Open(uri, password), qPrintable(store.LastError()));
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("newer"));
+            db.setHostName(QStringLiteral("127.0.0.1"));
+            db.setPort(server->Port());
+            db.setUserName(TestPostgres::User());
+            db.setPassword(password);
+            db.setDatabaseName(QStringLiteral("newer"));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("UPDATE schema_version SET version = %1")
+                               .arg(THistoryStore::kSchemaVersion + 1)));
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("newer"));
+    }
+    const QString config = write(
+        QStringLiteral("unusable.ini"),
+        engines->configIni(0, 10) + "\n[History]\nDatabase=" + uri.toUtf8() +
+            (uri.contains(password) ? QByteArray() : QByteArray("\nPassword=") + password.toUtf8()) + "\n");
+    QVERIFY(QFile::setPermissions(config, QFile::permissions(config) | QFileDevice::ReadOther));
+    const QString phrases = write(QStringLiteral("unusable.txt"), "alpha\n");
+    const QString out = dir.filePath(QStringLiteral("unusable.csv"));
+    const TProgramRun run = RunProgram({QStringLiteral("--batch"), phrases, QStringLiteral("--export"), out,
+                                        QStringLiteral("--config"), config});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(ReadAll(out).split('\n').size(), 1 + 10 + 3 + 1);
+    QCOMPARE(KeptRunId(run), 0);
+    const QStringList errors =
+        QString::fromUtf8(run.err).split(u'\n').filter(QStringLiteral("not kept in the history"));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].contains(QStringLiteral("\tError\t")), qPrintable(errors[0]));
+    QVERIFY2(errors[0].contains(reason, Qt::CaseInsensitive), qPrintable(errors[0]));
+    QVERIFY(!run.err.contains(password.toUtf8()) && !run.out.contains(password.toUtf8()));
+    QCOMPARE(QFile::permissions(config) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+             QFileDevice::Permissions());
+}
+
+QTEST_GUILESS_MAIN(TestHistoryPostgres)
+#include "test_history_postgres.moc"
