@@ -7,6 +7,7 @@
 #include "collect/Keywords.h"
 #include "results/ClusterRun.h"
 #include "results/HistoryStore.h"
+#include "results/ResultFields.h"
 #include "support/ProgramRun.h"
 #include "support/TestEngines.h"
 #include "support/XlsxReader.h"
@@ -425,6 +426,11 @@ void TestClusters::frequenciesStored() {
         QVERIFY(db.open());
         QSqlQuery q(db);
         QVERIFY(q.exec(QStringLiteral("ALTER TABLE runs DROP COLUMN frequencies")));
+        // What came after the frequencies goes too: the phrase measures and the pages of one's own.
+        for (int i = kFirstSchemaFieldCount; i < kResultFieldCount; ++i)
+            QVERIFY(q.exec(QStringLiteral("ALTER TABLE results DROP COLUMN \"%1\"")
+                               .arg(QString::fromUtf16(kResultFields[size_t(i)].name))));
+        QVERIFY(q.exec(QStringLiteral("DROP TABLE my_pages")));
         QVERIFY(q.exec(QStringLiteral("PRAGMA user_version=1")));
         q.finish();
         db.close();
@@ -476,12 +482,13 @@ void TestClusters::batchAndStoredRuns() {
     QCOMPARE(liveFile.readAll(), expected);
 
     const QList<TXlsxSheet> sheets = ReadXlsx(dir.filePath(QStringLiteral("all.xlsx")));
-    QCOMPARE(sheets.size(), 6); // All, four phrases, Clusters
+    QCOMPARE(sheets.size(), 7); // All, four phrases, Brief, Clusters
     QCOMPARE(sheets[1].name, QStringLiteral("beta"));
-    QCOMPARE(sheets[5].name, QStringLiteral("Clusters"));
-    QCOMPARE(sheets[5].Row(1, 5), (L({"cluster", "head", "keyword", "common", "engine"})));
-    QCOMPARE(sheets[5].Row(5, 5), (L({"4", "=sum", "=sum", "10", "both"})));
-    QVERIFY(!sheets[5].Cell(5, 2).formula);
+    QCOMPARE(sheets[5].name, QStringLiteral("Brief"));
+    QCOMPARE(sheets[6].name, QStringLiteral("Clusters"));
+    QCOMPARE(sheets[6].Row(1, 5), (L({"cluster", "head", "keyword", "common", "engine"})));
+    QCOMPARE(sheets[6].Row(5, 5), (L({"4", "=sum", "=sum", "10", "both"})));
+    QVERIFY(!sheets[6].Cell(5, 2).formula);
 
     const QRegularExpressionMatch kept =
         QRegularExpression(QStringLiteral("kept in the history as run (\\d+)"))

@@ -508,7 +508,7 @@ void TestOptionsDialog::fileValuesSurviveSave_data() {
     row("the longest pause", "General", "FreqRequests", "2147483");
     row("one thread", "General", "ThreradCount", "1");
     row("more threads than the bar shows", "General", "ThreradCount", "64");
-    row("results not in the list", "General", "NumResults", "100");
+    row("results not in the list", "General", "NumResults", "37");
     row("region 0", "Yandex", "Region", "0");
     row("the largest region", "Yandex", "Region", "2147483647");
     row("a domain not in the list", "Google", "Domain", "127.0.0.1:8080");
