@@ -45,7 +45,8 @@ constexpr int kMaxRowsPerInsert = 200;
 // works on both) and raises THistoryStore::kSchemaVersion; steps never change once released.
 QList<QStringList> MigrationSteps() {
     const auto column = [](const TResultFieldDef& f) {
-        return u'"' + QString::fromUtf16(f.name) + u'"' + (f.isText ? u" TEXT" : u" {INT}");
+        const QString type = f.isText ? QStringLiteral(" TEXT") : QStringLiteral(" {INT}");
+        return QString(u'"' + QString::fromUtf16(f.name) + u'"' + type);
     };
     // Version 1's result columns are frozen: a field added later comes with a step of its own,
     // so that old and new databases end with the same columns.
