@@ -73,8 +73,13 @@ private:
 
 void TestHistoryPostgres::initTestCase() {
     QVERIFY(dir.isValid());
-    if (TestPostgres::BinFolder().isEmpty() || !QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+    // ./pk test installs both, so a missing one is a failure there (and on CI); a test program
+    // started by hand on a machine without them says so and skips.
+    if (TestPostgres::BinFolder().isEmpty() || !QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+        if (qEnvironmentVariableIsSet("CI") || qEnvironmentVariableIsSet("PK_TEST"))
+            QFAIL("PostgreSQL or Qt's driver for it is not installed");
         QSKIP("PostgreSQL or Qt's driver for it is not installed (./pk test installs both)");
+    }
     server = std::make_unique<TestPostgres>();
     QVERIFY2(server->Started(), qPrintable(server->Error()));
     engines = std::make_unique<TestEngines>();
