@@ -18,7 +18,7 @@ namespace {
 const char* const kIconFiles[] = {
     ":/icons/0_google.svg",  ":/icons/1_yandex.svg", ":/icons/2_options.svg",  ":/icons/3_start.svg",
     ":/icons/4_export.svg",  ":/icons/5_info.svg",   ":/icons/6_error.svg",    ":/icons/7_about.svg",
-    ":/icons/8_analyze.svg", ":/icons/9_stop.svg",   ":/icons/10_history.svg",
+    ":/icons/8_analyze.svg", ":/icons/9_stop.svg",   ":/icons/10_history.svg", ":/icons/11_clusters.svg",
 };
 
 QIcon render(const QString& file, int size) {

@@ -20,6 +20,7 @@ enum class TImageIndex : int {
     ContentAnalyze = 8,
     Stop = 9,
     History = 10,
+    Clusters = 11,
 };
 
 // The shared data module: the two image lists, the dark look, and the utilities.
@@ -28,7 +29,7 @@ public:
     TDMMain();
     Q_DISABLE_COPY_MOVE(TDMMain)
 
-    // 16 by 16 pixels and 32 by 32 pixels, eleven pictures each in the order of TImageIndex.
+    // 16 by 16 pixels and 32 by 32 pixels, twelve pictures each in the order of TImageIndex.
     QIcon SmallIcon(TImageIndex index) const;
     QIcon LargeIcon(TImageIndex index) const;
 

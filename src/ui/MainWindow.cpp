@@ -259,7 +259,7 @@ void TMainForm::BuildActions() {
     historyAction = new QAction(large(TImageIndex::History), QStringLiteral("History"), this);
     historyAction->setObjectName(QStringLiteral("actHistory"));
     connect(historyAction, &QAction::triggered, this, &TMainForm::actHistoryExecute);
-    clustersAction = new QAction(large(TImageIndex::Info), QStringLiteral("Clusters"), this);
+    clustersAction = new QAction(large(TImageIndex::Clusters), QStringLiteral("Clusters"), this);
     clustersAction->setObjectName(QStringLiteral("actClusters"));
     connect(clustersAction, &QAction::triggered, this, &TMainForm::actClustersExecute);
     connect(startAction, &QAction::triggered, this, &TMainForm::actStartExecute);
