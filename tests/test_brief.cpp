@@ -9,6 +9,8 @@ private slots:
     void quartiles();
     void competitorSet_data();
     void competitorSet();
+    void unionOfTops_data();
+    void unionOfTops();
     void excludeDomainsSetting_data();
     void excludeDomainsSetting();
     void verdictsAndScore();
@@ -102,6 +104,65 @@ void TestBrief::competitorSet() {
         QCOMPARE(words.figures.median, median);
     QCOMPARE(words.verdict, TVerdict::NoData); // no page of my own
     QVERIFY(!brief.score);
+}
+
+void TestBrief::unionOfTops_data() {
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<QString>("exclude");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<double>("median");
+    QTest::addColumn<double>("mean");
+
+    // Three tops of one cluster (below): a.com at 5, 2 and 8 counts once, with its values at 2
+    // (200); b.org's best occurrence (1) failed, so b.org stays out although another top
+    // fetched it; e.com's best occurrence is left out. In: a.com 200, c.net 300, www.d.ru 400,
+    // m.wikipedia.org 600, f.com 700.
+    QTest::addRow("each URL once at its best position") << 10 << QString() << 5 << 400.0 << 440.0;
+    QTest::addRow("depth reads the best position") << 3 << QString() << 3 << 300.0 << 300.0;
+    QTest::addRow("an excluded domain goes from every top")
+        << 10 << QStringLiteral("wikipedia.org") << 4 << 350.0 << 400.0;
+    QTest::addRow("a host without www. excludes it with www.")
+        << 10 << QStringLiteral("d.ru, f.com") << 3 << 300.0 << 366.67;
+}
+
+void TestBrief::unionOfTops() {
+    QFETCH(int, depth);
+    QFETCH(QString, exclude);
+    QFETCH(int, pages);
+    QFETCH(double, median);
+    QFETCH(double, mean);
+
+    const std::vector<std::vector<TBriefPage>> tops = {
+        {
+            Page(1, QStringLiteral("https://b.org/"), 0, true),
+            Page(3, QStringLiteral("https://www.d.ru/x/"), 400),
+            Page(5, QStringLiteral("https://a.com/p"), 500),
+            Page(6, QStringLiteral("https://m.wikipedia.org/wiki/X"), 600),
+        },
+        {
+            Page(2, QStringLiteral("http://a.com/p/#top"), 200),
+            Page(3, QStringLiteral("https://c.net/"), 300),
+            Page(4, QStringLiteral("https://b.org"), 900),
+            Page(4, QStringLiteral("https://e.com/"), 999, false, true),
+        },
+        {
+            Page(7, QStringLiteral("https://f.com/"), 700),
+            Page(8, QStringLiteral("https://www.a.com/p"), 800),
+            Page(9, QStringLiteral("https://e.com/"), 950),
+        },
+    };
+    const std::vector<TBriefPage> merged = UnionOfTops(tops);
+    QCOMPARE(merged.size(), size_t(7)); // b.org, d.ru, a.com, wikipedia, c.net, e.com, f.com
+    QStringList problems;
+    const TBriefSettings settings = ParseBriefSettings(QString::number(depth), exclude, &problems);
+    QVERIFY(problems.isEmpty());
+    const TBrief brief =
+        MakeBrief(QStringLiteral("head"), QStringLiteral("Google"), merged, nullptr, settings);
+    QCOMPARE(brief.pages, pages);
+    const TBriefFigures& words = brief.lines[11].figures;
+    QCOMPARE(words.n, pages);
+    QCOMPARE(words.median, median);
+    QCOMPARE(FormatFigure(words.mean), FormatFigure(mean));
 }
 
 void TestBrief::excludeDomainsSetting_data() {

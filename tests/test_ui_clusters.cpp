@@ -7,6 +7,7 @@
 #include "collect/YandexParser.h"
 #include "platform/MemTable.h"
 #include "platform/ThreadPool.h"
+#include "results/BriefTables.h"
 #include "results/ResultFields.h"
 #include "results/RunController.h"
 #include "settings/TOptions.h"
@@ -27,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
@@ -103,6 +105,9 @@ void Fill(TMemTable& table, const QList<TPhraseRun>& run) {
             v[FieldIndexOf(TResultField::Engine)] = kYandex;
             v[FieldIndexOf(TResultField::Keyword)] = QString::fromUtf8(p.phrase);
             v[FieldIndexOf(TResultField::Url)] = p.urls[i];
+            // Fetched, with a word count the brief can read; the clusters never look at them.
+            v[FieldIndexOf(TResultField::RespCode)] = 200;
+            v[FieldIndexOf(TResultField::ContentWords)] = 100 * (i + 1);
             table.AppendRecord(v);
         }
     }
@@ -132,6 +137,7 @@ private slots:
         DMMain = new TDMMain;
     }
     void treeFollowsSettings();
+    void clusterBriefShown();
     void mainWindowFollowsRun();
     void optionsDialogSavesClusters();
 };
@@ -202,6 +208,62 @@ void TestClustersWindow::treeFollowsSettings() {
     QCOMPARE(form.Status()->text(), logged[0]);
 }
 
+void TestClustersWindow::clusterBriefShown() {
+    // "Brief for this cluster" over the selected cluster: the union of its tops, each URL once.
+    TempConfig config;
+    config.write("[Clusters]\nStrength=3\n");
+    TMemTable table(QStringLiteral("dxmdtMain"));
+    TMemTable tags(QStringLiteral("dxmdtTag"));
+    const QList<TPhraseRun> run = SmallRun();
+    Fill(table, run);
+    TClusterRunView view;
+    for (const TPhraseRun& p : run) {
+        view.phrases << QString::fromUtf8(p.phrase);
+        view.frequencies << p.frequency;
+    }
+    view.yandexName = kYandex;
+    TClustersForm form(
+        table, [&view] { return view; }, [](const QString&) {});
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* button = form.findChild<QPushButton*>(QStringLiteral("btnClusterBrief"));
+    QVERIFY(button);
+    QVERIFY(!button->isEnabled()); // nothing to make a brief from yet
+
+    TBriefSettings settings;
+    settings.excludeDomains = {QStringLiteral("wikipedia.org")};
+    QStringList asked;
+    form.SetBriefMaker([&](const QStringList& phrases) {
+        asked = phrases;
+        return ClusterBriefs(table, tags, phrases, {}, {}, settings);
+    });
+    QVERIFY(button->isEnabled());
+    button->click();
+    QDialog* dialog = form.BriefDialog();
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(asked, L({"купить слона", "купить слона недорого", "слон цена", "где купить слона в москве"}));
+    // The core's 6 and the 2 shared once each, the 2 + 2 + 4 + 6 of the phrases' own, less the
+    // excluded wikipedia page: 21 pages.
+    auto* caption = dialog->findChild<QLabel*>(QStringLiteral("lblClusterBrief"));
+    QCOMPARE(caption->text(),
+             QString::fromUtf8("Cluster 1 (4 phrases, head \"купить слона\") on Яндекс: 21 pages"));
+    auto* brief = dialog->findChild<QTableWidget*>(QStringLiteral("tvClusterBrief"));
+    QCOMPARE(brief->item(0, 0)->text(), QString::fromUtf8("Яндекс (21 pages)"));
+    QCOMPARE(brief->rowCount(), 1 + kBriefMeasureCount);
+    QCOMPARE(brief->item(1 + 11, 0)->text(), QStringLiteral("plaintext_words"));
+    QCOMPARE(brief->item(1 + 11, 2)->text(), QStringLiteral("100"));  // min
+    QCOMPARE(brief->item(1 + 11, 6)->text(), QStringLiteral("1000")); // max
+
+    // Another cluster refills the same window: the single bike phrase's 10 pages.
+    const QAbstractItemModel* model = form.Tree()->model();
+    form.Tree()->setCurrentIndex(model->index(0, 0, model->index(2, 0))); // a phrase row selects its cluster
+    button->click();
+    QCOMPARE(form.BriefDialog(), dialog);
+    QCOMPARE(asked, L({"аренда велосипеда"}));
+    QCOMPARE(brief->item(0, 0)->text(), QString::fromUtf8("Яндекс (10 pages)"));
+    QCOMPARE(dialog->windowTitle(), QString::fromUtf8("Brief for cluster 3: аренда велосипеда"));
+}
+
 void TestClustersWindow::mainWindowFollowsRun() {
     // The test engines' results carry the phrase in their query, so no two phrases share one;
     // "nothing" gets none. Heads: the frequency, then the list order.
@@ -223,6 +285,20 @@ void TestClustersWindow::mainWindowFollowsRun() {
         TreeText(form.ClustersForm()->Tree()),
         QStringLiteral(
             "1. alpha (1 phrase): alpha 5 | 2. beta (1 phrase): beta 5 | 3. nothing (1 phrase): nothing 0"));
+    // The brief of a one-phrase cluster is that phrase's own brief, read from the run.
+    TClustersForm* clusters = form.ClustersForm();
+    clusters->Tree()->setCurrentIndex(clusters->Tree()->model()->index(0, 0));
+    QVERIFY(clusters->BriefButton()->isEnabled());
+    clusters->BriefButton()->click();
+    QVERIFY(clusters->BriefDialog() && clusters->BriefDialog()->isVisible());
+    const QList<TBrief> own = RunBriefs(form.Controller()->MainTable(), form.Controller()->TagTable(),
+                                        {QStringLiteral("alpha")}, {}, {}, TBriefSettings{}, true);
+    QVERIFY(!own.isEmpty());
+    QCOMPARE(clusters->BriefDialog()
+                 ->findChild<QTableWidget*>(QStringLiteral("tvClusterBrief"))
+                 ->item(0, 0)
+                 ->text(),
+             QStringLiteral("%1 (%2 pages)").arg(own[0].engine).arg(own[0].pages));
 
     // A bad value: one error row in the event log naming the key and what it takes.
     TMemTable& log = form.Controller()->LogTable();

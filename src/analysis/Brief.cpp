@@ -1,5 +1,9 @@
 #include "analysis/Brief.h"
 
+#include "analysis/PhraseClusters.h"
+
+#include <QHash>
+
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -146,6 +150,27 @@ TVerdict VerdictOf(const TBriefFigures& figures, std::optional<double> mine) {
     if (*mine > figures.q3)
         return TVerdict::Cut;
     return TVerdict::Ok;
+}
+
+std::vector<TBriefPage> UnionOfTops(const std::vector<std::vector<TBriefPage>>& tops) {
+    std::vector<TBriefPage> merged;
+    QHash<QString, size_t> indexOf;
+    for (const std::vector<TBriefPage>& top : tops) {
+        for (const TBriefPage& page : top) {
+            // A URL without a host has no key of its own: its text stands for it.
+            QString key = ClusterUrlKey(page.url);
+            if (key.isEmpty())
+                key = page.url;
+            const auto it = indexOf.constFind(key);
+            if (it == indexOf.constEnd()) {
+                indexOf.insert(key, merged.size());
+                merged.push_back(page);
+            } else if (page.position < merged[*it].position) {
+                merged[*it] = page;
+            }
+        }
+    }
+    return merged;
 }
 
 TBrief MakeBrief(const QString& keyword, const QString& engine, const std::vector<TBriefPage>& pages,

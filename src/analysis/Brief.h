@@ -97,6 +97,13 @@ struct TBrief {
     std::optional<int> score;
 };
 
+// The tops of several phrases of one engine as one list: each URL once (compared as the
+// clusters compare URLs: host without "www.", no scheme, fragment or trailing "/"), at its best
+// position, as that occurrence has it (values, failed, left out); a tie goes to the first top
+// given. The competitor set's rules then apply to the merged list as to a single top, so a URL
+// whose best occurrence failed or was left out stays out. Pages in the order first met.
+std::vector<TBriefPage> UnionOfTops(const std::vector<std::vector<TBriefPage>>& tops);
+
 // The brief over `pages` (the phrase's results of one engine, in any order) with my page's
 // verdicts when `mine` is given and did not fail.
 TBrief MakeBrief(const QString& keyword, const QString& engine, const std::vector<TBriefPage>& pages,

@@ -78,12 +78,25 @@ TBriefSettings BriefSettingsFromConfig(QStringList* problems) {
                               ReadSetting(SettingsKeys::BriefExcludeDomains), problems);
 }
 
-QList<TBrief> RunBriefs(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
-                        const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
-                        const TBriefSettings& settings, bool onlyListedPhrases) {
-    QList<TBrief> briefs;
+namespace {
+
+// The brief pages of a run, per phrase and engine (engines in the view's order), and the order
+// of the phrases: the given list first, then any other as its first row comes.
+struct TRunPages {
+    QStringList order;
+    QHash<QString, std::map<QString, std::vector<TBriefPage>, std::greater<>>> pages;
+};
+
+// The rows of the run as brief pages. Only a page that can take part (position, fetch, left
+// out) keeps its values; URLs are kept when `keepUrls` or when domains are excluded.
+TRunPages CollectRunPages(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
+                          const QSet<qint32>& leftOut, const TBriefSettings& settings, bool onlyListedPhrases,
+                          bool keepUrls) {
+    TRunPages run;
+    QStringList& order = run.order;
+    auto& pages = run.pages;
     if (!mainTable.Active())
-        return briefs;
+        return run;
     // Heading counts per result row (by row), from one pass over the tag table. Only the rows
     // that can take part are counted: a run has many tag pairs, and reading their names is most
     // of the work.
@@ -116,9 +129,7 @@ QList<TBrief> RunBriefs(const TMemTable& mainTable, const TMemTable& tagTable, c
         }
     }
     // Phrase order: the given list first, then any other phrase as its first row comes.
-    QStringList order;
     QSet<QString> ordered;
-    QHash<QString, std::map<QString, std::vector<TBriefPage>, std::greater<>>> pages;
     for (const QString& phrase : phrases) {
         if (!ordered.contains(phrase)) {
             ordered.insert(phrase);
@@ -147,8 +158,8 @@ QList<TBrief> RunBriefs(const TMemTable& mainTable, const TMemTable& tagTable, c
         }
         TBriefPage& page = list->emplace_back();
         page.position = mainTable.IntValue(row, numField);
-        // Only the excluded domains look at the URL.
-        if (!settings.excludeDomains.isEmpty())
+        // Only the excluded domains and the union of several tops look at the URL.
+        if (keepUrls || !settings.excludeDomains.isEmpty())
             page.url = mainTable.TextValue(row, FieldIndexOf(TResultField::Url));
         page.failed = IsFailedResponse(mainTable.IntValue(row, respField));
         page.leftOut = !leftOut.isEmpty() && leftOut.contains(TMemTable::RecIdOf(row));
@@ -168,15 +179,51 @@ QList<TBrief> RunBriefs(const TMemTable& mainTable, const TMemTable& tagTable, c
                 page.values[kBriefPhraseFirst + i] = mainTable.IntValue(row, field);
         }
     }
-    for (const QString& keyword : order) {
-        const auto byEngine = pages.constFind(keyword);
-        if (byEngine == pages.constEnd())
+    return run;
+}
+
+} // namespace
+
+QList<TBrief> RunBriefs(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
+                        const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
+                        const TBriefSettings& settings, bool onlyListedPhrases) {
+    QList<TBrief> briefs;
+    const TRunPages run =
+        CollectRunPages(mainTable, tagTable, phrases, leftOut, settings, onlyListedPhrases, false);
+    for (const QString& keyword : run.order) {
+        const auto byEngine = run.pages.constFind(keyword);
+        if (byEngine == run.pages.constEnd())
             continue;
         const auto mine = myPages.constFind(keyword);
         for (const auto& [engine, list] : *byEngine)
             briefs.append(
                 MakeBrief(keyword, engine, list, mine == myPages.constEnd() ? nullptr : &*mine, settings));
     }
+    return briefs;
+}
+
+QList<TBrief> ClusterBriefs(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
+                            const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
+                            const TBriefSettings& settings) {
+    QList<TBrief> briefs;
+    if (phrases.isEmpty())
+        return briefs;
+    const TRunPages run = CollectRunPages(mainTable, tagTable, phrases, leftOut, settings, true, true);
+    // Per engine, the tops in the cluster's order, so that a tie of positions goes to the
+    // phrase nearer the head.
+    std::map<QString, std::vector<std::vector<TBriefPage>>, std::greater<>> tops;
+    for (const QString& keyword : run.order) {
+        const auto byEngine = run.pages.constFind(keyword);
+        if (byEngine == run.pages.constEnd())
+            continue;
+        for (const auto& [engine, list] : *byEngine)
+            tops[engine].push_back(list);
+    }
+    const QString& head = phrases.first();
+    const auto mine = myPages.constFind(head);
+    for (const auto& [engine, lists] : tops)
+        briefs.append(MakeBrief(head, engine, UnionOfTops(lists),
+                                mine == myPages.constEnd() ? nullptr : &*mine, settings));
     return briefs;
 }
 

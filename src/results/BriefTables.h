@@ -38,6 +38,15 @@ QList<TBrief> RunBriefs(const TMemTable& mainTable, const TMemTable& tagTable, c
                         const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
                         const TBriefSettings& settings, bool onlyListedPhrases = false);
 
+// The brief of a group of phrases (a cluster, head first): per engine, one brief over the union
+// of the phrases' tops (UnionOfTops: each URL once, at its best position), then the competitor
+// set's rules as for one phrase (depth, failed pages, excluded domains, rows left out). The
+// briefs carry the head's name and the head's page of one's own, if it has one. Engines in the
+// view's order; none for an engine without rows.
+QList<TBrief> ClusterBriefs(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
+                            const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
+                            const TBriefSettings& settings);
+
 // The phrases with at least one row but no brief that stands on 3 pages, for the log:
 // "PHRASE (ENGINE): N pages".
 QStringList ThinBriefs(const QList<TBrief>& briefs);

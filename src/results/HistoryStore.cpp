@@ -44,9 +44,10 @@ constexpr int kMaxRowsPerInsert = 200;
 // SQLite and PostgreSQL alike. A new version appends a step (an ALTER TABLE ... ADD COLUMN
 // works on both) and raises THistoryStore::kSchemaVersion; steps never change once released.
 QList<QStringList> MigrationSteps() {
-    const auto column = [](const TResultFieldDef& f) {
+    // Returns a QString, not the builder: a builder would refer to the lambda's temporaries.
+    const auto column = [](const TResultFieldDef& f) -> QString {
         const QString type = f.isText ? QStringLiteral(" TEXT") : QStringLiteral(" {INT}");
-        return QString(u'"' + QString::fromUtf16(f.name) + u'"' + type);
+        return u'"' + QString::fromUtf16(f.name) + u'"' + type;
     };
     // Version 1's result columns are frozen: a field added later comes with a step of its own,
     // so that old and new databases end with the same columns.

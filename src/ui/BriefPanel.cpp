@@ -61,6 +61,45 @@ QColor VerdictColor(TVerdict verdict, const QPalette& palette) {
     return dark ? color.darker(170) : color.lighter(190);
 }
 
+QStringList FillBriefTable(QTableWidget* table, const QList<TBrief>& briefs) {
+    if (table->columnCount() != int(kBriefColumns.size())) {
+        table->setColumnCount(int(kBriefColumns.size()));
+        table->setHorizontalHeaderLabels(kBriefColumns);
+    }
+    table->setRowCount(0);
+    QStringList parts;
+    const QPalette pal = table->palette();
+    for (const TBrief& brief : briefs) {
+        const QString score = brief.score ? QStringLiteral(", score %1").arg(*brief.score) : QString();
+        parts << QStringLiteral("%1: %2 pages%3").arg(brief.engine, QString::number(brief.pages), score);
+        const int head = table->rowCount();
+        table->insertRow(head);
+        auto* title = Cell(
+            QStringLiteral("%1 (%2 pages%3)").arg(brief.engine, QString::number(brief.pages), score), false);
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+        table->setItem(head, 0, title);
+        table->setSpan(head, 0, 1, int(kBriefColumns.size()));
+        for (const TBriefLine& line : brief.lines) {
+            const int row = table->rowCount();
+            table->insertRow(row);
+            const TBriefFigures& f = line.figures;
+            const QStringList texts = {
+                BriefMeasureName(line.measure),    line.mine ? FormatFigure(*line.mine) : QString(),
+                Figure(f, &TBriefFigures::min),    Figure(f, &TBriefFigures::q1),
+                Figure(f, &TBriefFigures::median), Figure(f, &TBriefFigures::q3),
+                Figure(f, &TBriefFigures::max),    Figure(f, &TBriefFigures::mean),
+                VerdictName(line.verdict)};
+            for (int c = 0; c < texts.size(); ++c)
+                table->setItem(row, c, Cell(texts[c], c > 0 && c < texts.size() - 1));
+            if (const QColor color = VerdictColor(line.verdict, pal); color.isValid())
+                table->item(row, texts.size() - 1)->setBackground(color);
+        }
+    }
+    return parts;
+}
+
 TBriefPanel::TBriefPanel(TRunController* runController, QWidget* parent)
     : QWidget(parent), controller(runController) {
     setObjectName(QStringLiteral("pnlBrief"));
@@ -172,36 +211,7 @@ void TBriefPanel::Refresh() {
         if (brief.keyword == phrase)
             briefs.append(brief);
     }
-    QStringList parts;
-    const QPalette pal = palette();
-    for (const TBrief& brief : briefs) {
-        const QString score = brief.score ? QStringLiteral(", score %1").arg(*brief.score) : QString();
-        parts << QStringLiteral("%1: %2 pages%3").arg(brief.engine, QString::number(brief.pages), score);
-        const int head = table->rowCount();
-        table->insertRow(head);
-        auto* title = Cell(
-            QStringLiteral("%1 (%2 pages%3)").arg(brief.engine, QString::number(brief.pages), score), false);
-        QFont bold = title->font();
-        bold.setBold(true);
-        title->setFont(bold);
-        table->setItem(head, 0, title);
-        table->setSpan(head, 0, 1, int(kBriefColumns.size()));
-        for (const TBriefLine& line : brief.lines) {
-            const int row = table->rowCount();
-            table->insertRow(row);
-            const TBriefFigures& f = line.figures;
-            const QStringList texts = {
-                BriefMeasureName(line.measure),    line.mine ? FormatFigure(*line.mine) : QString(),
-                Figure(f, &TBriefFigures::min),    Figure(f, &TBriefFigures::q1),
-                Figure(f, &TBriefFigures::median), Figure(f, &TBriefFigures::q3),
-                Figure(f, &TBriefFigures::max),    Figure(f, &TBriefFigures::mean),
-                VerdictName(line.verdict)};
-            for (int c = 0; c < texts.size(); ++c)
-                table->setItem(row, c, Cell(texts[c], c > 0 && c < texts.size() - 1));
-            if (const QColor color = VerdictColor(line.verdict, pal); color.isValid())
-                table->item(row, texts.size() - 1)->setBackground(color);
-        }
-    }
+    const QStringList parts = FillBriefTable(table, briefs);
     caption->setText(parts.isEmpty() ? QStringLiteral("Brief: no pages yet")
                                      : QStringLiteral("Brief on ") + parts.join(QStringLiteral("; ")));
     FillMyPageRow();

@@ -51,6 +51,11 @@ private:
     QTimer refreshTimer;
 };
 
+// Fills `table` with the briefs as the panel shows them: per brief a bold row "ENGINE (N pages,
+// score S)", then one row per measure (measure, my page, min, Q1, median, Q3, max, mean,
+// verdict, coloured). Returns one "ENGINE: N pages[, score S]" per brief, for a caption.
+QStringList FillBriefTable(QTableWidget* table, const QList<TBrief>& briefs);
+
 // The colour of a verdict's cell for a palette: green for ok, amber for add, red for cut,
 // lightened on a dark palette so that the text stays readable; invalid for "no data".
 QColor VerdictColor(TVerdict verdict, const QPalette& palette);

@@ -2,13 +2,16 @@
 
 #include "platform/IniFile.h"
 #include "results/ClusterRun.h"
+#include "ui/BriefPanel.h"
 #include "ui/ClusterSettingsBox.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QTableWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -63,6 +66,10 @@ TClustersForm::TClustersForm(const TMemTable& mainTable, std::function<TClusterR
     commonList = new QListWidget;
     commonList->setObjectName(QStringLiteral("lstClusterUrls"));
     commonColumn->addWidget(commonList);
+    briefButton = new QPushButton(QStringLiteral("Brief for this cluster"));
+    briefButton->setObjectName(QStringLiteral("btnClusterBrief"));
+    briefButton->setEnabled(false);
+    commonColumn->addWidget(briefButton);
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(tree);
@@ -85,6 +92,7 @@ TClustersForm::TClustersForm(const TMemTable& mainTable, std::function<TClusterR
     });
     connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TClustersForm::ShowCommonUrls);
+    connect(briefButton, &QPushButton::clicked, this, &TClustersForm::ShowClusterBrief);
     settingsBox->Load();
     Recompute();
 }
@@ -98,6 +106,8 @@ void TClustersForm::Recompute() {
     model->removeRows(0, model->rowCount());
     commonList->clear();
     clusters.clear();
+    keywords.clear();
+    briefButton->setEnabled(false);
     QStringList errors;
     const std::optional<TClusterSettings> settings = ReadClusterSettings(errors);
     if (!settings) {
@@ -111,6 +121,8 @@ void TClustersForm::Recompute() {
     const QList<TClusterPhrase> phrases =
         ClusterInputOfRun(table, run.phrases, run.frequencies, run.yandexName);
     clusters = ClusterPhrases(phrases, *settings);
+    for (const TClusterPhrase& phrase : phrases)
+        keywords << phrase.keyword;
     for (qsizetype c = 0; c < clusters.size(); ++c) {
         const TCluster& cluster = clusters[c];
         const qsizetype size = cluster.members.size();
@@ -135,13 +147,67 @@ void TClustersForm::Recompute() {
         tree->setCurrentIndex(model->index(0, 0));
 }
 
-void TClustersForm::ShowCommonUrls() {
-    commonList->clear();
+int TClustersForm::SelectedCluster() const {
     QModelIndex index = tree->currentIndex().siblingAtColumn(0);
     if (index.parent().isValid())
         index = index.parent();
     const QVariant c = index.data(kClusterRole);
-    if (!c.isValid() || c.toInt() >= clusters.size())
+    return c.isValid() && c.toInt() < clusters.size() ? c.toInt() : -1;
+}
+
+void TClustersForm::ShowCommonUrls() {
+    commonList->clear();
+    const int c = SelectedCluster();
+    briefButton->setEnabled(c >= 0 && bool(briefMaker));
+    if (c >= 0)
+        commonList->addItems(clusters[c].commonUrls);
+}
+
+void TClustersForm::SetBriefMaker(TClusterBriefMaker maker) {
+    briefMaker = std::move(maker);
+    briefButton->setEnabled(SelectedCluster() >= 0 && bool(briefMaker));
+}
+
+void TClustersForm::ShowClusterBrief() {
+    const int c = SelectedCluster();
+    if (c < 0 || !briefMaker)
         return;
-    commonList->addItems(clusters[c.toInt()].commonUrls);
+    QStringList phrases;
+    for (const TClusterMember& m : clusters[c].members)
+        phrases << keywords[m.phrase];
+    const QList<TBrief> briefs = briefMaker(phrases);
+    if (!briefDialog) {
+        // One window, refilled for each cluster asked for; it lives as long as this one.
+        briefDialog = new QDialog(this);
+        briefDialog->setObjectName(QStringLiteral("frmClusterBrief"));
+        briefDialog->setSizeGripEnabled(true);
+        briefDialog->resize(720, 560);
+        briefCaption = new QLabel;
+        briefCaption->setObjectName(QStringLiteral("lblClusterBrief"));
+        briefCaption->setWordWrap(true);
+        briefTable = new QTableWidget;
+        briefTable->setObjectName(QStringLiteral("tvClusterBrief"));
+        briefTable->verticalHeader()->hide();
+        briefTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        briefTable->horizontalHeader()->setStretchLastSection(true);
+        auto* column = new QVBoxLayout(briefDialog);
+        column->addWidget(briefCaption);
+        column->addWidget(briefTable, 1);
+    }
+    const QStringList parts = FillBriefTable(briefTable, briefs);
+    briefTable->setColumnWidth(0, 170);
+    const QString head = phrases.first();
+    briefDialog->setWindowTitle(QStringLiteral("Brief for cluster %1: %2").arg(c + 1).arg(head));
+    const QString phraseCount =
+        QStringLiteral("%1 %2")
+            .arg(phrases.size())
+            .arg(phrases.size() == 1 ? QStringLiteral("phrase") : QStringLiteral("phrases"));
+    briefCaption->setText(parts.isEmpty()
+                              ? QStringLiteral("Cluster %1 (%2): no pages").arg(c + 1).arg(phraseCount)
+                              : QStringLiteral("Cluster %1 (%2, head \"%3\") on %4")
+                                    .arg(c + 1)
+                                    .arg(phraseCount, head, parts.join(QStringLiteral("; "))));
+    briefDialog->show();
+    briefDialog->raise();
+    briefDialog->activateWindow();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/Brief.h"
 #include "analysis/PhraseClusters.h"
 
 #include <QDialog>
@@ -9,7 +10,9 @@
 
 class QLabel;
 class QListWidget;
+class QPushButton;
 class QStandardItemModel;
+class QTableWidget;
 class QTreeView;
 class TClusterSettingsBox;
 class TMemTable;
@@ -20,6 +23,9 @@ struct TClusterRunView {
     QList<std::optional<qint64>> frequencies;
     QString yandexName;
 };
+
+// Makes the brief of a group of phrases (head first) on the run on screen, one per engine.
+using TClusterBriefMaker = std::function<QList<TBrief>(const QStringList& phrases)>;
 
 // "Clusters": the phrases of the run on screen grouped by the results they share. A tree of
 // clusters (number and head, then each phrase with its shared URLs with the head), the URLs
@@ -41,14 +47,23 @@ public:
     void Recompute();
     // Rereads the settings box from config.ini (after the Options dialog saved), then Recompute.
     void Reload();
+    // Where "Brief for this cluster" gets its briefs; without one the button stays disabled.
+    void SetBriefMaker(TClusterBriefMaker maker);
+    // The selected cluster's brief in a window of its own ("Brief for this cluster").
+    void ShowClusterBrief();
 
     QTreeView* Tree() const { return tree; }
     QListWidget* CommonUrls() const { return commonList; }
     TClusterSettingsBox* SettingsBox() const { return settingsBox; }
     QLabel* Status() const { return status; }
+    QPushButton* BriefButton() const { return briefButton; }
+    // The window of the last cluster brief, none before the first.
+    QDialog* BriefDialog() const { return briefDialog; }
 
 private:
     void ShowCommonUrls();
+    // The index of the selected cluster, -1 for none.
+    int SelectedCluster() const;
 
     const TMemTable& table;
     std::function<TClusterRunView()> shown;
@@ -59,4 +74,10 @@ private:
     QStandardItemModel* model = nullptr;
     QListWidget* commonList = nullptr;
     QList<TCluster> clusters;
+    QStringList keywords; // the phrases the clusters' members index
+    TClusterBriefMaker briefMaker;
+    QPushButton* briefButton = nullptr;
+    QDialog* briefDialog = nullptr;
+    QLabel* briefCaption = nullptr;
+    QTableWidget* briefTable = nullptr;
 };

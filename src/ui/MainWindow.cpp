@@ -527,6 +527,12 @@ void TMainForm::actClustersExecute() {
             run->MainTable(), [this] { return shownRun; },
             [run](const QString& error) { run->AddLogRow(lmtError, error); }, this);
         clustersForm->setAttribute(Qt::WA_DeleteOnClose);
+        // The cluster's brief reads the run as the brief panel does; the head's page of one's
+        // own stands for the cluster.
+        clustersForm->SetBriefMaker([run](const QStringList& phrases) {
+            return ClusterBriefs(run->MainTable(), run->TagTable(), phrases, run->MyPages(), run->LeftOut(),
+                                 BriefSettingsFromConfig(nullptr));
+        });
     }
     clustersForm->show();
     clustersForm->raise();
