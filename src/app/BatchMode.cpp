@@ -289,7 +289,7 @@ int RunBatchMode(const TBatchRequest& request) {
     if (history && history->RunId() && !controller.MyPages().isEmpty()) {
         // My pages go with the run, so that its brief can be made again from the history.
         THistoryStore store;
-        if (!store.Open(HistoryDatabasePath()) ||
+        if (!store.Open(HistoryDatabasePath(), HistoryDatabasePassword()) ||
             !store.StoreMyPages(*history->RunId(), controller.MyPages()))
             PrintError(store.LastError());
     }

@@ -160,7 +160,7 @@ void TMainForm::FormCreate(const TRunController::TParserFactory& makeGoogle,
         if (!controller || controller->MyPages().isEmpty())
             return;
         THistoryStore store;
-        if (store.Open(HistoryDatabasePath()))
+        if (store.Open(HistoryDatabasePath(), HistoryDatabasePassword()))
             store.StoreMyPages(runId, controller->MyPages());
     });
 
