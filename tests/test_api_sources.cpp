@@ -451,8 +451,8 @@ void TestApiSources::credentialsStayOnOrigin() {
         res.set_header("Location", target);
     });
     TempConfig config;
-    config.write(QStringLiteral("[Yandex]\nSource=%1\nApiKey=k3y\nFolderId=b1g\nApiLogin=seo\n"
-                                "ApiPassword=pa55\nApiUrl=%2\n")
+    config.write(QStringLiteral("[Yandex]\nSource=%1\nApiKey=test-key\nFolderId=b1g\nApiLogin=seo\n"
+                                "ApiPassword=test-password\nApiUrl=%2\n")
                      .arg(source, provider.url(QStringLiteral("/api")))
                      .toUtf8());
     TSourceQuery query;
@@ -486,7 +486,7 @@ void TestApiSources::drippingProviderTimesOut() {
         c.Drip(body, 100);
     });
     TempConfig config;
-    config.write("[General]\nPageTimeout=1\n[Google]\nSource=serpapi\nApiKey=k3y\nApiUrl=" +
+    config.write("[General]\nPageTimeout=1\n[Google]\nSource=serpapi\nApiKey=test-key\nApiUrl=" +
                  server.url(QStringLiteral("/s?q={query}&api_key={key}")).toUtf8() + "\n");
     TSourceQuery query;
     query.phrase = QStringLiteral("p");
@@ -513,22 +513,22 @@ void TestApiSources::echoedSecretsMasked_data() {
 
 void TestApiSources::echoedSecretsMasked() {
     QFETCH(QString, source);
-    const QString key = QStringLiteral("K3y s3cret+/=42");
+    const QString key = QStringLiteral("test key+/=42");
     const QString login = QStringLiteral("seo@example.org");
-    const QString password = QStringLiteral("Pa55 w0rd+&");
+    const QString password = QStringLiteral("test pass+&");
     // Every form in which the program sends these, worked out by hand.
     const QStringList forms{key,
-                            QStringLiteral("K3y%20s3cret%2B%2F%3D42"),
-                            QStringLiteral("K3y+s3cret%2B%2F%3D42"),
-                            QStringLiteral("K3y%20s3cret%2b%2f%3d42"),
+                            QStringLiteral("test%20key%2B%2F%3D42"),
+                            QStringLiteral("test+key%2B%2F%3D42"),
+                            QStringLiteral("test%20key%2b%2f%3d42"),
                             password,
-                            QStringLiteral("Pa55%20w0rd%2B%26"),
-                            QStringLiteral("Pa55+w0rd%2B%26"),
-                            QStringLiteral("c2VvQGV4YW1wbGUub3JnOlBhNTUgdzByZCsm")};
+                            QStringLiteral("test%20pass%2B%26"),
+                            QStringLiteral("test+pass%2B%26"),
+                            QStringLiteral("c2VvQGV4YW1wbGUub3JnOnRlc3QgcGFzcysm")};
     TestHttpServer provider;
     const auto echo = [](const httplib::Request& req, httplib::Response& res) {
         res.status = 401;
-        res.set_content("denied " + req.target + " as form K3y+s3cret%2B%2F%3D42 with " +
+        res.set_content("denied " + req.target + " as form test+key%2B%2F%3D42 with " +
                             req.get_header_value("Authorization"),
                         "text/plain");
     };
@@ -579,7 +579,7 @@ void TestApiSources::endlessProviderStops() {
                         "application/json");
     });
     TempConfig config;
-    const QByteArray section = "Source=serpapi\nApiKey=endless-k3y\nPageSize=1\nApiUrl=" +
+    const QByteArray section = "Source=serpapi\nApiKey=test-key\nPageSize=1\nApiUrl=" +
                                provider.url(QStringLiteral("/s?q={query}&start={start}&key={key}")).toUtf8() +
                                "\n";
     config.write("[General]\nFreqRequests=0\nNumResults=1000000\n[Google]\n" + section + "[Yandex]\n" +

@@ -36,9 +36,9 @@ QString Url(const QString& word) {
 
 // One phrase per item: "NAME[=FREQ] y:URL,URL g@11:URL" (engine lists in position order,
 // from 1 or from the position after "@").
-QList<TClusterPhrase> Run(const QStringList& spec) {
+QList<TClusterPhrase> Run(const QStringList& items) {
     QList<TClusterPhrase> phrases;
-    for (const QString& item : spec) {
+    for (const QString& item : items) {
         TClusterPhrase phrase;
         const QStringList tokens = item.split(u' ', Qt::SkipEmptyParts);
         const QStringList name = tokens.value(0).split(u'=');

@@ -19,9 +19,9 @@ QStringList L(std::initializer_list<const char16_t*> texts) {
 // Records given as "engine/content/keyword/num"; a record's row is its place in the list.
 class TRecords final : public IResultsRowSource {
 public:
-    explicit TRecords(const QStringList& specs) {
-        for (const QString& spec : specs)
-            fields.push_back(spec.split(u'/'));
+    explicit TRecords(const QStringList& records) {
+        for (const QString& record : records)
+            fields.push_back(record.split(u'/'));
     }
     int Count() const { return static_cast<int>(fields.size()); }
     QString Engine(int row) const override { return Field(row, 0); }

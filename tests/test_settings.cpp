@@ -295,8 +295,8 @@ void TestSettings::secretMakesFileOwnerOnly_data() {
     QTest::addColumn<const TTextSetting*>("setting");
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("ownerOnly");
-    QTest::addRow("API key") << &kGoogleApiKey << QStringLiteral("k3y") << true;
-    QTest::addRow("API password") << &kYandexPassword << QStringLiteral("pa55") << true;
+    QTest::addRow("API key") << &kGoogleApiKey << QStringLiteral("test-key") << true;
+    QTest::addRow("API password") << &kYandexPassword << QStringLiteral("test-password") << true;
     QTest::addRow("digest piece") << &SettingsKeys::SemanticCrcPrefix << QStringLiteral("abc_") << true;
     QTest::addRow("plain value keeps the mode")
         << &SettingsKeys::GoogleDomain << QStringLiteral("g.example") << false;
