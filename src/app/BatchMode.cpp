@@ -30,10 +30,6 @@
 
 namespace {
 
-void PrintError(const QString& text) {
-    std::fputs((QStringLiteral("pellova-kwendari: ") + text + u'\n').toUtf8().constData(), stderr);
-}
-
 QString OneLine(QString text) {
     for (QChar& c : text) {
         if (c == u'\t' || c == u'\r' || c == u'\n')
@@ -70,10 +66,7 @@ int CheckRequest(const TBatchRequest& request, QStringList& phrases,
     }
     // The clusters are computed only on valid settings: a guess would give other clusters.
     if (!request.clusterFile.isEmpty() || IsWorkbookFileName(request.exportFile)) {
-        QStringList errors;
-        clusterSettings = ReadClusterSettings(errors);
-        for (const QString& error : errors)
-            PrintError(error);
+        clusterSettings = CheckedClusterSettings();
         if (!clusterSettings)
             return kBatchBadArguments;
     }
@@ -135,6 +128,22 @@ int CheckRequest(const TBatchRequest& request, QStringList& phrases,
 
 } // namespace
 
+void Print(const QString& text) {
+    std::fputs(text.toUtf8().constData(), stdout);
+}
+
+void PrintError(const QString& text) {
+    std::fputs((QStringLiteral("pellova-kwendari: ") + text + u'\n').toUtf8().constData(), stderr);
+}
+
+std::optional<TClusterSettings> CheckedClusterSettings() {
+    QStringList errors;
+    std::optional<TClusterSettings> settings = ReadClusterSettings(errors);
+    for (const QString& error : errors)
+        PrintError(error);
+    return settings;
+}
+
 int WriteBriefFiles(TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
                     const QHash<QString, TMyPage>& myPages, const QString& yandexName,
                     const QString& briefFile, const QString& reportFile) {
@@ -149,20 +158,12 @@ int WriteBriefFiles(TMemTable& mainTable, const TMemTable& tagTable, const QStri
     try {
         if (!briefFile.isEmpty()) {
             const QString written = ExportBriefCsv(briefs, briefFile);
-            std::fputs(
-                QStringLiteral("pellova-kwendari: brief of %1 phrase and engine pairs written to \"%2\"\n")
-                    .arg(QString::number(briefs.size()), written)
-                    .toUtf8()
-                    .constData(),
-                stdout);
+            Print(QStringLiteral("pellova-kwendari: brief of %1 phrase and engine pairs written to \"%2\"\n")
+                      .arg(QString::number(briefs.size()), written));
         }
         if (!reportFile.isEmpty()) {
             WriteReportHtml(BuildReportHtml(mainTable, tagTable, phrases, myPages, {}, settings), reportFile);
-            std::fputs(QStringLiteral("pellova-kwendari: report written to \"%1\"\n")
-                           .arg(reportFile)
-                           .toUtf8()
-                           .constData(),
-                       stdout);
+            Print(QStringLiteral("pellova-kwendari: report written to \"%1\"\n").arg(reportFile));
         }
     } catch (const ECsvExportError& e) {
         PrintError(e.Message());
@@ -250,7 +251,7 @@ int RunBatchMode(const TBatchRequest& request) {
             }
             const QString done = QStringLiteral("pellova-kwendari: %1 rows written to \"%2\"\n")
                                      .arg(QString::number(rows), written);
-            std::fputs(done.toUtf8().constData(), stdout);
+            Print(done);
         } catch (const ECsvExportError& e) {
             PrintError(e.Message());
             return kBatchExportFailed;
@@ -262,11 +263,8 @@ int RunBatchMode(const TBatchRequest& request) {
     if (!request.clusterFile.isEmpty()) {
         try {
             const QString written = ExportClusters(clusters, request.clusterFile);
-            std::fputs(QStringLiteral("pellova-kwendari: %1 phrases in clusters written to \"%2\"\n")
-                           .arg(QString::number(clusters.size()), written)
-                           .toUtf8()
-                           .constData(),
-                       stdout);
+            Print(QStringLiteral("pellova-kwendari: %1 phrases in clusters written to \"%2\"\n")
+                      .arg(QString::number(clusters.size()), written));
         } catch (const ECsvExportError& e) {
             PrintError(e.Message());
             return kBatchExportFailed;
@@ -280,11 +278,7 @@ int RunBatchMode(const TBatchRequest& request) {
             PrintError(error);
             return kBatchExportFailed;
         }
-        std::fputs(QStringLiteral("pellova-kwendari: chart written to \"%1\"\n")
-                       .arg(request.chartFile)
-                       .toUtf8()
-                       .constData(),
-                   stdout);
+        Print(QStringLiteral("pellova-kwendari: chart written to \"%1\"\n").arg(request.chartFile));
     }
     if (history && history->RunId() && !controller.MyPages().isEmpty()) {
         // My pages go with the run, so that its brief can be made again from the history.
@@ -301,10 +295,6 @@ int RunBatchMode(const TBatchRequest& request) {
             return status;
     }
     if (history && history->RunId() && !history->Recording())
-        std::fputs(QStringLiteral("pellova-kwendari: kept in the history as run %1\n")
-                       .arg(*history->RunId())
-                       .toUtf8()
-                       .constData(),
-                   stdout);
+        Print(QStringLiteral("pellova-kwendari: kept in the history as run %1\n").arg(*history->RunId()));
     return kBatchCompleted;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/Brief.h"
+#include "results/ClusterRun.h"
 
 #include <QHash>
 #include <QString>
@@ -52,6 +53,15 @@ int RunBatchMode(const TBatchRequest& request);
 int WriteBriefFiles(TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
                     const QHash<QString, TMyPage>& myPages, const QString& yandexName,
                     const QString& briefFile, const QString& reportFile);
+
+// The modes without a window write their messages so: `text` as it is to standard output, or
+// "pellova-kwendari: " + `text` as a line of standard error.
+void Print(const QString& text);
+void PrintError(const QString& text);
+
+// Today's [Clusters] settings, each bad value named on standard error; none when one is bad (the
+// caller ends with kBatchBadArguments rather than cluster on a guess).
+std::optional<TClusterSettings> CheckedClusterSettings();
 
 // One log row as a single line of four tab-separated fields: time, "Info", "Warning" or "Error",
 // message, exception. Tabs and line breaks inside the texts become spaces, so a row stays one line.

@@ -15,14 +15,6 @@
 
 namespace {
 
-void PrintError(const QString& text) {
-    std::fputs((QStringLiteral("pellova-kwendari: ") + text + u'\n').toUtf8().constData(), stderr);
-}
-
-void Print(const QString& text) {
-    std::fputs(text.toUtf8().constData(), stdout);
-}
-
 QString OneLine(QString text) {
     for (QChar& c : text) {
         if (c == u'\t' || c == u'\r' || c == u'\n')
@@ -87,10 +79,7 @@ int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional
                     const QString& clusterFile, const QString& briefFile, const QString& reportFile) {
     std::optional<TClusterSettings> clusterSettings;
     if (!clusterFile.isEmpty()) {
-        QStringList errors;
-        clusterSettings = ReadClusterSettings(errors);
-        for (const QString& error : errors)
-            PrintError(error);
+        clusterSettings = CheckedClusterSettings();
         if (!clusterSettings)
             return kBatchBadArguments;
     }
