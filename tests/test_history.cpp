@@ -35,18 +35,6 @@ TProgramRun RunProgram(const QStringList& args) {
     return RunProgramAt(QStringLiteral(PK_PROGRAM_PATH), args);
 }
 
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The id that a batch run reports for the run it kept; 0 when it kept none.
-qint64 KeptRunId(const TProgramRun& run) {
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("kept in the history as run (\\d+)"))
-                                          .match(QString::fromUtf8(run.out));
-    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
-}
-
 // A result row with the fields a comparison reads; every other count is 0.
 QVariantList Row(const QString& phrase, const QString& engine, int num, const QString& url,
                  int titleWords = 3, int textWords = 100, int code = 200) {

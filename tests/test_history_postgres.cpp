@@ -28,17 +28,6 @@ TProgramRun RunProgram(const QStringList& args) {
     return RunProgramAt(QStringLiteral(PK_PROGRAM_PATH), args, env);
 }
 
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-qint64 KeptRunId(const TProgramRun& run) {
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("kept in the history as run (\\d+)"))
-                                          .match(QString::fromUtf8(run.out));
-    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
-}
-
 QVariantList Row(const QString& phrase, const QString& engine, int num, const QString& url) {
     return TResultRow()
         .Set(TResultField::Num, num)

@@ -93,6 +93,17 @@ QList<TPhraseRun> SmallRun() {
     };
 }
 
+// The phrases of `run` as the window sees a run: in list order, with their frequencies.
+TClusterRunView ViewOf(const QList<TPhraseRun>& run) {
+    TClusterRunView view;
+    for (const TPhraseRun& p : run) {
+        view.phrases << QString::fromUtf8(p.phrase);
+        view.frequencies << p.frequency;
+    }
+    view.yandexName = kYandex;
+    return view;
+}
+
 void Fill(TMemTable& table, const QList<TPhraseRun>& run) {
     AddResultFields(table);
     table.Open();
@@ -148,12 +159,7 @@ void TestClustersWindow::treeFollowsSettings() {
     TMemTable table(QStringLiteral("dxmdtMain"));
     const QList<TPhraseRun> run = SmallRun();
     Fill(table, run);
-    TClusterRunView view;
-    for (const TPhraseRun& p : run) {
-        view.phrases << QString::fromUtf8(p.phrase);
-        view.frequencies << p.frequency;
-    }
-    view.yandexName = kYandex;
+    const TClusterRunView view = ViewOf(run);
     QStringList logged;
     TClustersForm form(
         table, [&view] { return view; }, [&logged](const QString& e) { logged << e; });
@@ -216,12 +222,7 @@ void TestClustersWindow::clusterBriefShown() {
     TMemTable tags(QStringLiteral("dxmdtTag"));
     const QList<TPhraseRun> run = SmallRun();
     Fill(table, run);
-    TClusterRunView view;
-    for (const TPhraseRun& p : run) {
-        view.phrases << QString::fromUtf8(p.phrase);
-        view.frequencies << p.frequency;
-    }
-    view.yandexName = kYandex;
+    const TClusterRunView view = ViewOf(run);
     TClustersForm form(
         table, [&view] { return view; }, [](const QString&) {});
     form.show();

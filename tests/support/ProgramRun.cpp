@@ -1,6 +1,8 @@
 #include "support/ProgramRun.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 TProgramRun RunProgramAt(const QString& program, const QStringList& args, const QProcessEnvironment& env,
                          int timeoutMs, const std::function<void()>& inChild) {
@@ -20,4 +22,15 @@ TProgramRun RunProgramAt(const QString& program, const QStringList& args, const 
     run.out = p.readAllStandardOutput();
     run.err = p.readAllStandardError();
     return run;
+}
+
+qint64 KeptRunId(const TProgramRun& run) {
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("kept in the history as run (\\d+)"))
+                                          .match(QString::fromUtf8(run.out));
+    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

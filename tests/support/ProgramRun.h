@@ -20,3 +20,9 @@ struct TProgramRun {
 TProgramRun RunProgramAt(const QString& program, const QStringList& args,
                          const QProcessEnvironment& env = QProcessEnvironment(), int timeoutMs = 180000,
                          const std::function<void()>& inChild = {});
+
+// The id that a batch run reports for the run it kept; 0 when it kept none.
+qint64 KeptRunId(const TProgramRun& run);
+
+// A file's bytes; empty when it cannot be read.
+QByteArray ReadAll(const QString& path);
