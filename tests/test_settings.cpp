@@ -36,6 +36,8 @@ private slots:
     void sourceNames_data();
     void sourceNames();
     void sourceSaveWritesOnlyChanges();
+    void deviceReadAndWritten_data();
+    void deviceReadAndWritten();
     void secretMakesFileOwnerOnly_data();
     void secretMakesFileOwnerOnly();
     void undecodableFileNeverRewritten_data();
@@ -284,6 +286,29 @@ void TestSettings::sourceSaveWritesOnlyChanges() {
     SaveSourceParams(QStringLiteral("Google"), p);
     QCOMPARE(cfg.read(), QByteArray("[Google]\nDomain=google.com\nApiKey=new\nSource=xml\nFirstPage=1\n"));
     QCOMPARE(LoadSourceParams(QStringLiteral("Google")), p);
+}
+
+void TestSettings::deviceReadAndWritten_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("device");
+    QTest::addRow("absent: desktop") << QByteArray() << QStringLiteral("desktop");
+    QTest::addRow("any letter case") << QByteArray("Device= Mobile \n") << QStringLiteral("mobile");
+    QTest::addRow("unknown: desktop") << QByteArray("Device=tablet\n") << QStringLiteral("desktop");
+}
+
+void TestSettings::deviceReadAndWritten() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, device);
+    TempConfig cfg;
+    cfg.write("[Google]\n" + ini);
+    TSourceParams p = LoadSourceParams(QStringLiteral("Google"));
+    QCOMPARE(p.Device, device);
+    QCOMPARE(p.IsMobile(), device == u"mobile");
+    // The other engine keeps its own choice.
+    QCOMPARE(LoadSourceParams(QStringLiteral("Yandex")).Device, QStringLiteral("desktop"));
+    p.Device = QStringLiteral("mobile");
+    SaveSourceParams(QStringLiteral("Google"), p);
+    QCOMPARE(LoadSourceParams(QStringLiteral("Google")).Device, QStringLiteral("mobile"));
 }
 
 namespace {

@@ -62,6 +62,9 @@ inline constexpr TTextSetting ApiLocation{u"", u"ApiLocation", u""};
 inline constexpr TTextSetting ApiLanguage{u"", u"ApiLanguage", u""};
 inline constexpr TIntSetting FirstPage{u"", u"FirstPage", 0};
 inline constexpr TIntSetting PageSize{u"", u"PageSize", 10};
+// Which results the sources ask for: "desktop" or "mobile" (the API's device parameter, or a
+// mobile browser's User-Agent for the html source). Anything else reads as desktop.
+inline constexpr TTextSetting Device{u"", u"Device", u"desktop"};
 
 // One of the engine keys above in section `section` ("Google" or "Yandex"), which must outlive
 // the returned key.

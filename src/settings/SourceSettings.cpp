@@ -33,6 +33,16 @@ QStringList TSourceParams::Secrets() const {
     return out;
 }
 
+bool TSourceParams::IsMobile() const {
+    return Device == QLatin1String("mobile");
+}
+
+QString DeviceFromName(const QString& name) {
+    return name.trimmed().compare(QLatin1String("mobile"), Qt::CaseInsensitive) == 0
+               ? QStringLiteral("mobile")
+               : QStringLiteral("desktop");
+}
+
 const QStringList& SourceNames() {
     static const QStringList names{QStringLiteral("html"),       QStringLiteral("yandex-cloud"),
                                    QStringLiteral("xml"),        QStringLiteral("serpapi"),
@@ -56,6 +66,7 @@ TSourceParams LoadSourceParams(const QString& section) {
         p.*k.field = ReadSetting(InEngineSection(k.setting, section));
     p.FirstPage = ReadSetting(InEngineSection(FirstPage, section));
     p.PageSize = ReadSetting(InEngineSection(PageSize, section));
+    p.Device = DeviceFromName(ReadSetting(InEngineSection(Device, section)));
     return p;
 }
 
@@ -70,4 +81,6 @@ void SaveSourceParams(const QString& section, const TSourceParams& params) {
         WriteSetting(InEngineSection(FirstPage, section), params.FirstPage);
     if (stored.PageSize != params.PageSize)
         WriteSetting(InEngineSection(PageSize, section), params.PageSize);
+    if (stored.Device != DeviceFromName(params.Device))
+        WriteSetting(InEngineSection(Device, section), DeviceFromName(params.Device));
 }

@@ -25,6 +25,9 @@ struct TSourceParams {
     QString ApiLanguage; // dataforseo language_code
     qint32 FirstPage = 0;
     qint32 PageSize = 10;
+    QString Device = QStringLiteral("desktop"); // "desktop" or "mobile", as DeviceFromName reads it
+
+    bool IsMobile() const;
 
     // The secrets that are set, for masking them out of any text that is shown.
     // The secrets as the sources send them before any encoding: ApiKey, IamToken, ApiPassword
@@ -45,6 +48,9 @@ const QStringList& SourceNames();
 QString SourceName(TSourceKind kind);
 // An unknown or empty name reads as Html, so a typing error keeps today's behaviour.
 TSourceKind SourceFromName(const QString& name);
+
+// "mobile" in any letter case reads as mobile; anything else as "desktop".
+QString DeviceFromName(const QString& name);
 
 // `section` is "Google" or "Yandex".
 TSourceParams LoadSourceParams(const QString& section);
