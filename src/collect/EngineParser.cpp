@@ -1,6 +1,7 @@
 #include "collect/EngineParser.h"
 
 #include "collect/BlockedPage.h"
+#include "collect/Highlights.h"
 #include "collect/LogMessages.h"
 #include "collect/PageRenderer.h"
 #include "collect/QueryMask.h"
@@ -208,6 +209,7 @@ TSiteInfo* TEngineParser::NewRecord(const TSerpItem& item, int num, const QStrin
     CalcCharsWords(record->title, record->title_chars, record->title_words);
     record->descr = item.descr;
     CalcCharsWords(record->descr, record->descr_chars, record->descr_words);
+    record->highlights = item.highlights;
     record->num = num;
     record->keyword = keyword;
     record->sengine = Name();
@@ -230,7 +232,9 @@ int TEngineParser::WalkResults(const THtmlDocument& document, const QString& key
 
         auto* record = new TSiteInfo;
         record->url = href;
-        record->title = markup.titleFromHeading ? heading->innerText() : link->innerText();
+        const THtmlElement* titleElement = markup.titleFromHeading ? heading : link;
+        record->title = titleElement->innerText();
+        AddMarkedTexts(record->highlights, document, titleElement);
         CalcCharsWords(record->title, record->title_chars, record->title_words);
         record->num = counter + 1;
         record->keyword = keyword;
@@ -245,6 +249,7 @@ int TEngineParser::WalkResults(const THtmlDocument& document, const QString& key
             if (next->tagName() == markup.descrTag && next->className() == markup.descrClass) {
                 record->descr = next->innerText();
                 CalcCharsWords(record->descr, record->descr_chars, record->descr_words);
+                AddMarkedTexts(record->highlights, document, next);
                 break;
             }
         }

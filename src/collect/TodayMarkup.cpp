@@ -1,5 +1,6 @@
 #include "collect/TodayMarkup.h"
 
+#include "collect/Highlights.h"
 #include "platform/HtmlDocument.h"
 
 #include <QUrl>
@@ -85,7 +86,7 @@ struct TCandidate {
 // The snippet element among [from, to): the first candidate of the class, or rather the
 // innermost one when candidates are nested (the no-JavaScript page wraps its snippet in an
 // element of the same class that also holds the site links).
-QString SnippetIn(const Elements& all, size_t from, size_t to, const THtmlElement* link) {
+const THtmlElement* SnippetIn(const Elements& all, size_t from, size_t to, const THtmlElement* link) {
     for (const QLatin1String cls : {QLatin1String("VwiC3b"), QLatin1String("s3v9rd")}) {
         const THtmlElement* chosen = nullptr;
         for (size_t i = from; i < to; ++i) {
@@ -97,9 +98,9 @@ QString SnippetIn(const Elements& all, size_t from, size_t to, const THtmlElemen
             chosen = e;
         }
         if (chosen)
-            return TextOf(*chosen);
+            return chosen;
     }
-    return {};
+    return nullptr;
 }
 
 } // namespace
@@ -141,7 +142,9 @@ QList<TSerpItem> WalkGoogleToday(const THtmlDocument& document) {
             const QString url = UnwrapGoogleRedirect(link->getAttribute(QStringLiteral("href")));
             if (!IsWebLink(url))
                 continue;
-            found.push_back({link, indexOf[link], {url, TextOf(*heading), QString()}});
+            TCandidate candidate{link, indexOf[link], {url, TextOf(*heading), QString(), {}}};
+            AddMarkedTexts(candidate.item.highlights, document, heading);
+            found.push_back(std::move(candidate));
         }
     }
 
@@ -157,7 +160,10 @@ QList<TSerpItem> WalkGoogleToday(const THtmlDocument& document) {
         while (block->parentElement() && holds[block->parentElement()] == 1)
             block = block->parentElement();
         const size_t end = SubtreeEnd(all, indexOf[block]);
-        c.item.descr = SnippetIn(all, c.linkIndex + 1, end, c.link);
+        if (const THtmlElement* snippet = SnippetIn(all, c.linkIndex + 1, end, c.link)) {
+            c.item.descr = TextOf(*snippet);
+            AddMarkedTexts(c.item.highlights, document, snippet);
+        }
         items.append(c.item);
     }
     return items;
@@ -212,16 +218,19 @@ QList<TSerpItem> WalkYandexToday(const THtmlDocument& document) {
         if (organic && link && !IsYandexAd(all, i, end)) {
             const QString url = link->getAttribute(QStringLiteral("href"));
             if (IsWebLink(url)) {
-                QString title;
+                const THtmlElement* titleElement = nullptr;
                 for (size_t j = linkIndex + 1; j < end && IsAncestor(link, all[j]); ++j) {
                     if (all[j]->tagName() == QLatin1String("H2")) {
-                        title = TextOf(*all[j]);
+                        titleElement = all[j];
                         break;
                     }
                 }
-                if (title.isEmpty())
-                    title = TextOf(*link);
-                items.append({url, title, snippet ? TextOf(*snippet) : QString()});
+                if (!titleElement || TextOf(*titleElement).isEmpty())
+                    titleElement = link;
+                TSerpItem item{url, TextOf(*titleElement), snippet ? TextOf(*snippet) : QString(), {}};
+                AddMarkedTexts(item.highlights, document, titleElement);
+                AddMarkedTexts(item.highlights, document, snippet);
+                items.append(item);
             }
         }
         i = end - 1; // items are not nested in items

@@ -2,6 +2,13 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// The tag-table name of a snippet highlight row (value: the entry; parent: the result's row).
+// No page measure uses it: theirs are "title", the meta names and "H1".."H6". Whatever lists a
+// result's tags shows or counts page measures only and leaves these rows out.
+inline constexpr QStringView kHighlightTagName = u"highlight";
 
 // One name and value pair found on a result page ("title", a meta name, "H1".."H6").
 struct TMetaInfo {
@@ -26,6 +33,9 @@ public:
     QString descr;
     qint32 descr_chars;
     qint32 descr_words;
+    // The words the engine marked in the result's title and snippet (lower-cased, "ё" as "е",
+    // each once); kept as the tag rows named kHighlightTagName.
+    QStringList highlights;
     QString sitetitle;
     qint32 sitetitle_chars;
     qint32 sitetitle_words;

@@ -185,6 +185,8 @@ void TRunController::WMAddRecord(TSiteInfo* record) {
         recId = mainTable.AppendRecord(ResultRow(r));
         for (const TMetaInfo& tag : r.metainfo)
             tagTable.AppendRecord({tag.name, tag.value, recId});
+        for (const QString& word : r.highlights)
+            tagTable.AppendRecord({kHighlightTagName.toString(), word, recId});
     } catch (const std::exception&) {
         // A failed store ends early; what was posted stays, and the record still goes.
     }

@@ -3,6 +3,7 @@
 #include "collect/GoogleParser.h"
 #include "collect/Keywords.h"
 #include "collect/YandexParser.h"
+#include "pages/SiteInfo.h"
 #include "platform/IniFile.h"
 #include "platform/TableModel.h"
 #include "results/BriefReport.h"
@@ -510,9 +511,12 @@ void TMainForm::BuildStatusBar() {
 void TMainForm::BindController() {
     TMemTable& tags = controller->TagTable();
     const int parentField = tags.FieldByName(QStringLiteral("parentid"));
-    // dxmdtTagFilterRecord: only the focused result's pairs; none while nothing is focused.
-    tags.SetOnFilterRecord([this, parentField](const TMemTable& table, int row) {
-        return focusedRecId != 0 && table.IntValue(row, parentField) == focusedRecId;
+    const int nameField = tags.FieldByName(QStringLiteral("name"));
+    // dxmdtTagFilterRecord: only the focused result's page pairs; none while nothing is focused.
+    // The snippet highlights share the table but are no pair of the page.
+    tags.SetOnFilterRecord([this, parentField, nameField](const TMemTable& table, int row) {
+        return focusedRecId != 0 && table.IntValue(row, parentField) == focusedRecId &&
+               table.TextValue(row, nameField) != kHighlightTagName;
     });
     connect(controller.get(), &TRunController::runningChanged, this, &TMainForm::OnRunningChanged);
     connect(controller.get(), &TRunController::countsChanged, this, &TMainForm::UpdateRunStatus);

@@ -1,5 +1,7 @@
 #include "collect/sources/DataForSeoSource.h"
 
+#include "collect/Highlights.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -68,9 +70,14 @@ TSourcePage TDataForSeoSource::FetchPage(const TSourceQuery& query, int) const {
         const QJsonObject item = value.toObject();
         if (item.value(QStringLiteral("type")).toString() != QLatin1String("organic"))
             continue;
-        page.items.append({item.value(QStringLiteral("url")).toString(),
-                           item.value(QStringLiteral("title")).toString(),
-                           item.value(QStringLiteral("description")).toString()});
+        TSerpItem result{item.value(QStringLiteral("url")).toString(),
+                         item.value(QStringLiteral("title")).toString(),
+                         item.value(QStringLiteral("description")).toString(),
+                         {}};
+        // The words the result page shows in bold, in the title or the description.
+        for (const QJsonValue& word : item.value(QStringLiteral("highlighted")).toArray())
+            AddHighlight(result.highlights, word.toString());
+        page.items.append(result);
     }
     return page;
 }

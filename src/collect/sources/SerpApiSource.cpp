@@ -1,5 +1,7 @@
 #include "collect/sources/SerpApiSource.h"
 
+#include "collect/Highlights.h"
+
 #include <QJsonArray>
 
 namespace {
@@ -39,7 +41,11 @@ TSourcePage TSerpApiSource::FetchPage(const TSourceQuery& query, int pageIndex) 
         QString snippet = result.value(QStringLiteral("snippet")).toString();
         if (snippet.isEmpty())
             snippet = result.value(QStringLiteral("description")).toString();
-        page.items.append({link, result.value(QStringLiteral("title")).toString(), snippet});
+        TSerpItem item{link, result.value(QStringLiteral("title")).toString(), snippet, {}};
+        // The bold words of the snippet, as the provider lists them.
+        for (const QJsonValue& word : result.value(QStringLiteral("snippet_highlighted_words")).toArray())
+            AddHighlight(item.highlights, word.toString());
+        page.items.append(item);
     }
     return page;
 }

@@ -1,5 +1,7 @@
 #include "collect/sources/YandexXmlAnswer.h"
 
+#include "collect/Highlights.h"
+
 #include <QStringList>
 #include <QXmlStreamReader>
 
@@ -9,23 +11,54 @@ QString flatText(QXmlStreamReader& xml) {
     return xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
 }
 
+// As flatText, and adds the text of each <hlword> inside to `marked`.
+QString markedText(QXmlStreamReader& xml, QStringList& marked) {
+    QString text;
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (xml.name() == QLatin1String("hlword")) {
+                const QString word = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                AddHighlight(marked, word);
+                text += word;
+            } else {
+                ++depth;
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            text += xml.text();
+            break;
+        default:
+            break;
+        }
+    }
+    return text.simplified();
+}
+
 // Reads one <doc>; the reader stands on its start element and ends on its end element.
 TSerpItem readDoc(QXmlStreamReader& xml) {
     TSerpItem item;
     QString headline;
+    QStringList headlineMarks;
     QStringList passages;
+    QStringList passageMarks;
     while (xml.readNextStartElement()) {
         const auto name = xml.name();
         if (name == QLatin1String("url")) {
             item.url = xml.readElementText().trimmed();
         } else if (name == QLatin1String("title")) {
-            item.title = flatText(xml);
+            item.title = markedText(xml, item.highlights);
         } else if (name == QLatin1String("headline")) {
-            headline = flatText(xml);
+            headline = markedText(xml, headlineMarks);
         } else if (name == QLatin1String("passages")) {
             while (xml.readNextStartElement()) {
                 if (xml.name() == QLatin1String("passage"))
-                    passages << flatText(xml);
+                    passages << markedText(xml, passageMarks);
                 else
                     xml.skipCurrentElement();
             }
@@ -35,6 +68,9 @@ TSerpItem readDoc(QXmlStreamReader& xml) {
     }
     passages.removeAll(QString());
     item.descr = passages.isEmpty() ? headline : passages.join(QLatin1Char(' '));
+    // Only the marks of the text that became the snippet count.
+    for (const QString& word : passages.isEmpty() ? headlineMarks : passageMarks)
+        AddHighlight(item.highlights, word);
     return item;
 }
 

@@ -15,7 +15,8 @@ struct TYandexXmlAnswer {
     int errorCode = 0;
     QString errorText;
     // The documents in answer order: url, title and passages (or the headline when there is
-    // no passage), with <hlword> and any other markup flattened to text.
+    // no passage), with <hlword> and any other markup flattened to text; the <hlword> texts
+    // of the title and of that snippet text are the item's highlights.
     QList<TSerpItem> items;
 };
 
