@@ -5,6 +5,7 @@
 #include "collect/LogMessages.h"
 #include "collect/PageRenderer.h"
 #include "collect/QueryMask.h"
+#include "collect/RequestProfiles.h"
 #include "collect/SecretForms.h"
 #include "collect/UrlEncoding.h"
 #include "collect/sources/SourceFactory.h"
@@ -35,6 +36,10 @@ void TEngineParser::SetSourceParams(const TSourceParams& params) {
     SetSecretForms(EngineDisplayName(markup.engine), SecretForms(params.Secrets()));
     QMutexLocker locker(&sourceLock);
     source = params;
+}
+
+const char* TEngineParser::PageUserAgent() const {
+    return SourceParams().IsMobile() ? MobileUserAgent : GetPageUserAgent;
 }
 
 void TEngineParser::GetDataFromEngine(const QString& keyword) {

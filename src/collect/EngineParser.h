@@ -43,6 +43,9 @@ public:
     // (the next phrase uses the new ones).
     TSourceParams SourceParams() const;
     void SetSourceParams(const TSourceParams& params);
+    // A phone's browser when the engine section's Device is mobile: the html source then asks
+    // for the mobile result page, and every result of the engine is fetched as a phone sees it.
+    const char* PageUserAgent() const override;
 
 protected:
     TEngineParser(IParserHost* host, const TEngineMarkup& markup);

@@ -106,12 +106,12 @@ THttpResult TParser::RenderPage(IPageRenderer& renderer, const QString& url, TRe
 
 THttpResult TParser::FetchForAnalysis(const QString& url, qsizetype maxPageBytes) {
     if (!RenderPagesInBrowser())
-        return RunGetPage(Name(), url, &StopFlag(), maxPageBytes);
+        return RunGetPage(Name(), url, &StopFlag(), maxPageBytes, PageUserAgent());
     IPageRenderer* renderer = PageRenderer();
     if (!renderer) {
         if (!renderFallbackLogged.exchange(true))
             SendToLog(lmtWarning, LogMessages::RenderUnavailable());
-        return RunGetPage(Name(), url, &StopFlag(), maxPageBytes);
+        return RunGetPage(Name(), url, &StopFlag(), maxPageBytes, PageUserAgent());
     }
     TRenderedPage rendered;
     THttpResult page = RenderPage(*renderer, url, rendered);

@@ -59,8 +59,11 @@ public:
     // Virtual so that tests can stand in for the network.
     virtual void ParseSite(TSiteInfo* Sender);
 
-    // Browser-like GET of the engine queries and result pages.
+    // Browser-like GET of the engine queries and result pages, as PageUserAgent's browser.
     THttpResult GetPage(const QString& url);
+    // The User-Agent of GetPage and of the fetched result pages: the desktop browser's here;
+    // an engine parser's as its Device asks. Any thread.
+    virtual const char* PageUserAgent() const;
     // Form POST; `fields` are "name=value" lines. The whole exchange may take `timeout`.
     static constexpr std::chrono::seconds PostFormTimeout{60};
     THttpResult PostForm(const QString& url, const QStringList& fields, const QString& errorText,

@@ -17,6 +17,9 @@
 const char GetPageUserAgent[] = "Mozilla/5.0 (Windows NT 6.3; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) "
                                 "Chrome/57.0.2987.133 Safari/537.36";
 const char PostFormUserAgent[] = "Mozilla/5.0 (compatible; MSIE 10.0; Windows NT 6.1; Trident/6.0)";
+// A phone's browser, which the engines answer with their mobile results.
+const char MobileUserAgent[] = "Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 "
+                               "(KHTML, like Gecko) Version/17.5 Mobile/15E148 Safari/604.1";
 
 TRequestOptions ProfileRequestOptions(const TStopFlag* stop) {
     return TRequestOptions{ReadSetting(SettingsKeys::InsecureTLS) == 0, stop};
@@ -132,8 +135,8 @@ THttpResult FollowRefresh(const QString& name, TCustomIdHTTP& client, const THtt
 }
 
 THttpResult GetPageUnguarded(const QString& name, const QString& url, QString& urlUnderWay,
-                             const TStopFlag* stop, qsizetype maxBodyBytes) {
-    TCustomIdHTTP client(GetPageUserAgent, ProfileRequestOptions(stop));
+                             const TStopFlag* stop, qsizetype maxBodyBytes, const char* userAgent) {
+    TCustomIdHTTP client(userAgent ? userAgent : GetPageUserAgent, ProfileRequestOptions(stop));
     client.SetPageTimeout(std::chrono::seconds(PageTimeoutSeconds()));
     urlUnderWay = EncodeUrl(url);
     THttpResponse response = client.Get(urlUnderWay);
@@ -157,11 +160,11 @@ THttpResult GetPageUnguarded(const QString& name, const QString& url, QString& u
 
 } // namespace
 
-THttpResult RunGetPage(const QString& name, const QString& url, const TStopFlag* stop,
-                       qsizetype maxBodyBytes) {
+THttpResult RunGetPage(const QString& name, const QString& url, const TStopFlag* stop, qsizetype maxBodyBytes,
+                       const char* userAgent) {
     QString urlUnderWay = url;
     try {
-        return GetPageUnguarded(name, url, urlUnderWay, stop, maxBodyBytes);
+        return GetPageUnguarded(name, url, urlUnderWay, stop, maxBodyBytes, userAgent);
     } catch (const std::exception& e) {
         LogRequestError(name, urlUnderWay, QString::fromUtf8(e.what()));
     } catch (...) {
@@ -193,8 +196,12 @@ THttpResult RunPostForm(const QString& name, const QString& url, const QStringLi
     return result;
 }
 
+const char* TParser::PageUserAgent() const {
+    return GetPageUserAgent;
+}
+
 THttpResult TParser::GetPage(const QString& url) {
-    return RunGetPage(Name(), url, &StopFlag());
+    return RunGetPage(Name(), url, &StopFlag(), 0, PageUserAgent());
 }
 
 THttpResult TParser::PostForm(const QString& url, const QStringList& fields, const QString& errorText,

@@ -12,8 +12,10 @@
 // limit) is cut to that many bytes before it is decoded (THttpResult::bodyBytesCut says how
 // many went). A page with nothing to measure fails with status -1: a redirect chain past the
 // client's limit, a meta refresh to no http(s) address, a body that is not text.
+// `userAgent` names the browser the request claims to be: GetPageUserAgent, or
+// MobileUserAgent for an engine whose Device is mobile.
 THttpResult RunGetPage(const QString& name, const QString& url, const TStopFlag* stop = nullptr,
-                       qsizetype maxBodyBytes = 0);
+                       qsizetype maxBodyBytes = 0, const char* userAgent = nullptr);
 
 // Form POST of "name=value" lines; the reply is decoded as UTF-8. The whole exchange
 // (connecting, sending, redirects, the reply) may take `timeout`; a slower one fails.
@@ -25,6 +27,7 @@ THttpResult RunPostForm(const QString& name, const QString& url, const QStringLi
 // so that a change in the options takes effect at the next request, and the caller's stop flag.
 TRequestOptions ProfileRequestOptions(const TStopFlag* stop);
 
-// The User-Agent headers of the two profiles.
+// The User-Agent headers of the two profiles, and of the GET profile as a phone's browser.
 extern const char GetPageUserAgent[];
 extern const char PostFormUserAgent[];
+extern const char MobileUserAgent[];

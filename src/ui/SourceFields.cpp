@@ -79,6 +79,9 @@ TSourceFields::TSourceFields(bool yandex, const QString& prefix, QWidget* parent
     languageEdit->setPlaceholderText(QStringLiteral("e.g. ru; empty: left out"));
     firstPageSpin = NewSpin(QStringLiteral("spnFirstPage") + prefix, 0, 1);
     pageSizeSpin = NewSpin(QStringLiteral("spnPageSize") + prefix, 1, 100);
+    deviceBox = new QComboBox;
+    deviceBox->setObjectName(QStringLiteral("cbbDevice") + prefix);
+    deviceBox->addItems({QStringLiteral("desktop"), QStringLiteral("mobile")});
     pages = new QWidget;
     auto* pagesLayout = new QHBoxLayout(pages);
     pagesLayout->setContentsMargins(0, 0, 0, 0);
@@ -101,6 +104,7 @@ TSourceFields::TSourceFields(bool yandex, const QString& prefix, QWidget* parent
     form->addRow(QStringLiteral("Location :"), locationEdit);
     form->addRow(QStringLiteral("Language :"), languageEdit);
     form->addRow(QStringLiteral("First page :"), pages);
+    form->addRow(QStringLiteral("Device :"), deviceBox);
 
     connect(sourceBox, &QComboBox::currentIndexChanged, this, [this] {
         ShowFieldsOf(static_cast<TSourceKind>(sourceBox->currentData().toInt()));
@@ -114,6 +118,7 @@ TSourceFields::TSourceFields(bool yandex, const QString& prefix, QWidget* parent
                             locationEdit, languageEdit})
         connect(edit, &QLineEdit::textEdited, this, &TSourceFields::Changed);
     connect(searchTypeBox, &QComboBox::currentTextChanged, this, &TSourceFields::Changed);
+    connect(deviceBox, &QComboBox::currentIndexChanged, this, &TSourceFields::Changed);
     for (QSpinBox* spin : {firstPageSpin, pageSizeSpin})
         connect(spin, &QSpinBox::valueChanged, this, &TSourceFields::Changed);
     ShowFieldsOf(TSourceKind::Html);
@@ -145,6 +150,7 @@ void TSourceFields::SetParams(const TSourceParams& params) {
     languageEdit->setText(params.ApiLanguage);
     firstPageSpin->setValue(params.FirstPage);
     pageSizeSpin->setValue(params.PageSize);
+    deviceBox->setCurrentIndex(params.IsMobile() ? 1 : 0);
     ShowFieldsOf(static_cast<TSourceKind>(sourceBox->currentData().toInt()));
 }
 
@@ -167,6 +173,7 @@ TSourceParams TSourceFields::Params() const {
         p.FirstPage = firstPageSpin->value();
     if (pageSizeSpin->value() != qBound(1, stored.PageSize, 100))
         p.PageSize = pageSizeSpin->value();
+    p.Device = deviceBox->currentText();
     return p;
 }
 
@@ -189,6 +196,9 @@ void TSourceFields::ShowFieldsOf(TSourceKind kind) {
         {locationEdit, dfs},
         {languageEdit, dfs},
         {pages, cloud || urlKey},
+        // The sources whose result lists follow the device; the xml resellers and the browser
+        // have no such choice.
+        {deviceBox, kind == TSourceKind::Html || cloud || kind == TSourceKind::SerpApi || dfs},
     };
     for (const auto& [field, visible] : rows)
         form->setRowVisible(field, visible);

@@ -52,5 +52,6 @@ private:
     QLineEdit* languageEdit = nullptr;
     QSpinBox* firstPageSpin = nullptr;
     QSpinBox* pageSizeSpin = nullptr;
-    QWidget* pages = nullptr; // first page and page size in one row
+    QComboBox* deviceBox = nullptr; // "desktop" or "mobile"
+    QWidget* pages = nullptr;       // first page and page size in one row
 };

@@ -51,6 +51,7 @@ QString TApiSource::FillUrl(const QString& urlTemplate, const TSourceQuery& quer
                                          {QStringLiteral("start"), QString::number(pageIndex * p.PageSize)},
                                          {QStringLiteral("num"), QString::number(p.PageSize)},
                                          {QStringLiteral("region"), query.region},
+                                         {QStringLiteral("device"), DeviceFromName(p.Device)},
                                          {QStringLiteral("key"), EncodeQueryComponent(p.ApiKey)}});
 }
 

@@ -50,7 +50,8 @@ protected:
                             const QString& yandexDefault);
     // `urlTemplate` with the standard placeholders filled for page `pageIndex`: "{query}" (the
     // phrase) and "{key}" (ApiKey) encoded as query components, "{page}" (FirstPage +
-    // pageIndex), "{start}" (the first result's offset), "{num}" (PageSize), "{region}".
+    // pageIndex), "{start}" (the first result's offset), "{num}" (PageSize), "{region}",
+    // "{device}" ("desktop" or "mobile").
     static QString FillUrl(const QString& urlTemplate, const TSourceQuery& query, int pageIndex);
     // Sends the request; throws ESourceError for a transport failure (naming the URL with the
     // secrets masked). Any HTTP status comes back for the source to read.

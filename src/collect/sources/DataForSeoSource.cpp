@@ -25,6 +25,7 @@ QByteArray RequestBody(const TSourceQuery& query) {
     }
     if (!p.ApiLanguage.trimmed().isEmpty())
         task.insert(QStringLiteral("language_code"), p.ApiLanguage.trimmed());
+    task.insert(QStringLiteral("device"), DeviceFromName(p.Device));
     return QJsonDocument(QJsonArray{task}).toJson(QJsonDocument::Compact);
 }
 

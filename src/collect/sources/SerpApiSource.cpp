@@ -23,7 +23,13 @@ QString TSerpApiSource::ProviderMessage(const QJsonObject& answer) const {
 
 TSourcePage TSerpApiSource::FetchPage(const TSourceQuery& query, int pageIndex) const {
     TApiRequest request;
-    request.url = FillUrl(Endpoint(query, kGoogleUrl, kYandexUrl), query, pageIndex);
+    const QString urlTemplate = Endpoint(query, kGoogleUrl, kYandexUrl);
+    request.url = FillUrl(urlTemplate, query, pageIndex);
+    // Desktop is the provider's default, so only a mobile request names its device, unless
+    // the template places it itself.
+    if (query.params.IsMobile() && !urlTemplate.contains(QLatin1String("{device}")))
+        request.url += (request.url.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) +
+                       QStringLiteral("device=mobile");
     request.headers = {{"Accept", "application/json"}};
     const QJsonObject root = ReadJson(query, Send(query, request));
     const QString error = ProviderMessage(root);

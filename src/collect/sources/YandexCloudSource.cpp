@@ -1,5 +1,7 @@
 #include "collect/sources/YandexCloudSource.h"
 
+#include "collect/RequestProfiles.h"
+
 #include <QJsonDocument>
 
 namespace {
@@ -25,6 +27,9 @@ QByteArray RequestBody(const TSourceQuery& query, int pageIndex) {
                      {QStringLiteral("responseFormat"), QStringLiteral("FORMAT_XML")}};
     if (!query.region.isEmpty())
         body.insert(QStringLiteral("region"), query.region);
+    // The API answers with its mobile results for a phone browser's User-Agent.
+    if (p.IsMobile())
+        body.insert(QStringLiteral("userAgent"), QString::fromLatin1(MobileUserAgent));
     return QJsonDocument(body).toJson(QJsonDocument::Compact);
 }
 
