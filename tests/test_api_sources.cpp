@@ -3,6 +3,7 @@
 // secret.
 
 #include "collect/GoogleParser.h"
+#include "collect/RequestProfiles.h"
 #include "collect/YandexParser.h"
 #include "collect/sources/SourceError.h"
 #include "collect/sources/SourceFactory.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrlQuery>
 #include <QtTest>
 
 #include <httplib.h>
@@ -70,6 +72,8 @@ private slots:
     void results_data();
     void results();
     void requestDetails();
+    void deviceInRequests_data();
+    void deviceInRequests();
     void failures_data();
     void failures();
     void savedXmlAnswers_data();
@@ -181,6 +185,76 @@ void TestApiSources::requestDetails() {
     QCOMPARE(task.value(QStringLiteral("depth")).toInt(), 30);
     QCOMPARE(task.value(QStringLiteral("location_code")).toInt(), 2643);
     QCOMPARE(task.value(QStringLiteral("language_code")).toString(), QStringLiteral("ru"));
+}
+
+void TestApiSources::deviceInRequests_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<bool>("templated"); // the URL template places {device} itself
+    // The device the provider was asked for: SerpApi's "device" parameter, DataForSEO's field,
+    // "mobile" for the Yandex Search API's phone userAgent; "" where the request names none.
+    QTest::addColumn<QString>("seen");
+
+    const QString mobile = QStringLiteral("mobile");
+    const QString desktop = QStringLiteral("desktop");
+    QTest::addRow("serpapi Google mobile")
+        << kGoogle << QStringLiteral("serpapi") << mobile << false << mobile;
+    QTest::addRow("serpapi Yandex mobile")
+        << kYandex << QStringLiteral("serpapi") << mobile << false << mobile;
+    // The provider's default, so the request stays as it was.
+    QTest::addRow("serpapi desktop") << kGoogle << QStringLiteral("serpapi") << desktop << false << QString();
+    QTest::addRow("serpapi template with {device}")
+        << kGoogle << QStringLiteral("serpapi") << mobile << true << mobile;
+    QTest::addRow("serpapi template with {device}, desktop")
+        << kGoogle << QStringLiteral("serpapi") << desktop << true << desktop;
+    QTest::addRow("dataforseo mobile")
+        << kYandex << QStringLiteral("dataforseo") << mobile << false << mobile;
+    QTest::addRow("dataforseo desktop")
+        << kGoogle << QStringLiteral("dataforseo") << desktop << false << desktop;
+    QTest::addRow("yandex-cloud mobile")
+        << kYandex << QStringLiteral("yandex-cloud") << mobile << false << mobile;
+    QTest::addRow("yandex-cloud desktop")
+        << kYandex << QStringLiteral("yandex-cloud") << desktop << false << QString();
+}
+
+void TestApiSources::deviceInRequests() {
+    QFETCH(QString, engine);
+    QFETCH(QString, source);
+    QFETCH(QString, device);
+    QFETCH(bool, templated);
+    QFETCH(QString, seen);
+
+    TempConfig config;
+    FakeSearchApis apis;
+    TSourceQuery query = QueryFor(config, apis, engine, source, QStringLiteral("слон"), 5);
+    query.params.Device = device;
+    if (templated)
+        query.params.ApiUrl += QStringLiteral("&device={device}");
+    QCOMPARE(Collect(query).size(), 5);
+    const QList<TestHttpServer::Request> sent = apis.requests();
+    QCOMPARE(sent.size(), 1);
+    QString asked;
+    if (source == u"serpapi") {
+        const QList<QPair<QString, QString>> items =
+            QUrlQuery(QUrl(QString::fromLatin1(sent[0].target)).query()).queryItems();
+        for (const auto& [name, value] : items) {
+            if (name == u"device") {
+                QVERIFY2(asked.isEmpty(), sent[0].target.constData()); // named once
+                asked = value;
+            }
+        }
+    } else if (source == u"dataforseo") {
+        const QJsonObject task = QJsonDocument::fromJson(sent[0].body).array().at(0).toObject();
+        asked = task.value(QStringLiteral("device")).toString();
+    } else {
+        const QJsonObject body = QJsonDocument::fromJson(sent[0].body).object();
+        if (body.contains(QStringLiteral("userAgent")))
+            asked = body.value(QStringLiteral("userAgent")).toString() == QLatin1String(MobileUserAgent)
+                        ? QStringLiteral("mobile")
+                        : QStringLiteral("other");
+    }
+    QCOMPARE(asked, seen);
 }
 
 void TestApiSources::failures_data() {

@@ -4,7 +4,9 @@
 #include "collect/GoogleParser.h"
 #include "collect/LogMessages.h"
 #include "collect/PageRenderer.h"
+#include "collect/RequestProfiles.h"
 #include "collect/YandexParser.h"
+#include "pages/SiteInfo.h"
 #include "platform/InternetZone.h"
 #include "results/RunController.h"
 #include "settings/TOptions.h"
@@ -49,14 +51,21 @@ struct TRun {
         }
         return -1;
     }
-    // "name=value" of the tag rows of a result row, in stored order.
-    QStringList tags(int row) const {
+    // "name=value" of the page's tag rows of a result row, in stored order.
+    QStringList tags(int row) const { return tagRows(row, false); }
+    // The snippet highlights kept as tag rows of a result row, in stored order.
+    QStringList highlights(int row) const { return tagRows(row, true); }
+    QStringList tagRows(int row, bool highlightRows) const {
         TMemTable& t = controller->TagTable();
         QStringList out;
         for (int r = 0; r < t.RecordCount(); ++r) {
-            if (t.IntValue(r, t.FieldByName(QStringLiteral("parentid"))) == TMemTable::RecIdOf(row))
-                out << t.TextValue(r, t.FieldByName(QStringLiteral("name"))) + QLatin1Char('=') +
-                           t.TextValue(r, t.FieldByName(QStringLiteral("Value")));
+            if (t.IntValue(r, t.FieldByName(QStringLiteral("parentid"))) != TMemTable::RecIdOf(row))
+                continue;
+            const QString name = t.TextValue(r, t.FieldByName(QStringLiteral("name")));
+            const QString value = t.TextValue(r, t.FieldByName(QStringLiteral("Value")));
+            if ((name == kHighlightTagName) != highlightRows)
+                continue;
+            out << (highlightRows ? value : name + QLatin1Char('=') + value);
         }
         return out;
     }
@@ -82,6 +91,8 @@ private slots:
     void twoPhrasesBothEngines();
     void pageFields_data();
     void pageFields();
+    void snippetHighlightsKept();
+    void mobileDeviceAsksAsPhone();
     void blockedAndEmptyAnswers();
     void resultPageCappedAtNumResults();
     void settingsChangedDuringRun();
@@ -206,6 +217,48 @@ void TestEnginesRun::pageFields() {
         QCOMPARE(run.number(r, "plaintext_chars"), text.size());
         QCOMPARE(run.tags(r), tags);
     }
+}
+
+void TestEnginesRun::snippetHighlightsKept() {
+    TestEngines engines;
+    TRun run(engines.configIni());
+    QVERIFY(run.runToEnd({QStringLiteral("p")}));
+    // Google marks a title word, Yandex two snippet words; the texts stay as they were shown.
+    const int google = run.row(kGoogle, QStringLiteral("p"), 1);
+    const int yandex = run.row(kYandex, QStringLiteral("p"), 1);
+    QVERIFY(google >= 0 && yandex >= 0);
+    QCOMPARE(run.highlights(google), QStringList{QStringLiteral("page")});
+    QCOMPARE(run.text(google, "title"), QStringLiteral("Full page"));
+    QCOMPARE(run.highlights(yandex), (QStringList{QStringLiteral("full"), QStringLiteral("page")}));
+    QCOMPARE(run.text(yandex, "description"), QStringLiteral("Description of the full page."));
+    QCOMPARE(run.highlights(run.row(kGoogle, QStringLiteral("p"), 2)), QStringList{});
+}
+
+void TestEnginesRun::mobileDeviceAsksAsPhone() {
+    TestEngines engines;
+    QByteArray ini = engines.configIni();
+    ini.replace("[Yandex]", "Device=mobile\n[Yandex]");
+    TRun run(ini);
+    QVERIFY(run.runToEnd({QStringLiteral("p")}));
+    QCOMPARE(run.controller->MainTable().RecordCount(), 10);
+    // Google's result page and its results' pages as a phone asks; Yandex's as before.
+    int mobilePages = 0;
+    int desktopPages = 0;
+    for (const TestHttpServer::Request& r : engines.requests()) {
+        const QByteArray agent = r.header("User-Agent");
+        if (r.target.startsWith("/search?"))
+            QCOMPARE(agent, QByteArray(MobileUserAgent));
+        else if (r.target.startsWith("/yandsearch?"))
+            QCOMPARE(agent, QByteArray(GetPageUserAgent));
+        else if (agent == MobileUserAgent)
+            ++mobilePages;
+        else if (agent == GetPageUserAgent)
+            ++desktopPages;
+        else
+            QFAIL(r.target.constData());
+    }
+    QVERIFY(mobilePages > 0);
+    QCOMPARE(mobilePages, desktopPages);
 }
 
 void TestEnginesRun::blockedAndEmptyAnswers() {

@@ -111,7 +111,7 @@ public:
 
     // Hands a record over as a page-analysis task does, here on the GUI thread.
     qint32 addRecord(const QString& engine, const QString& keyword, qint32 respcode, qint32 titleChars,
-                     const QList<TMetaInfo>& tags = {}) const {
+                     const QList<TMetaInfo>& tags = {}, const QStringList& highlights = {}) const {
         auto* r = new TSiteInfo;
         r->num = ++numbered;
         r->sengine = engine;
@@ -120,6 +120,7 @@ public:
         r->title_chars = titleChars;
         r->url = QStringLiteral("http://site.test/%1").arg(numbered);
         r->metainfo = tags;
+        r->highlights = highlights;
         controller().RecordLock().Acquire();
         controller().WMAddRecord(r);
         return controller().MainTable().RecordCount(); // the newest RecId
@@ -498,8 +499,11 @@ void TestMainWindow::tagGridFollowsTheFocusedRow() {
             names << model->index(r, model->ColumnOf(QStringLiteral("name"))).data().toString();
         return names;
     };
-    const qint32 first = w.addRecord(kGoogle, QStringLiteral("a"), 200, 1, Tags(3, QStringLiteral("a")));
+    // The snippet highlights share the tag table but are no pairs of the page.
+    const qint32 first = w.addRecord(kGoogle, QStringLiteral("a"), 200, 1, Tags(3, QStringLiteral("a")),
+                                     {QStringLiteral("слон"), QStringLiteral("купить")});
     const qint32 second = w.addRecord(kGoogle, QStringLiteral("b"), 200, 1, Tags(1, QStringLiteral("b")));
+    QCOMPARE(w.controller().TagTable().RecordCount(), 6);
     w.addRecord(kGoogle, QStringLiteral("c"), 200, 1);
     w.results().Flush();
 

@@ -56,7 +56,7 @@ std::string yandexPage(const QString& base, const std::string& phrase) {
     html += yandexItem(QStringLiteral("http://yabs.yandex.ru/count/abc"), QStringLiteral("Реклама"),
                        QStringLiteral("Купите"));
     html += yandexItem(base + QStringLiteral("/pages/full.html?q=") + q, QStringLiteral("Full page"),
-                       QStringLiteral("Description of the full page."));
+                       QStringLiteral("Description of the <b>full</b> <b>page</b>."));
     html += "<li><h2 class='organic__title-wrapper typo typo_text_l typo_line_m extra'><a href='" +
             base.toStdString() + "/pages/ad.html'>Extra class</a></h2></li>";
     html += yandexItem(base + QStringLiteral("/pages/notitle.html?q=") + q, QStringLiteral("No title"),

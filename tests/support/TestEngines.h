@@ -33,6 +33,8 @@ public:
     // The raw query strings each engine received, in order.
     QStringList googleQueries() const;
     QStringList yandexQueries() const;
+    // Every request as it arrived, pages included.
+    QList<TestHttpServer::Request> requests() const { return server.requests(); }
 
     // The expected organic results of either engine for any ordinary phrase, in position
     // order: "path|snippet title|snippet description".
