@@ -403,20 +403,29 @@ void TestOptionsDialog::sourceFields_data() {
     const QStringList paged{QStringLiteral("edtApiUrl"), QStringLiteral("edtApiKey"),
                             QStringLiteral("spnFirstPage"), QStringLiteral("spnPageSize"),
                             QStringLiteral("chkShowSecrets")};
-    QTest::addRow("Google html") << QStringLiteral("G") << QStringLiteral("html") << QStringList{};
-    QTest::addRow("Yandex yandex-cloud")
-        << QStringLiteral("Y") << QStringLiteral("yandex-cloud")
-        << QStringList{QStringLiteral("edtApiUrl"),     QStringLiteral("edtApiKey"),
-                       QStringLiteral("edtIamToken"),   QStringLiteral("edtFolderId"),
-                       QStringLiteral("cbbSearchType"), QStringLiteral("spnFirstPage"),
-                       QStringLiteral("spnPageSize"),   QStringLiteral("chkShowSecrets")};
+    const QString device = QStringLiteral("cbbDevice");
+    QTest::addRow("Google html") << QStringLiteral("G") << QStringLiteral("html") << QStringList{device};
+    QTest::addRow("Yandex yandex-cloud") << QStringLiteral("Y") << QStringLiteral("yandex-cloud")
+                                         << QStringList{QStringLiteral("edtApiUrl"),
+                                                        QStringLiteral("edtApiKey"),
+                                                        QStringLiteral("edtIamToken"),
+                                                        QStringLiteral("edtFolderId"),
+                                                        QStringLiteral("cbbSearchType"),
+                                                        QStringLiteral("spnFirstPage"),
+                                                        QStringLiteral("spnPageSize"),
+                                                        QStringLiteral("chkShowSecrets"),
+                                                        device};
     QTest::addRow("Google xml") << QStringLiteral("G") << QStringLiteral("xml") << paged;
-    QTest::addRow("Yandex serpapi") << QStringLiteral("Y") << QStringLiteral("serpapi") << paged;
-    QTest::addRow("Google dataforseo")
-        << QStringLiteral("G") << QStringLiteral("dataforseo")
-        << QStringList{QStringLiteral("edtApiUrl"),      QStringLiteral("edtApiLogin"),
-                       QStringLiteral("edtApiPassword"), QStringLiteral("edtApiLocation"),
-                       QStringLiteral("edtApiLanguage"), QStringLiteral("chkShowSecrets")};
+    QTest::addRow("Yandex serpapi") << QStringLiteral("Y") << QStringLiteral("serpapi")
+                                    << paged + QStringList{device};
+    QTest::addRow("Google dataforseo") << QStringLiteral("G") << QStringLiteral("dataforseo")
+                                       << QStringList{QStringLiteral("edtApiUrl"),
+                                                      QStringLiteral("edtApiLogin"),
+                                                      QStringLiteral("edtApiPassword"),
+                                                      QStringLiteral("edtApiLocation"),
+                                                      QStringLiteral("edtApiLanguage"),
+                                                      QStringLiteral("chkShowSecrets"),
+                                                      device};
     QTest::addRow("Yandex browser") << QStringLiteral("Y") << QStringLiteral("browser") << QStringList{};
 }
 
@@ -439,7 +448,8 @@ void TestOptionsDialog::sourceFields() {
         QStringLiteral("edtApiUrl"),      QStringLiteral("edtApiKey"),      QStringLiteral("edtIamToken"),
         QStringLiteral("edtFolderId"),    QStringLiteral("cbbSearchType"),  QStringLiteral("edtApiLogin"),
         QStringLiteral("edtApiPassword"), QStringLiteral("edtApiLocation"), QStringLiteral("edtApiLanguage"),
-        QStringLiteral("spnFirstPage"),   QStringLiteral("spnPageSize"),    QStringLiteral("chkShowSecrets")};
+        QStringLiteral("spnFirstPage"),   QStringLiteral("spnPageSize"),    QStringLiteral("chkShowSecrets"),
+        QStringLiteral("cbbDevice")};
     for (const QString& name : every) {
         auto* field = f.form->findChild<QWidget*>(name + engine);
         QVERIFY2(field, qPrintable(name));
@@ -464,6 +474,7 @@ void TestOptionsDialog::sourceSavedAndShownAgain() {
         ->setCurrentIndex(f.Control<QComboBox>("cbbSourceY")->findText(QStringLiteral("yandex-cloud")));
     QTest::keyClicks(f.Control<QLineEdit>("edtApiKeyY"), QStringLiteral("AQVN-secret"));
     QTest::keyClicks(f.Control<QLineEdit>("edtFolderIdY"), QStringLiteral("b1gfolder"));
+    f.Control<QComboBox>("cbbDeviceY")->setCurrentText(QStringLiteral("mobile"));
     auto* show = f.Control<QCheckBox>("chkShowSecretsY");
     show->setChecked(true);
     QCOMPARE(f.Control<QLineEdit>("edtApiKeyY")->echoMode(), QLineEdit::Normal);
@@ -481,14 +492,18 @@ void TestOptionsDialog::sourceSavedAndShownAgain() {
     QCOMPARE(Stored(cfg, "Yandex", "Source"), QStringLiteral("yandex-cloud"));
     QCOMPARE(Stored(cfg, "Yandex", "ApiKey"), QStringLiteral("AQVN-secret"));
     QCOMPARE(Stored(cfg, "Yandex", "FolderId"), QStringLiteral("b1gfolder"));
+    QCOMPARE(p.Device, QStringLiteral("mobile"));
+    QCOMPARE(Stored(cfg, "Yandex", "Device"), QStringLiteral("mobile"));
     // Nothing was chosen for Google: its section gets no source keys.
     QCOMPARE(Stored(cfg, "Google", "Source"), QStringLiteral("<none>"));
     QCOMPARE(Stored(cfg, "Google", "ApiKey"), QStringLiteral("<none>"));
+    QCOMPARE(Stored(cfg, "Google", "Device"), QStringLiteral("<none>"));
 
     TYParser reloaded(nullptr);
     QCOMPARE(reloaded.SourceParams(), p);
     f.Reopen();
     QCOMPARE(f.Control<QComboBox>("cbbSourceY")->currentText(), QStringLiteral("yandex-cloud"));
+    QCOMPARE(f.Control<QComboBox>("cbbDeviceY")->currentText(), QStringLiteral("mobile"));
     QCOMPARE(f.Control<QLineEdit>("edtApiKeyY")->text(), QStringLiteral("AQVN-secret"));
     QCOMPARE(f.Control<QLineEdit>("edtApiKeyY")->echoMode(), QLineEdit::Password);
     QVERIFY(f.Control<QLineEdit>("edtApiKeyY")->isVisibleTo(f.Control<QWidget>("srcYandex")));
