@@ -34,7 +34,7 @@ QStringList TSourceParams::Secrets() const {
 }
 
 bool TSourceParams::IsMobile() const {
-    return Device == QLatin1String("mobile");
+    return DeviceFromName(Device) == QLatin1String("mobile");
 }
 
 QString DeviceFromName(const QString& name) {
