@@ -409,14 +409,16 @@ void TestOptionsDialog::sourceFields_data() {
         << QStringList{QStringLiteral("edtApiUrl"),     QStringLiteral("edtApiKey"),
                        QStringLiteral("edtIamToken"),   QStringLiteral("edtFolderId"),
                        QStringLiteral("cbbSearchType"), QStringLiteral("spnFirstPage"),
-                       QStringLiteral("spnPageSize"),   QStringLiteral("chkShowSecrets")};
+                       QStringLiteral("spnPageSize"),   QStringLiteral("chkShowSecrets"),
+                       QStringLiteral("cbbMode")};
     QTest::addRow("Google xml") << QStringLiteral("G") << QStringLiteral("xml") << paged;
     QTest::addRow("Yandex serpapi") << QStringLiteral("Y") << QStringLiteral("serpapi") << paged;
     QTest::addRow("Google dataforseo")
         << QStringLiteral("G") << QStringLiteral("dataforseo")
         << QStringList{QStringLiteral("edtApiUrl"),      QStringLiteral("edtApiLogin"),
                        QStringLiteral("edtApiPassword"), QStringLiteral("edtApiLocation"),
-                       QStringLiteral("edtApiLanguage"), QStringLiteral("chkShowSecrets")};
+                       QStringLiteral("edtApiLanguage"), QStringLiteral("chkShowSecrets"),
+                       QStringLiteral("cbbMode")};
     QTest::addRow("Yandex browser") << QStringLiteral("Y") << QStringLiteral("browser") << QStringList{};
 }
 
@@ -439,7 +441,8 @@ void TestOptionsDialog::sourceFields() {
         QStringLiteral("edtApiUrl"),      QStringLiteral("edtApiKey"),      QStringLiteral("edtIamToken"),
         QStringLiteral("edtFolderId"),    QStringLiteral("cbbSearchType"),  QStringLiteral("edtApiLogin"),
         QStringLiteral("edtApiPassword"), QStringLiteral("edtApiLocation"), QStringLiteral("edtApiLanguage"),
-        QStringLiteral("spnFirstPage"),   QStringLiteral("spnPageSize"),    QStringLiteral("chkShowSecrets")};
+        QStringLiteral("spnFirstPage"),   QStringLiteral("spnPageSize"),    QStringLiteral("chkShowSecrets"),
+        QStringLiteral("cbbMode")};
     for (const QString& name : every) {
         auto* field = f.form->findChild<QWidget*>(name + engine);
         QVERIFY2(field, qPrintable(name));
@@ -464,6 +467,9 @@ void TestOptionsDialog::sourceSavedAndShownAgain() {
         ->setCurrentIndex(f.Control<QComboBox>("cbbSourceY")->findText(QStringLiteral("yandex-cloud")));
     QTest::keyClicks(f.Control<QLineEdit>("edtApiKeyY"), QStringLiteral("AQVN-secret"));
     QTest::keyClicks(f.Control<QLineEdit>("edtFolderIdY"), QStringLiteral("b1gfolder"));
+    auto* mode = f.Control<QComboBox>("cbbModeY");
+    QCOMPARE(mode->currentText(), QStringLiteral("sync"));
+    mode->setCurrentIndex(mode->findText(QStringLiteral("deferred")));
     auto* show = f.Control<QCheckBox>("chkShowSecretsY");
     show->setChecked(true);
     QCOMPARE(f.Control<QLineEdit>("edtApiKeyY")->echoMode(), QLineEdit::Normal);
@@ -481,6 +487,8 @@ void TestOptionsDialog::sourceSavedAndShownAgain() {
     QCOMPARE(Stored(cfg, "Yandex", "Source"), QStringLiteral("yandex-cloud"));
     QCOMPARE(Stored(cfg, "Yandex", "ApiKey"), QStringLiteral("AQVN-secret"));
     QCOMPARE(Stored(cfg, "Yandex", "FolderId"), QStringLiteral("b1gfolder"));
+    QCOMPARE(Stored(cfg, "Yandex", "Mode"), QStringLiteral("deferred"));
+    QVERIFY(p.Deferred());
     // Nothing was chosen for Google: its section gets no source keys.
     QCOMPARE(Stored(cfg, "Google", "Source"), QStringLiteral("<none>"));
     QCOMPARE(Stored(cfg, "Google", "ApiKey"), QStringLiteral("<none>"));
@@ -490,6 +498,7 @@ void TestOptionsDialog::sourceSavedAndShownAgain() {
     f.Reopen();
     QCOMPARE(f.Control<QComboBox>("cbbSourceY")->currentText(), QStringLiteral("yandex-cloud"));
     QCOMPARE(f.Control<QLineEdit>("edtApiKeyY")->text(), QStringLiteral("AQVN-secret"));
+    QCOMPARE(f.Control<QComboBox>("cbbModeY")->currentText(), QStringLiteral("deferred"));
     QCOMPARE(f.Control<QLineEdit>("edtApiKeyY")->echoMode(), QLineEdit::Password);
     QVERIFY(f.Control<QLineEdit>("edtApiKeyY")->isVisibleTo(f.Control<QWidget>("srcYandex")));
     QVERIFY(!f.Save()->isEnabled());
@@ -516,6 +525,8 @@ void TestOptionsDialog::fileValuesSurviveSave_data() {
     row("page size beyond the field", "Google", "PageSize", "500");
     row("a search type not in the list", "Yandex", "SearchType", "SEARCH_TYPE_XX");
     row("a Yandex-only source under Google", "Google", "Source", "yandex-cloud");
+    row("a mode in capitals", "Yandex", "Mode", "Deferred");
+    row("a mode the source does not have", "Yandex", "Mode", "standard");
 }
 
 // A value the field cannot show, or can: opened and saved after editing another field, the file
@@ -526,7 +537,7 @@ void TestOptionsDialog::fileValuesSurviveSave() {
     QFETCH(QString, value);
     TempConfig cfg;
     QByteArray text = "[" + section.toUtf8() + "]\n" + key.toUtf8() + "=" + value.toUtf8() + "\n";
-    if (key == u"FirstPage" || key == u"PageSize" || key == u"SearchType")
+    if (key == u"FirstPage" || key == u"PageSize" || key == u"SearchType" || key == u"Mode")
         text += "Source=yandex-cloud\n"; // a source that has the field
     cfg.write(text);
     Fixture f;

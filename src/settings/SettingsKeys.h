@@ -62,6 +62,17 @@ inline constexpr TTextSetting ApiLocation{u"", u"ApiLocation", u""};
 inline constexpr TTextSetting ApiLanguage{u"", u"ApiLanguage", u""};
 inline constexpr TIntSetting FirstPage{u"", u"FirstPage", 0};
 inline constexpr TIntSetting PageSize{u"", u"PageSize", 10};
+// The deferred modes: Mode "deferred" (yandex-cloud) or "standard" (dataforseo) submits every
+// page of the run first and polls for the answers every PollSeconds (a decimal number) until
+// they are in or DeferredTimeout seconds have passed since submission; empty, "sync" or
+// "live" asks page by page. OperationUrl is where a Yandex operation is polled ("/ID" is
+// added); ApiPriority is DataForSEO's task priority (1 normal, 2 high).
+inline constexpr TTextSetting Mode{u"", u"Mode", u""};
+inline constexpr TTextSetting OperationUrl{u"", u"OperationUrl",
+                                           u"https://operation.api.cloud.yandex.net/operations"};
+inline constexpr TTextSetting PollSeconds{u"", u"PollSeconds", u"10"};
+inline constexpr TIntSetting DeferredTimeout{u"", u"DeferredTimeout", 3600};
+inline constexpr TIntSetting ApiPriority{u"", u"ApiPriority", 1};
 
 // One of the engine keys above in section `section` ("Google" or "Yandex"), which must outlive
 // the returned key.
