@@ -247,8 +247,8 @@ FakeSearchApis::FakeSearchApis() {
             id = QStringLiteral("fbv%1").arg(operations.size() + 1);
             operations.insert(id, {0, phrase, QByteArray::fromStdString(res.body)});
         }
-        server.Get(("/operations/" + id).toStdString(), [this, id](const httplib::Request& get,
-                                                                   httplib::Response& out) {
+        server.Get("/operations/" + id.toStdString(), [this, id](const httplib::Request& get,
+                                                                 httplib::Response& out) {
             const QString auth = QString::fromStdString(get.get_header_value("Authorization"));
             if (auth != u"Api-Key " + Key && auth != u"Bearer " + IamToken)
                 return SendJson(out, 401,
@@ -310,7 +310,7 @@ QList<int> FakeSearchApis::postedBatches() const {
 // in another order than the tasks were posted. A read task leaves the ready list.
 void FakeSearchApis::AddDeferredHandlers() {
     const QByteArray basic = "Basic " + QString(Login + u':' + Password).toUtf8().toBase64();
-    for (const QString engine : {QStringLiteral("google"), QStringLiteral("yandex")}) {
+    for (const QString& engine : {QStringLiteral("google"), QStringLiteral("yandex")}) {
         const std::string base = "/v3/serp/" + engine.toStdString() + "/organic/";
         server.Post(base + "task_post", [this, engine, basic, base](const httplib::Request& req,
                                                                     httplib::Response& res) {

@@ -78,13 +78,10 @@ void TDeferredRun::Run(const TDeferredHooks& hooks) {
     TakeUpKept();
     SubmitAll(hooks);
     HandOverAnswered(hooks);
-    int reported = -1;
     const auto pause = std::chrono::milliseconds(qint64(std::ceil(settings.params.PollInterval() * 1000)));
     for (;;) {
-        const int awaited = Awaited();
-        if (awaited != reported && hooks.awaiting)
-            hooks.awaiting(reported = awaited);
-        if (awaited == 0 || Stopped())
+        ReportAwaited(hooks);
+        if (reportedAwaited == 0 || Stopped())
             return;
         Delay(int(qMin<qint64>(pause.count(), INT_MAX)), settings.stop);
         if (Stopped())
@@ -93,6 +90,15 @@ void TDeferredRun::Run(const TDeferredHooks& hooks) {
         ExpireOverdue();
         HandOverAnswered(hooks);
     }
+}
+
+void TDeferredRun::ReportAwaited(const TDeferredHooks& hooks) {
+    const int awaited = Awaited();
+    if (awaited == reportedAwaited)
+        return;
+    reportedAwaited = awaited;
+    if (hooks.awaiting)
+        hooks.awaiting(awaited);
 }
 
 void TDeferredRun::TakeUpKept() {
@@ -117,11 +123,16 @@ void TDeferredRun::TakeUpKept() {
 
 void TDeferredRun::SubmitAll(const TDeferredHooks& hooks) {
     QList<TPendingAnswer> toKeep;
+    // While a long submission goes on, the owner hears of the posted requests group by group,
+    // so that a stop half-way still says how many are paid for.
     const auto keep = [&](bool all) {
-        if (pending && !toKeep.isEmpty() && (all || toKeep.size() >= kKeepGroup)) {
+        if (toKeep.isEmpty() || (!all && toKeep.size() < kKeepGroup))
+            return;
+        if (pending)
             pending->Keep(toKeep);
-            toKeep.clear();
-        }
+        toKeep.clear();
+        if (!all)
+            ReportAwaited(hooks);
     };
     const int batchSize = qMax(1, source.BatchSize());
     int next = 0;

@@ -64,6 +64,8 @@ private:
     void ExpireOverdue();
     void HandOverAnswered(const TDeferredHooks& hooks);
     int Awaited() const;
+    // Tells `hooks` the number awaited when it changed since it was told last.
+    void ReportAwaited(const TDeferredHooks& hooks);
     TPendingAnswer PendingOf(const TRequest& request) const;
 
     const TDeferredSource& source;
@@ -74,6 +76,7 @@ private:
     QList<TRequest> requests;
     QList<bool> handedOver;          // by phrase
     QHash<QString, QList<int>> byId; // provider id -> requests
+    int reportedAwaited = -1;
 };
 
 // The results of a phrase's pages, taken as the page-by-page collection takes them (position
