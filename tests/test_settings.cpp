@@ -36,6 +36,8 @@ private slots:
     void sourceNames_data();
     void sourceNames();
     void sourceSaveWritesOnlyChanges();
+    void deferredModes_data();
+    void deferredModes();
     void secretMakesFileOwnerOnly_data();
     void secretMakesFileOwnerOnly();
     void undecodableFileNeverRewritten_data();
@@ -284,6 +286,42 @@ void TestSettings::sourceSaveWritesOnlyChanges() {
     SaveSourceParams(QStringLiteral("Google"), p);
     QCOMPARE(cfg.read(), QByteArray("[Google]\nDomain=google.com\nApiKey=new\nSource=xml\nFirstPage=1\n"));
     QCOMPARE(LoadSourceParams(QStringLiteral("Google")), p);
+}
+
+void TestSettings::deferredModes_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("deferred");
+    QTest::addColumn<double>("pollSeconds");
+    QTest::addRow("yandex-cloud without a mode") << QByteArray("Source=yandex-cloud\n") << false << 10.0;
+    QTest::addRow("yandex-cloud deferred, any case")
+        << QByteArray("Source=yandex-cloud\nMode= Deferred \nPollSeconds=0.25\n") << true << 0.25;
+    QTest::addRow("yandex-cloud sync") << QByteArray("Source=yandex-cloud\nMode=sync\n") << false << 10.0;
+    // Each source has its own word: the other's is no deferred mode.
+    QTest::addRow("yandex-cloud standard")
+        << QByteArray("Source=yandex-cloud\nMode=standard\n") << false << 10.0;
+    QTest::addRow("dataforseo standard")
+        << QByteArray("Source=dataforseo\nMode=standard\nPollSeconds=3\n") << true << 3.0;
+    QTest::addRow("dataforseo deferred") << QByteArray("Source=dataforseo\nMode=deferred\n") << false << 10.0;
+    QTest::addRow("serpapi has no deferred mode")
+        << QByteArray("Source=serpapi\nMode=deferred\n") << false << 10.0;
+    QTest::addRow("poll interval not a number")
+        << QByteArray("Source=dataforseo\nMode=standard\nPollSeconds=soon\n") << true << 10.0;
+    QTest::addRow("poll interval zero")
+        << QByteArray("Source=dataforseo\nMode=standard\nPollSeconds=0\n") << true << 10.0;
+}
+
+void TestSettings::deferredModes() {
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, deferred);
+    QFETCH(double, pollSeconds);
+    TempConfig cfg;
+    cfg.write("[Yandex]\n" + ini);
+    const TSourceParams p = LoadSourceParams(QStringLiteral("Yandex"));
+    QCOMPARE(p.Deferred(), deferred);
+    QCOMPARE(p.PollInterval(), pollSeconds);
+    QCOMPARE(p.DeferredTimeout, 3600);
+    QCOMPARE(p.ApiPriority, 1);
+    QCOMPARE(p.OperationUrl, QStringLiteral("https://operation.api.cloud.yandex.net/operations"));
 }
 
 namespace {
