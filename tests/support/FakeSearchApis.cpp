@@ -343,14 +343,27 @@ void FakeSearchApis::AddDeferredHandlers() {
                     if (QByteArray::fromStdString(r.get_header_value("Authorization")) != basic)
                         return SendJson(out, 401, {{QStringLiteral("status_code"), 40100}});
                     QJsonObject task;
+                    bool ready = false;
                     {
                         QMutexLocker l(&deferredLock);
                         for (QueuedTask& q : queue)
                             if (q.id == id) {
-                                q.collected = true;
+                                ready = q.readyAfter <= readyCalls;
+                                q.collected = q.collected || ready;
                                 task = q.task;
                             }
                     }
+                    // A task read before it is done answers as DataForSEO's do.
+                    if (!ready)
+                        return SendJson(
+                            out, 200,
+                            {{QStringLiteral("status_code"), 20000},
+                             {QStringLiteral("tasks"),
+                              QJsonArray{QJsonObject{
+                                  {QStringLiteral("id"), id},
+                                  {QStringLiteral("status_code"), 40602},
+                                  {QStringLiteral("status_message"), QStringLiteral("Task In Queue.")},
+                                  {QStringLiteral("result"), QJsonValue()}}}}});
                     const QString phrase = task.value(QStringLiteral("keyword")).toString();
                     const int depth = task.value(QStringLiteral("depth")).toInt();
                     QJsonArray items;
