@@ -10,6 +10,7 @@
 #include "collect/sources/SourceFactory.h"
 #include "platform/StopFlag.h"
 #include "results/HistoryPending.h"
+#include "results/HistoryRecorder.h"
 #include "results/HistoryStore.h"
 #include "results/RunController.h"
 #include "support/FakeSearchApis.h"
@@ -415,8 +416,8 @@ void TestDeferredSources::wholeRunWaitsAndMeasures() {
     QCOMPARE(controller.Counts().phrasesDone, 2);
 }
 
-// Stop while answers are awaited ends the waiting at once, and the log says how many posted
-// requests were left unread.
+// Stop while answers are awaited ends the waiting at once, the log says how many posted
+// requests were left unread, and the run's history keeps them for a resumed run.
 void TestDeferredSources::stopWhileWaitingLogsUnread() {
     FakeSearchApis apis;
     TempConfig config;
@@ -426,7 +427,11 @@ void TestDeferredSources::stopWhileWaitingLogsUnread() {
                  DeferredSection(apis, kYandex, QStringLiteral("yandex-cloud")));
     TRunController controller([](IParserHost* host) { return std::make_unique<TGParser>(host); },
                               [](IParserHost* host) { return std::make_unique<TYParser>(host); });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+    THistoryRecorder recorder(controller, [path] { return path; });
     QVERIFY(controller.Start({QStringLiteral("neverdone"), QStringLiteral("neverdone 2")}));
+    QVERIFY(recorder.RunId());
     QTRY_COMPARE_WITH_TIMEOUT(controller.Counts().awaited, 4, 20000);
     QVERIFY(controller.Stop());
     QCOMPARE(controller.LastEnd(), TRunEnd::Stopped);
@@ -436,6 +441,15 @@ void TestDeferredSources::stopWhileWaitingLogsUnread() {
              qPrintable(warnings.join(u'\n')));
     // The engine's task leaves its waiting: the pool drains.
     QTRY_COMPARE_WITH_TIMEOUT(controller.Pool().UnfinishedTasks(), 0, 10000);
+    recorder.WaitUntilStored();
+    THistoryStore store;
+    QVERIFY2(store.Open(path), qPrintable(store.LastError()));
+    const auto kept = store.Pending(*recorder.RunId(), QStringLiteral("yandex-cloud"), TEngine::Yandex);
+    QVERIFY(kept);
+    QCOMPARE(kept->size(), 4);
+    QCOMPARE(kept->at(0).phrase, QStringLiteral("neverdone"));
+    QCOMPARE(kept->at(1).page, 1);
+    QCOMPARE(kept->at(3).phrase, QStringLiteral("neverdone 2"));
 }
 
 QTEST_GUILESS_MAIN(TestDeferredSources)
