@@ -405,27 +405,22 @@ void TestOptionsDialog::sourceFields_data() {
                             QStringLiteral("chkShowSecrets")};
     const QString device = QStringLiteral("cbbDevice");
     QTest::addRow("Google html") << QStringLiteral("G") << QStringLiteral("html") << QStringList{device};
-    QTest::addRow("Yandex yandex-cloud") << QStringLiteral("Y") << QStringLiteral("yandex-cloud")
-                                         << QStringList{QStringLiteral("edtApiUrl"),
-                                                        QStringLiteral("edtApiKey"),
-                                                        QStringLiteral("edtIamToken"),
-                                                        QStringLiteral("edtFolderId"),
-                                                        QStringLiteral("cbbSearchType"),
-                                                        QStringLiteral("spnFirstPage"),
-                                                        QStringLiteral("spnPageSize"),
-                                                        QStringLiteral("chkShowSecrets"),
-                                                        device};
+    QTest::addRow("Yandex yandex-cloud")
+        << QStringLiteral("Y") << QStringLiteral("yandex-cloud")
+        << QStringList{QStringLiteral("edtApiUrl"),     QStringLiteral("edtApiKey"),
+                       QStringLiteral("edtIamToken"),   QStringLiteral("edtFolderId"),
+                       QStringLiteral("cbbSearchType"), QStringLiteral("spnFirstPage"),
+                       QStringLiteral("spnPageSize"),   QStringLiteral("chkShowSecrets"),
+                       QStringLiteral("cbbMode"),       device};
     QTest::addRow("Google xml") << QStringLiteral("G") << QStringLiteral("xml") << paged;
     QTest::addRow("Yandex serpapi") << QStringLiteral("Y") << QStringLiteral("serpapi")
                                     << paged + QStringList{device};
-    QTest::addRow("Google dataforseo") << QStringLiteral("G") << QStringLiteral("dataforseo")
-                                       << QStringList{QStringLiteral("edtApiUrl"),
-                                                      QStringLiteral("edtApiLogin"),
-                                                      QStringLiteral("edtApiPassword"),
-                                                      QStringLiteral("edtApiLocation"),
-                                                      QStringLiteral("edtApiLanguage"),
-                                                      QStringLiteral("chkShowSecrets"),
-                                                      device};
+    QTest::addRow("Google dataforseo")
+        << QStringLiteral("G") << QStringLiteral("dataforseo")
+        << QStringList{QStringLiteral("edtApiUrl"),      QStringLiteral("edtApiLogin"),
+                       QStringLiteral("edtApiPassword"), QStringLiteral("edtApiLocation"),
+                       QStringLiteral("edtApiLanguage"), QStringLiteral("chkShowSecrets"),
+                       QStringLiteral("cbbMode"),        device};
     QTest::addRow("Yandex browser") << QStringLiteral("Y") << QStringLiteral("browser") << QStringList{};
 }
 
@@ -449,7 +444,7 @@ void TestOptionsDialog::sourceFields() {
         QStringLiteral("edtFolderId"),    QStringLiteral("cbbSearchType"),  QStringLiteral("edtApiLogin"),
         QStringLiteral("edtApiPassword"), QStringLiteral("edtApiLocation"), QStringLiteral("edtApiLanguage"),
         QStringLiteral("spnFirstPage"),   QStringLiteral("spnPageSize"),    QStringLiteral("chkShowSecrets"),
-        QStringLiteral("cbbDevice")};
+        QStringLiteral("cbbDevice"),      QStringLiteral("cbbMode")};
     for (const QString& name : every) {
         auto* field = f.form->findChild<QWidget*>(name + engine);
         QVERIFY2(field, qPrintable(name));
@@ -475,6 +470,9 @@ void TestOptionsDialog::sourceSavedAndShownAgain() {
     QTest::keyClicks(f.Control<QLineEdit>("edtApiKeyY"), QStringLiteral("AQVN-secret"));
     QTest::keyClicks(f.Control<QLineEdit>("edtFolderIdY"), QStringLiteral("b1gfolder"));
     f.Control<QComboBox>("cbbDeviceY")->setCurrentText(QStringLiteral("mobile"));
+    auto* mode = f.Control<QComboBox>("cbbModeY");
+    QCOMPARE(mode->currentText(), QStringLiteral("sync"));
+    mode->setCurrentIndex(mode->findText(QStringLiteral("deferred")));
     auto* show = f.Control<QCheckBox>("chkShowSecretsY");
     show->setChecked(true);
     QCOMPARE(f.Control<QLineEdit>("edtApiKeyY")->echoMode(), QLineEdit::Normal);
@@ -494,6 +492,8 @@ void TestOptionsDialog::sourceSavedAndShownAgain() {
     QCOMPARE(Stored(cfg, "Yandex", "FolderId"), QStringLiteral("b1gfolder"));
     QCOMPARE(p.Device, QStringLiteral("mobile"));
     QCOMPARE(Stored(cfg, "Yandex", "Device"), QStringLiteral("mobile"));
+    QCOMPARE(Stored(cfg, "Yandex", "Mode"), QStringLiteral("deferred"));
+    QVERIFY(p.Deferred());
     // Nothing was chosen for Google: its section gets no source keys.
     QCOMPARE(Stored(cfg, "Google", "Source"), QStringLiteral("<none>"));
     QCOMPARE(Stored(cfg, "Google", "ApiKey"), QStringLiteral("<none>"));
@@ -505,6 +505,7 @@ void TestOptionsDialog::sourceSavedAndShownAgain() {
     QCOMPARE(f.Control<QComboBox>("cbbSourceY")->currentText(), QStringLiteral("yandex-cloud"));
     QCOMPARE(f.Control<QComboBox>("cbbDeviceY")->currentText(), QStringLiteral("mobile"));
     QCOMPARE(f.Control<QLineEdit>("edtApiKeyY")->text(), QStringLiteral("AQVN-secret"));
+    QCOMPARE(f.Control<QComboBox>("cbbModeY")->currentText(), QStringLiteral("deferred"));
     QCOMPARE(f.Control<QLineEdit>("edtApiKeyY")->echoMode(), QLineEdit::Password);
     QVERIFY(f.Control<QLineEdit>("edtApiKeyY")->isVisibleTo(f.Control<QWidget>("srcYandex")));
     QVERIFY(!f.Save()->isEnabled());
@@ -531,6 +532,8 @@ void TestOptionsDialog::fileValuesSurviveSave_data() {
     row("page size beyond the field", "Google", "PageSize", "500");
     row("a search type not in the list", "Yandex", "SearchType", "SEARCH_TYPE_XX");
     row("a Yandex-only source under Google", "Google", "Source", "yandex-cloud");
+    row("a mode in capitals", "Yandex", "Mode", "Deferred");
+    row("a mode the source does not have", "Yandex", "Mode", "standard");
 }
 
 // A value the field cannot show, or can: opened and saved after editing another field, the file
@@ -541,7 +544,7 @@ void TestOptionsDialog::fileValuesSurviveSave() {
     QFETCH(QString, value);
     TempConfig cfg;
     QByteArray text = "[" + section.toUtf8() + "]\n" + key.toUtf8() + "=" + value.toUtf8() + "\n";
-    if (key == u"FirstPage" || key == u"PageSize" || key == u"SearchType")
+    if (key == u"FirstPage" || key == u"PageSize" || key == u"SearchType" || key == u"Mode")
         text += "Source=yandex-cloud\n"; // a source that has the field
     cfg.write(text);
     Fixture f;

@@ -43,6 +43,8 @@ QString TBatchStatusLine::Text(const TRunCounts& c, qint64 elapsedMs) {
                        .arg(c.errors)
                        .arg(c.errors == 1 ? QString() : QStringLiteral("s"))
                        .arg(Clock(elapsedMs));
+    if (c.awaited > 0)
+        text += QStringLiteral(" · %1 answers awaited").arg(c.awaited);
     const double share = RunDoneShare(c);
     if (share > 0 && share < 1)
         text += QStringLiteral(" · about %1 left").arg(Clock(qint64(elapsedMs * (1 - share) / share)));

@@ -8,6 +8,7 @@
 #include "collect/RequestProfiles.h"
 #include "collect/SecretForms.h"
 #include "collect/UrlEncoding.h"
+#include "collect/sources/DeferredRun.h"
 #include "collect/sources/SourceFactory.h"
 #include "pages/TextMeasures.h"
 #include "platform/HtmlDocument.h"
@@ -52,28 +53,91 @@ void TEngineParser::GetDataFromEngine(const QString& keyword) {
         GetDataFromApi(keyword, params);
 }
 
+TSourceQuery TEngineParser::ApiQuery(const QString& keyword, const TSourceParams& params) const {
+    TSourceQuery query;
+    query.phrase = keyword;
+    query.numResults = NumResults();
+    query.region = Region();
+    query.engine = markup.engine;
+    query.params = params;
+    query.stop = &StopFlag();
+    return query;
+}
+
+void TEngineParser::TakeApiResults(
+    const QString& keyword, const TSourceQuery& query,
+    const std::function<int(const std::function<void(const TSerpItem&)>&, int*)>& collect) {
+    int num = 0;
+    int leftOut = 0;
+    const int count =
+        collect([&](const TSerpItem& item) { RegisterResult(NewRecord(item, ++num, keyword)); }, &leftOut);
+    SendToLog(lmtInfo, LogMessages::ResultsReceived(Name(), count));
+    if (leftOut > 0)
+        SendToLog(lmtInfo, LogMessages::ResultsLeftOut(Name(), query.numResults, leftOut));
+}
+
 void TEngineParser::GetDataFromApi(const QString& keyword, const TSourceParams& params) {
     try {
         const std::unique_ptr<TApiSource> api = MakeApiSource(params.Source);
-        TSourceQuery query;
-        query.phrase = keyword;
-        query.numResults = NumResults();
-        query.region = Region();
-        query.engine = markup.engine;
-        query.params = params;
-        query.stop = &StopFlag();
-        int num = 0;
-        int leftOut = 0;
-        const int count = CollectFromApi(
-            *api, query, [&](const TSerpItem& item) { RegisterResult(NewRecord(item, ++num, keyword)); },
-            &leftOut);
-        SendToLog(lmtInfo, LogMessages::ResultsReceived(Name(), count));
-        if (leftOut > 0)
-            SendToLog(lmtInfo, LogMessages::ResultsLeftOut(Name(), query.numResults, leftOut));
+        const TSourceQuery query = ApiQuery(keyword, params);
+        TakeApiResults(keyword, query, [&](const auto& accept, int* leftOut) {
+            return CollectFromApi(*api, query, accept, leftOut);
+        });
     } catch (const std::exception& e) {
         // Source errors carry their reason without secrets; anything else names no secret.
         SendToLog(lmtError, ErrorLine(keyword), QString::fromUtf8(e.what()));
     }
+}
+
+bool TEngineParser::GetDataForRun(const QStringList& phrases) {
+    const TSourceParams params = SourceParams();
+    const std::unique_ptr<TDeferredSource> source = MakeDeferredSource(params);
+    if (!source)
+        return false;
+    IParserHost* host = Host();
+    // Held for the whole run: the keeper lives as long as its last user.
+    const std::shared_ptr<IPendingAnswers> pending = host ? host->PendingAnswers() : nullptr;
+    const TSourceQuery settings = ApiQuery(QString(), params);
+    TDeferredRun run(*source, settings, phrases, pending.get());
+    TDeferredHooks hooks;
+    hooks.submitted = [&](int phrase) {
+        SendToLog(lmtInfo, LogMessages::CollectingPhrase(Name(), phrases[phrase]));
+    };
+    hooks.answered = [&](int phrase, const QList<TSourcePage>& pages, const QString& error) {
+        const QString& keyword = phrases[phrase];
+        const TSourceQuery query = ApiQuery(keyword, params);
+        try {
+            if (error.isEmpty()) {
+                TakeApiResults(keyword, query, [&](const auto& accept, int* leftOut) {
+                    return CollectFromPages(pages, query, accept, leftOut);
+                });
+            } else {
+                // As page by page: the pages before the failing one stay, the error line says
+                // why the rest is missing.
+                int num = 0;
+                CollectFromPages(pages, query, [&](const TSerpItem& item) {
+                    RegisterResult(NewRecord(item, ++num, keyword));
+                });
+                SendToLog(lmtError, ErrorLine(keyword), error);
+            }
+        } catch (const std::exception& e) {
+            SendToLog(lmtError, ErrorLine(keyword), QString::fromUtf8(e.what()));
+        }
+        if (host)
+            host->PhraseDone(this);
+    };
+    hooks.awaiting = [&](int count) {
+        SendToLog(lmtInfo, LogMessages::AnswersAwaited(Name(), count));
+        if (host)
+            host->AnswersAwaited(this, count);
+    };
+    try {
+        run.Run(hooks);
+    } catch (const std::exception& e) {
+        // Nothing of the cycle is meant to throw; should it, the run still ends.
+        SendToLog(lmtError, Name() + QStringLiteral(". ") + QString::fromUtf8(e.what()));
+    }
+    return true;
 }
 
 bool TEngineParser::QueryUrl(const QString& keyword, QString& url) const {

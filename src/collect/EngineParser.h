@@ -2,6 +2,7 @@
 
 #include "collect/Engines.h"
 #include "collect/Parser.h"
+#include "collect/sources/ApiSource.h"
 #include "collect/sources/SerpItem.h"
 #include "settings/SourceSettings.h"
 
@@ -72,6 +73,14 @@ private:
     // many were left out.
     void RegisterResults(std::vector<std::unique_ptr<TSiteInfo>>& records);
     void GetDataFromApi(const QString& keyword, const TSourceParams& params);
+    // The deferred modes: every phrase's pages submitted first, then polled for.
+    bool GetDataForRun(const QStringList& phrases) override;
+    // The query of `keyword` for the API sources.
+    TSourceQuery ApiQuery(const QString& keyword, const TSourceParams& params) const;
+    // Registers a phrase's results as `collect` hands them over and logs their count.
+    void
+    TakeApiResults(const QString& keyword, const TSourceQuery& query,
+                   const std::function<int(const std::function<void(const TSerpItem&)>&, int*)>& collect);
     // A record of the result at position `num`, with its snippet measures.
     TSiteInfo* NewRecord(const TSerpItem& item, int num, const QString& keyword) const;
     const TEngineMarkup& markup;

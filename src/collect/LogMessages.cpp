@@ -68,4 +68,13 @@ QString RunStopped() {
     return QStringLiteral("Сбор остановлен пользователем.");
 }
 
+QString AnswersAwaited(const QString& engine, int count) {
+    return engine + QStringLiteral(". Deferred answers awaited: ") + QString::number(count);
+}
+
+QString PostedUnread(int count) {
+    return QStringLiteral("Posted requests left unread: %1. They are paid for; resuming the run reads them.")
+        .arg(count);
+}
+
 } // namespace LogMessages

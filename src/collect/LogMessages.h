@@ -38,4 +38,9 @@ QString PhraseControlsStripped(qsizetype phrases);
 // "Сбор остановлен пользователем." (the Stop button or Esc)
 QString RunStopped();
 
+// "Яндекс. Deferred answers awaited: 12" (the deferred modes, whenever the number changes)
+QString AnswersAwaited(const QString& engine, int count);
+// "Posted requests left unread: 12. They are paid for; resuming the run reads them."
+QString PostedUnread(int count);
+
 } // namespace LogMessages

@@ -18,7 +18,8 @@ void TParser::GetResult(const TKeywords* Sender) {
     isComplete = false;
     renderFallbackLogged = false;
     bool first = true;
-    for (const QString& phrase : Sender->words) {
+    const bool wholeRun = GetDataForRun(Sender->words);
+    for (const QString& phrase : wholeRun ? QStringList() : Sender->words) {
         // The pause separates two phrases' queries: none before the first, none after the
         // last. Read at every phrase: the Options dialog may change it during a run. The stop
         // flag ends it at once.

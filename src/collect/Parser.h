@@ -86,6 +86,13 @@ protected:
     // Registers an accepted record: the progress step, then a page-analysis task for it.
     void RegisterResult(TSiteInfo* record);
     IParserHost* Host() const { return host; }
+    // A source that answers a whole run at once (the deferred modes) collects `phrases` here,
+    // counting each with the host's PhraseDone, and returns true; the default returns false,
+    // and GetResult asks phrase by phrase.
+    virtual bool GetDataForRun(const QStringList& phrases) {
+        (void)phrases;
+        return false;
+    }
     // The display name that opens the parser's log lines; set once by the constructor.
     void SetName(const QString& displayName) { name = displayName; }
     // The page-analysis tasks of every run so far, in the order they were started.

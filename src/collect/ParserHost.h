@@ -2,11 +2,14 @@
 
 #include "platform/StopFlag.h"
 
+#include <memory>
+
 class ThreadPool;
 class TParser;
 class TOptions;
 class TSiteInfo;
 class TOnePermitLock;
+class IPendingAnswers;
 
 // What an engine parser needs from the run's owner (the run controller on the GUI thread).
 class IParserHost {
@@ -27,6 +30,12 @@ public:
     // also after a failure); returns once the owner has counted it. Hosts that show no
     // progress need not count.
     virtual void PhraseDone(const TParser* engine) { (void)engine; }
+    // Worker side: `engine` now awaits `count` answers to requests it posted in a deferred mode
+    // (0 once none). Hosts that show no progress need not count.
+    virtual void AnswersAwaited(const TParser* engine, int count) { (void)engine, (void)count; }
+    // Worker side: the keeper of the run's posted-but-unread requests, or null when the run
+    // keeps none (no history).
+    virtual std::shared_ptr<IPendingAnswers> PendingAnswers() { return nullptr; }
 
     // Taken by a page-analysis task before it hands its record over.
     virtual TOnePermitLock& RecordLock() = 0;

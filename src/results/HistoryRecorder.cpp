@@ -4,6 +4,7 @@
 #include "collect/Parser.h"
 #include "platform/LogData.h"
 #include "platform/Semaphore.h"
+#include "results/HistoryPending.h"
 #include "results/HistorySettings.h"
 #include "results/ResultFields.h"
 #include "results/RunController.h"
@@ -78,6 +79,7 @@ void THistoryRecorder::BeginRun() {
     ending = false;
     ResetPending();
     runId.reset();
+    controller.SetPendingAnswers(nullptr);
     rowsCopied = controller.MainTable().RecordCount();
     tagsCopied = controller.TagTable().RecordCount();
     logCopied = controller.LogTable().RecordCount();
@@ -99,6 +101,12 @@ void THistoryRecorder::BeginRun() {
         return;
     }
     recording = true;
+    KeepPendingAnswers(path);
+}
+
+void THistoryRecorder::KeepPendingAnswers(const QString& path) {
+    controller.SetPendingAnswers(
+        std::make_shared<THistoryPendingAnswers>(path, HistoryDatabasePassword(), *runId));
 }
 
 void THistoryRecorder::EndRun() {

@@ -48,6 +48,9 @@ signals:
 
 private:
     void OnRunningChanged(bool running);
+    // Lets the controller's engines keep their posted-but-unread requests with run `runId` in
+    // the database at `path`, so that a later run under the same id reads them.
+    void KeepPendingAnswers(const QString& path);
     void Disable(const QString& reason);
     // Copies the rows the tables gained into `pending`; hands `pending` to the writer.
     void CopyNewRows();

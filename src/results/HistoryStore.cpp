@@ -83,6 +83,12 @@ QList<QStringList> MigrationSteps() {
                                        "TEXT NOT NULL, url TEXT NOT NULL, respcode {INT}, error "
                                        "TEXT, measures TEXT)"),
                         QStringLiteral("CREATE INDEX my_pages_run ON my_pages(run_id)")},
+        // 4: the requests a deferred source posted and has not read yet, for a resumed run.
+        {QStringLiteral(
+             "CREATE TABLE pending_answers(id {ID}, run_id {INT} NOT NULL, source TEXT NOT NULL, "
+             "engine TEXT NOT NULL, phrase TEXT NOT NULL, page {INT} NOT NULL, provider_id TEXT NOT "
+             "NULL, submitted {INT} NOT NULL)"),
+         QStringLiteral("CREATE INDEX pending_answers_run ON pending_answers(run_id, source)")},
     };
 }
 
@@ -833,7 +839,7 @@ bool THistoryStore::DeleteRun(qint64 runId) {
     TTransaction tx(db);
     if (!tx.Begun())
         return Fail(TAccess::Write, Reason(db.lastError()));
-    for (const char* table : {"results", "tags", "log", "my_pages"}) {
+    for (const char* table : {"results", "tags", "log", "my_pages", "pending_answers"}) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("DELETE FROM %1 WHERE run_id = ?").arg(QLatin1String(table)));
         q.addBindValue(runId);

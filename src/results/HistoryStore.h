@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/Brief.h"
+#include "collect/sources/PendingAnswers.h"
 #include "results/HistoryBatch.h"
 
 #include <QDateTime>
@@ -71,7 +72,7 @@ QString ShownHistoryLocation(const QString& location);
 // LastError(); the caller decides whether to go on without history.
 class THistoryStore final {
 public:
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
 
     THistoryStore();
     ~THistoryStore();
@@ -109,6 +110,11 @@ public:
     // The pages of one's own of a run, by phrase: replaced as a whole, read back as stored.
     bool StoreMyPages(qint64 runId, const QHash<QString, TMyPage>& pages);
     std::optional<QHash<QString, TMyPage>> MyPages(qint64 runId);
+    // The requests a deferred source posted for a run and has not read yet (HistoryPending.cpp):
+    // kept as they are posted, read back by source and engine, forgotten once read.
+    bool KeepPending(qint64 runId, const QList<TPendingAnswer>& answers);
+    std::optional<QList<TPendingAnswer>> Pending(qint64 runId, const QString& source, TEngine engine);
+    bool ForgetPending(qint64 runId, const QString& source, const QStringList& providerIds);
 
 private:
     // What was being done to the file when a call failed.

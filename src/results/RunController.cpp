@@ -121,6 +121,7 @@ TRunCounts TRunController::Counts() const {
     counts.pagesFound = progressMax;
     counts.pagesDone = progressPos;
     counts.errors = errorCount;
+    counts.awaited = answersAwaited[0] + answersAwaited[1];
     counts.firstError = firstError;
     return counts;
 }
@@ -132,6 +133,25 @@ void TRunController::PhraseDone(const TParser* engine) {
         ++phrasesQueried[engine == gParser.get() ? 0 : 1];
         emit countsChanged();
     });
+}
+
+void TRunController::AnswersAwaited(const TParser* engine, int count) {
+    RunOnMainThread([this, engine, count] {
+        if (stopFlag.load())
+            return; // Stop has logged what was left unread
+        answersAwaited[engine == gParser.get() ? 0 : 1] = count;
+        emit countsChanged();
+    });
+}
+
+std::shared_ptr<IPendingAnswers> TRunController::PendingAnswers() {
+    QMutexLocker locker(&pendingLock);
+    return pendingAnswers;
+}
+
+void TRunController::SetPendingAnswers(std::shared_ptr<IPendingAnswers> keeper) {
+    QMutexLocker locker(&pendingLock);
+    pendingAnswers = std::move(keeper);
 }
 
 void TRunController::ProgressStep() {
@@ -414,6 +434,7 @@ bool TRunController::Start(const QStringList& memoLines) {
     zone->Write1A10(0);
     phraseCount = int(lines.size());
     phrasesQueried[0] = phrasesQueried[1] = 0;
+    answersAwaited[0] = answersAwaited[1] = 0;
     errorCount = 0;
     firstError.clear();
     lastEnd = TRunEnd::None;
@@ -486,6 +507,10 @@ bool TRunController::Stop() {
         return false;
     stopFlag.store(true);
     StoreLogRow(TLogData(lmtWarning, LogMessages::RunStopped()));
+    // Posted requests are paid for: the log says how many the stop left unread.
+    const int unread = answersAwaited[0] + answersAwaited[1];
+    if (unread > 0)
+        StoreLogRow(TLogData(lmtWarning, LogMessages::PostedUnread(unread)));
     FinishRun();
     return true;
 }

@@ -34,6 +34,7 @@ struct TRunCounts {
     int pagesFound = 0;
     int pagesDone = 0;
     int errors = 0;     // error rows of the event log since the run started
+    int awaited = 0;    // answers awaited from requests posted in a deferred mode, both engines
     QString firstError; // the first of them, message and error text
 };
 
@@ -73,6 +74,8 @@ public:
     const TStopFlag& StopFlag() const override { return stopFlag; }
     void ProgressStep() override;
     void PhraseDone(const TParser* engine) override;
+    void AnswersAwaited(const TParser* engine, int count) override;
+    std::shared_ptr<IPendingAnswers> PendingAnswers() override;
     TOnePermitLock& RecordLock() override { return recordLock; }
     void SendRecord(TSiteInfo* record) override;
 
@@ -114,6 +117,11 @@ public:
     // The safe close: stops every task, keeps serving their hand-overs until all have
     // completed, and puts the Internet-zone value back if a run was going.
     void Shutdown();
+
+    // Where the runs from now on keep their posted-but-unread requests (the history of the run
+    // being recorded: its owner sets it as the run starts, and a resumed run passes the same
+    // run id); null keeps none.
+    void SetPendingAnswers(std::shared_ptr<IPendingAnswers> keeper);
 
     // The phrases of the latest run, as given to Start; empty before the first.
     QStringList Phrases() const;
@@ -212,6 +220,9 @@ private:
     // The run's counts beside the progress values; phrasesQueried holds each engine's.
     int phraseCount = 0;
     int phrasesQueried[2] = {0, 0}; // Google, Yandex
+    int answersAwaited[2] = {0, 0}; // Google, Yandex
+    mutable QMutex pendingLock;     // guards pendingAnswers, which workers read
+    std::shared_ptr<IPendingAnswers> pendingAnswers;
     int errorCount = 0;
     QString firstError;
     TRunEnd lastEnd = TRunEnd::None;

@@ -65,6 +65,17 @@ inline constexpr TIntSetting PageSize{u"", u"PageSize", 10};
 // Which results the sources ask for: "desktop" or "mobile" (the API's device parameter, or a
 // mobile browser's User-Agent for the html source). Anything else reads as desktop.
 inline constexpr TTextSetting Device{u"", u"Device", u"desktop"};
+// The deferred modes: Mode "deferred" (yandex-cloud) or "standard" (dataforseo) submits every
+// page of the run first and polls for the answers every PollSeconds (a decimal number) until
+// they are in or DeferredTimeout seconds have passed since submission; empty, "sync" or
+// "live" asks page by page. OperationUrl is where a Yandex operation is polled ("/ID" is
+// added); ApiPriority is DataForSEO's task priority (1 normal, 2 high).
+inline constexpr TTextSetting Mode{u"", u"Mode", u""};
+inline constexpr TTextSetting OperationUrl{u"", u"OperationUrl",
+                                           u"https://operation.api.cloud.yandex.net/operations"};
+inline constexpr TTextSetting PollSeconds{u"", u"PollSeconds", u"10"};
+inline constexpr TIntSetting DeferredTimeout{u"", u"DeferredTimeout", 3600};
+inline constexpr TIntSetting ApiPriority{u"", u"ApiPriority", 1};
 
 // One of the engine keys above in section `section` ("Google" or "Yandex"), which must outlive
 // the returned key.

@@ -13,11 +13,31 @@ struct TTextKey {
 };
 
 const TTextKey kTextKeys[] = {
-    {ApiUrl, &TSourceParams::ApiUrl},           {ApiKey, &TSourceParams::ApiKey},
-    {IamToken, &TSourceParams::IamToken},       {FolderId, &TSourceParams::FolderId},
-    {SearchType, &TSourceParams::SearchType},   {ApiLogin, &TSourceParams::ApiLogin},
-    {ApiPassword, &TSourceParams::ApiPassword}, {ApiLocation, &TSourceParams::ApiLocation},
+    {ApiUrl, &TSourceParams::ApiUrl},
+    {ApiKey, &TSourceParams::ApiKey},
+    {IamToken, &TSourceParams::IamToken},
+    {FolderId, &TSourceParams::FolderId},
+    {SearchType, &TSourceParams::SearchType},
+    {ApiLogin, &TSourceParams::ApiLogin},
+    {ApiPassword, &TSourceParams::ApiPassword},
+    {ApiLocation, &TSourceParams::ApiLocation},
     {ApiLanguage, &TSourceParams::ApiLanguage},
+    {Mode, &TSourceParams::Mode},
+    {OperationUrl, &TSourceParams::OperationUrl},
+    {PollSeconds, &TSourceParams::PollSeconds},
+};
+
+// The integer keys, likewise.
+struct TIntKey {
+    const TIntSetting& setting;
+    qint32 TSourceParams::*field;
+};
+
+const TIntKey kIntKeys[] = {
+    {FirstPage, &TSourceParams::FirstPage},
+    {PageSize, &TSourceParams::PageSize},
+    {DeferredTimeout, &TSourceParams::DeferredTimeout},
+    {ApiPriority, &TSourceParams::ApiPriority},
 };
 
 } // namespace
@@ -64,8 +84,8 @@ TSourceParams LoadSourceParams(const QString& section) {
     p.Source = SourceFromName(ReadSetting(InEngineSection(Source, section)));
     for (const TTextKey& k : kTextKeys)
         p.*k.field = ReadSetting(InEngineSection(k.setting, section));
-    p.FirstPage = ReadSetting(InEngineSection(FirstPage, section));
-    p.PageSize = ReadSetting(InEngineSection(PageSize, section));
+    for (const TIntKey& k : kIntKeys)
+        p.*k.field = ReadSetting(InEngineSection(k.setting, section));
     p.Device = DeviceFromName(ReadSetting(InEngineSection(Device, section)));
     return p;
 }
@@ -77,10 +97,21 @@ void SaveSourceParams(const QString& section, const TSourceParams& params) {
     for (const TTextKey& k : kTextKeys)
         if (stored.*k.field != params.*k.field)
             WriteSetting(InEngineSection(k.setting, section), params.*k.field);
-    if (stored.FirstPage != params.FirstPage)
-        WriteSetting(InEngineSection(FirstPage, section), params.FirstPage);
-    if (stored.PageSize != params.PageSize)
-        WriteSetting(InEngineSection(PageSize, section), params.PageSize);
     if (stored.Device != DeviceFromName(params.Device))
         WriteSetting(InEngineSection(Device, section), DeviceFromName(params.Device));
+    for (const TIntKey& k : kIntKeys)
+        if (stored.*k.field != params.*k.field)
+            WriteSetting(InEngineSection(k.setting, section), params.*k.field);
+}
+
+bool TSourceParams::Deferred() const {
+    const QString mode = Mode.trimmed().toLower();
+    return (Source == TSourceKind::YandexCloud && mode == u"deferred") ||
+           (Source == TSourceKind::DataForSeo && mode == u"standard");
+}
+
+double TSourceParams::PollInterval() const {
+    bool ok = false;
+    const double seconds = PollSeconds.trimmed().toDouble(&ok);
+    return ok && seconds > 0 ? seconds : SettingsKeys::PollSeconds.defaultValue.toString().toDouble();
 }

@@ -26,7 +26,17 @@ struct TSourceParams {
     qint32 FirstPage = 0;
     qint32 PageSize = 10;
     QString Device = QStringLiteral("desktop"); // "desktop" or "mobile", as DeviceFromName reads it
+    QString Mode;                  // "deferred" (yandex-cloud), "standard" (dataforseo); else page by page
+    QString OperationUrl;          // yandex-cloud deferred: the operations' base URL
+    QString PollSeconds;           // deferred: seconds between polling rounds, a decimal number
+    qint32 DeferredTimeout = 3600; // deferred: seconds from submission until an answer is given up
+    qint32 ApiPriority = 1;        // dataforseo standard: 1 normal, 2 high
 
+    // Whether the source submits the run's pages first and polls for their answers: Mode
+    // "deferred" for yandex-cloud, "standard" for dataforseo.
+    bool Deferred() const;
+    // PollSeconds as seconds; a value that is no number above 0 reads as the default.
+    double PollInterval() const;
     bool IsMobile() const;
 
     // The secrets that are set, for masking them out of any text that is shown.

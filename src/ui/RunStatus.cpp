@@ -97,5 +97,6 @@ void ShowRunProgress(QProgressBar& bar, const TRunCounts& c, bool running, TRunE
         return;
     }
     bar.setValue(int(RunDoneShare(c) * kProgressSteps));
-    bar.setFormat(counts);
+    // A deferred mode waits for its answers for minutes: the bar says so.
+    bar.setFormat(c.awaited > 0 ? counts + QStringLiteral(", %1 answers awaited").arg(c.awaited) : counts);
 }

@@ -30,6 +30,16 @@ QString UrlHint(TSourceKind kind, bool yandex) {
     return {};
 }
 
+// The modes a source offers, the page-by-page one first (what an empty Mode means); none for
+// the sources that have one mode only.
+QStringList ModesOf(TSourceKind kind) {
+    if (kind == TSourceKind::YandexCloud)
+        return {QStringLiteral("sync"), QStringLiteral("deferred")};
+    if (kind == TSourceKind::DataForSeo)
+        return {QStringLiteral("live"), QStringLiteral("standard")};
+    return {};
+}
+
 QLineEdit* NewEdit(const QString& name, bool secret) {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
@@ -88,6 +98,10 @@ TSourceFields::TSourceFields(bool yandex, const QString& prefix, QWidget* parent
     pagesLayout->addWidget(firstPageSpin, 1);
     pagesLayout->addWidget(new QLabel(QStringLiteral("size :")));
     pagesLayout->addWidget(pageSizeSpin, 1);
+    modeBox = new QComboBox;
+    modeBox->setObjectName(QStringLiteral("cbbMode") + prefix);
+    modeBox->setToolTip(QStringLiteral("deferred / standard: every page is submitted first and the answers "
+                                       "are collected as they come, at a fraction of the price"));
 
     form = new QFormLayout(this);
     form->setContentsMargins(6, 4, 6, 4);
@@ -105,6 +119,7 @@ TSourceFields::TSourceFields(bool yandex, const QString& prefix, QWidget* parent
     form->addRow(QStringLiteral("Language :"), languageEdit);
     form->addRow(QStringLiteral("First page :"), pages);
     form->addRow(QStringLiteral("Device :"), deviceBox);
+    form->addRow(QStringLiteral("Mode :"), modeBox);
 
     connect(sourceBox, &QComboBox::currentIndexChanged, this, [this] {
         ShowFieldsOf(static_cast<TSourceKind>(sourceBox->currentData().toInt()));
@@ -119,6 +134,7 @@ TSourceFields::TSourceFields(bool yandex, const QString& prefix, QWidget* parent
         connect(edit, &QLineEdit::textEdited, this, &TSourceFields::Changed);
     connect(searchTypeBox, &QComboBox::currentTextChanged, this, &TSourceFields::Changed);
     connect(deviceBox, &QComboBox::currentIndexChanged, this, &TSourceFields::Changed);
+    connect(modeBox, &QComboBox::currentIndexChanged, this, &TSourceFields::Changed);
     for (QSpinBox* spin : {firstPageSpin, pageSizeSpin})
         connect(spin, &QSpinBox::valueChanged, this, &TSourceFields::Changed);
     ShowFieldsOf(TSourceKind::Html);
@@ -151,6 +167,7 @@ void TSourceFields::SetParams(const TSourceParams& params) {
     firstPageSpin->setValue(params.FirstPage);
     pageSizeSpin->setValue(params.PageSize);
     deviceBox->setCurrentIndex(params.IsMobile() ? 1 : 0);
+    modeBox->clear(); // refilled for the stored mode
     ShowFieldsOf(static_cast<TSourceKind>(sourceBox->currentData().toInt()));
 }
 
@@ -174,6 +191,17 @@ TSourceParams TSourceFields::Params() const {
     if (pageSizeSpin->value() != qBound(1, stored.PageSize, 100))
         p.PageSize = pageSizeSpin->value();
     p.Device = deviceBox->currentText();
+    // The first mode is what an empty or unknown Mode means: the file's value stays as it is
+    // unless another mode is chosen.
+    const QStringList modes = ModesOf(modesOf);
+    const int modeIndex = modeBox->currentIndex();
+    if (modes.size() > 1 && modeIndex >= 0) {
+        const QString storedMode = stored.Mode.trimmed().toLower();
+        const bool asStored =
+            modes[modeIndex] == storedMode || (modeIndex == 0 && !modes.contains(storedMode));
+        if (!asStored)
+            p.Mode = modes[modeIndex];
+    }
     return p;
 }
 
@@ -204,4 +232,18 @@ void TSourceFields::ShowFieldsOf(TSourceKind kind) {
         form->setRowVisible(field, visible);
     showSecretsBox->setVisible(cloud || urlKey || dfs);
     apiUrlEdit->setPlaceholderText(UrlHint(kind, yandex));
+    FillModes(kind);
+    form->setRowVisible(modeBox, modeBox->count() > 1);
+}
+
+void TSourceFields::FillModes(TSourceKind kind) {
+    if (kind == modesOf && modeBox->count() > 0)
+        return;
+    const QSignalBlocker block(modeBox);
+    modesOf = kind;
+    modeBox->clear();
+    const QStringList modes = ModesOf(kind);
+    modeBox->addItems(modes);
+    const int index = modes.indexOf(stored.Mode.trimmed().toLower());
+    modeBox->setCurrentIndex(index < 0 ? 0 : index);
 }

@@ -34,6 +34,8 @@ signals:
 
 private:
     void ShowFieldsOf(TSourceKind kind);
+    // Fills the Mode list with `kind`'s modes (page by page first) and shows the stored one.
+    void FillModes(TSourceKind kind);
 
     bool yandex;
     TSourceParams stored;
@@ -54,4 +56,6 @@ private:
     QSpinBox* pageSizeSpin = nullptr;
     QComboBox* deviceBox = nullptr; // "desktop" or "mobile"
     QWidget* pages = nullptr;       // first page and page size in one row
+    QComboBox* modeBox = nullptr;
+    TSourceKind modesOf = TSourceKind::Html; // the source whose modes the list holds
 };

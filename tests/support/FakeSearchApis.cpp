@@ -86,7 +86,7 @@ FakeSearchApis::FakeSearchApis() {
                 .toUtf8());
     }
 
-    server.Post("/v2/web/search", [this](const httplib::Request& req, httplib::Response& res) {
+    const auto cloudSearch = [this](const httplib::Request& req, httplib::Response& res) {
         const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
         const QJsonObject query = body.value(QStringLiteral("query")).toObject();
         const QString phrase = query.value(QStringLiteral("queryText")).toString();
@@ -125,7 +125,8 @@ FakeSearchApis::FakeSearchApis() {
         const QString raw =
             phrase == u"badbase64" ? QStringLiteral("%%%not*base64%%%") : QString::fromLatin1(xml.toBase64());
         SendJson(res, 200, {{QStringLiteral("rawData"), raw}});
-    });
+    };
+    server.Post("/v2/web/search", cloudSearch);
 
     server.Get("/xml", [this](const httplib::Request& req, httplib::Response& res) {
         const QString phrase = Param(req, "query");
@@ -226,6 +227,206 @@ FakeSearchApis::FakeSearchApis() {
     };
     server.Post("/v3/serp/google/organic/live/regular", dataForSeo);
     server.Post("/v3/serp/yandex/organic/live/regular", dataForSeo);
+
+    // Deferred Yandex: the synchronous answer is worked out at submission and kept in the
+    // operation; a refusal comes back at once, as the real API refuses before queueing.
+    server.Post("/v2/web/searchAsync", [this, cloudSearch](const httplib::Request& req,
+                                                           httplib::Response& res) {
+        cloudSearch(req, res);
+        if (res.status != 200)
+            return;
+        const QString phrase = QJsonDocument::fromJson(QByteArray::fromStdString(req.body))
+                                   .object()
+                                   .value(QStringLiteral("query"))
+                                   .toObject()
+                                   .value(QStringLiteral("queryText"))
+                                   .toString();
+        QString id;
+        {
+            QMutexLocker locker(&deferredLock);
+            id = QStringLiteral("fbv%1").arg(operations.size() + 1);
+            operations.insert(id, {0, phrase, QByteArray::fromStdString(res.body)});
+        }
+        server.Get("/operations/" + id.toStdString(), [this, id](const httplib::Request& get,
+                                                                 httplib::Response& out) {
+            const QString auth = QString::fromStdString(get.get_header_value("Authorization"));
+            if (auth != u"Api-Key " + Key && auth != u"Bearer " + IamToken)
+                return SendJson(out, 401,
+                                {{QStringLiteral("code"), 16},
+                                 {QStringLiteral("message"), QStringLiteral("Unknown api key")}});
+            QMutexLocker locker(&deferredLock);
+            Operation& op = operations[id];
+            QJsonObject json{{QStringLiteral("id"), id},
+                             {QStringLiteral("description"), QStringLiteral("WEB search async")},
+                             {QStringLiteral("createdAt"), QStringLiteral("2026-12-13T10:00:00Z")},
+                             {QStringLiteral("done"), false}};
+            const bool done = op.phrase != u"neverdone" && ++op.reads > operationPolls;
+            if (done) {
+                json.insert(QStringLiteral("done"), true);
+                if (op.phrase == u"opfail")
+                    json.insert(QStringLiteral("error"),
+                                QJsonObject{{QStringLiteral("code"), 3},
+                                            {QStringLiteral("message"), QStringLiteral("Invalid query text")},
+                                            {QStringLiteral("details"), QJsonArray()}});
+                else
+                    json.insert(QStringLiteral("response"), QJsonDocument::fromJson(op.answer).object());
+            }
+            SendJson(out, 200, json);
+        });
+        SendJson(res, 200,
+                 {{QStringLiteral("id"), id},
+                  {QStringLiteral("description"), QStringLiteral("WEB search async")},
+                  {QStringLiteral("createdAt"), QStringLiteral("2026-12-13T10:00:00Z")},
+                  {QStringLiteral("done"), false}});
+    });
+    AddDeferredHandlers();
+}
+
+QList<TestHttpServer::Request> FakeSearchApis::requests(const QByteArray& prefix) const {
+    QList<TestHttpServer::Request> out;
+    for (const TestHttpServer::Request& r : server.requests())
+        if (r.target.startsWith(prefix))
+            out.append(r);
+    return out;
+}
+
+void FakeSearchApis::setOperationPolls(int polls) {
+    QMutexLocker locker(&deferredLock);
+    operationPolls = polls;
+}
+
+void FakeSearchApis::setForeignReadyTasks(const QStringList& ids) {
+    QMutexLocker locker(&deferredLock);
+    foreignReady = ids;
+}
+
+QList<int> FakeSearchApis::postedBatches() const {
+    QMutexLocker locker(&deferredLock);
+    return batches;
+}
+
+// DataForSEO's standard queue. Each posted task is ready after one or two tasks_ready calls
+// (odd tasks first), and tasks_ready lists the ready ones newest first, so that answers come
+// in another order than the tasks were posted. A read task leaves the ready list.
+void FakeSearchApis::AddDeferredHandlers() {
+    const QByteArray basic = "Basic " + QString(Login + u':' + Password).toUtf8().toBase64();
+    for (const QString& engine : {QStringLiteral("google"), QStringLiteral("yandex")}) {
+        const std::string base = "/v3/serp/" + engine.toStdString() + "/organic/";
+        server.Post(base + "task_post", [this, engine, basic, base](const httplib::Request& req,
+                                                                    httplib::Response& res) {
+            if (QByteArray::fromStdString(req.get_header_value("Authorization")) != basic)
+                return SendJson(res, 401,
+                                {{QStringLiteral("status_code"), 40100},
+                                 {QStringLiteral("status_message"),
+                                  QStringLiteral("You are not authorized to access this resource.")}});
+            const QJsonArray posted = QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).array();
+            if (posted.size() > 100)
+                return SendJson(res, 200,
+                                {{QStringLiteral("status_code"), 40000},
+                                 {QStringLiteral("status_message"),
+                                  QStringLiteral("You can set only 100 tasks per request.")}});
+            QJsonArray tasks;
+            QMutexLocker locker(&deferredLock);
+            batches.append(int(posted.size()));
+            for (const QJsonValue& value : posted) {
+                const QJsonObject task = value.toObject();
+                QueuedTask queued;
+                queued.id =
+                    QStringLiteral("12131000-1535-0066-0000-%1").arg(queue.size() + 1, 12, 10, QChar(u'0'));
+                queued.engine = engine;
+                queued.task = task;
+                queued.readyAfter = readyCalls + (queue.size() % 2 == 0 ? 2 : 1);
+                queue.append(queued);
+                const std::string get = base + "task_get/regular/" + queued.id.toStdString();
+                server.Get(get, [this, id = queued.id, basic](const httplib::Request& r,
+                                                              httplib::Response& out) {
+                    if (QByteArray::fromStdString(r.get_header_value("Authorization")) != basic)
+                        return SendJson(out, 401, {{QStringLiteral("status_code"), 40100}});
+                    QJsonObject task;
+                    bool ready = false;
+                    {
+                        QMutexLocker l(&deferredLock);
+                        for (QueuedTask& q : queue)
+                            if (q.id == id) {
+                                ready = q.readyAfter <= readyCalls;
+                                q.collected = q.collected || ready;
+                                task = q.task;
+                            }
+                    }
+                    // A task read before it is done answers as DataForSEO's do.
+                    if (!ready)
+                        return SendJson(
+                            out, 200,
+                            {{QStringLiteral("status_code"), 20000},
+                             {QStringLiteral("tasks"),
+                              QJsonArray{QJsonObject{
+                                  {QStringLiteral("id"), id},
+                                  {QStringLiteral("status_code"), 40602},
+                                  {QStringLiteral("status_message"), QStringLiteral("Task In Queue.")},
+                                  {QStringLiteral("result"), QJsonValue()}}}}});
+                    const QString phrase = task.value(QStringLiteral("keyword")).toString();
+                    const int depth = task.value(QStringLiteral("depth")).toInt();
+                    QJsonArray items;
+                    for (int n = 1; n <= qMin(depth, Available); ++n)
+                        items.append(QJsonObject{{QStringLiteral("type"), QStringLiteral("organic")},
+                                                 {QStringLiteral("url"), resultUrl(n)},
+                                                 {QStringLiteral("title"), jsonTitle(phrase, n)},
+                                                 {QStringLiteral("description"), jsonDescr(n)}});
+                    const QJsonObject result{{QStringLiteral("keyword"), phrase},
+                                             {QStringLiteral("items"), items}};
+                    SendJson(
+                        out, 200,
+                        {{QStringLiteral("status_code"), 20000},
+                         {QStringLiteral("status_message"), QStringLiteral("Ok.")},
+                         {QStringLiteral("tasks"),
+                          QJsonArray{QJsonObject{{QStringLiteral("id"), id},
+                                                 {QStringLiteral("status_code"), 20000},
+                                                 {QStringLiteral("status_message"), QStringLiteral("Ok.")},
+                                                 {QStringLiteral("data"), task},
+                                                 {QStringLiteral("result"), QJsonArray{result}}}}}});
+                });
+                tasks.append(QJsonObject{{QStringLiteral("id"), queued.id},
+                                         {QStringLiteral("status_code"), 20100},
+                                         {QStringLiteral("status_message"), QStringLiteral("Task Created.")},
+                                         {QStringLiteral("data"), task},
+                                         {QStringLiteral("result"), QJsonValue()}});
+            }
+            SendJson(res, 200,
+                     {{QStringLiteral("status_code"), 20000},
+                      {QStringLiteral("status_message"), QStringLiteral("Ok.")},
+                      {QStringLiteral("tasks_count"), tasks.size()},
+                      {QStringLiteral("tasks"), tasks}});
+        });
+        server.Get(base + "tasks_ready", [this, engine, basic](const httplib::Request& req,
+                                                               httplib::Response& res) {
+            if (QByteArray::fromStdString(req.get_header_value("Authorization")) != basic)
+                return SendJson(res, 401, {{QStringLiteral("status_code"), 40100}});
+            QMutexLocker locker(&deferredLock);
+            ++readyCalls;
+            QJsonArray ready;
+            const auto entry = [&](const QString& id) {
+                ready.append(
+                    QJsonObject{{QStringLiteral("id"), id},
+                                {QStringLiteral("se"), engine},
+                                {QStringLiteral("se_type"), QStringLiteral("organic")},
+                                {QStringLiteral("date_posted"), QStringLiteral("2026-12-13 10:00:00 +00:00")},
+                                {QStringLiteral("endpoint_regular"),
+                                 QStringLiteral("/v3/serp/%1/organic/task_get/regular/%2").arg(engine, id)}});
+            };
+            for (const QString& id : foreignReady)
+                entry(id);
+            for (qsizetype i = queue.size() - 1; i >= 0; --i)
+                if (queue[i].engine == engine && !queue[i].collected && queue[i].readyAfter <= readyCalls)
+                    entry(queue[i].id);
+            SendJson(res, 200,
+                     {{QStringLiteral("status_code"), 20000},
+                      {QStringLiteral("status_message"), QStringLiteral("Ok.")},
+                      {QStringLiteral("tasks"),
+                       QJsonArray{QJsonObject{{QStringLiteral("status_code"), 20000},
+                                              {QStringLiteral("result_count"), ready.size()},
+                                              {QStringLiteral("result"), ready}}}}});
+        });
+    }
 }
 
 QByteArray FakeSearchApis::section(const QString& engine, const QString& source) const {

@@ -3,6 +3,9 @@
 #include "support/TestHttpServer.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QMutex>
 #include <QString>
 
 // Local stand-ins for the four search APIs, on 127.0.0.1 with a port chosen by the system,
@@ -11,6 +14,11 @@
 //   GET  /xml                                   a Yandex XML reseller (account in the URL)
 //   GET  /search.json                           SerpApi (organic_results)
 //   POST /v3/serp/{google,yandex}/organic/...   DataForSEO (Basic authentication)
+// and their deferred modes:
+//   POST /v2/web/searchAsync, GET /operations/ID  Yandex Cloud: an operation, done after
+//                                                 OperationPolls reads
+//   POST .../task_post, GET .../tasks_ready, GET .../task_get/regular/ID
+//                                                 DataForSEO's standard queue
 // Every ordinary phrase has 25 results, served page by page as asked; result N links to
 // /pages/rN.html on this server, a small page. Phrases that ask for trouble:
 //   "nothing"    nothing found, in each format's own way
@@ -21,6 +29,8 @@
 //   "notjson"    200 with an HTML body where JSON belongs
 //   "notxml"     200 with a body that is not XML (Yandex Cloud: inside valid base64)
 //   "badbase64"  Yandex Cloud: rawData that is not base64
+//   "opfail"     Yandex Cloud deferred: the operation ends with an error (code 3)
+//   "neverdone"  Yandex Cloud deferred: the operation is never done
 // A request with the wrong credentials gets the "badkey" answer whatever its phrase.
 class FakeSearchApis final {
 public:
@@ -38,6 +48,16 @@ public:
 
     QString baseUrl() const { return server.baseUrl(); }
     QList<TestHttpServer::Request> requests() const { return server.requests(); }
+    // The requests whose path starts with `prefix`.
+    QList<TestHttpServer::Request> requests(const QByteArray& prefix) const;
+
+    // Yandex operations: how many reads answer "not done" before the operation is done.
+    void setOperationPolls(int polls);
+    // DataForSEO: ids of other runs' tasks that tasks_ready lists besides this run's, ready
+    // to be read (reading one is recorded as any request).
+    void setForeignReadyTasks(const QStringList& ids);
+    // DataForSEO: the number of tasks each task_post carried, in order.
+    QList<int> postedBatches() const;
 
     // config.ini lines of an engine section ("Google" or "Yandex") that choose `source`
     // ("yandex-cloud", "xml", "serpapi", "dataforseo") and point it here.
@@ -52,5 +72,26 @@ public:
     static QString jsonDescr(int n);
 
 private:
+    struct Operation {
+        int reads = 0;
+        QString phrase;
+        QByteArray answer; // the synchronous answer's body, or an error
+    };
+    struct QueuedTask {
+        QString id;
+        QString engine;
+        QJsonObject task;
+        int readyAfter = 0; // tasks_ready calls before it is listed
+        bool collected = false;
+    };
+    void AddDeferredHandlers();
+
     TestHttpServer server;
+    mutable QMutex deferredLock;
+    int operationPolls = 1;
+    QHash<QString, Operation> operations;
+    QList<QueuedTask> queue;
+    QStringList foreignReady;
+    QList<int> batches;
+    int readyCalls = 0;
 };

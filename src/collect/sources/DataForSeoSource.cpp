@@ -11,7 +11,9 @@ const QString kGoogleUrl = QStringLiteral("https://api.dataforseo.com/v3/serp/go
 const QString kYandexUrl = QStringLiteral("https://api.dataforseo.com/v3/serp/yandex/organic/live/regular");
 constexpr int kOk = 20000;
 
-QByteArray RequestBody(const TSourceQuery& query) {
+} // namespace
+
+QJsonObject TDataForSeoSource::Task(const TSourceQuery& query) {
     const TSourceParams& p = query.params;
     QJsonObject task{{QStringLiteral("keyword"), query.phrase}, {QStringLiteral("depth"), query.numResults}};
     const QString location = p.ApiLocation.trimmed();
@@ -26,35 +28,46 @@ QByteArray RequestBody(const TSourceQuery& query) {
     if (!p.ApiLanguage.trimmed().isEmpty())
         task.insert(QStringLiteral("language_code"), p.ApiLanguage.trimmed());
     task.insert(QStringLiteral("device"), DeviceFromName(p.Device));
-    return QJsonDocument(QJsonArray{task}).toJson(QJsonDocument::Compact);
+    return task;
 }
 
-QString StatusMessage(const QJsonObject& object) {
+QString TDataForSeoSource::StatusMessage(const QJsonObject& object) {
     return QStringLiteral("%1 %2")
         .arg(object.value(QStringLiteral("status_code")).toInt())
         .arg(object.value(QStringLiteral("status_message")).toString());
 }
 
-} // namespace
-
 QString TDataForSeoSource::ProviderMessage(const QJsonObject& answer) const {
     return answer.contains(QStringLiteral("status_code")) ? StatusMessage(answer) : QString();
 }
 
-TSourcePage TDataForSeoSource::FetchPage(const TSourceQuery& query, int) const {
+QString TDataForSeoSource::DefaultUrl(const TSourceQuery& query) {
+    return query.engine == TEngine::Yandex ? kYandexUrl : kGoogleUrl;
+}
+
+TApiRequest TDataForSeoSource::Request(const TSourceQuery& query, const QByteArray& method,
+                                       const QString& url) {
     const TSourceParams& p = query.params;
     if (p.ApiLogin.isEmpty() || p.ApiPassword.isEmpty())
         Fail(query, -1, QStringLiteral("ApiLogin and ApiPassword must both be set"));
     TApiRequest request;
-    request.method = "POST";
-    request.url = Endpoint(query, kGoogleUrl, kYandexUrl);
+    request.method = method;
+    request.url = url;
     request.headers = {
         {"Content-Type", "application/json"},
         {"Accept", "application/json"},
         {"Authorization",
          QByteArray("Basic " + QString(p.ApiLogin + QLatin1Char(':') + p.ApiPassword).toUtf8().toBase64())}};
-    request.body = RequestBody(query);
-    const TApiResponse response = Send(query, request);
+    return request;
+}
+
+TSourcePage TDataForSeoSource::FetchPage(const TSourceQuery& query, int) const {
+    TApiRequest request = Request(query, "POST", Endpoint(query, kGoogleUrl, kYandexUrl));
+    request.body = QJsonDocument(QJsonArray{Task(query)}).toJson(QJsonDocument::Compact);
+    return ReadAnswer(query, Send(query, request));
+}
+
+TSourcePage TDataForSeoSource::ReadAnswer(const TSourceQuery& query, const TApiResponse& response) const {
     const QJsonObject root = ReadJson(query, response);
     if (root.value(QStringLiteral("status_code")).toInt() != kOk)
         Fail(query, response.status, StatusMessage(root));

@@ -35,12 +35,15 @@ QByteArray RequestBody(const TSourceQuery& query, int pageIndex) {
 
 } // namespace
 
-// Errors come as {"code": N, "message": "..."}.
 QString TYandexCloudSource::ProviderMessage(const QJsonObject& answer) const {
     return answer.value(QStringLiteral("message")).toString();
 }
 
-TSourcePage TYandexCloudSource::FetchPage(const TSourceQuery& query, int pageIndex) const {
+QString TYandexCloudSource::DefaultUrl() {
+    return kDefaultUrl;
+}
+
+TApiRequest TYandexCloudSource::SearchRequest(const TSourceQuery& query, int pageIndex, const QString& url) {
     const TSourceParams& p = query.params;
     if (query.engine != TEngine::Yandex)
         Fail(query, -1,
@@ -50,19 +53,29 @@ TSourcePage TYandexCloudSource::FetchPage(const TSourceQuery& query, int pageInd
         Fail(query, -1, QStringLiteral("neither ApiKey nor IamToken is set"));
     TApiRequest request;
     request.method = "POST";
-    request.url = Endpoint(query, kDefaultUrl, kDefaultUrl);
+    request.url = url;
     request.headers = {{"Content-Type", "application/json"},
                        {"Accept", "application/json"},
                        {"Authorization", p.IamToken.isEmpty() ? QByteArray("Api-Key " + p.ApiKey.toUtf8())
                                                               : QByteArray("Bearer " + p.IamToken.toUtf8())}};
     request.body = RequestBody(query, pageIndex);
-    const TApiResponse response = Send(query, request);
-    const QJsonValue raw = ReadJson(query, response).value(QStringLiteral("rawData"));
+    return request;
+}
+
+TSourcePage TYandexCloudSource::ReadRawData(const TSourceQuery& query, int status,
+                                            const QJsonObject& answer) {
+    const QJsonValue raw = answer.value(QStringLiteral("rawData"));
     if (!raw.isString())
-        Fail(query, response.status, QStringLiteral("the answer has no rawData"));
+        Fail(query, status, QStringLiteral("the answer has no rawData"));
     const auto decoded =
         QByteArray::fromBase64Encoding(raw.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
-        Fail(query, response.status, QStringLiteral("the answer's rawData is not valid base64"));
-    return {ReadYandexXml(query, response.status, *decoded), false};
+        Fail(query, status, QStringLiteral("the answer's rawData is not valid base64"));
+    return {ReadYandexXml(query, status, *decoded), false};
+}
+
+TSourcePage TYandexCloudSource::FetchPage(const TSourceQuery& query, int pageIndex) const {
+    const TApiResponse response =
+        Send(query, SearchRequest(query, pageIndex, Endpoint(query, kDefaultUrl, kDefaultUrl)));
+    return ReadRawData(query, response.status, ReadJson(query, response));
 }
