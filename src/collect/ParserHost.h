@@ -2,6 +2,8 @@
 
 #include "platform/StopFlag.h"
 
+#include <QString>
+
 class ThreadPool;
 class TParser;
 class TOptions;
@@ -27,6 +29,22 @@ public:
     // also after a failure); returns once the owner has counted it. Hosts that show no
     // progress need not count.
     virtual void PhraseDone(const TParser* engine) { (void)engine; }
+
+    // Worker side: `engine` found `record` (position, URL and snippet; its page not measured yet)
+    // and is about to register it; returns once the owner has noted it (a run's history keeps
+    // it, so that a resumed run can measure the page). False drops the record: a resumed run
+    // has it already. Hosts without history take every result.
+    virtual bool ResultFound(const TParser* engine, const TSiteInfo& record) {
+        (void)engine;
+        (void)record;
+        return true;
+    }
+    // Worker side: `engine` is done with `phrase` (with or without results, also after a
+    // failure); comes before its PhraseDone.
+    virtual void PhraseAsked(const TParser* engine, const QString& phrase) {
+        (void)engine;
+        (void)phrase;
+    }
 
     // Taken by a page-analysis task before it hands its record over.
     virtual TOnePermitLock& RecordLock() = 0;

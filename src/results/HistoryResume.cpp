@@ -1,0 +1,141 @@
+// The history's side of resumed runs: the settings kept with a run, the results found and the
+// phrases asked as a run goes, reading them back, and reopening a run.
+
+#include "platform/LogData.h"
+#include "results/HistoryStore.h"
+#include "results/RunResume.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSysInfo>
+
+#include <iterator>
+
+#include <unistd.h>
+
+namespace {
+
+QString ReasonOf(const QSqlError& error) {
+    return error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+}
+
+} // namespace
+
+bool THistoryStore::StoreResumeSettings(qint64 runId, const QString& json) {
+    QSqlQuery q(QSqlDatabase::database(connectionName, false));
+    q.prepare(QStringLiteral("UPDATE runs SET resume_settings = ? WHERE id = ?"));
+    q.addBindValue(json);
+    q.addBindValue(runId);
+    if (!q.exec())
+        return Fail(TAccess::Write, ReasonOf(q.lastError()));
+    return true;
+}
+
+bool THistoryStore::AppendResumeRows(const THistoryBatch& batch) {
+    if (batch.found.empty() && batch.asked.empty())
+        return true;
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    if (!db.transaction())
+        return Fail(TAccess::Write, ReasonOf(db.lastError()));
+    const auto fail = [&](const QSqlQuery& q) {
+        const QString reason = ReasonOf(q.lastError());
+        db.rollback();
+        return Fail(TAccess::Write, reason);
+    };
+    QSqlQuery found(db);
+    found.prepare(QStringLiteral(
+        "INSERT INTO found(run_id, engine, keyword, num, url, title, descr) VALUES(?, ?, ?, ?, ?, ?, ?)"));
+    for (const THistoryFound& f : batch.found) {
+        const QVariant values[] = {batch.runId, f.engine, f.keyword, qint64(f.num), f.url, f.title, f.descr};
+        for (int i = 0; i < int(std::size(values)); ++i)
+            found.bindValue(i, values[i]);
+        if (!found.exec())
+            return fail(found);
+    }
+    QSqlQuery asked(db);
+    asked.prepare(QStringLiteral("INSERT INTO asked(run_id, engine, keyword) VALUES(?, ?, ?)"));
+    for (const THistoryAsked& a : batch.asked) {
+        asked.bindValue(0, batch.runId);
+        asked.bindValue(1, a.engine);
+        asked.bindValue(2, a.keyword);
+        if (!asked.exec())
+            return fail(asked);
+    }
+    if (!db.commit())
+        return Fail(TAccess::Write, ReasonOf(db.lastError()));
+    return true;
+}
+
+bool THistoryStore::ReadRunProgress(qint64 runId, TRunProgress& progress) {
+    progress = TRunProgress();
+    QSqlQuery q(QSqlDatabase::database(connectionName, false));
+    q.setForwardOnly(true);
+    const auto run = [&](const QString& sql) {
+        q.prepare(sql);
+        q.addBindValue(runId);
+        return q.exec() || Fail(TAccess::Read, ReasonOf(q.lastError()));
+    };
+    if (!run(QStringLiteral("SELECT resume_settings FROM runs WHERE id = ?")))
+        return false;
+    if (!q.next())
+        return Fail(QStringLiteral("the history database \"%1\" holds no run %2").arg(filePath).arg(runId),
+                    QString());
+    progress.resumeSettings = q.value(0).toString();
+    if (!run(QStringLiteral("SELECT engine, keyword, num, url, title, descr FROM found WHERE run_id = ? "
+                            "ORDER BY id")))
+        return false;
+    while (q.next())
+        progress.found.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(),
+                                  q.value(3).toString(), q.value(4).toString(), q.value(5).toString()});
+    if (!run(QStringLiteral("SELECT engine, keyword FROM asked WHERE run_id = ? ORDER BY id")))
+        return false;
+    while (q.next())
+        progress.asked.push_back({q.value(0).toString(), q.value(1).toString()});
+    if (!run(QStringLiteral("SELECT sengine, keyword, num FROM results WHERE run_id = ? ORDER BY rec_id")))
+        return false;
+    while (q.next())
+        progress.measured.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt()});
+    if (!run(QStringLiteral("SELECT id, message FROM log WHERE run_id = ? AND type = %1 ORDER BY id")
+                 .arg(int(lmtError))))
+        return false;
+    while (q.next())
+        progress.errorRows.append({q.value(0).toLongLong(), q.value(1).toString()});
+    return true;
+}
+
+bool THistoryStore::ReopenRun(qint64 runId, const QList<qint64>& replacedLogRows) {
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    if (!db.transaction())
+        return Fail(TAccess::Write, ReasonOf(db.lastError()));
+    QSqlQuery q(db);
+    const auto fail = [&] {
+        const QString reason = ReasonOf(q.lastError());
+        db.rollback();
+        return Fail(TAccess::Write, reason);
+    };
+    // Only a run that is not running elsewhere is taken over.
+    q.prepare(QStringLiteral(
+        "UPDATE runs SET state = ?, finished = NULL, host = ?, pid = ? WHERE id = ? AND state <> ?"));
+    q.addBindValue(static_cast<int>(THistoryRunState::Running));
+    q.addBindValue(QSysInfo::machineHostName());
+    q.addBindValue(static_cast<qint64>(::getpid()));
+    q.addBindValue(runId);
+    q.addBindValue(static_cast<int>(THistoryRunState::Running));
+    if (!q.exec())
+        return fail();
+    if (q.numRowsAffected() != 1) {
+        db.rollback();
+        return Fail(QStringLiteral("run %1 is running in another program").arg(runId), QString());
+    }
+    q.prepare(QStringLiteral("DELETE FROM log WHERE run_id = ? AND id = ?"));
+    for (const qint64 id : replacedLogRows) {
+        q.bindValue(0, runId);
+        q.bindValue(1, id);
+        if (!q.exec())
+            return fail();
+    }
+    if (!db.commit())
+        return Fail(TAccess::Write, ReasonOf(db.lastError()));
+    return true;
+}
