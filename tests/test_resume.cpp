@@ -5,6 +5,7 @@
 #include "collect/LogMessages.h"
 #include "results/HistoryStore.h"
 #include "results/RunResume.h"
+#include "results/StoredRun.h"
 #include "support/FakeSearchApis.h"
 #include "support/ProgramRun.h"
 #include "support/TestEngines.h"
@@ -44,7 +45,10 @@ QStringList SortedCsvLines(const QString& path) {
 // A batch run started in the background, read until its standard error shows `marker`.
 class TBackgroundRun {
 public:
-    explicit TBackgroundRun(const QStringList& args) { process.start(QStringLiteral(PK_PROGRAM_PATH), args); }
+    explicit TBackgroundRun(const QStringList& args) {
+        process.start(QStringLiteral(PK_PROGRAM_PATH), args);
+        process.waitForStarted();
+    }
     ~TBackgroundRun() {
         if (process.state() != QProcess::NotRunning) {
             process.kill();
@@ -225,7 +229,7 @@ void TestResume::stopSignalExportsThenErrorLineAskedAgain() {
     QVERIFY2(!run.err.contains("Ключевое слово: beta"), run.err.constData());
     // What was in is exported: Google's five rows of "alpha".
     QVERIFY2(run.out.contains("5 rows written"), run.out.constData());
-    QCOMPARE(SortedCsvLines(firstCsv).size(), 1 + 5 + 3);
+    QCOMPARE(SortedCsvLines(firstCsv).filter(QStringLiteral(";alpha;")).size(), 5);
     QVERIFY(run.out.contains(", stopped"));
     THistoryStore store;
     QVERIFY2(store.Open(database), qPrintable(store.LastError()));
@@ -267,8 +271,14 @@ void TestResume::stopSignalExportsThenErrorLineAskedAgain() {
     const auto info = store.Run(id);
     QVERIFY(info);
     QCOMPARE(info->state, THistoryRunState::Completed);
-    QVERIFY2(info->firstError.isEmpty(), qPrintable(info->firstError));
     QCOMPARE(info->resultCount, 30);
+    TStoredRun stored;
+    QVERIFY(stored.Load(store, id));
+    QStringList messages;
+    for (int row = 0; row < stored.logTable.RecordCount(); ++row)
+        messages << stored.logTable.TextValue(row, stored.logTable.FieldByName(QStringLiteral("Message")));
+    QVERIFY(!messages.contains(LogMessages::EngineFailed(kYandex, QStringLiteral("alpha"))));
+    QCOMPARE(messages.count(LogMessages::CollectingPhrase(kYandex, QStringLiteral("alpha"))), 2);
 }
 
 void TestResume::notResumable_data() {

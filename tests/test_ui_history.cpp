@@ -4,6 +4,7 @@
 #include "platform/MemTable.h"
 #include "results/HistoryRecorder.h"
 #include "results/StoredRun.h"
+#include "support/ModalAnswer.h"
 #include "support/TempConfig.h"
 #include "support/TestEngines.h"
 #include "ui/CompareWindow.h"
@@ -133,6 +134,7 @@ void TestUiHistory::resumeButtonFinishesAStoppedRun() {
     memo->setPlainText(QStringLiteral("alpha\nbeta"));
     form.actStartExecute();
     QTRY_VERIFY_WITH_TIMEOUT(form.Controller()->Counts().pagesDone >= 10, 30000);
+    QTest::qWait(300); // both engines are done with "alpha" and in the pause
     form.actStopExecute();
     QTRY_VERIFY_WITH_TIMEOUT(!form.History()->Recording(), 10000);
     const qint64 stopped = *form.History()->RunId();
@@ -158,7 +160,10 @@ void TestUiHistory::resumeButtonFinishesAStoppedRun() {
     QCOMPARE(requested.size(), 1);
     QCOMPARE(requested.first().first().toLongLong(), stopped);
 
-    QVERIFY(form.ResumeStoredRun(stopped));
+    bool resumed = false;
+    const QString refusal =
+        AnswerMessageBox([&] { resumed = form.ResumeStoredRun(stopped); }, QMessageBox::Ok);
+    QVERIFY2(resumed, qPrintable(refusal));
     QCOMPARE(memo->toPlainText(), QStringLiteral("alpha\nbeta"));
     QTRY_VERIFY_WITH_TIMEOUT(!form.Controller()->Running(), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(!form.History()->Recording(), 10000);

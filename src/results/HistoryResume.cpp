@@ -11,6 +11,7 @@
 #include <QSysInfo>
 
 #include <iterator>
+#include <optional>
 
 #include <unistd.h>
 
@@ -69,38 +70,43 @@ bool THistoryStore::AppendResumeRows(const THistoryBatch& batch) {
 
 bool THistoryStore::ReadRunProgress(qint64 runId, TRunProgress& progress) {
     progress = TRunProgress();
-    QSqlQuery q(QSqlDatabase::database(connectionName, false));
-    q.setForwardOnly(true);
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    // One query per statement: a prepared query keeps the values bound for its predecessor.
+    std::optional<QSqlQuery> query;
     const auto run = [&](const QString& sql) {
-        q.prepare(sql);
-        q.addBindValue(runId);
-        return q.exec() || Fail(TAccess::Read, ReasonOf(q.lastError()));
+        query.emplace(db);
+        query->setForwardOnly(true);
+        query->prepare(sql);
+        query->addBindValue(runId);
+        return query->exec() || Fail(TAccess::Read, ReasonOf(query->lastError()));
     };
+    const auto next = [&] { return query->next(); };
+    const auto value = [&](int column) { return query->value(column); };
     if (!run(QStringLiteral("SELECT resume_settings FROM runs WHERE id = ?")))
         return false;
-    if (!q.next())
+    if (!next())
         return Fail(QStringLiteral("the history database \"%1\" holds no run %2").arg(filePath).arg(runId),
                     QString());
-    progress.resumeSettings = q.value(0).toString();
+    progress.resumeSettings = value(0).toString();
     if (!run(QStringLiteral("SELECT engine, keyword, num, url, title, descr FROM found WHERE run_id = ? "
                             "ORDER BY id")))
         return false;
-    while (q.next())
-        progress.found.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(),
-                                  q.value(3).toString(), q.value(4).toString(), q.value(5).toString()});
+    while (next())
+        progress.found.push_back({value(0).toString(), value(1).toString(), value(2).toInt(),
+                                  value(3).toString(), value(4).toString(), value(5).toString()});
     if (!run(QStringLiteral("SELECT engine, keyword FROM asked WHERE run_id = ? ORDER BY id")))
         return false;
-    while (q.next())
-        progress.asked.push_back({q.value(0).toString(), q.value(1).toString()});
-    if (!run(QStringLiteral("SELECT sengine, keyword, num FROM results WHERE run_id = ? ORDER BY rec_id")))
+    while (next())
+        progress.asked.push_back({value(0).toString(), value(1).toString()});
+    if (!run(QStringLiteral("SELECT engine, keyword, num FROM results WHERE run_id = ? ORDER BY rec_id")))
         return false;
-    while (q.next())
-        progress.measured.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt()});
+    while (next())
+        progress.measured.push_back({value(0).toString(), value(1).toString(), value(2).toInt()});
     if (!run(QStringLiteral("SELECT id, message FROM log WHERE run_id = ? AND type = %1 ORDER BY id")
                  .arg(int(lmtError))))
         return false;
-    while (q.next())
-        progress.errorRows.append({q.value(0).toLongLong(), q.value(1).toString()});
+    while (next())
+        progress.errorRows.append({value(0).toLongLong(), value(1).toString()});
     return true;
 }
 
