@@ -10,12 +10,15 @@
 #include <QSqlQuery>
 #include <QSysInfo>
 
-#include <iterator>
+#include <algorithm>
 #include <optional>
 
 #include <unistd.h>
 
 namespace {
+
+// Found results per INSERT statement: 700 parameters, far below either database's limit.
+constexpr size_t kFoundRowsPerInsert = 100;
 
 QString ReasonOf(const QSqlError& error) {
     return error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
@@ -44,13 +47,29 @@ bool THistoryStore::AppendResumeRows(const THistoryBatch& batch) {
         db.rollback();
         return Fail(TAccess::Write, reason);
     };
+    // Many rows per statement: a busy flush brings hundreds, and on a server each statement is a
+    // round trip.
+    constexpr size_t kFoundColumns = 7;
     QSqlQuery found(db);
-    found.prepare(QStringLiteral(
-        "INSERT INTO found(run_id, engine, keyword, num, url, title, descr) VALUES(?, ?, ?, ?, ?, ?, ?)"));
-    for (const THistoryFound& f : batch.found) {
-        const QVariant values[] = {batch.runId, f.engine, f.keyword, qint64(f.num), f.url, f.title, f.descr};
-        for (int i = 0; i < int(std::size(values)); ++i)
-            found.bindValue(i, values[i]);
+    size_t prepared = 0; // rows of the statement prepared in `found`
+    for (size_t first = 0; first < batch.found.size(); first += kFoundRowsPerInsert) {
+        const size_t rows = std::min(kFoundRowsPerInsert, batch.found.size() - first);
+        if (rows != prepared) {
+            QStringList groups;
+            for (size_t r = 0; r < rows; ++r)
+                groups << QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
+            found.prepare(QStringLiteral("INSERT INTO found(run_id, engine, keyword, num, url, title, descr) "
+                                         "VALUES ") +
+                          groups.join(u','));
+            prepared = rows;
+        }
+        for (size_t r = 0; r < rows; ++r) {
+            const THistoryFound& f = batch.found[first + r];
+            const QVariant values[kFoundColumns] = {batch.runId, f.engine, f.keyword, qint64(f.num),
+                                                    f.url,       f.title,  f.descr};
+            for (size_t i = 0; i < kFoundColumns; ++i)
+                found.bindValue(int(r * kFoundColumns + i), values[i]);
+        }
         if (!found.exec())
             return fail(found);
     }
@@ -71,7 +90,7 @@ bool THistoryStore::AppendResumeRows(const THistoryBatch& batch) {
 bool THistoryStore::ReadRunProgress(qint64 runId, TRunProgress& progress) {
     progress = TRunProgress();
     const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-    // One query per statement: a prepared query keeps the values bound for its predecessor.
+    // A query of its own for each statement, each bound afresh.
     std::optional<QSqlQuery> query;
     const auto run = [&](const QString& sql) {
         query.emplace(db);
