@@ -2,6 +2,7 @@
 // uninterrupted one, SIGTERM exporting and keeping the run stopped, an error line asked again
 // with today's key, and runs that cannot be resumed.
 
+#include "app/CommandLine.h"
 #include "collect/LogMessages.h"
 #include "results/HistoryStore.h"
 #include "results/RunResume.h"
@@ -83,6 +84,8 @@ class TestResume : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void commandLine_data();
+    void commandLine();
     void plan();
     void killedRunResumedToTheSameRows();
     void stopSignalExportsThenErrorLineAskedAgain();
@@ -113,6 +116,38 @@ QString TestResume::write(const QString& name, const QByteArray& bytes) const {
 
 QString TestResume::configWith(const QString& name, const QString& database, int freq) const {
     return write(name, engines->configIni(freq, 10) + "\n[History]\nDatabase=" + database.toUtf8() + "\n");
+}
+
+void TestResume::commandLine_data() {
+    QTest::addColumn<QString>("args");
+    QTest::addColumn<qint64>("runId");
+    QTest::addColumn<QString>("error");
+    QTest::addRow("with an export") << "--resume 12 --export o.csv --tab x" << qint64(12) << QString();
+    QTest::addRow("with a brief only") << "--resume=3 --brief b.csv" << qint64(3) << QString();
+    QTest::addRow("nothing to write") << "--resume 12" << qint64(12) << "--resume needs --export";
+    QTest::addRow("not a run id") << "--resume x --export o.csv" << qint64(0)
+                                  << "a run id is a positive number";
+    QTest::addRow("not with a phrase file")
+        << "--resume 1 --batch p.txt --export o.csv" << qint64(1) << "cannot be combined";
+    QTest::addRow("no chart") << "--resume 1 --export o.csv --chart c.png" << qint64(1)
+                              << "--chart and --measure belong to --batch";
+    QTest::addRow("always kept") << "--resume 1 --export o.csv --no-history" << qint64(1)
+                                 << "--no-history belongs to --batch";
+}
+
+void TestResume::commandLine() {
+    QFETCH(QString, args);
+    QFETCH(qint64, runId);
+    QFETCH(QString, error);
+    const TCommandLine cmd = ParseCommandLine(args.split(u' '));
+    QCOMPARE(cmd.resumeRunId, runId);
+    if (error.isEmpty()) {
+        QVERIFY2(cmd.error.isEmpty(), qPrintable(cmd.error));
+        QCOMPARE(cmd.mode, TCommandLine::TMode::Batch);
+        QVERIFY(cmd.phrasesFile.isEmpty());
+    } else {
+        QVERIFY2(cmd.error.contains(error), qPrintable(cmd.error));
+    }
 }
 
 void TestResume::plan() {
