@@ -396,9 +396,9 @@ void TestClusters::commandLine_data() {
     QTest::addRow("with an export") << "--batch p.txt --export o.csv --cluster=c.csv" << QString();
     QTest::addRow("on a stored run") << "--run 4 --cluster c.csv" << QString();
     QTest::addRow("not with compare") << "--compare 1 2 --export o.csv --cluster c.csv"
-                                      << "--cluster belongs to --batch or --run";
+                                      << "--cluster belongs to --batch, --resume or --run";
     QTest::addRow("not alone") << "--cluster c.csv"
-                               << "--cluster belongs to --batch or --run";
+                               << "--cluster belongs to --batch, --resume or --run";
     QTest::addRow("needs a value") << "--run 4 --cluster"
                                    << "--cluster needs a value";
 }
@@ -433,6 +433,10 @@ void TestClusters::frequenciesStored() {
                                .arg(QString::fromUtf16(kResultFields[size_t(i)].name))));
         QVERIFY(q.exec(QStringLiteral("DROP TABLE my_pages")));
         QVERIFY(q.exec(QStringLiteral("DROP TABLE pending_answers")));
+        // And what a resumed run needs.
+        QVERIFY(q.exec(QStringLiteral("ALTER TABLE runs DROP COLUMN resume_settings")));
+        QVERIFY(q.exec(QStringLiteral("DROP TABLE found")));
+        QVERIFY(q.exec(QStringLiteral("DROP TABLE asked")));
         QVERIFY(q.exec(QStringLiteral("PRAGMA user_version=1")));
         q.finish();
         db.close();

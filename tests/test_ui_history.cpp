@@ -4,6 +4,7 @@
 #include "platform/MemTable.h"
 #include "results/HistoryRecorder.h"
 #include "results/StoredRun.h"
+#include "support/ModalAnswer.h"
 #include "support/TempConfig.h"
 #include "support/TestEngines.h"
 #include "ui/CompareWindow.h"
@@ -11,6 +12,8 @@
 #include "ui/MainWindow.h"
 
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -44,6 +47,7 @@ class TestUiHistory : public QObject {
     Q_OBJECT
 private slots:
     void reopenedRunShowsTheLiveRun();
+    void resumeButtonFinishesAStoppedRun();
 };
 
 void TestUiHistory::reopenedRunShowsTheLiveRun() {
@@ -118,5 +122,62 @@ void TestUiHistory::reopenedRunShowsTheLiveRun() {
     QCOMPARE(list.List()->rowCount(), 1);
 }
 
+void TestUiHistory::resumeButtonFinishesAStoppedRun() {
+    TestEngines engines;
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("resume.sqlite"));
+    TempConfig config;
+    // A pause of 2 s between phrases: the run is stopped in the pause after the first one.
+    config.write(engines.configIni(2, 10) + "\n[History]\nDatabase=" + database.toUtf8() + "\n");
+    TMainForm form;
+    auto* memo = form.findChild<QPlainTextEdit*>(QStringLiteral("memKeywords"));
+    memo->setPlainText(QStringLiteral("alpha\nbeta"));
+    form.actStartExecute();
+    QTRY_VERIFY_WITH_TIMEOUT(form.Controller()->Counts().pagesDone >= 10, 30000);
+    QTest::qWait(300); // both engines are done with "alpha" and in the pause
+    form.actStopExecute();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.History()->Recording(), 10000);
+    const qint64 stopped = *form.History()->RunId();
+    memo->setPlainText(QStringLiteral("gamma"));
+    form.actStartExecute();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Controller()->Running(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.History()->Recording(), 10000);
+    const qint64 completed = *form.History()->RunId();
+
+    THistoryStore store;
+    QVERIFY(store.Open(database));
+    THistoryForm history(store);
+    auto* resume = history.findChild<QPushButton*>(QStringLiteral("btnResume"));
+    QVERIFY(resume);
+    // The list is newest first: the completed run, then the stopped one.
+    QCOMPARE(history.List()->item(0, 0)->data(Qt::UserRole).toLongLong(), completed);
+    history.List()->selectRow(0);
+    QVERIFY(!resume->isEnabled());
+    history.List()->selectRow(1);
+    QVERIFY(resume->isEnabled());
+    QSignalSpy requested(&history, &THistoryForm::runResumeRequested);
+    resume->click();
+    QCOMPARE(requested.size(), 1);
+    QCOMPARE(requested.first().first().toLongLong(), stopped);
+
+    bool resumed = false;
+    const QString refusal =
+        AnswerMessageBox([&] { resumed = form.ResumeStoredRun(stopped); }, QMessageBox::Ok);
+    QVERIFY2(resumed, qPrintable(refusal));
+    QCOMPARE(memo->toPlainText(), QStringLiteral("alpha\nbeta"));
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Controller()->Running(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.History()->Recording(), 10000);
+    QCOMPARE(*form.History()->RunId(), stopped);
+    QCOMPARE(form.Controller()->MainTable().RecordCount(), 20);
+    const auto run = store.Run(stopped);
+    QVERIFY(run);
+    QCOMPARE(run->state, THistoryRunState::Completed);
+    QCOMPARE(run->resultCount, 20);
+    // "beta" was asked by each engine in the resumed part only; "alpha" not again.
+    QCOMPARE(engines.googleQueries().filter(QStringLiteral("alpha")).size(), 1);
+    QCOMPARE(engines.googleQueries().filter(QStringLiteral("beta")).size(), 1);
+}
+
 QTEST_MAIN(TestUiHistory)
+
 #include "test_ui_history.moc"

@@ -2,7 +2,9 @@
 
 #include "app/BatchStatusLine.h"
 #include "app/MyPagesFile.h"
+#include "app/ResumedRun.h"
 #include "app/SettingsLog.h"
+#include "app/StopSignals.h"
 #include "collect/GoogleParser.h"
 #include "collect/Keywords.h"
 #include "collect/YandexParser.h"
@@ -38,21 +40,44 @@ QString OneLine(QString text) {
     return text;
 }
 
+// The phrases of stored run `runId`, for the checks before it is resumed; false, the reason
+// printed, when the history holds no such run.
+bool ResumedPhrases(qint64 runId, QStringList& phrases) {
+    const QString path = HistoryDatabasePath();
+    THistoryStore store;
+    if (path.isEmpty()) {
+        PrintError(QStringLiteral("no history is kept ([History] Enabled=0), so there is no run %1 to resume")
+                       .arg(runId));
+        return false;
+    }
+    const auto run = store.Open(path, HistoryDatabasePassword()) ? store.Run(runId) : std::nullopt;
+    if (!run) {
+        PrintError(store.LastError());
+        return false;
+    }
+    phrases = run->phrases;
+    return true;
+}
+
 // Everything that can be checked before a run that may take long: a mistake found only at
 // the export would throw the whole run away. Returns kBatchCompleted when all is well, else
 // the exit status, the message printed.
 int CheckRequest(const TBatchRequest& request, QStringList& phrases,
                  std::optional<TClusterSettings>& clusterSettings, QHash<QString, QString>& myPages) {
-    QFile file(request.phrasesFile);
-    if (!QFileInfo(request.phrasesFile).isFile() || !file.open(QIODevice::ReadOnly)) {
-        PrintError(QStringLiteral("cannot read the phrase file \"%1\": %2")
-                       .arg(request.phrasesFile, QFileInfo::exists(request.phrasesFile)
-                                                     ? file.errorString()
-                                                     : QStringLiteral("no such file")));
-        return kBatchBadArguments;
-    }
-    if (!SplitPhraseText(file.readAll(), phrases)) {
-        PrintError(QStringLiteral("the phrase file \"%1\" is not UTF-8 text").arg(request.phrasesFile));
+    if (request.resumeRunId == 0) {
+        QFile file(request.phrasesFile);
+        if (!QFileInfo(request.phrasesFile).isFile() || !file.open(QIODevice::ReadOnly)) {
+            PrintError(QStringLiteral("cannot read the phrase file \"%1\": %2")
+                           .arg(request.phrasesFile, QFileInfo::exists(request.phrasesFile)
+                                                         ? file.errorString()
+                                                         : QStringLiteral("no such file")));
+            return kBatchBadArguments;
+        }
+        if (!SplitPhraseText(file.readAll(), phrases)) {
+            PrintError(QStringLiteral("the phrase file \"%1\" is not UTF-8 text").arg(request.phrasesFile));
+            return kBatchBadArguments;
+        }
+    } else if (!ResumedPhrases(request.resumeRunId, phrases)) {
         return kBatchBadArguments;
     }
     // The tab names a phrase as the run queries it, without control characters or frequency.
@@ -61,7 +86,9 @@ int CheckRequest(const TBatchRequest& request, QStringList& phrases,
     queried = SplitPhraseFrequencies(queried);
     if (request.tab && *request.tab != kAllTabCaption && !queried.contains(*request.tab)) {
         PrintError(QStringLiteral("no phrase of \"%1\" reads \"%2\", so there is no such tab")
-                       .arg(request.phrasesFile, *request.tab));
+                       .arg(request.resumeRunId == 0 ? request.phrasesFile
+                                                     : QStringLiteral("run %1").arg(request.resumeRunId),
+                            *request.tab));
         return kBatchBadArguments;
     }
     // The clusters are computed only on valid settings: a guess would give other clusters.
@@ -204,8 +231,14 @@ int RunBatchMode(const TBatchRequest& request) {
     LogSettingsFile();
 
     std::unique_ptr<THistoryRecorder> history;
-    if (request.keepHistory)
+    if (request.keepHistory || request.resumeRunId != 0)
         history = std::make_unique<THistoryRecorder>(controller);
+    // SIGINT and SIGTERM stop the run; it is then exported as it stands and kept as stopped.
+    bool stoppedBySignal = false;
+    TStopSignals stopSignals([&controller, &stoppedBySignal] {
+        if (controller.Running() && controller.Stop())
+            stoppedBySignal = true;
+    });
 
     QEventLoop loop;
     QObject::connect(&controller, &TRunController::runningChanged, &loop, [&loop](bool running) {
@@ -213,12 +246,19 @@ int RunBatchMode(const TBatchRequest& request) {
             loop.quit();
     });
     controller.SetMyPageUrls(myPageUrls);
-    if (!controller.Start(phrases)) {
+    if (request.resumeRunId != 0) {
+        const TResumeOutcome outcome = StartResumedRun(controller, *history, request.resumeRunId);
+        if (outcome.failure != TResumeFailure::None) {
+            PrintError(outcome.message);
+            return outcome.failure == TResumeFailure::History ? kBatchExportFailed : kBatchBadArguments;
+        }
+    } else if (!controller.Start(phrases)) {
         PrintError(QStringLiteral("the run could not be started"));
         return kBatchExportFailed;
     }
     if (controller.Running())
         loop.exec();
+    stopSignals.Release();
     status.Finish(controller.Counts());
     // The run's rows and its ending are stored before anything is reported.
     if (history)
@@ -295,6 +335,8 @@ int RunBatchMode(const TBatchRequest& request) {
             return status;
     }
     if (history && history->RunId() && !history->Recording())
-        Print(QStringLiteral("pellova-kwendari: kept in the history as run %1\n").arg(*history->RunId()));
-    return kBatchCompleted;
+        Print(QStringLiteral("pellova-kwendari: kept in the history as run %1%2\n")
+                  .arg(*history->RunId())
+                  .arg(stoppedBySignal ? QStringLiteral(", stopped") : QString()));
+    return stoppedBySignal ? kBatchStopped : kBatchCompleted;
 }

@@ -32,12 +32,15 @@ struct TBatchRequest {
     QString myPagesFile;        // my page per phrase (PHRASE<TAB>URL lines); empty: none
     QString briefFile;          // empty: no brief
     QString reportFile;         // empty: no report
+    qint64 resumeRunId = 0;     // --resume: the stored run to finish instead of the phrase file's
 };
 
 // Exit codes of the batch mode.
 inline constexpr int kBatchCompleted = 0;
 inline constexpr int kBatchExportFailed = 1;
 inline constexpr int kBatchBadArguments = 2;
+// SIGINT or SIGTERM stopped the run: what was in is exported and the run is kept as stopped.
+inline constexpr int kBatchStopped = 3;
 
 // Runs both engines over the phrases of the file with the same run control as the window,
 // prints every log row to standard error as it arrives, waits until both have completed and
@@ -45,7 +48,9 @@ inline constexpr int kBatchBadArguments = 2;
 // settings (a workbook gets their sheet too); bad [Clusters] values end it before the run. The run is kept in
 // the history database unless the request or the settings say otherwise; a history that fails costs the run
 // nothing. Needs a QCoreApplication and the settings file chosen already. Problems are reported on standard
-// error; returns one of the exit codes above.
+// error; returns one of the exit codes above. With resumeRunId the stored run is resumed
+// (StartResumedRun) and exported whole; no such run, or one that cannot be resumed, is
+// kBatchBadArguments. SIGINT and SIGTERM stop the run, which is then exported as it stands.
 int RunBatchMode(const TBatchRequest& request);
 
 // Writes the briefs of a run (and its report) to the files named, each empty for none; the

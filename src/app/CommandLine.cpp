@@ -25,6 +25,7 @@ const QString kMyUrl = QStringLiteral("--my-url");
 const QString kMyPages = QStringLiteral("--my-pages");
 const QString kBrief = QStringLiteral("--brief");
 const QString kReport = QStringLiteral("--report");
+const QString kResume = QStringLiteral("--resume");
 
 bool IsHelp(const QString& arg) {
     return arg == u"--help" || arg == u"-h";
@@ -37,7 +38,7 @@ bool IsVersion(const QString& arg) {
 bool IsValueOption(const QString& name) {
     return name == kBatch || name == kExport || name == kTab || name == kAnalyze || name == kConfig ||
            name == kChart || name == kMeasure || name == kRun || name == kCluster || name == kMyUrl ||
-           name == kMyPages || name == kBrief || name == kReport;
+           name == kMyPages || name == kBrief || name == kReport || name == kResume;
 }
 
 bool IsFlagOption(const QString& name) {
@@ -155,20 +156,28 @@ TCommandLine ParseCommandLine(const QStringList& args) {
     result.noHistory = values.contains(kNoHistory);
     result.runId = RunIdOf(values.value(kRun));
 
+    const bool resume = values.contains(kResume);
+    result.resumeRunId = RunIdOf(values.value(kResume));
+    // A resumed run is a batch run over the stored run's phrases; it takes the batch run's
+    // outputs but no phrase file, no page of one's own, no chart and always the history.
     const bool batch = values.contains(kBatch);
+    const bool batchRun = batch || resume;
     const bool analyze = values.contains(kAnalyze);
     const bool history = values.contains(kHistory);
     const bool storedRun = values.contains(kRun);
     const bool compare = values.contains(kCompare);
-    result.mode = batch       ? TCommandLine::TMode::Batch
+    result.mode = batchRun    ? TCommandLine::TMode::Batch
                   : analyze   ? TCommandLine::TMode::Analyze
                   : history   ? TCommandLine::TMode::History
                   : storedRun ? TCommandLine::TMode::StoredRun
                   : compare   ? TCommandLine::TMode::Compare
                               : TCommandLine::TMode::Gui;
-    if (int(batch) + int(analyze) + int(history) + int(storedRun) + int(compare) > 1)
+    if (int(batch) + int(resume) + int(analyze) + int(history) + int(storedRun) + int(compare) > 1)
         result.error =
-            QStringLiteral("--batch, --analyze, --history, --run and --compare cannot be combined");
+            QStringLiteral("--batch, --resume, --analyze, --history, --run and --compare cannot be combined");
+    else if (resume && !values.contains(kExport) && !values.contains(kCluster) && !briefOrReport)
+        result.error = QStringLiteral(
+            "--resume needs --export OUT.csv, --cluster OUT.csv, --brief OUT.csv or --report OUT.html");
     else if (batch && !values.contains(kExport) && !values.contains(kChart) && !values.contains(kCluster) &&
              !briefOrReport)
         result.error = QStringLiteral("--batch needs --export OUT.csv, --chart OUT.png, --cluster OUT.csv, "
@@ -178,18 +187,18 @@ TCommandLine ParseCommandLine(const QStringList& args) {
             "--run needs --export OUT.csv, --cluster OUT.csv, --brief OUT.csv or --report OUT.html");
     else if (compare && !values.contains(kExport))
         result.error = QStringLiteral("--compare needs --export OUT.csv");
-    else if (!batch && !storedRun && values.contains(kCluster))
-        result.error = QStringLiteral("--cluster belongs to --batch or --run");
-    else if (!batch && !storedRun && briefOrReport)
-        result.error = QStringLiteral("--brief and --report belong to --batch or --run");
+    else if (!batchRun && !storedRun && values.contains(kCluster))
+        result.error = QStringLiteral("--cluster belongs to --batch, --resume or --run");
+    else if (!batchRun && !storedRun && briefOrReport)
+        result.error = QStringLiteral("--brief and --report belong to --batch, --resume or --run");
     else if (!batch && (values.contains(kMyUrl) || values.contains(kMyPages)))
         result.error = QStringLiteral("--my-url and --my-pages belong to --batch");
     else if (values.contains(kMyUrl) && values.contains(kMyPages))
         result.error = QStringLiteral("--my-url and --my-pages cannot be combined");
-    else if (!batch && !storedRun && !compare && values.contains(kExport))
-        result.error = QStringLiteral("--export belongs to --batch, --run or --compare");
-    else if (!batch && !storedRun && values.contains(kTab))
-        result.error = QStringLiteral("--tab belongs to --batch or --run");
+    else if (!batchRun && !storedRun && !compare && values.contains(kExport))
+        result.error = QStringLiteral("--export belongs to --batch, --resume, --run or --compare");
+    else if (!batchRun && !storedRun && values.contains(kTab))
+        result.error = QStringLiteral("--tab belongs to --batch, --resume or --run");
     else if (!batch && (values.contains(kChart) || values.contains(kMeasure)))
         result.error = QStringLiteral("--chart and --measure belong to --batch");
     else if (!batch && result.noHistory)
@@ -199,7 +208,8 @@ TCommandLine ParseCommandLine(const QStringList& args) {
     else if (values.contains(kMeasure) && !IsChartMeasureName(result.measure))
         result.error =
             QStringLiteral("--measure takes one of the counts: %1").arg(ChartMeasureNames().join(u", "));
-    else if ((storedRun && result.runId == 0) || (compare && (result.compareA == 0 || result.compareB == 0)))
+    else if ((storedRun && result.runId == 0) || (resume && result.resumeRunId == 0) ||
+             (compare && (result.compareA == 0 || result.compareB == 0)))
         result.error = QStringLiteral("a run id is a positive number, as --history lists it");
     else if (result.mode != TCommandLine::TMode::Gui && !toolkitOption.isEmpty())
         result.error = QStringLiteral("%1 is an option of the window").arg(toolkitOption);
@@ -226,6 +236,8 @@ QString UsageText() {
         "                   [--tab PHRASE] [--config FILE]\n"
         "  pellova-kwendari --batch PHRASES.txt --brief OUT.csv [--report OUT.html]\n"
         "                   [--my-url URL | --my-pages FILE] [--config FILE]\n"
+        "  pellova-kwendari --resume ID --export OUT.csv [--tab PHRASE] [--cluster CLUSTERS.csv]\n"
+        "                   [--brief OUT.csv] [--report OUT.html] [--config FILE]\n"
         "  pellova-kwendari --history [--config FILE]\n"
         "  pellova-kwendari --run ID --export OUT.csv [--tab PHRASE] [--config FILE]\n"
         "  pellova-kwendari --run ID --cluster CLUSTERS.csv [--config FILE]\n"
@@ -279,6 +291,11 @@ QString UsageText() {
         "  --run ID              export stored run ID as the window would (with --export), its\n"
         "                        phrase clusters by today's settings (with --cluster), or its\n"
         "                        brief and report (with --brief, --report)\n"
+        "  --resume ID           finish stopped or incomplete run ID in batch mode: with the\n"
+        "                        settings stored with it and today's keys, ask only the phrases\n"
+        "                        and engines without results (or with an error line), measure\n"
+        "                        the pages not yet measured, append to the same run and export\n"
+        "                        it whole as --batch would\n"
         "  --compare A B         compare stored run A with the newer run B: each URL's\n"
         "                        position in both and the change of its measures (with\n"
         "                        --export)\n"
@@ -291,6 +308,8 @@ QString UsageText() {
         "default) or utf-8 (with a byte-order mark).\n"
         "\n"
         "Exit status of batch mode: 0 when the run completed and the file was written, 1 when\n"
-        "the file could not be written, 2 for bad arguments or a missing file. An unknown\n"
+        "the file could not be written, 2 for bad arguments or a missing file (or no such run\n"
+        "to resume, or one that cannot be resumed), 3 when the run was stopped by SIGINT or\n"
+        "SIGTERM (what was in is exported and the run is kept as stopped). An unknown\n"
         "option or a missing value ends any mode with this text and status 2.\n");
 }

@@ -22,6 +22,7 @@ struct TCommandLine {
     QString configFile;     // --config; empty means the usual choice (ConfigFilePath)
     bool noHistory = false; // --no-history: the batch run is not kept in the history
     qint64 runId = 0;       // --run ID: a stored run to export
+    qint64 resumeRunId = 0; // --resume ID: a stopped or incomplete run to finish (batch mode)
     QString myUrl;          // --my-url: the page of one's own for every phrase
     QString myPagesFile;    // --my-pages: lines PHRASE<TAB>URL
     QString briefFile;      // --brief: the briefs as CSV
@@ -32,7 +33,8 @@ struct TCommandLine {
     QString error;
 };
 
-// Parses the arguments after the program name. Without --batch, --analyze, --history, --run,
+// Parses the arguments after the program name. --resume ID is batch mode over a stored run's
+// phrases instead of a phrase file. Without --batch, --resume, --analyze, --history, --run,
 // --compare, --help or --version the window opens; it takes --config and the toolkit's own
 // options (-platform, -style..., left in the arguments for Qt). Anything else, in any mode, is an
 // error: a script that misspells an option must not get a window that never closes. Options take

@@ -123,8 +123,12 @@ bool TEngineParser::GetDataForRun(const QStringList& phrases) {
         } catch (const std::exception& e) {
             SendToLog(lmtError, ErrorLine(keyword), QString::fromUtf8(e.what()));
         }
-        if (host)
-            host->PhraseDone(this);
+        if (!host)
+            return;
+        // A phrase answered after Stop is not done: a resumed run asks it again.
+        if (!StopRequested())
+            host->PhraseAsked(this, keyword);
+        host->PhraseDone(this);
     };
     hooks.awaiting = [&](int count) {
         SendToLog(lmtInfo, LogMessages::AnswersAwaited(Name(), count));

@@ -36,6 +36,9 @@ void TParser::GetResult(const TKeywords* Sender) {
             // run without its watcher, or the run would never finish.
             SendToLog(lmtError, LogMessages::EngineFailed(Name(), phrase), QString::fromUtf8(e.what()));
         }
+        if (StopRequested())
+            return; // a stopped phrase is not done: a resumed run asks it again
+        host->PhraseAsked(this, phrase);
         host->PhraseDone(this);
     }
     if (StopRequested())
@@ -63,7 +66,23 @@ void TParser::CompletionWatcher() {
     }
 }
 
+void TParser::ResumeResult(const TKeywords* Sender, std::vector<std::unique_ptr<TSiteInfo>> unmeasured) {
+    isComplete = false;
+    // Queued before the phrases, so that the completion watcher waits for them too.
+    for (std::unique_ptr<TSiteInfo>& record : unmeasured)
+        MeasureResult(record.release());
+    GetResult(Sender);
+}
+
 void TParser::RegisterResult(TSiteInfo* record) {
+    if (StopRequested() || !host->ResultFound(this, *record)) {
+        delete record;
+        return;
+    }
+    MeasureResult(record);
+}
+
+void TParser::MeasureResult(TSiteInfo* record) {
     if (StopRequested()) {
         delete record;
         return;

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <vector>
 
 // Outcome of one request profile: the HTTP status of the last response (-1 when no status
@@ -55,6 +56,10 @@ public:
     // One collection run over `Sender`'s phrases; returns once the completion watcher runs.
     void GetResult(const TKeywords* Sender);
 
+    // A resumed run: measures the pages of `unmeasured` (results found before, their pages never
+    // measured), then runs over `Sender`'s phrases as GetResult does.
+    void ResumeResult(const TKeywords* Sender, std::vector<std::unique_ptr<TSiteInfo>> unmeasured);
+
     // Completes one record: fetches and measures its page and hands it to the GUI thread.
     // Virtual so that tests can stand in for the network.
     virtual void ParseSite(TSiteInfo* Sender);
@@ -83,7 +88,8 @@ protected:
     // result is it as a fetch would return it, so the same walks read it.
     THttpResult RenderPage(IPageRenderer& renderer, const QString& url, TRenderedPage& rendered);
     static THttpResult AsFetched(const TRenderedPage& rendered);
-    // Registers an accepted record: the progress step, then a page-analysis task for it.
+    // Registers an accepted record once its host has noted it (ResultFound): the progress step,
+    // then a page-analysis task for it.
     void RegisterResult(TSiteInfo* record);
     IParserHost* Host() const { return host; }
     // A source that answers a whole run at once (the deferred modes) collects `phrases` here,
@@ -100,6 +106,8 @@ protected:
 
 private:
     void CompletionWatcher();
+    // The progress step and the page-analysis task of a record.
+    void MeasureResult(TSiteInfo* record);
     // The page of a result as the page analysis measures it: fetched, or rendered by the
     // embedded browser when [Pages] Render asks for it and the program has one.
     // `maxPageBytes` bounds the body of a fetched page (THttpResult::bodyBytesCut).

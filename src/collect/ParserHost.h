@@ -3,6 +3,7 @@
 #include "platform/StopFlag.h"
 
 #include <memory>
+#include <QString>
 
 class ThreadPool;
 class TParser;
@@ -36,6 +37,22 @@ public:
     // Worker side: the keeper of the run's posted-but-unread requests, or null when the run
     // keeps none (no history).
     virtual std::shared_ptr<IPendingAnswers> PendingAnswers() { return nullptr; }
+
+    // Worker side: `engine` found `record` (position, URL and snippet; its page not measured yet)
+    // and is about to register it; returns once the owner has noted it (a run's history keeps
+    // it, so that a resumed run can measure the page). False drops the record: a resumed run
+    // has it already. Hosts without history take every result.
+    virtual bool ResultFound(const TParser* engine, const TSiteInfo& record) {
+        (void)engine;
+        (void)record;
+        return true;
+    }
+    // Worker side: `engine` is done with `phrase` (with or without results, also after a
+    // failure); comes before its PhraseDone.
+    virtual void PhraseAsked(const TParser* engine, const QString& phrase) {
+        (void)engine;
+        (void)phrase;
+    }
 
     // Taken by a page-analysis task before it hands its record over.
     virtual TOnePermitLock& RecordLock() = 0;

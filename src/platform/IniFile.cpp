@@ -160,6 +160,28 @@ QString TIniFile::ReadString(const QString& section, const QString& key, const Q
     return def;
 }
 
+QStringList TIniFile::SectionKeys(const QString& section) const {
+    QMutexLocker locker(&FileLock());
+    const TRawLines raw = ReadLines(path);
+    QStringList keys;
+    const qsizetype start = FindSection(raw.lines, section);
+    if (start < 0)
+        return keys;
+    for (qsizetype i = start + 1; i < raw.lines.size(); ++i) {
+        const QString& line = raw.lines[i];
+        if (!SectionOf(line).isNull())
+            break;
+        const QString trimmed = line.trimmed();
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0 || trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#')))
+            continue;
+        const QString key = line.left(eq).trimmed();
+        if (!key.isEmpty() && !keys.contains(key, Qt::CaseInsensitive))
+            keys << key;
+    }
+    return keys;
+}
+
 bool TIniFile::ParseInteger(const QString& text, qint32& value) {
     QString t = text.trimmed();
     bool negative = false;

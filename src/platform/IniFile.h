@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -39,6 +40,9 @@ public:
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
     // Decimal, or hexadecimal with a "0x" or "$" prefix; anything else gives `def`.
     qint32 ReadInteger(const QString& section, const QString& key, qint32 def) const;
+    // The keys of `section` as written, in file order, each once (the first spelling wins);
+    // comment lines (";" or "#") are none.
+    QStringList SectionKeys(const QString& section) const;
 
     // Both raise EIniWriteError when the file cannot be written. A file made here, and a file a
     // secret is written into, is readable by its owner only (0600).

@@ -111,9 +111,10 @@ int main(int argc, char** argv) {
     }
 
     if (cmd.mode == TCommandLine::TMode::Batch) {
-        const TBatchRequest request{
+        TBatchRequest request{
             cmd.phrasesFile, cmd.exportFile,  cmd.tab,   cmd.chartFile,   cmd.measure,   {},
             !cmd.noHistory,  cmd.clusterFile, cmd.myUrl, cmd.myPagesFile, cmd.briefFile, cmd.reportFile};
+        request.resumeRunId = cmd.resumeRunId;
 #ifdef PK_WITH_BROWSER
         if (BatchNeedsBrowser())
             return RunBatchWithBrowser(argc, argv, request);

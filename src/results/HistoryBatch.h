@@ -16,6 +16,23 @@ struct THistoryValue {
     TKind kind = TKind::Null;
 };
 
+// A result an engine found for a phrase, stored as soon as it is found so that a resumed run
+// can measure its page when the run ended before it was measured.
+struct THistoryFound {
+    QString engine;
+    QString keyword;
+    qint32 num = 0;
+    QString url;
+    QString title;
+    QString descr;
+};
+
+// An engine was done with a phrase (with or without results, or with an error row).
+struct THistoryAsked {
+    QString engine;
+    QString keyword;
+};
+
 // The rows one flush adds to a stored run, copied off the run's tables so that another thread
 // can write them. Texts are implicitly shared with the tables, so a copy costs a reference
 // count per text, not the text.
@@ -35,8 +52,14 @@ struct THistoryBatch {
     // type, message, exception.
     static constexpr size_t kLogTime = 0, kLogType = 1, kLogMessage = 2, kLogException = 3, kLogColumns = 4;
     std::vector<THistoryValue> log;
+    // What a resumed run needs besides the rows: the results the engines found (before their
+    // pages were measured) and the phrases each engine was done with.
+    std::vector<THistoryFound> found;
+    std::vector<THistoryAsked> asked;
 
-    bool IsEmpty() const { return resultRecIds.empty() && tags.empty() && log.empty(); }
+    bool IsEmpty() const {
+        return resultRecIds.empty() && tags.empty() && log.empty() && found.empty() && asked.empty();
+    }
 };
 
 // Appends to `batch` copies of the result rows [fromRow, RecordCount) of `main`, the tag rows

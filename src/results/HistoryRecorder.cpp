@@ -9,6 +9,7 @@
 #include "results/ResultFields.h"
 #include "results/RunController.h"
 #include "settings/SourceSettings.h"
+#include "settings/StoredRunSettings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -47,6 +48,19 @@ THistoryRecorder::THistoryRecorder(TRunController& c, std::function<QString()> d
         }
     };
     connect(&controller, &TRunController::resultAppended, this, rowsAdded);
+    // Queued from the workers; what arrives after the ending (a stopped run's last) is dropped.
+    connect(&controller, &TRunController::resultFound, this, [this](const THistoryFound& found) {
+        if (recording && !ending) {
+            pending.found.push_back(found);
+            batcher.Request();
+        }
+    });
+    connect(&controller, &TRunController::phraseAsked, this, [this](const THistoryAsked& asked) {
+        if (recording && !ending) {
+            pending.asked.push_back(asked);
+            batcher.Request();
+        }
+    });
     connect(&controller, &TRunController::logAppended, this, rowsAdded);
     connect(&writer, &THistoryWriter::failed, this, [this](qint64 id, const QString& reason) {
         if (recording && runId == id)
@@ -84,8 +98,21 @@ void THistoryRecorder::BeginRun() {
     tagsCopied = controller.TagTable().RecordCount();
     logCopied = controller.LogTable().RecordCount();
     const QString path = pathOf();
+    const std::optional<qint64> continued = std::exchange(continuation, std::nullopt);
     if (path.isEmpty())
         return;
+    if (continued) {
+        QString error;
+        if (!writer.ContinueRun(path, HistoryDatabasePassword(), error)) {
+            Disable(error);
+            return;
+        }
+        runId = *continued;
+        recording = true;
+        // A resumed run reads the answers its earlier part posted and never read.
+        KeepPendingAnswers(path);
+        return;
+    }
     THistoryRunStart start;
     start.started = QDateTime::currentDateTime();
     start.phrases = controller.Phrases();
@@ -94,6 +121,7 @@ void THistoryRecorder::BeginRun() {
         start.sources.append({parser->Name(), SourceOf(parser)});
     start.yandexName = controller.YParser()->Name();
     start.settingsJson = SettingsSnapshotJson();
+    start.resumeSettings = StoredRunSettingsJson(CurrentRunSettings());
     QString error;
     runId = writer.BeginRun(path, HistoryDatabasePassword(), start, error);
     if (!runId) {
@@ -123,6 +151,10 @@ void THistoryRecorder::EndRun() {
         state = THistoryRunState::Failed;
     ending = true;
     writer.EndRun(*runId, state, QDateTime::currentDateTime());
+}
+
+void THistoryRecorder::ContinueNext(std::optional<qint64> id) {
+    continuation = id;
 }
 
 void THistoryRecorder::WaitUntilStored() {

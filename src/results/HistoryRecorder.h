@@ -41,6 +41,10 @@ public:
     // records the ending (stopped when the controller's stop flag is set, else completed).
     void BeginRun();
     void EndRun();
+    // The next run continues stored run `runId` (a resumed run, made running again with
+    // THistoryStore::ReopenRun) instead of starting a new one: the rows the tables gain from
+    // then on are appended to it. For that run only; none takes a continuation back.
+    void ContinueNext(std::optional<qint64> runId);
 
 signals:
     // A run was ended in the database (completed or stopped).
@@ -64,6 +68,7 @@ private:
     TFlushBatcher batcher{[this] { Flush(); }};
     THistoryBatch pending;
     std::optional<qint64> runId;
+    std::optional<qint64> continuation; // the stored run the next run continues
     bool recording = false;
     bool ending = false; // the ending is handed over, not yet stored
     int rowsCopied = 0;  // rows of each table copied into `pending` or handed over

@@ -89,6 +89,18 @@ QList<QStringList> MigrationSteps() {
              "engine TEXT NOT NULL, phrase TEXT NOT NULL, page {INT} NOT NULL, provider_id TEXT NOT "
              "NULL, submitted {INT} NOT NULL)"),
          QStringLiteral("CREATE INDEX pending_answers_run ON pending_answers(run_id, source)")},
+        // 5: what a resumed run needs: the settings that shaped the run (no credentials), each
+        // result an engine found before its page was measured, and each phrase an engine was
+        // done with.
+        {
+            QStringLiteral("ALTER TABLE runs ADD COLUMN resume_settings TEXT"),
+            QStringLiteral("CREATE TABLE found(id {ID}, run_id {INT} NOT NULL, engine TEXT NOT NULL, keyword "
+                           "TEXT NOT NULL, num {INT} NOT NULL, url TEXT, title TEXT, descr TEXT)"),
+            QStringLiteral("CREATE INDEX found_run ON found(run_id)"),
+            QStringLiteral("CREATE TABLE asked(id {ID}, run_id {INT} NOT NULL, engine TEXT NOT NULL, keyword "
+                           "TEXT NOT NULL)"),
+            QStringLiteral("CREATE INDEX asked_run ON asked(run_id)"),
+        },
     };
 }
 
@@ -839,7 +851,7 @@ bool THistoryStore::DeleteRun(qint64 runId) {
     TTransaction tx(db);
     if (!tx.Begun())
         return Fail(TAccess::Write, Reason(db.lastError()));
-    for (const char* table : {"results", "tags", "log", "my_pages", "pending_answers"}) {
+    for (const char* table : {"results", "tags", "log", "my_pages", "pending_answers", "found", "asked"}) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("DELETE FROM %1 WHERE run_id = ?").arg(QLatin1String(table)));
         q.addBindValue(runId);

@@ -14,6 +14,7 @@
 #include <optional>
 
 class TMemTable;
+struct TRunProgress;
 
 // How a stored run ended. Running: still being written, or its program died; the next open
 // by a program on the same host turns the latter into Incomplete.
@@ -34,6 +35,8 @@ struct THistoryRunStart {
     // Per phrase its frequency from the phrase line, none where it had none. Last and
     // defaulted, so a start written without it stays complete.
     QList<std::optional<qint64>> frequencies = {};
+    // The settings a resumed run is made with (StoredRunSettingsJson); empty keeps none.
+    QString resumeSettings = {};
 };
 
 // One line of the run list.
@@ -72,7 +75,7 @@ QString ShownHistoryLocation(const QString& location);
 // LastError(); the caller decides whether to go on without history.
 class THistoryStore final {
 public:
-    static constexpr int kSchemaVersion = 4;
+    static constexpr int kSchemaVersion = 5;
 
     THistoryStore();
     ~THistoryStore();
@@ -115,6 +118,18 @@ public:
     bool KeepPending(qint64 runId, const QList<TPendingAnswer>& answers);
     std::optional<QList<TPendingAnswer>> Pending(qint64 runId, const QString& source, TEngine engine);
     bool ForgetPending(qint64 runId, const QString& source, const QStringList& providerIds);
+
+    // Resumed runs (HistoryResume.cpp). The settings a resumed run is made with, as JSON
+    // without credentials (see StoredRunSettings), kept with run `runId`.
+    bool StoreResumeSettings(qint64 runId, const QString& json);
+    // Stores the found results and the phrases asked of a batch (see THistoryBatch).
+    bool AppendResumeRows(const THistoryBatch& batch);
+    // What run `runId` has done so far, for planning its resumption; false (reason in
+    // LastError()) when it cannot be read.
+    bool ReadRunProgress(qint64 runId, TRunProgress& progress);
+    // Makes run `runId` a running run of this program again (so that a kill marks it incomplete
+    // once more) and deletes its log rows `replacedLogRows`, whose phrases are asked again.
+    bool ReopenRun(qint64 runId, const QList<qint64>& replacedLogRows);
 
 private:
     // What was being done to the file when a call failed.

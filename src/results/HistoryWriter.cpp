@@ -17,15 +17,27 @@ public:
             return std::nullopt;
         }
         const std::optional<qint64> id = store.BeginRun(start);
-        if (!id)
+        if (!id ||
+            (!start.resumeSettings.isEmpty() && !store.StoreResumeSettings(*id, start.resumeSettings))) {
             error = store.LastError();
+            return std::nullopt;
+        }
         return id;
+    }
+
+    bool Open(const QString& path, const QString& password, QString& error) {
+        failedRun.reset();
+        if (!store.IsOpenAt(path) && !store.Open(path, password)) {
+            error = store.LastError();
+            return false;
+        }
+        return true;
     }
 
     void Append(const THistoryBatch& batch) {
         if (failedRun == batch.runId)
             return;
-        if (!store.AppendBatch(batch))
+        if (!store.AppendBatch(batch) || !store.AppendResumeRows(batch))
             Fail(batch.runId);
     }
 
@@ -72,6 +84,13 @@ std::optional<qint64> THistoryWriter::BeginRun(const QString& path, const QStrin
     QMetaObject::invokeMethod(
         side, [&] { id = side->BeginRun(path, password, start, error); }, Qt::BlockingQueuedConnection);
     return id;
+}
+
+bool THistoryWriter::ContinueRun(const QString& path, const QString& password, QString& error) {
+    bool opened = false;
+    QMetaObject::invokeMethod(
+        side, [&] { opened = side->Open(path, password, error); }, Qt::BlockingQueuedConnection);
+    return opened;
 }
 
 void THistoryWriter::Append(THistoryBatch batch) {

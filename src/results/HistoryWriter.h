@@ -33,6 +33,9 @@ public:
     std::optional<qint64> BeginRun(const QString& path, const THistoryRunStart& start, QString& error) {
         return BeginRun(path, QString(), start, error);
     }
+    // Opens the database as BeginRun does, for rows appended to a stored run that was made
+    // running again (THistoryStore::ReopenRun); waits as BeginRun does.
+    bool ContinueRun(const QString& path, const QString& password, QString& error);
     // Queues the rows of a run. After a write of this run failed, its later rows are dropped.
     void Append(THistoryBatch batch);
     // Queues the run's ending; runEnded or failed follows.

@@ -13,6 +13,7 @@
 #include "results/Averages.h"
 #include "results/HistoryStore.h"
 #include "results/ResultFields.h"
+#include "results/RunResume.h"
 #include "results/RunTables.h"
 #include "semantic/SemanticWordForms.h"
 #include "settings/Settings.h"
@@ -152,6 +153,21 @@ std::shared_ptr<IPendingAnswers> TRunController::PendingAnswers() {
 void TRunController::SetPendingAnswers(std::shared_ptr<IPendingAnswers> keeper) {
     QMutexLocker locker(&pendingLock);
     pendingAnswers = std::move(keeper);
+bool TRunController::ResultFound(const TParser* engine, const TSiteInfo& record) {
+    Q_UNUSED(engine);
+    if (stopFlag.load())
+        return false;
+    if (!knownResults.isEmpty() &&
+        knownResults.contains(ResultKey(record.sengine, record.keyword, record.num)))
+        return false;
+    emit resultFound(
+        THistoryFound{record.sengine, record.keyword, record.num, record.url, record.title, record.descr});
+    return true;
+}
+
+void TRunController::PhraseAsked(const TParser* engine, const QString& phrase) {
+    if (!stopFlag.load())
+        emit phraseAsked(THistoryAsked{engine->Name(), phrase});
 }
 
 void TRunController::ProgressStep() {
@@ -404,9 +420,7 @@ bool TRunController::ClearShownRun() {
     return true;
 }
 
-bool TRunController::Start(const QStringList& memoLines) {
-    if (running || shutDown || starting)
-        return false;
+bool TRunController::DrainStoppedRun() {
     if (stopFlag.load()) {
         // A stopped run's tasks still hold its parsers and tables; they end within moments
         // (every wait and fetch returns on the flag), and their hand-overs are served here.
@@ -421,6 +435,28 @@ bool TRunController::Start(const QStringList& memoLines) {
             return false;
         stopFlag.store(false);
     }
+    return true;
+}
+
+void TRunController::BeginRunning(int phrases) {
+    saved1A10 = zone->Read1A10();
+    zone->Write1A10(0);
+    phraseCount = phrases;
+    phrasesQueried[0] = phrasesQueried[1] = 0;
+    answersAwaited[0] = answersAwaited[1] = 0;
+    errorCount = 0;
+    firstError.clear();
+    lastEnd = TRunEnd::None;
+    running = true;
+    emit runningChanged(true);
+}
+
+bool TRunController::Start(const QStringList& memoLines) {
+    if (running || shutDown || starting)
+        return false;
+    if (!DrainStoppedRun())
+        return false;
+    knownResults.clear();
     mainTable.SetFiltered(false);
     QStringList lines = memoLines;
     const qsizetype stripped = StripControlCharacters(lines);
@@ -430,17 +466,8 @@ bool TRunController::Start(const QStringList& memoLines) {
     tagTable.SetFiltered(true);
     mainTable.Close();
     mainTable.Open();
-    saved1A10 = zone->Read1A10();
-    zone->Write1A10(0);
-    phraseCount = int(lines.size());
-    phrasesQueried[0] = phrasesQueried[1] = 0;
-    answersAwaited[0] = answersAwaited[1] = 0;
-    errorCount = 0;
-    firstError.clear();
-    lastEnd = TRunEnd::None;
     SetProgress(0, 0);
-    running = true;
-    emit runningChanged(true);
+    BeginRunning(int(lines.size()));
     // Stored directly: this is the GUI thread, which a hand-over would wait for.
     if (stripped > 0)
         StoreLogRow(TLogData(lmtWarning, LogMessages::PhraseControlsStripped(stripped)));

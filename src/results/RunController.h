@@ -8,6 +8,7 @@
 #include "platform/StopFlag.h"
 #include "platform/ThreadPool.h"
 #include "results/BriefTables.h"
+#include "results/HistoryBatch.h"
 
 #include <QHash>
 #include <QMutex>
@@ -22,6 +23,8 @@
 
 class TParser;
 class THistoryStore;
+struct THistoryRunInfo;
+struct TResumePlan;
 class TKeywords;
 class TOptions;
 
@@ -76,6 +79,8 @@ public:
     void PhraseDone(const TParser* engine) override;
     void AnswersAwaited(const TParser* engine, int count) override;
     std::shared_ptr<IPendingAnswers> PendingAnswers() override;
+    bool ResultFound(const TParser* engine, const TSiteInfo& record) override;
+    void PhraseAsked(const TParser* engine, const QString& phrase) override;
     TOnePermitLock& RecordLock() override { return recordLock; }
     void SendRecord(TSiteInfo* record) override;
 
@@ -94,6 +99,13 @@ public:
     // while a run is going or after Shutdown.
     bool Start(const QStringList& memoLines);
     bool Running() const { return running; }
+    // Resumes stored run `run` of `store` (RunControllerResume.cpp): shows its rows as
+    // ShowStoredRun does, then runs what `plan` leaves (each engine its phrases and the pages
+    // not measured) as a run over the run's phrases, whose new rows follow the stored ones. The
+    // engines take their settings as they are now; the caller puts the stored run's in force
+    // first. Returns false, doing nothing, when Start would; false with the tables emptied
+    // when the store fails.
+    bool Resume(THistoryStore& store, const THistoryRunInfo& run, const TResumePlan& plan);
     // The user's stop: sets the run's stop flag (the engines query nothing more, fetches in
     // flight abort, later hand-overs are dropped), keeps the rows stored so far and ends the run
     // at once, so the history records it as stopped and a new run may start. The stopped
@@ -171,6 +183,10 @@ signals:
     // A result row was stored; its tag rows follow it in the tag table.
     void resultAppended(qint32 recId);
     void logAppended(qint32 recId);
+    // Emitted on a worker thread (queued to the receivers): an engine found a result, whose page
+    // is measured next; an engine is done with a phrase.
+    void resultFound(const THistoryFound& found);
+    void phraseAsked(const THistoryAsked& asked);
     // Counts() changed: a phrase done, a page found or measured, an error logged, the end.
     void countsChanged();
     // A page of one's own was measured (or failed) for `keyword`.
@@ -183,6 +199,10 @@ private:
     // GUI thread: appends one row to the log table and announces it.
     void StoreLogRow(const TLogData& data);
     void CheckingQueue();
+    // Waits for a stopped run's tasks to drain (Start and Resume); false after Shutdown.
+    bool DrainStoppedRun();
+    // Counts, zone value and state of a run that begins now, announced.
+    void BeginRunning(int phrases);
     void FinishRun();
     void SetProgress(int position, int maximum);
 
@@ -215,6 +235,11 @@ private:
     QHash<QString, TMyPage> myPages;
     std::atomic<int> myPagesPending{0};
     QSet<qint32> leftOut;
+    // A resumed run's results held already or measured from the history, by ResultKey; a
+    // phrase asked again does not register them twice. Empty in other runs; written only
+    // before a run's tasks start, so that workers may read it.
+    QSet<QString> knownResults;
+    std::unique_ptr<TKeywords> resumedPhrases[2]; // what each engine asks in a resumed run
     int progressMax = 0;
     int progressPos = 0;
     // The run's counts beside the progress values; phrasesQueried holds each engine's.

@@ -22,6 +22,8 @@ constexpr int ColumnIndex(THistoryColumn column) {
     return static_cast<int>(column);
 }
 constexpr int kColumnCount = ColumnIndex(THistoryColumn::Count);
+// Each cell also holds whether its run can be resumed (stopped or incomplete).
+constexpr int kResumableRole = Qt::UserRole + 1;
 
 QString ResultsText(const THistoryRunInfo& run) {
     QStringList parts;
@@ -61,6 +63,11 @@ THistoryForm::THistoryForm(THistoryStore& s, QWidget* parent) : QDialog(parent),
     auto* buttons = new QDialogButtonBox(this);
     openButton = buttons->addButton(QStringLiteral("Open"), QDialogButtonBox::ActionRole);
     openButton->setObjectName(QStringLiteral("btnOpen"));
+    resumeButton = buttons->addButton(QStringLiteral("Resume"), QDialogButtonBox::ActionRole);
+    resumeButton->setObjectName(QStringLiteral("btnResume"));
+    resumeButton->setToolTip(
+        QStringLiteral("Finish a stopped or incomplete run: ask what it lacks and append "
+                       "to it"));
     compareButton = buttons->addButton(QStringLiteral("Compare"), QDialogButtonBox::ActionRole);
     compareButton->setObjectName(QStringLiteral("btnCompare"));
     deleteButton = buttons->addButton(QStringLiteral("Delete"), QDialogButtonBox::DestructiveRole);
@@ -72,6 +79,7 @@ THistoryForm::THistoryForm(THistoryStore& s, QWidget* parent) : QDialog(parent),
     layout->addWidget(buttons);
 
     connect(openButton, &QPushButton::clicked, this, &THistoryForm::OpenSelected);
+    connect(resumeButton, &QPushButton::clicked, this, &THistoryForm::ResumeSelected);
     connect(compareButton, &QPushButton::clicked, this, &THistoryForm::CompareSelected);
     connect(deleteButton, &QPushButton::clicked, this, &THistoryForm::DeleteSelected);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -98,6 +106,8 @@ bool THistoryForm::Reload() {
         for (int c = 0; c < kColumnCount; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setData(Qt::UserRole, run.id);
+            item->setData(kResumableRole, run.state == THistoryRunState::Stopped ||
+                                              run.state == THistoryRunState::Incomplete);
             if (c == ColumnIndex(THistoryColumn::Run))
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (c == ColumnIndex(THistoryColumn::State))
@@ -126,6 +136,8 @@ QList<qint64> THistoryForm::SelectedRuns() const {
 void THistoryForm::UpdateButtons() {
     const qsizetype selected = SelectedRuns().size();
     openButton->setEnabled(selected == 1);
+    const QModelIndexList rows = list->selectionModel()->selectedRows();
+    resumeButton->setEnabled(selected == 1 && rows.size() == 1 && rows.first().data(kResumableRole).toBool());
     compareButton->setEnabled(selected == 2);
     deleteButton->setEnabled(selected > 0);
 }
@@ -135,6 +147,14 @@ void THistoryForm::OpenSelected() {
     if (ids.size() != 1)
         return;
     emit runOpenRequested(ids.first());
+    accept();
+}
+
+void THistoryForm::ResumeSelected() {
+    const QModelIndexList rows = list->selectionModel()->selectedRows();
+    if (rows.size() != 1 || !rows.first().data(kResumableRole).toBool())
+        return;
+    emit runResumeRequested(rows.first().data(Qt::UserRole).toLongLong());
     accept();
 }
 

@@ -8,8 +8,9 @@ class QPushButton;
 class QTableWidget;
 
 // "History": the stored runs, newest first (start, phrases, results per engine, state), with
-// Open, Compare (two selected runs, the older as A) and Delete. Opening hands the run's id to
-// the main window through runOpenRequested; the window owns no database of its own.
+// Open, Resume (one stopped or incomplete run), Compare (two selected runs, the older as A) and
+// Delete. Opening and resuming hand the run's id to the main window through runOpenRequested
+// and runResumeRequested; the window owns no database of its own.
 class THistoryForm final : public QDialog {
     Q_OBJECT
 public:
@@ -23,11 +24,13 @@ public:
     QList<qint64> SelectedRuns() const;
 
     void OpenSelected();
+    void ResumeSelected();
     void CompareSelected();
     void DeleteSelected();
 
 signals:
     void runOpenRequested(qint64 runId);
+    void runResumeRequested(qint64 runId);
 
 private:
     void UpdateButtons();
@@ -35,6 +38,7 @@ private:
     THistoryStore& store;
     QTableWidget* list = nullptr;
     QPushButton* openButton = nullptr;
+    QPushButton* resumeButton = nullptr;
     QPushButton* compareButton = nullptr;
     QPushButton* deleteButton = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "ui/MainWindow.h"
 
+#include "app/ResumedRun.h"
 #include "collect/GoogleParser.h"
 #include "collect/Keywords.h"
 #include "collect/YandexParser.h"
@@ -636,10 +637,47 @@ void TMainForm::actHistoryExecute() {
         return;
     THistoryForm form(*store, this);
     qint64 chosen = 0;
+    qint64 resumed = 0;
     connect(&form, &THistoryForm::runOpenRequested, this, [&chosen](qint64 id) { chosen = id; });
+    connect(&form, &THistoryForm::runResumeRequested, this, [&resumed](qint64 id) { resumed = id; });
     form.exec();
     if (chosen != 0)
         ShowStoredRun(chosen);
+    else if (resumed != 0)
+        ResumeStoredRun(resumed);
+}
+
+bool TMainForm::ResumeStoredRun(qint64 runId) {
+    if (!controller || closing)
+        return false;
+    const auto refuse = [this](const QString& text) {
+        QMessageBox box(QMessageBox::Information, kProgramName, text, QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("msgResumeRefused"));
+        box.exec();
+        return false;
+    };
+    if (!history)
+        return refuse(QStringLiteral("No history is kept, so no run can be resumed."));
+    THistoryStore* store = OpenHistory();
+    if (!store)
+        return false;
+    const auto run = store->Run(runId);
+    if (!run)
+        return refuse(store->LastError());
+    const TResumeOutcome outcome = StartResumedRun(*controller, *history, runId);
+    if (outcome.failure != TResumeFailure::None)
+        return refuse(outcome.message);
+    // The resumed run is the current one; its phrases are what "Start" would repeat.
+    storedRunBar->hide();
+    memoBeforeStoredRun.reset();
+    phraseEdit->setPlainText(run->phrases.join(u'\n'));
+    SetPhraseTabs(run->phrases);
+    focusedRecId = 0;
+    cxgrdMainActiveTabChanged(phraseTabs->currentIndex());
+    shownRun = {controller->Phrases(), controller->Frequencies(), controller->YParser()->Name()};
+    if (clustersForm)
+        clustersForm->Recompute();
+    return true;
 }
 
 bool TMainForm::ShowStoredRun(qint64 runId) {
@@ -709,6 +747,9 @@ void TMainForm::BackToCurrentRun() {
 }
 
 void TMainForm::OnRunningChanged(bool running) {
+    // A resumed run's stored settings end with it; the next run takes today's.
+    if (!running && controller)
+        EndResumedRun(*controller);
     startAction->setEnabled(!running);
     stopAction->setEnabled(running);
     UpdateRunStatus();

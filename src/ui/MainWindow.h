@@ -74,6 +74,9 @@ public:
     // Shows stored run `runId` of the settings' history as a finished run, with its phrase tabs
     // and log rows. False (after a message box) while a run is going or when it cannot be read.
     bool ShowStoredRun(qint64 runId);
+    // Resumes stored run `runId` (StartResumedRun) as the window's current run; false, after a
+    // message saying why, when it cannot be.
+    bool ResumeStoredRun(qint64 runId);
     // Leaves a stored run shown by ShowStoredRun: the window's own latest run comes back (read
     // from the history), or an empty grid when it has none; "Requests" gets the typed text back.
     void BackToCurrentRun();

@@ -1,0 +1,88 @@
+#include "app/ResumedRun.h"
+
+#include "collect/Parser.h"
+#include "results/HistoryRecorder.h"
+#include "results/HistorySettings.h"
+#include "results/HistoryStore.h"
+#include "results/RunController.h"
+#include "results/RunResume.h"
+#include "settings/StoredRunSettings.h"
+#include "settings/TOptions.h"
+
+namespace {
+
+// The engines and the run's count read the settings in force again.
+void ReloadRunSettings(TRunController& controller) {
+    controller.Options().LoadParam();
+    controller.GParser()->LoadParam();
+    controller.YParser()->LoadParam();
+}
+
+TResumeOutcome Refused(TResumeFailure failure, const QString& message) {
+    return {failure, message};
+}
+
+} // namespace
+
+TResumeOutcome StartResumedRun(TRunController& controller, THistoryRecorder& recorder, qint64 runId) {
+    if (controller.Running())
+        return Refused(TResumeFailure::Busy,
+                       QStringLiteral("a run is going; resume run %1 once it has ended").arg(runId));
+    const QString path = HistoryDatabasePath();
+    if (path.isEmpty())
+        return Refused(
+            TResumeFailure::NoSuchRun,
+            QStringLiteral("no history is kept ([History] Enabled=0), so there is no run %1 to resume")
+                .arg(runId));
+    THistoryStore store;
+    if (!store.Open(path, HistoryDatabasePassword()))
+        return Refused(TResumeFailure::History, store.LastError());
+    const auto listed = store.ListRuns();
+    if (!listed)
+        return Refused(TResumeFailure::History, store.LastError());
+    const THistoryRunInfo* run = nullptr;
+    for (const THistoryRunInfo& candidate : *listed) {
+        if (candidate.id == runId)
+            run = &candidate;
+    }
+    if (!run)
+        return Refused(
+            TResumeFailure::NoSuchRun,
+            QStringLiteral("the history database \"%1\" holds no run %2").arg(store.Path()).arg(runId));
+    if (run->state != THistoryRunState::Stopped && run->state != THistoryRunState::Incomplete)
+        return Refused(TResumeFailure::NotResumable,
+                       QStringLiteral("run %1 is %2; only a stopped or incomplete run can be resumed")
+                           .arg(runId)
+                           .arg(HistoryRunStateName(run->state)));
+    TRunProgress progress;
+    if (!store.ReadRunProgress(runId, progress))
+        return Refused(TResumeFailure::History, store.LastError());
+    const TResumePlan plan =
+        PlanResume(run->phrases, {controller.GParser()->Name(), controller.YParser()->Name()}, progress);
+    if (!store.ReopenRun(runId, plan.replacedLogRows))
+        return Refused(TResumeFailure::History, store.LastError());
+
+    // A run stored before its settings were kept runs with today's.
+    if (!progress.resumeSettings.isEmpty()) {
+        SetStoredRunSettings(StoredRunSettingsOf(progress.resumeSettings));
+        ReloadRunSettings(controller);
+    }
+    recorder.ContinueNext(runId);
+    if (!controller.Resume(store, *run, plan)) {
+        const QString reason = store.LastError();
+        // The run goes back to how it ended; the reopening deleted only error rows.
+        store.EndRun(runId, run->state, run->finished);
+        EndResumedRun(controller);
+        recorder.ContinueNext(std::nullopt);
+        return Refused(reason.isEmpty() ? TResumeFailure::Busy : TResumeFailure::History,
+                       reason.isEmpty() ? QStringLiteral("the run could not be resumed") : reason);
+    }
+    return {};
+}
+
+void EndResumedRun(TRunController& controller) {
+    if (!StoredRunSettingsInForce())
+        return;
+    SetStoredRunSettings(std::nullopt);
+    ReloadRunSettings(controller);
+}
