@@ -213,6 +213,7 @@ int RunBatchMode(const TBatchRequest& request) {
             loop.quit();
     });
     controller.SetMyPageUrls(myPageUrls);
+    controller.SetReuseAnswers(request.reuseAnswers);
     if (!controller.Start(phrases)) {
         PrintError(QStringLiteral("the run could not be started"));
         return kBatchExportFailed;

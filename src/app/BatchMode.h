@@ -32,6 +32,7 @@ struct TBatchRequest {
     QString myPagesFile;        // my page per phrase (PHRASE<TAB>URL lines); empty: none
     QString briefFile;          // empty: no brief
     QString reportFile;         // empty: no report
+    bool reuseAnswers = true;   // false: --no-cache
 };
 
 // Exit codes of the batch mode.

@@ -6,6 +6,8 @@
 #include "collect/QueryMask.h"
 #include "collect/SecretForms.h"
 #include "collect/UrlEncoding.h"
+#include "collect/sources/ApiCall.h"
+#include "collect/sources/PaidMessages.h"
 #include "collect/sources/SourceFactory.h"
 #include "pages/TextMeasures.h"
 #include "platform/HtmlDocument.h"
@@ -46,21 +48,34 @@ void TEngineParser::GetDataFromEngine(const QString& keyword) {
         GetDataFromApi(keyword, params);
 }
 
+TSourceQuery TEngineParser::ApiQuery(const QString& keyword, const TSourceParams& params) const {
+    TSourceQuery query;
+    query.phrase = keyword;
+    query.numResults = NumResults();
+    query.region = Region();
+    query.engine = markup.engine;
+    query.params = params;
+    query.stop = &StopFlag();
+    return query;
+}
+
 void TEngineParser::GetDataFromApi(const QString& keyword, const TSourceParams& params) {
     try {
         const std::unique_ptr<TApiSource> api = MakeApiSource(params.Source);
-        TSourceQuery query;
-        query.phrase = keyword;
-        query.numResults = NumResults();
-        query.region = Region();
-        query.engine = markup.engine;
-        query.params = params;
-        query.stop = &StopFlag();
+        TSourceQuery query = ApiQuery(keyword, params);
+        const TAnswerCacheUse cacheUse = Host() ? Host()->AnswerCacheUse() : TAnswerCacheUse();
+        TApiCall call =
+            MakeApiCall(EngineSection(markup.engine), params.Source, cacheUse.cache, cacheUse.reuse);
+        query.call = &call;
         int num = 0;
         int leftOut = 0;
         const int count = CollectFromApi(
             *api, query, [&](const TSerpItem& item) { RegisterResult(NewRecord(item, ++num, keyword)); },
             &leftOut);
+        if (call.pagesFromCache > 0)
+            SendToLog(lmtInfo,
+                      PaidMessages::FromCache(
+                          Name(), keyword, call.oldestCached.secsTo(QDateTime::currentDateTimeUtc()) / 3600));
         SendToLog(lmtInfo, LogMessages::ResultsReceived(Name(), count));
         if (leftOut > 0)
             SendToLog(lmtInfo, LogMessages::ResultsLeftOut(Name(), query.numResults, leftOut));

@@ -2,6 +2,7 @@
 
 #include "collect/Engines.h"
 #include "collect/Parser.h"
+#include "collect/sources/ApiSource.h"
 #include "collect/sources/SerpItem.h"
 #include "settings/SourceSettings.h"
 
@@ -43,6 +44,10 @@ public:
     // (the next phrase uses the new ones).
     TSourceParams SourceParams() const;
     void SetSourceParams(const TSourceParams& params);
+    // The query an API source gets for `keyword` with `params` (the cache, rate and retries
+    // not yet attached).
+    TSourceQuery ApiQuery(const QString& keyword, const TSourceParams& params) const;
+    TEngine Engine() const { return markup.engine; }
 
 protected:
     TEngineParser(IParserHost* host, const TEngineMarkup& markup);

@@ -63,6 +63,8 @@ THistoryRecorder::THistoryRecorder(TRunController& c, std::function<QString()> d
 THistoryRecorder::~THistoryRecorder() {
     if (recording)
         EndRun();
+    // Without the history there is no cache.
+    controller.AnswerCache().Close();
     // The writer's destructor waits until the ending is stored.
 }
 
@@ -82,6 +84,7 @@ void THistoryRecorder::BeginRun() {
     tagsCopied = controller.TagTable().RecordCount();
     logCopied = controller.LogTable().RecordCount();
     const QString path = pathOf();
+    OpenAnswerCache();
     if (path.isEmpty())
         return;
     THistoryRunStart start;
@@ -99,6 +102,17 @@ void THistoryRecorder::BeginRun() {
         return;
     }
     recording = true;
+}
+
+bool THistoryRecorder::OpenAnswerCache() {
+    const QString path = pathOf();
+    QString error;
+    if (path.isEmpty() || !controller.AnswerCache().Open(path, HistoryDatabasePassword(), error)) {
+        // The run's history row says why the database cannot be used; the run asks anew.
+        controller.AnswerCache().Close();
+        return false;
+    }
+    return true;
 }
 
 void THistoryRecorder::EndRun() {

@@ -41,6 +41,9 @@ public:
     // records the ending (stopped when the controller's stop flag is set, else completed).
     void BeginRun();
     void EndRun();
+    // Opens the controller's answer cache in the history database (closes it when there is no
+    // history or it cannot be opened); BeginRun does so too. True when it is open.
+    bool OpenAnswerCache();
 
 signals:
     // A run was ended in the database (completed or stopped).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/Brief.h"
+#include "collect/sources/ApiCall.h"
 #include "results/HistoryBatch.h"
 
 #include <QDateTime>
@@ -71,7 +72,7 @@ QString ShownHistoryLocation(const QString& location);
 // LastError(); the caller decides whether to go on without history.
 class THistoryStore final {
 public:
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
 
     THistoryStore();
     ~THistoryStore();
@@ -109,6 +110,10 @@ public:
     // The pages of one's own of a run, by phrase: replaced as a whole, read back as stored.
     bool StoreMyPages(qint64 runId, const QHash<QString, TMyPage>& pages);
     std::optional<QHash<QString, TMyPage>> MyPages(qint64 runId);
+    // The kept answer of a search API for `key` stored at `notBefore` or later (none when there
+    // is none or the read failed), and keeping one (replacing the key's earlier answer).
+    std::optional<TCachedAnswer> FindAnswer(const TAnswerKey& key, const QDateTime& notBefore);
+    bool StoreAnswer(const TAnswerKey& key, const TCachedAnswer& answer);
 
 private:
     // What was being done to the file when a call failed.

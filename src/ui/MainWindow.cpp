@@ -18,6 +18,7 @@
 #include "ui/AboutWindow.h"
 #include "ui/BriefPanel.h"
 #include "ui/ContentAnalysisWindow.h"
+#include "ui/CostConfirm.h"
 #include "ui/DataModule.h"
 #include "ui/GroupByBox.h"
 #include "ui/HistoryWindow.h"
@@ -34,6 +35,7 @@
 #include "ui/StoredRunBar.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -322,6 +324,11 @@ void TMainForm::BuildToolbar() {
     button(historyAction, QStringLiteral("dxbrlrgbtnHistory"));
     button(clustersAction, QStringLiteral("dxbrlrgbtnClusters"));
     button(aboutAction, QStringLiteral("dxbrlrgbtnAbout"));
+    // Unchecked: the next runs ask the search APIs anew (their answers are stored all the same).
+    cacheCheck = new QCheckBox(QStringLiteral("Reuse cached answers"), bar);
+    cacheCheck->setObjectName(QStringLiteral("chkCache"));
+    cacheCheck->setChecked(true);
+    bar->addWidget(cacheCheck);
 }
 
 QWidget* TMainForm::BuildKeywordsPanel() {
@@ -570,6 +577,9 @@ void TMainForm::actStartExecute() {
         box.exec();
         return;
     }
+    controller->SetReuseAnswers(cacheCheck->isChecked());
+    if (!ConfirmRunCost(this, kProgramName, *controller, history.get(), lines))
+        return;
 
     SetPhraseTabs(phrases);
     // The new run is the current one.

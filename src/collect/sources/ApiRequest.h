@@ -22,6 +22,7 @@ struct TApiResponse {
     qint32 status = -1;
     QByteArray body;
     QString transportError;
+    QByteArray retryAfter; // the Retry-After header as sent; empty when absent
 };
 
 // The request profile of the search API sources: the GetPage profile's client settings

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+struct TApiCall;
+
 // What a search API source needs to answer one phrase.
 struct TSourceQuery {
     QString phrase;
@@ -20,6 +22,9 @@ struct TSourceQuery {
     TEngine engine = TEngine::Google; // which engine's results (default endpoints, templates)
     TSourceParams params;             // the engine section's source settings
     const TStopFlag* stop = nullptr;  // the run's stop flag: no further page once set, transfers abort
+    // The cache, rate and retries of this phrase's requests (see ApiCall.h); CollectFromApi
+    // makes one from the engine section without a cache when none is given.
+    TApiCall* call = nullptr;
 };
 
 // The organic results of one requested page, in answer order. `last`: no further page is to
@@ -41,6 +46,8 @@ class TApiSource {
 public:
     virtual ~TApiSource() = default;
     virtual TSourcePage FetchPage(const TSourceQuery& query, int pageIndex) const = 0;
+    // The most requests that `query.numResults` results take: one per page of PageSize.
+    virtual int PagesNeeded(const TSourceQuery& query) const;
 
 protected:
     TApiSource() = default;
@@ -52,8 +59,9 @@ protected:
     // phrase) and "{key}" (ApiKey) encoded as query components, "{page}" (FirstPage +
     // pageIndex), "{start}" (the first result's offset), "{num}" (PageSize), "{region}".
     static QString FillUrl(const QString& urlTemplate, const TSourceQuery& query, int pageIndex);
-    // Sends the request; throws ESourceError for a transport failure (naming the URL with the
-    // secrets masked). Any HTTP status comes back for the source to read.
+    // Sends the request (through the query's call: cache, rate, retries); throws ESourceError
+    // for a transport failure (naming the URL with the secrets masked). Any HTTP status comes
+    // back for the source to read.
     static TApiResponse Send(const TSourceQuery& query, const TApiRequest& request);
     // Throws ESourceError with "SOURCE, HTTP STATUS: MESSAGE" (HTTP part left out for status
     // -1 or 200), the secrets masked.

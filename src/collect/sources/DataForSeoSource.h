@@ -7,6 +7,8 @@
 class TDataForSeoSource final : public TApiSource {
 public:
     TSourcePage FetchPage(const TSourceQuery& query, int pageIndex) const override;
+    // The whole depth comes in one request.
+    int PagesNeeded(const TSourceQuery&) const override { return 1; }
 
 private:
     QString ProviderMessage(const QJsonObject& answer) const override;
