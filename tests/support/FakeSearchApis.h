@@ -3,6 +3,7 @@
 #include "support/TestHttpServer.h"
 
 #include <QByteArray>
+#include <QMutex>
 #include <QString>
 
 // Local stand-ins for the four search APIs, on 127.0.0.1 with a port chosen by the system,
@@ -38,6 +39,13 @@ public:
 
     QString baseUrl() const { return server.baseUrl(); }
     QList<TestHttpServer::Request> requests() const { return server.requests(); }
+    // The requests that reached a provider endpoint (result pages left out).
+    QList<TestHttpServer::Request> providerRequests() const;
+
+    // The next `count` requests to any provider endpoint answer `status` (with a Retry-After
+    // header of `retryAfter` unless it is empty) instead of their phrase's answer: a busy
+    // provider.
+    void answerBusy(int count, int status, const QByteArray& retryAfter = QByteArray());
 
     // config.ini lines of an engine section ("Google" or "Yandex") that choose `source`
     // ("yandex-cloud", "xml", "serpapi", "dataforseo") and point it here.
@@ -52,5 +60,12 @@ public:
     static QString jsonDescr(int n);
 
 private:
+    // A provider endpoint's handler that answers busy first when it is to.
+    TestHttpServer::Handler BusyFirst(TestHttpServer::Handler handler);
+
     TestHttpServer server;
+    QMutex busyLock;
+    int busyLeft = 0;
+    int busyStatus = 0;
+    QByteArray busyRetryAfter;
 };

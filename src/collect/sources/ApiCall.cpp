@@ -117,12 +117,18 @@ TApiResponse SendThroughCall(const TSourceQuery& query, TApiCall& call, const TA
 
     const QString host = QUrl(request.url).host().toLower();
     const QString engine = EngineDisplayName(query.engine);
+    const auto stopped = [&query] { return query.stop && query.stop->load(); };
     TApiResponse response;
     for (int attempt = 0;; ++attempt) {
         AwaitRequestTurn(host, call.paid.maxRps, query.stop);
+        if (stopped()) {
+            // Not sent: the run ends, and what was answered before stays the phrase's outcome.
+            if (attempt == 0)
+                response.transportError = QStringLiteral("the run was stopped");
+            break;
+        }
         response = RunApiRequest(request, query.stop);
-        const bool stopped = query.stop && query.stop->load();
-        if (stopped || attempt >= call.paid.retries || !Retryable(query, response))
+        if (stopped() || attempt >= call.paid.retries || !Retryable(query, response))
             break;
         const int wait = RetryWaitSeconds(response.retryAfter, attempt, QDateTime::currentDateTimeUtc());
         SendToLog(lmtWarning, PaidMessages::Retry(engine, SourceName(query.params.Source), response.status,

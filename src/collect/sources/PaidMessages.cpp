@@ -14,9 +14,8 @@ QString Retry(const QString& engine, const QString& source, int status, int wait
 
 QString Estimate(const QString& engine, const QString& source, qint64 paid, qint64 needed,
                  std::optional<double> price) {
-    QString text = QStringLiteral("%1. %2: paid requests at most: %3 (of %4; %5 from the cache)")
-                       .arg(engine, source, QString::number(paid), QString::number(needed),
-                            QString::number(needed - paid));
+    QString text = QStringLiteral("%1. %2: paid requests at most: %3 (%4 without the cache)")
+                       .arg(engine, source, QString::number(paid), QString::number(needed));
     if (price)
         text += QStringLiteral(", price: ") + QString::number(*price, 'f', 2);
     return text;

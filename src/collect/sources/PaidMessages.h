@@ -13,7 +13,7 @@ QString FromCache(const QString& engine, const QString& phrase, qint64 hours);
 // "ENGINE. SOURCE, HTTP 429: asked again in 2 s (1 of 3)".
 QString Retry(const QString& engine, const QString& source, int status, int wait, int attempt, int retries);
 
-// "ENGINE. SOURCE: paid requests at most: 40 (of 60; 20 from the cache), price: 0.16" (the price
+// "ENGINE. SOURCE: paid requests at most: 40 (60 without the cache), price: 0.16" (the price
 // with two decimals, left out without one).
 QString Estimate(const QString& engine, const QString& source, qint64 paid, qint64 needed,
                  std::optional<double> price);
