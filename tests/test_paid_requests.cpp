@@ -387,7 +387,7 @@ void TestPaidRequests::retryWait() {
     QFETCH(QByteArray, retryAfter);
     QFETCH(int, attempt);
     QFETCH(int, seconds);
-    const QDateTime now(QDate(2026, 12, 13), QTime(12, 0), QTimeZone::UTC);
+    const QDateTime now(QDate(2026, 12, 13), QTime(12, 0), QTimeZone::utc());
     QCOMPARE(RetryWaitSeconds(retryAfter, attempt, now), seconds);
 }
 

@@ -31,7 +31,7 @@ std::optional<TCachedAnswer> THistoryStore::FindAnswer(const TAnswerKey& key, co
     TCachedAnswer answer;
     answer.status = q.value(0).toInt();
     answer.body = q.value(1).toByteArray();
-    answer.stored = QDateTime::fromMSecsSinceEpoch(q.value(2).toLongLong(), QTimeZone::UTC);
+    answer.stored = QDateTime::fromMSecsSinceEpoch(q.value(2).toLongLong(), QTimeZone::utc());
     return answer;
 }
 

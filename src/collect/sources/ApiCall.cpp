@@ -61,7 +61,7 @@ QString TAnswerKey::Digest() const {
     for (const QString& field :
          {source, endpoint, request, phrase, QString::number(page), region, language, device}) {
         const QByteArray bytes = field.toUtf8();
-        hash.addData(QByteArray::number(bytes.size()) + ':');
+        hash.addData(QByteArray(QByteArray::number(bytes.size()) + ':'));
         hash.addData(bytes);
     }
     return QString::fromLatin1(hash.result().toHex());
