@@ -101,10 +101,12 @@ FakeSearchApis::FakeSearchApis() {
                                         {{QStringLiteral("code"), 7},
                                          {QStringLiteral("message"),
                                           QStringLiteral("Permission to [resource-manager.folder] denied")}});
-                    if (phrase == u"quota")
+                    if (phrase == u"quota") {
+                        res.set_header("Retry-After", "0");
                         return SendJson(res, 429,
                                         {{QStringLiteral("code"), 8},
                                          {QStringLiteral("message"), QStringLiteral("Quota exceeded")}});
+                    }
                     if (phrase == u"notjson")
                         return Send(res, 200, "<html><body>Bad gateway</body></html>", "text/html");
                     QByteArray xml;
@@ -158,10 +160,12 @@ FakeSearchApis::FakeSearchApis() {
                     res, 401,
                     {{QStringLiteral("error"), QStringLiteral("Invalid API key. Your API key should be here: "
                                                               "https://serpapi.com/manage-api-key")}});
-            if (phrase == u"quota")
+            if (phrase == u"quota") {
+                res.set_header("Retry-After", "0");
                 return SendJson(
                     res, 429,
                     {{QStringLiteral("error"), QStringLiteral("Your account has run out of searches.")}});
+            }
             if (phrase == u"notjson")
                 return Send(res, 200, "<html><body>Bad gateway</body></html>", "text/html");
             if (phrase == u"nothing")

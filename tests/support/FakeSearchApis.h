@@ -18,7 +18,8 @@
 //   "badkey"     the key refused (401, or XML error 42 for the reseller)
 //   "oldkey"     XML error 43 (Yandex Cloud and the reseller)
 //   "denied"     403 (Yandex Cloud: folder not allowed)
-//   "quota"      429 (XML error 32 for the reseller, DataForSEO's 40200 status)
+//   "quota"      429 with Retry-After: 0, so its repeats take no time (XML error 32 for the
+//                reseller, DataForSEO's 40200 status)
 //   "notjson"    200 with an HTML body where JSON belongs
 //   "notxml"     200 with a body that is not XML (Yandex Cloud: inside valid base64)
 //   "badbase64"  Yandex Cloud: rawData that is not base64

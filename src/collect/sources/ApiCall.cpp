@@ -100,7 +100,7 @@ int RetryWaitSeconds(const QByteArray& retryAfter, int attempt, const QDateTime&
 TApiResponse SendThroughCall(const TSourceQuery& query, TApiCall& call, const TApiRequest& request) {
     const QStringList forms = SecretForms(query.params.Secrets());
     const TAnswerKey key = KeyOf(query, call, request, forms);
-    if (call.cache && call.reuse) {
+    if (call.cache && call.reuse && request.cacheable) {
         const QDateTime now = QDateTime::currentDateTimeUtc();
         if (const auto hit = call.cache->Find(key, now.addSecs(-qint64(call.reuseHours) * 3600))) {
             ++call.pagesFromCache;
@@ -135,7 +135,7 @@ TApiResponse SendThroughCall(const TSourceQuery& query, TApiCall& call, const TA
                                                   wait, attempt + 1, call.paid.retries));
         Delay(wait * 1000, query.stop);
     }
-    if (response.transportError.isEmpty()) {
+    if (response.transportError.isEmpty() && request.cacheable) {
         call.freshKey = key;
         call.fresh = {response.status, MaskBytes(response.body, forms), QDateTime::currentDateTimeUtc()};
     }
