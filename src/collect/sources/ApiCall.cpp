@@ -88,7 +88,11 @@ int RetryWaitSeconds(const QByteArray& retryAfter, int attempt, const QDateTime&
     if (isNumber)
         seconds = number;
     else if (!value.isEmpty()) {
-        const QDateTime when = QDateTime::fromString(QString::fromLatin1(value), Qt::RFC2822Date);
+        // HTTP writes its dates as "Sun, 06 Nov 1994 08:49:37 GMT"; Qt reads the zone as an offset.
+        QString date = QString::fromLatin1(value);
+        if (date.endsWith(QLatin1String(" GMT")))
+            date = date.chopped(4) + QStringLiteral(" +0000");
+        const QDateTime when = QDateTime::fromString(date, Qt::RFC2822Date);
         if (when.isValid())
             seconds = qMax<qint64>(0, now.secsTo(when));
     }
