@@ -86,6 +86,7 @@ protected:
 // the program is closing, and hands each result to `accept` in position order (positions run
 // on across pages). Returns the count; `leftOut`, when given, gets how many results the last
 // page brought beyond numResults. Throws ESourceError; results accepted before a failing page
-// stay accepted.
+// stay accepted. Each page read without failure ("nothing found" too) is kept in the call's
+// cache, a failing one is not.
 int CollectFromApi(const TApiSource& source, const TSourceQuery& query,
                    const std::function<void(const TSerpItem&)>& accept, int* leftOut = nullptr);
