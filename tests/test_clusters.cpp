@@ -426,11 +426,13 @@ void TestClusters::frequenciesStored() {
         QVERIFY(db.open());
         QSqlQuery q(db);
         QVERIFY(q.exec(QStringLiteral("ALTER TABLE runs DROP COLUMN frequencies")));
-        // What came after the frequencies goes too: the phrase measures and the pages of one's own.
+        // What came after the frequencies goes too: the phrase measures, the pages of one's own
+        // and the cache of API answers.
         for (int i = kFirstSchemaFieldCount; i < kResultFieldCount; ++i)
             QVERIFY(q.exec(QStringLiteral("ALTER TABLE results DROP COLUMN \"%1\"")
                                .arg(QString::fromUtf16(kResultFields[size_t(i)].name))));
         QVERIFY(q.exec(QStringLiteral("DROP TABLE my_pages")));
+        QVERIFY(q.exec(QStringLiteral("DROP TABLE answers")));
         QVERIFY(q.exec(QStringLiteral("PRAGMA user_version=1")));
         q.finish();
         db.close();
