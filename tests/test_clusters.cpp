@@ -428,6 +428,7 @@ void TestClusters::frequenciesStored() {
         QVERIFY(q.exec(QStringLiteral("ALTER TABLE runs DROP COLUMN frequencies")));
         // What came after the frequencies goes too: the phrase measures, the pages of one's own
         // and the deferred requests kept for resuming.
+        // and the cache of API answers.
         for (int i = kFirstSchemaFieldCount; i < kResultFieldCount; ++i)
             QVERIFY(q.exec(QStringLiteral("ALTER TABLE results DROP COLUMN \"%1\"")
                                .arg(QString::fromUtf16(kResultFields[size_t(i)].name))));
@@ -437,6 +438,7 @@ void TestClusters::frequenciesStored() {
         QVERIFY(q.exec(QStringLiteral("ALTER TABLE runs DROP COLUMN resume_settings")));
         QVERIFY(q.exec(QStringLiteral("DROP TABLE found")));
         QVERIFY(q.exec(QStringLiteral("DROP TABLE asked")));
+        QVERIFY(q.exec(QStringLiteral("DROP TABLE answers")));
         QVERIFY(q.exec(QStringLiteral("PRAGMA user_version=1")));
         q.finish();
         db.close();

@@ -370,6 +370,10 @@ void TestHistory::commandLine_data() {
         << L("--compare 3") << int(TMode::Gui) << "" << QStringLiteral("two run ids");
     QTest::addRow("no-history belongs to batch") << L("--history --no-history") << int(TMode::History)
                                                  << "0 0 0" << QStringLiteral("belongs to --batch");
+    QTest::addRow("batch without cache")
+        << L("--batch p --export o --no-cache") << int(TMode::Batch) << "0 0 0" << QString();
+    QTest::addRow("no-cache belongs to batch") << L("--run 2 --export o --no-cache") << int(TMode::StoredRun)
+                                               << "2 0 0" << QStringLiteral("belongs to --batch");
     QTest::addRow("two modes") << L("--history --run 2 --export o") << int(TMode::History) << "2 0 0"
                                << QStringLiteral("cannot be combined");
 }
@@ -390,6 +394,7 @@ void TestHistory::commandLine() {
     QCOMPARE(int(cmd.mode), mode);
     QCOMPARE(QStringLiteral("%1 %2 %3").arg(cmd.runId).arg(cmd.compareA).arg(cmd.compareB), ids);
     QCOMPARE(cmd.noHistory, args.contains(QStringLiteral("--no-history")));
+    QCOMPARE(cmd.noCache, args.contains(QStringLiteral("--no-cache")));
 }
 
 void TestHistory::batchRunKeptAndReopened() {

@@ -1,8 +1,9 @@
 // The run history on a PostgreSQL server the test starts itself: the store's round trip beside
 // SQLite's, a batch run kept, listed, reopened, compared and exported, where the password may
-// come from, and a server that cannot be used.
+// come from, a server that cannot be used, and the cache of API answers on both databases.
 
 #include "platform/MemTable.h"
+#include "results/AnswerCache.h"
 #include "results/Averages.h"
 #include "results/CsvExport.h"
 #include "results/HistoryBatch.h"
@@ -18,6 +19,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QtTest>
 
 namespace {
@@ -49,11 +51,14 @@ private slots:
     void batchRunKeptAndReopened();
     void unusableServer_data();
     void unusableServer();
+    void answersOnBothDatabases();
 
 private:
     QString write(const QString& name, const QByteArray& bytes) const;
     // The CSV lines of a run written to `location` in two batches and read back.
     QStringList RoundTrip(const QString& location, QString& error);
+    // What the answer cache at `location` gives back after stores and replacements, one line each.
+    QStringList AnswerTrip(const QString& location, const QString& password, QString& error);
 
     QTemporaryDir dir;
     std::unique_ptr<TestPostgres> server;
@@ -345,6 +350,54 @@ void TestHistoryPostgres::unusableServer() {
     QVERIFY(!run.err.contains(password.toUtf8()) && !run.out.contains(password.toUtf8()));
     QCOMPARE(QFile::permissions(config) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
              QFileDevice::Permissions());
+}
+
+QStringList TestHistoryPostgres::AnswerTrip(const QString& location, const QString& password,
+                                            QString& error) {
+    TAnswerCache cache;
+    if (!cache.Open(location, password, error))
+        return {};
+    TAnswerKey key;
+    key.source = QStringLiteral("serpapi");
+    key.endpoint = QStringLiteral("https://serpapi.com/search.json?q=alpha&api_key=***");
+    key.phrase = QStringLiteral("alpha");
+    key.device = QStringLiteral("desktop");
+    TAnswerKey mobile = key;
+    mobile.device = QStringLiteral("mobile");
+    // Whole seconds, as a later comparison of ages needs.
+    const QDateTime stored =
+        QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 3600, QTimeZone::utc());
+    // Bytes that are no UTF-8 stay as they came.
+    cache.Store(key, {200, QByteArray("{\"a\":1}\x00\xff", 9), stored});
+    QStringList out;
+    const auto find = [&](const TAnswerKey& k, const QDateTime& notBefore) {
+        const std::optional<TCachedAnswer> a = cache.Find(k, notBefore);
+        out << (a ? QStringLiteral("%1 %2 %3")
+                        .arg(a->status)
+                        .arg(QString::fromLatin1(a->body.toHex()))
+                        .arg(stored.secsTo(a->stored))
+                  : QStringLiteral("none"));
+    };
+    find(key, stored.addSecs(-60));
+    find(key, stored.addSecs(60)); // too old
+    find(mobile, stored.addSecs(-60));
+    cache.Store(key, {200, QByteArray("[]"), stored.addSecs(1800)});
+    find(key, stored.addSecs(60));
+    return out;
+}
+
+// The same statements keep, find and replace answers on SQLite and PostgreSQL.
+void TestHistoryPostgres::answersOnBothDatabases() {
+    QVERIFY2(server->CreateDatabase(QStringLiteral("answers")), qPrintable(server->Error()));
+    QString error;
+    const QStringList onSqlite = AnswerTrip(dir.filePath(QStringLiteral("answers.sqlite")), QString(), error);
+    QVERIFY2(!onSqlite.isEmpty(), qPrintable(error));
+    QCOMPARE(onSqlite, (QStringList{QStringLiteral("200 7b2261223a317d00ff 0"), QStringLiteral("none"),
+                                    QStringLiteral("none"), QStringLiteral("200 5b5d 1800")}));
+    const QStringList onPostgres =
+        AnswerTrip(server->Uri(QStringLiteral("answers")), server->Password(), error);
+    QVERIFY2(!onPostgres.isEmpty(), qPrintable(error));
+    QCOMPARE(onPostgres, onSqlite);
 }
 
 QTEST_GUILESS_MAIN(TestHistoryPostgres)

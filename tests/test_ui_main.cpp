@@ -3,6 +3,7 @@
 #include "platform/Semaphore.h"
 #include "platform/TableModel.h"
 #include "results/RunController.h"
+#include "support/FakeSearchApis.h"
 #include "support/ModalAnswer.h"
 #include "support/RunWait.h"
 #include "support/TempConfig.h"
@@ -20,6 +21,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -242,6 +244,8 @@ private slots:
     void exportWritesWhatTheBatchModeWrites();
     void closingDuringARunIsQuickAndRestoresTheZone();
     void closeAskedInsideAHandOverWaitsForIt();
+    void costAboveConfirmCostIsAsked_data();
+    void costAboveConfirmCostIsAsked();
 };
 
 void TestMainWindow::initTestCase() {
@@ -897,6 +901,45 @@ void TestMainWindow::closeAskedInsideAHandOverWaitsForIt() {
     QVERIFY(!asked.isEmpty());
     QVERIFY(!closedThere);
     QCOMPARE(w.fakeZone->Value(), std::optional<qint32>(3));
+}
+
+// A run whose estimated price exceeds [General] ConfirmCost starts only when the user says so;
+// the "Reuse cached answers" box sets what the run may reuse.
+void TestMainWindow::costAboveConfirmCostIsAsked_data() {
+    QTest::addColumn<QByteArray>("confirmCost");
+    QTest::addColumn<bool>("reuse");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("started");
+    QTest::addRow("declined") << QByteArray("0.15") << true << int(QMessageBox::No) << true << false;
+    QTest::addRow("accepted, cache box off")
+        << QByteArray("0.15") << false << int(QMessageBox::Yes) << true << true;
+    QTest::addRow("within the limit") << QByteArray("0.20") << true << int(QMessageBox::No) << false << true;
+}
+
+void TestMainWindow::costAboveConfirmCostIsAsked() {
+    QFETCH(QByteArray, confirmCost);
+    QFETCH(bool, reuse);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, started);
+    FakeSearchApis apis;
+    // One page each at 100 per 1,000: 0.20 for the run.
+    TWindow w("[General]\nFreqRequests=0\nNumResults=10\nConfirmCost=" + confirmCost +
+              "\n[History]\nEnabled=0\n" + apis.section(QStringLiteral("Google"), QStringLiteral("serpapi")) +
+              "PricePer1000=100\n" + apis.section(QStringLiteral("Yandex"), QStringLiteral("yandex-cloud")) +
+              "PricePer1000=100\n");
+    auto* cacheBox = w.find<QCheckBox>(QStringLiteral("chkCache"));
+    QVERIFY(cacheBox && cacheBox->isChecked());
+    cacheBox->setChecked(reuse);
+    const QString question =
+        AnswerMessageBox([&] { w.start(QStringLiteral("alpha")); }, QMessageBox::StandardButton(answer));
+    QCOMPARE(!question.isEmpty(), asked);
+    if (asked)
+        QVERIFY2(question.contains(QStringLiteral("0.20")), qPrintable(question));
+    QVERIFY(w.waitIdle());
+    QCOMPARE(apis.providerRequests().isEmpty(), !started);
+    QCOMPARE(w.controller().ReuseAnswers(), reuse);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -246,6 +246,7 @@ int RunBatchMode(const TBatchRequest& request) {
             loop.quit();
     });
     controller.SetMyPageUrls(myPageUrls);
+    controller.SetReuseAnswers(request.reuseAnswers);
     if (request.resumeRunId != 0) {
         const TResumeOutcome outcome = StartResumedRun(controller, *history, request.resumeRunId);
         if (outcome.failure != TResumeFailure::None) {

@@ -33,6 +33,7 @@ struct TBatchRequest {
     QString briefFile;          // empty: no brief
     QString reportFile;         // empty: no report
     qint64 resumeRunId = 0;     // --resume: the stored run to finish instead of the phrase file's
+    bool reuseAnswers = true;   // false: --no-cache
 };
 
 // Exit codes of the batch mode.

@@ -17,6 +17,7 @@ const QString kConfig = QStringLiteral("--config");
 const QString kChart = QStringLiteral("--chart");
 const QString kMeasure = QStringLiteral("--measure");
 const QString kNoHistory = QStringLiteral("--no-history");
+const QString kNoCache = QStringLiteral("--no-cache");
 const QString kHistory = QStringLiteral("--history");
 const QString kRun = QStringLiteral("--run");
 const QString kCompare = QStringLiteral("--compare");
@@ -42,7 +43,7 @@ bool IsValueOption(const QString& name) {
 }
 
 bool IsFlagOption(const QString& name) {
-    return name == kNoHistory || name == kHistory;
+    return name == kNoHistory || name == kHistory || name == kNoCache;
 }
 
 // A stored run's id: a positive decimal number.
@@ -154,6 +155,7 @@ TCommandLine ParseCommandLine(const QStringList& args) {
     }
 
     result.noHistory = values.contains(kNoHistory);
+    result.noCache = values.contains(kNoCache);
     result.runId = RunIdOf(values.value(kRun));
 
     const bool resume = values.contains(kResume);
@@ -203,6 +205,8 @@ TCommandLine ParseCommandLine(const QStringList& args) {
         result.error = QStringLiteral("--chart and --measure belong to --batch");
     else if (!batch && result.noHistory)
         result.error = QStringLiteral("--no-history belongs to --batch");
+    else if (!batch && result.noCache)
+        result.error = QStringLiteral("--no-cache belongs to --batch");
     else if (values.contains(kMeasure) && !values.contains(kChart))
         result.error = QStringLiteral("--measure belongs to --chart");
     else if (values.contains(kMeasure) && !IsChartMeasureName(result.measure))
@@ -230,7 +234,7 @@ QString UsageText() {
     return QStringLiteral(
         "Usage:\n"
         "  pellova-kwendari [--config FILE] [Qt options: -platform NAME, -style NAME...]\n"
-        "  pellova-kwendari --batch PHRASES.txt --export OUT.csv [--tab PHRASE] [--no-history]\n"
+        "  pellova-kwendari --batch PHRASES.txt --export OUT.csv [--tab PHRASE] [--no-history] [--no-cache]\n"
         "                   [--cluster CLUSTERS.csv] [--config FILE]\n"
         "  pellova-kwendari --batch PHRASES.txt [--export OUT.xlsx] --chart OUT.png [--measure COUNT]\n"
         "                   [--tab PHRASE] [--config FILE]\n"
@@ -280,6 +284,7 @@ QString UsageText() {
         "  --config FILE         the settings file (default: config.ini beside the program if\n"
         "                        there is one, else ~/.config/pellova-kwendari/config.ini)\n"
         "  --no-history          do not keep this run in the history database\n"
+        "  --no-cache            ask the search APIs anew instead of reusing cached answers\n"
         "  --cluster OUT.csv     also write the phrases grouped by the results they share, by\n"
         "                        the [Clusters] settings: cluster;head;keyword;common;engine\n"
         "                        (a workbook export gets the sheet \"Clusters\" too)\n"

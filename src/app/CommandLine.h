@@ -21,6 +21,7 @@ struct TCommandLine {
     QString analyzeFile;    // --analyze
     QString configFile;     // --config; empty means the usual choice (ConfigFilePath)
     bool noHistory = false; // --no-history: the batch run is not kept in the history
+    bool noCache = false;   // --no-cache: the batch run reuses no cached API answer
     qint64 runId = 0;       // --run ID: a stored run to export
     qint64 resumeRunId = 0; // --resume ID: a stopped or incomplete run to finish (batch mode)
     QString myUrl;          // --my-url: the page of one's own for every phrase

@@ -8,7 +8,9 @@
 #include "collect/RequestProfiles.h"
 #include "collect/SecretForms.h"
 #include "collect/UrlEncoding.h"
+#include "collect/sources/ApiCall.h"
 #include "collect/sources/DeferredRun.h"
+#include "collect/sources/PaidMessages.h"
 #include "collect/sources/SourceFactory.h"
 #include "pages/TextMeasures.h"
 #include "platform/HtmlDocument.h"
@@ -79,9 +81,18 @@ void TEngineParser::TakeApiResults(
 void TEngineParser::GetDataFromApi(const QString& keyword, const TSourceParams& params) {
     try {
         const std::unique_ptr<TApiSource> api = MakeApiSource(params.Source);
-        const TSourceQuery query = ApiQuery(keyword, params);
+        TSourceQuery query = ApiQuery(keyword, params);
+        const TAnswerCacheUse cacheUse = Host() ? Host()->AnswerCacheUse() : TAnswerCacheUse();
+        TApiCall call =
+            MakeApiCall(EngineSection(markup.engine), params.Source, cacheUse.cache, cacheUse.reuse);
+        query.call = &call;
         TakeApiResults(keyword, query, [&](const auto& accept, int* leftOut) {
-            return CollectFromApi(*api, query, accept, leftOut);
+            const int count = CollectFromApi(*api, query, accept, leftOut);
+            if (call.pagesFromCache > 0)
+                SendToLog(lmtInfo, PaidMessages::FromCache(
+                                       Name(), keyword,
+                                       call.oldestCached.secsTo(QDateTime::currentDateTimeUtc()) / 3600));
+            return count;
         });
     } catch (const std::exception& e) {
         // Source errors carry their reason without secrets; anything else names no secret.
@@ -97,7 +108,11 @@ bool TEngineParser::GetDataForRun(const QStringList& phrases) {
     IParserHost* host = Host();
     // Held for the whole run: the keeper lives as long as its last user.
     const std::shared_ptr<IPendingAnswers> pending = host ? host->PendingAnswers() : nullptr;
-    const TSourceQuery settings = ApiQuery(QString(), params);
+    TSourceQuery settings = ApiQuery(QString(), params);
+    // The provider's rate and retries apply to submissions and polls alike. No cache: a
+    // submission's or a poll's answer says nothing about a later run.
+    TApiCall call = MakeApiCall(EngineSection(markup.engine), params.Source, nullptr, false);
+    settings.call = &call;
     TDeferredRun run(*source, settings, phrases, pending.get());
     TDeferredHooks hooks;
     hooks.submitted = [&](int phrase) {

@@ -47,6 +47,10 @@ public:
     // A phone's browser when the engine section's Device is mobile: the html source then asks
     // for the mobile result page, and every result of the engine is fetched as a phone sees it.
     const char* PageUserAgent() const override;
+    // The query an API source gets for `keyword` with `params` (the cache, rate and retries
+    // not yet attached).
+    TSourceQuery ApiQuery(const QString& keyword, const TSourceParams& params) const;
+    TEngine Engine() const { return markup.engine; }
 
 protected:
     TEngineParser(IParserHost* host, const TEngineMarkup& markup);

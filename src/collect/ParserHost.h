@@ -2,8 +2,8 @@
 
 #include "platform/StopFlag.h"
 
-#include <memory>
 #include <QString>
+#include <memory>
 
 class ThreadPool;
 class TParser;
@@ -11,6 +11,14 @@ class TOptions;
 class TSiteInfo;
 class TOnePermitLock;
 class IPendingAnswers;
+class IAnswerCache;
+
+// The run's store of search API answers (none without history) and whether the run may reuse
+// what it holds (false: ask anew, store all the same).
+struct TAnswerCacheUse {
+    IAnswerCache* cache = nullptr;
+    bool reuse = false;
+};
 
 // What an engine parser needs from the run's owner (the run controller on the GUI thread).
 class IParserHost {
@@ -59,4 +67,6 @@ public:
     // Worker side, RecordLock held: hands `record` to the GUI thread (WMAddRecord) and returns
     // once it has been stored. The GUI thread frees it and gives RecordLock back.
     virtual void SendRecord(TSiteInfo* record) = 0;
+    // Worker side: the cache the API sources use for this run; it outlives the run's tasks.
+    virtual TAnswerCacheUse AnswerCacheUse() { return {}; }
 };

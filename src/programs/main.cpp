@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
     if (cmd.mode == TCommandLine::TMode::Batch) {
         TBatchRequest request{
             cmd.phrasesFile, cmd.exportFile,  cmd.tab,   cmd.chartFile,   cmd.measure,   {},
-            !cmd.noHistory,  cmd.clusterFile, cmd.myUrl, cmd.myPagesFile, cmd.briefFile, cmd.reportFile};
+            !cmd.noHistory,  cmd.clusterFile, cmd.myUrl, cmd.myPagesFile, cmd.briefFile, cmd.reportFile,
+            !cmd.noCache};
         request.resumeRunId = cmd.resumeRunId;
 #ifdef PK_WITH_BROWSER
         if (BatchNeedsBrowser())

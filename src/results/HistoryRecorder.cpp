@@ -78,6 +78,8 @@ THistoryRecorder::THistoryRecorder(TRunController& c, std::function<QString()> d
 THistoryRecorder::~THistoryRecorder() {
     if (recording)
         EndRun();
+    // Without the history there is no cache.
+    controller.AnswerCache().Close();
     // The writer's destructor waits until the ending is stored.
 }
 
@@ -99,6 +101,7 @@ void THistoryRecorder::BeginRun() {
     logCopied = controller.LogTable().RecordCount();
     const QString path = pathOf();
     const std::optional<qint64> continued = std::exchange(continuation, std::nullopt);
+    OpenAnswerCache();
     if (path.isEmpty())
         return;
     if (continued) {
@@ -135,6 +138,17 @@ void THistoryRecorder::BeginRun() {
 void THistoryRecorder::KeepPendingAnswers(const QString& path) {
     controller.SetPendingAnswers(
         std::make_shared<THistoryPendingAnswers>(path, HistoryDatabasePassword(), *runId));
+}
+
+bool THistoryRecorder::OpenAnswerCache() {
+    const QString path = pathOf();
+    QString error;
+    if (path.isEmpty() || !controller.AnswerCache().Open(path, HistoryDatabasePassword(), error)) {
+        // The run's history row says why the database cannot be used; the run asks anew.
+        controller.AnswerCache().Close();
+        return false;
+    }
+    return true;
 }
 
 void THistoryRecorder::EndRun() {

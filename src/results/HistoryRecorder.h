@@ -45,6 +45,9 @@ public:
     // THistoryStore::ReopenRun) instead of starting a new one: the rows the tables gain from
     // then on are appended to it. For that run only; none takes a continuation back.
     void ContinueNext(std::optional<qint64> runId);
+    // Opens the controller's answer cache in the history database (closes it when there is no
+    // history or it cannot be opened); BeginRun does so too. True when it is open.
+    bool OpenAnswerCache();
 
 signals:
     // A run was ended in the database (completed or stopped).

@@ -40,9 +40,9 @@ constexpr int kMaxRowsPerInsert = 200;
 
 // The steps that take the schema from one version to the next: step i makes version i + 1.
 // Each is a list of statements in dialect words ({ID}: an integer primary key that numbers
-// itself, {AUTOID}: one that never reuses a number, {INT}: a 64-bit integer), so one step serves
-// SQLite and PostgreSQL alike. A new version appends a step (an ALTER TABLE ... ADD COLUMN
-// works on both) and raises THistoryStore::kSchemaVersion; steps never change once released.
+// itself, {AUTOID}: one that never reuses a number, {INT}: a 64-bit integer, {BLOB}: bytes), so one step
+// serves SQLite and PostgreSQL alike. A new version appends a step (an ALTER TABLE ... ADD COLUMN works on
+// both) and raises THistoryStore::kSchemaVersion; steps never change once released.
 QList<QStringList> MigrationSteps() {
     // Returns a QString, not the builder: a builder would refer to the lambda's temporaries.
     const auto column = [](const TResultFieldDef& f) -> QString {
@@ -101,6 +101,13 @@ QList<QStringList> MigrationSteps() {
                            "TEXT NOT NULL)"),
             QStringLiteral("CREATE INDEX asked_run ON asked(run_id)"),
         },
+        // 6: the answers of the search APIs for reuse, found by the digest of their key (whose
+        // parts are kept beside it, every secret masked); shared by all runs.
+        {QStringLiteral(
+            "CREATE TABLE answers(digest TEXT PRIMARY KEY, source TEXT NOT NULL, endpoint TEXT NOT "
+            "NULL, request TEXT NOT NULL, phrase TEXT NOT NULL, page {INT} NOT NULL, region TEXT NOT "
+            "NULL, language TEXT NOT NULL, device TEXT NOT NULL, status {INT} NOT NULL, body {BLOB} "
+            "NOT NULL, stored {INT} NOT NULL)")},
     };
 }
 
@@ -490,6 +497,7 @@ QString THistoryStore::Dialect(QString sql) const {
     sql.replace(QStringLiteral("{ID}"),
                 postgres ? QStringLiteral("BIGSERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY"));
     sql.replace(QStringLiteral("{INT}"), postgres ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER"));
+    sql.replace(QStringLiteral("{BLOB}"), postgres ? QStringLiteral("BYTEA") : QStringLiteral("BLOB"));
     return sql;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/Brief.h"
+#include "collect/sources/ApiCall.h"
 #include "collect/sources/PendingAnswers.h"
 #include "results/HistoryBatch.h"
 
@@ -75,7 +76,7 @@ QString ShownHistoryLocation(const QString& location);
 // LastError(); the caller decides whether to go on without history.
 class THistoryStore final {
 public:
-    static constexpr int kSchemaVersion = 5;
+    static constexpr int kSchemaVersion = 6;
 
     THistoryStore();
     ~THistoryStore();
@@ -130,6 +131,10 @@ public:
     // Makes run `runId` a running run of this program again (so that a kill marks it incomplete
     // once more) and deletes its log rows `replacedLogRows`, whose phrases are asked again.
     bool ReopenRun(qint64 runId, const QList<qint64>& replacedLogRows);
+    // The kept answer of a search API for `key` stored at `notBefore` or later (none when there
+    // is none or the read failed), and keeping one (replacing the key's earlier answer).
+    std::optional<TCachedAnswer> FindAnswer(const TAnswerKey& key, const QDateTime& notBefore);
+    bool StoreAnswer(const TAnswerKey& key, const TCachedAnswer& answer);
 
 private:
     // What was being done to the file when a call failed.

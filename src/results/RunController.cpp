@@ -495,11 +495,26 @@ bool TRunController::Start(const QStringList& memoLines) {
         });
     }
 
+    // The history recorder has opened the cache on runningChanged, so the estimate sees it.
+    for (const TEngineEstimate& estimate :
+         EstimateRun(keywords->words, {yParser.get(), gParser.get()}, AnswerCacheUse()))
+        StoreLogRow(TLogData(lmtInfo, EstimateRow(estimate)));
+
     const TKeywords* phrases = keywords.get();
     pool.Run([this, phrases] { yParser->GetResult(phrases); });
     pool.Run([this, phrases] { gParser->GetResult(phrases); });
     checkingTask = pool.Run([this] { CheckingQueue(); });
     return true;
+}
+
+TAnswerCacheUse TRunController::AnswerCacheUse() {
+    return {answerCache.IsOpen() ? &answerCache : nullptr, reuseAnswers.load()};
+}
+
+QList<TEngineEstimate> TRunController::Estimate(const QStringList& memoLines) {
+    QStringList lines = memoLines;
+    StripControlCharacters(lines);
+    return EstimateRun(SplitPhraseFrequencies(lines), {yParser.get(), gParser.get()}, AnswerCacheUse());
 }
 
 void TRunController::CheckingQueue() {

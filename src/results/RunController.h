@@ -7,7 +7,9 @@
 #include "platform/Semaphore.h"
 #include "platform/StopFlag.h"
 #include "platform/ThreadPool.h"
+#include "results/AnswerCache.h"
 #include "results/BriefTables.h"
+#include "results/CostEstimate.h"
 #include "results/HistoryBatch.h"
 
 #include <QHash>
@@ -163,6 +165,16 @@ public:
     const QSet<qint32>& LeftOut() const { return leftOut; }
     void SetLeftOut(qint32 recId, bool out);
 
+    // The search API answers kept in the history database; the history recorder opens it at the
+    // start of each run and closes it with the history. Reused unless SetReuseAnswers(false)
+    // (--no-cache, the window's checkbox): fresh answers are stored in every case.
+    TAnswerCache& AnswerCache() { return answerCache; }
+    void SetReuseAnswers(bool reuse) { reuseAnswers = reuse; }
+    bool ReuseAnswers() const { return reuseAnswers; }
+    TAnswerCacheUse AnswerCacheUse() override;
+    // GUI thread: what `memoLines` would cost with the engines' present sources (see EstimateRun).
+    QList<TEngineEstimate> Estimate(const QStringList& memoLines);
+
     TParser* GParser() const { return gParser.get(); }
     TParser* YParser() const { return yParser.get(); }
 
@@ -207,6 +219,9 @@ private:
     void SetProgress(int position, int maximum);
 
     ThreadPool pool;
+    // Used by the tasks of the pool; Shutdown ends them before the members go.
+    TAnswerCache answerCache;
+    std::atomic<bool> reuseAnswers{true};
     std::unique_ptr<TOptions> options;
     std::unique_ptr<TParser> gParser;
     std::unique_ptr<TParser> yParser;

@@ -76,6 +76,13 @@ inline constexpr TTextSetting OperationUrl{u"", u"OperationUrl",
 inline constexpr TTextSetting PollSeconds{u"", u"PollSeconds", u"10"};
 inline constexpr TIntSetting DeferredTimeout{u"", u"DeferredTimeout", 3600};
 inline constexpr TIntSetting ApiPriority{u"", u"ApiPriority", 1};
+// Requests per second to the source's provider host, shared by both engines' workers; empty:
+// 10 for yandex-cloud, 5 for the other API sources; 0: no limit. Retries: how often a 429, a
+// 503 (and an xml source's 500) is asked again. PricePer1000: the price of 1,000 requests in
+// the user's currency for the estimate; empty shows none.
+inline constexpr TTextSetting MaxRps{u"", u"MaxRps", u""};
+inline constexpr TIntSetting Retries{u"", u"Retries", 3};
+inline constexpr TTextSetting PricePer1000{u"", u"PricePer1000", u""};
 
 // One of the engine keys above in section `section` ("Google" or "Yandex"), which must outlive
 // the returned key.
@@ -113,6 +120,13 @@ inline constexpr TTextSetting SemanticCrcSuffix{u"Semantic", u"CrcSuffix", u"", 
 inline constexpr TTextSetting HistoryDatabase{u"History", u"Database", u""};
 inline constexpr TTextSetting HistoryPassword{u"History", u"Password", u""};
 inline constexpr TIntSetting HistoryEnabled{u"History", u"Enabled", 1};
+
+// [Cache]: answers of the search APIs younger than Hours are reused instead of asked again
+// (0 reuses nothing; answers are stored all the same). They live in the history database.
+inline constexpr TIntSetting CacheHours{u"Cache", u"Hours", 24};
+// [General] ConfirmCost: the window asks before a run whose estimated price exceeds it; empty
+// never asks.
+inline constexpr TTextSetting ConfirmCost{u"General", u"ConfirmCost", u""};
 
 // [Clusters]: phrases grouped by the organic results they share. Results at positions 1 to
 // Depth of Engine ("yandex", "google" or "both") are compared; two phrases are linked by

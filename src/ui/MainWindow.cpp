@@ -20,6 +20,7 @@
 #include "ui/AboutWindow.h"
 #include "ui/BriefPanel.h"
 #include "ui/ContentAnalysisWindow.h"
+#include "ui/CostConfirm.h"
 #include "ui/DataModule.h"
 #include "ui/GroupByBox.h"
 #include "ui/HistoryWindow.h"
@@ -36,6 +37,7 @@
 #include "ui/StoredRunBar.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -324,6 +326,11 @@ void TMainForm::BuildToolbar() {
     button(historyAction, QStringLiteral("dxbrlrgbtnHistory"));
     button(clustersAction, QStringLiteral("dxbrlrgbtnClusters"));
     button(aboutAction, QStringLiteral("dxbrlrgbtnAbout"));
+    // Unchecked: the next runs ask the search APIs anew (their answers are stored all the same).
+    cacheCheck = new QCheckBox(QStringLiteral("Reuse cached answers"), bar);
+    cacheCheck->setObjectName(QStringLiteral("chkCache"));
+    cacheCheck->setChecked(true);
+    bar->addWidget(cacheCheck);
 }
 
 QWidget* TMainForm::BuildKeywordsPanel() {
@@ -575,6 +582,9 @@ void TMainForm::actStartExecute() {
         box.exec();
         return;
     }
+    controller->SetReuseAnswers(cacheCheck->isChecked());
+    if (!ConfirmRunCost(this, kProgramName, *controller, history.get(), lines))
+        return;
 
     SetPhraseTabs(phrases);
     // The new run is the current one.

@@ -24,6 +24,7 @@ class TLogGrid;
 class TLogModel;
 class TMemTableModel;
 class QToolButton;
+class QCheckBox;
 class TBriefPanel;
 class TGroupByBox;
 class TResultsChartView;
@@ -162,6 +163,7 @@ private:
     QSplitter* chartSplitter = nullptr;
     TResultsChartView* chartView = nullptr;
     QToolButton* chartButton = nullptr;
+    QCheckBox* cacheCheck = nullptr; // "chkCache": whether runs reuse cached API answers
     TGroupByBox* groupByBox = nullptr;
     TBriefPanel* briefPanel = nullptr;
     QAction* leaveOutAction = nullptr;

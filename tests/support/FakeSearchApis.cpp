@@ -100,10 +100,12 @@ FakeSearchApis::FakeSearchApis() {
                             {{QStringLiteral("code"), 7},
                              {QStringLiteral("message"),
                               QStringLiteral("Permission to [resource-manager.folder] denied")}});
-        if (phrase == u"quota")
+        if (phrase == u"quota") {
+            res.set_header("Retry-After", "0");
             return SendJson(
                 res, 429,
                 {{QStringLiteral("code"), 8}, {QStringLiteral("message"), QStringLiteral("Quota exceeded")}});
+        }
         if (phrase == u"notjson")
             return Send(res, 200, "<html><body>Bad gateway</body></html>", "text/html");
         QByteArray xml;
@@ -126,62 +128,65 @@ FakeSearchApis::FakeSearchApis() {
             phrase == u"badbase64" ? QStringLiteral("%%%not*base64%%%") : QString::fromLatin1(xml.toBase64());
         SendJson(res, 200, {{QStringLiteral("rawData"), raw}});
     };
-    server.Post("/v2/web/search", cloudSearch);
+    server.Post("/v2/web/search", BusyFirst(cloudSearch));
 
-    server.Get("/xml", [this](const httplib::Request& req, httplib::Response& res) {
-        const QString phrase = Param(req, "query");
-        if (phrase == u"badkey" || Param(req, "key") != Key)
-            // Like real providers, it quotes the key it got.
-            return Send(res, 200, XmlError(42, QStringLiteral("Invalid key '%1'").arg(Param(req, "key"))),
-                        kXml);
-        if (phrase == u"oldkey")
-            return Send(res, 200, XmlError(43, QStringLiteral("Invalid key version")), kXml);
-        if (phrase == u"quota")
-            return Send(res, 200, XmlError(32, QStringLiteral("Limit of requests exceeded")), kXml);
-        if (phrase == u"nothing")
-            return Send(res, 200, XmlError(15, QStringLiteral("No results")), kXml);
-        if (phrase == u"notxml")
-            return Send(res, 200, "{\"error\": \"this is not xml\"", kXml);
-        // The template names the page base in "base" (resellers count from 0 or 1).
-        const int page = Param(req, "page").toInt() - Param(req, "base").toInt();
-        const int size = Param(req, "num").toInt();
-        Send(res, 200, XmlResults(baseUrl(), phrase, page * size, size), kXml);
-    });
+    server.Get(
+        "/xml", BusyFirst([this](const httplib::Request& req, httplib::Response& res) {
+            const QString phrase = Param(req, "query");
+            if (phrase == u"badkey" || Param(req, "key") != Key)
+                // Like real providers, it quotes the key it got.
+                return Send(res, 200, XmlError(42, QStringLiteral("Invalid key '%1'").arg(Param(req, "key"))),
+                            kXml);
+            if (phrase == u"oldkey")
+                return Send(res, 200, XmlError(43, QStringLiteral("Invalid key version")), kXml);
+            if (phrase == u"quota")
+                return Send(res, 200, XmlError(32, QStringLiteral("Limit of requests exceeded")), kXml);
+            if (phrase == u"nothing")
+                return Send(res, 200, XmlError(15, QStringLiteral("No results")), kXml);
+            if (phrase == u"notxml")
+                return Send(res, 200, "{\"error\": \"this is not xml\"", kXml);
+            // The template names the page base in "base" (resellers count from 0 or 1).
+            const int page = Param(req, "page").toInt() - Param(req, "base").toInt();
+            const int size = Param(req, "num").toInt();
+            Send(res, 200, XmlResults(baseUrl(), phrase, page * size, size), kXml);
+        }));
 
-    server.Get("/search.json", [this](const httplib::Request& req, httplib::Response& res) {
-        const bool yandex = Param(req, "engine") == u"yandex";
-        const QString phrase = Param(req, yandex ? "text" : "q");
-        if (phrase == u"badkey" || Param(req, "api_key") != Key)
-            return SendJson(
-                res, 401,
-                {{QStringLiteral("error"),
-                  QStringLiteral(
-                      "Invalid API key. Your API key should be here: https://serpapi.com/manage-api-key")}});
-        if (phrase == u"quota")
-            return SendJson(
-                res, 429,
-                {{QStringLiteral("error"), QStringLiteral("Your account has run out of searches.")}});
-        if (phrase == u"notjson")
-            return Send(res, 200, "<html><body>Bad gateway</body></html>", "text/html");
-        if (phrase == u"nothing")
-            return SendJson(res, 200,
-                            {{QStringLiteral("search_metadata"),
-                              QJsonObject{{QStringLiteral("status"), QStringLiteral("Success")}}},
-                             {QStringLiteral("error"),
-                              QStringLiteral("Google hasn't returned any results for this query.")}});
-        // Google pages by offset, Yandex by page number; ten results a request.
-        const int first = yandex ? Param(req, "p").toInt() * 10 : Param(req, "start").toInt();
-        QJsonArray organic;
-        for (int n = first + 1; n <= qMin(first + 10, Available); ++n)
-            organic.append(QJsonObject{{QStringLiteral("position"), n - first},
-                                       {QStringLiteral("title"), jsonTitle(phrase, n)},
-                                       {QStringLiteral("link"), resultUrl(n)},
-                                       {QStringLiteral("snippet"), jsonDescr(n)}});
-        SendJson(res, 200,
-                 {{QStringLiteral("search_metadata"),
-                   QJsonObject{{QStringLiteral("status"), QStringLiteral("Success")}}},
-                  {QStringLiteral("organic_results"), organic}});
-    });
+    server.Get(
+        "/search.json", BusyFirst([this](const httplib::Request& req, httplib::Response& res) {
+            const bool yandex = Param(req, "engine") == u"yandex";
+            const QString phrase = Param(req, yandex ? "text" : "q");
+            if (phrase == u"badkey" || Param(req, "api_key") != Key)
+                return SendJson(
+                    res, 401,
+                    {{QStringLiteral("error"), QStringLiteral("Invalid API key. Your API key should be here: "
+                                                              "https://serpapi.com/manage-api-key")}});
+            if (phrase == u"quota") {
+                res.set_header("Retry-After", "0");
+                return SendJson(
+                    res, 429,
+                    {{QStringLiteral("error"), QStringLiteral("Your account has run out of searches.")}});
+            }
+            if (phrase == u"notjson")
+                return Send(res, 200, "<html><body>Bad gateway</body></html>", "text/html");
+            if (phrase == u"nothing")
+                return SendJson(res, 200,
+                                {{QStringLiteral("search_metadata"),
+                                  QJsonObject{{QStringLiteral("status"), QStringLiteral("Success")}}},
+                                 {QStringLiteral("error"),
+                                  QStringLiteral("Google hasn't returned any results for this query.")}});
+            // Google pages by offset, Yandex by page number; ten results a request.
+            const int first = yandex ? Param(req, "p").toInt() * 10 : Param(req, "start").toInt();
+            QJsonArray organic;
+            for (int n = first + 1; n <= qMin(first + 10, Available); ++n)
+                organic.append(QJsonObject{{QStringLiteral("position"), n - first},
+                                           {QStringLiteral("title"), jsonTitle(phrase, n)},
+                                           {QStringLiteral("link"), resultUrl(n)},
+                                           {QStringLiteral("snippet"), jsonDescr(n)}});
+            SendJson(res, 200,
+                     {{QStringLiteral("search_metadata"),
+                       QJsonObject{{QStringLiteral("status"), QStringLiteral("Success")}}},
+                      {QStringLiteral("organic_results"), organic}});
+        }));
 
     const auto dataForSeo = [this](const httplib::Request& req, httplib::Response& res) {
         const QByteArray basic = "Basic " + QString(Login + u':' + Password).toUtf8().toBase64();
@@ -225,8 +230,8 @@ FakeSearchApis::FakeSearchApis() {
                   {QStringLiteral("status_message"), QStringLiteral("Ok.")},
                   {QStringLiteral("tasks"), QJsonArray{taskAnswer}}});
     };
-    server.Post("/v3/serp/google/organic/live/regular", dataForSeo);
-    server.Post("/v3/serp/yandex/organic/live/regular", dataForSeo);
+    server.Post("/v3/serp/google/organic/live/regular", BusyFirst(dataForSeo));
+    server.Post("/v3/serp/yandex/organic/live/regular", BusyFirst(dataForSeo));
 
     // Deferred Yandex: the synchronous answer is worked out at submission and kept in the
     // operation; a refusal comes back at once, as the real API refuses before queueing.
@@ -481,4 +486,34 @@ QString FakeSearchApis::jsonTitle(const QString& phrase, int n) {
 
 QString FakeSearchApis::jsonDescr(int n) {
     return QStringLiteral("Snippet of result %1.").arg(n);
+}
+
+QList<TestHttpServer::Request> FakeSearchApis::providerRequests() const {
+    QList<TestHttpServer::Request> out;
+    for (const TestHttpServer::Request& r : server.requests())
+        if (!r.target.startsWith("/pages/"))
+            out.append(r);
+    return out;
+}
+
+void FakeSearchApis::answerBusy(int count, int status, const QByteArray& retryAfter) {
+    QMutexLocker locker(&busyLock);
+    busyLeft = count;
+    busyStatus = status;
+    busyRetryAfter = retryAfter;
+}
+
+TestHttpServer::Handler FakeSearchApis::BusyFirst(TestHttpServer::Handler handler) {
+    return [this, handler](const httplib::Request& req, httplib::Response& res) {
+        {
+            QMutexLocker locker(&busyLock);
+            if (busyLeft > 0) {
+                --busyLeft;
+                if (!busyRetryAfter.isEmpty())
+                    res.set_header("Retry-After", busyRetryAfter.toStdString());
+                return Send(res, busyStatus, "busy, try again later", "text/plain");
+            }
+        }
+        handler(req, res);
+    };
 }

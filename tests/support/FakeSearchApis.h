@@ -25,7 +25,8 @@
 //   "badkey"     the key refused (401, or XML error 42 for the reseller)
 //   "oldkey"     XML error 43 (Yandex Cloud and the reseller)
 //   "denied"     403 (Yandex Cloud: folder not allowed)
-//   "quota"      429 (XML error 32 for the reseller, DataForSEO's 40200 status)
+//   "quota"      429 with Retry-After: 0, so its repeats take no time (XML error 32 for the
+//                reseller, DataForSEO's 40200 status)
 //   "notjson"    200 with an HTML body where JSON belongs
 //   "notxml"     200 with a body that is not XML (Yandex Cloud: inside valid base64)
 //   "badbase64"  Yandex Cloud: rawData that is not base64
@@ -58,6 +59,13 @@ public:
     void setForeignReadyTasks(const QStringList& ids);
     // DataForSEO: the number of tasks each task_post carried, in order.
     QList<int> postedBatches() const;
+    // The requests that reached a provider endpoint (result pages left out).
+    QList<TestHttpServer::Request> providerRequests() const;
+
+    // The next `count` requests to any provider endpoint answer `status` (with a Retry-After
+    // header of `retryAfter` unless it is empty) instead of their phrase's answer: a busy
+    // provider.
+    void answerBusy(int count, int status, const QByteArray& retryAfter = QByteArray());
 
     // config.ini lines of an engine section ("Google" or "Yandex") that choose `source`
     // ("yandex-cloud", "xml", "serpapi", "dataforseo") and point it here.
@@ -94,4 +102,12 @@ private:
     QStringList foreignReady;
     QList<int> batches;
     int readyCalls = 0;
+    // A provider endpoint's handler that answers busy first when it is to.
+    TestHttpServer::Handler BusyFirst(TestHttpServer::Handler handler);
+
+    TestHttpServer server;
+    QMutex busyLock;
+    int busyLeft = 0;
+    int busyStatus = 0;
+    QByteArray busyRetryAfter;
 };

@@ -4,6 +4,8 @@
 
 #include <QThread>
 
+#include <chrono>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -114,6 +116,9 @@ void TestHttpServer::Dispatch(const httplib::Request& req, httplib::Response& re
         if (name != "REMOTE_ADDR" && name != "REMOTE_PORT" && name != "LOCAL_ADDR" && name != "LOCAL_PORT")
             record.headers.append({QByteArray::fromStdString(name), QByteArray::fromStdString(value)});
     record.body = QByteArray::fromStdString(req.body);
+    record.arrivedMsecs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch())
+                              .count();
     if (req.ssl) {
         const char* name = SSL_get_servername(req.ssl, TLSEXT_NAMETYPE_host_name);
         record.serverName = name ? QByteArray(name) : QByteArray();

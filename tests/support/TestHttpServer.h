@@ -38,7 +38,8 @@ public:
         QByteArray target; // path and query as sent ("/search?q=a%20b")
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;
-        QByteArray serverName; // TLS server name indication; empty for plain HTTP or none
+        QByteArray serverName;   // TLS server name indication; empty for plain HTTP or none
+        qint64 arrivedMsecs = 0; // when it arrived, on the server's monotonic clock
         QByteArray header(const QByteArray& name) const;
     };
 

@@ -22,6 +22,9 @@ TApiResponse RunApiRequest(const TApiRequest& request, const TStopFlag* stop) {
             request.method == "POST" ? client.Post(url, request.body) : client.Get(url);
         result.status = response.status;
         result.body = response.body;
+        for (const auto& [name, value] : response.headers)
+            if (name == "retry-after")
+                result.retryAfter = value;
         // A status of 400 or more is an answer, which the source reads; anything else that
         // failed never got one.
         if (response.failed && response.status < 400)

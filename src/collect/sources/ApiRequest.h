@@ -13,6 +13,9 @@ struct TApiRequest {
     QString url;
     QList<QPair<QByteArray, QByteArray>> headers; // sent besides the profile's own
     QByteArray body;                              // POST only
+    // False for an answer that is no page of results (a deferred operation's state, a task
+    // list): it is neither looked up in nor kept in the answer cache.
+    bool cacheable = true;
 };
 
 // What came back: the status (-1 when no status line arrived), the raw body (kept for a
@@ -22,6 +25,7 @@ struct TApiResponse {
     qint32 status = -1;
     QByteArray body;
     QString transportError;
+    QByteArray retryAfter; // the Retry-After header as sent; empty when absent
 };
 
 // The request profile of the search API sources: the GetPage profile's client settings

@@ -2,6 +2,7 @@
 
 #include "collect/SecretForms.h"
 #include "collect/UrlEncoding.h"
+#include "collect/sources/ApiCall.h"
 #include "collect/sources/SourceError.h"
 #include "collect/sources/UrlTemplate.h"
 #include "collect/sources/YandexXmlAnswer.h"
@@ -10,8 +11,15 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
-int CollectFromApi(const TApiSource& source, const TSourceQuery& query,
+int CollectFromApi(const TApiSource& source, const TSourceQuery& given,
                    const std::function<void(const TSerpItem&)>& accept, int* leftOut) {
+    TSourceQuery query = given;
+    std::optional<TApiCall> ownCall;
+    if (!query.call) {
+        ownCall = MakeApiCall(EngineSection(query.engine), query.params.Source, nullptr, false);
+        query.call = &*ownCall;
+    }
+    TApiCall& call = *query.call;
     int count = 0;
     if (leftOut)
         *leftOut = 0;
@@ -20,7 +28,12 @@ int CollectFromApi(const TApiSource& source, const TSourceQuery& query,
     for (int pageIndex = 0; count < query.numResults && pageIndex < query.numResults; ++pageIndex) {
         if (query.stop && query.stop->load())
             break;
+        call.pageIndex = pageIndex;
+        call.freshKey.reset();
         const TSourcePage page = source.FetchPage(query, pageIndex);
+        // Read without failure ("nothing found" included): worth keeping.
+        if (call.freshKey && call.cache)
+            call.cache->Store(*call.freshKey, call.fresh);
         for (const TSerpItem& item : page.items) {
             if (count >= query.numResults) {
                 if (leftOut)
@@ -74,8 +87,14 @@ QString TApiSource::ProviderMessage(const QJsonObject&) const {
     return {};
 }
 
+int TApiSource::PagesNeeded(const TSourceQuery& query) const {
+    const int pageSize = qMax(1, query.params.PageSize);
+    return qMax(1, qMin(query.numResults, (query.numResults + pageSize - 1) / pageSize));
+}
+
 TApiResponse TApiSource::Send(const TSourceQuery& query, const TApiRequest& request) {
-    const TApiResponse response = RunApiRequest(request, query.stop);
+    const TApiResponse response =
+        query.call ? SendThroughCall(query, *query.call, request) : RunApiRequest(request, query.stop);
     if (!response.transportError.isEmpty())
         Fail(query, -1,
              QStringLiteral("request to ") + request.url + QStringLiteral(" failed: ") +

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+struct TApiCall;
+
 // What a search API source needs to answer one phrase.
 struct TSourceQuery {
     QString phrase;
@@ -20,6 +22,9 @@ struct TSourceQuery {
     TEngine engine = TEngine::Google; // which engine's results (default endpoints, templates)
     TSourceParams params;             // the engine section's source settings
     const TStopFlag* stop = nullptr;  // the run's stop flag: no further page once set, transfers abort
+    // The cache, rate and retries of this phrase's requests (see ApiCall.h); CollectFromApi
+    // makes one from the engine section without a cache when none is given.
+    TApiCall* call = nullptr;
 };
 
 // The organic results of one requested page, in answer order. `last`: no further page is to
@@ -41,6 +46,8 @@ class TApiSource {
 public:
     virtual ~TApiSource() = default;
     virtual TSourcePage FetchPage(const TSourceQuery& query, int pageIndex) const = 0;
+    // The most requests that `query.numResults` results take: one per page of PageSize.
+    virtual int PagesNeeded(const TSourceQuery& query) const;
 
 protected:
     TApiSource() = default;
@@ -53,8 +60,9 @@ protected:
     // pageIndex), "{start}" (the first result's offset), "{num}" (PageSize), "{region}",
     // "{device}" ("desktop" or "mobile").
     static QString FillUrl(const QString& urlTemplate, const TSourceQuery& query, int pageIndex);
-    // Sends the request; throws ESourceError for a transport failure (naming the URL with the
-    // secrets masked). Any HTTP status comes back for the source to read.
+    // Sends the request (through the query's call: cache, rate, retries); throws ESourceError
+    // for a transport failure (naming the URL with the secrets masked). Any HTTP status comes
+    // back for the source to read.
     static TApiResponse Send(const TSourceQuery& query, const TApiRequest& request);
     // Throws ESourceError with "SOURCE, HTTP STATUS: MESSAGE" (HTTP part left out for status
     // -1 or 200), the secrets masked.
@@ -79,6 +87,7 @@ protected:
 // the program is closing, and hands each result to `accept` in position order (positions run
 // on across pages). Returns the count; `leftOut`, when given, gets how many results the last
 // page brought beyond numResults. Throws ESourceError; results accepted before a failing page
-// stay accepted.
+// stay accepted. Each page read without failure ("nothing found" too) is kept in the call's
+// cache, a failing one is not.
 int CollectFromApi(const TApiSource& source, const TSourceQuery& query,
                    const std::function<void(const TSerpItem&)>& accept, int* leftOut = nullptr);

@@ -7,6 +7,8 @@
 class TDataForSeoSource final : public TApiSource {
 public:
     TSourcePage FetchPage(const TSourceQuery& query, int pageIndex) const override;
+    // The whole depth comes in one request.
+    int PagesNeeded(const TSourceQuery&) const override { return 1; }
 
     // A request to `url` with the account's Basic authentication; fails when the login or
     // the password is missing.
