@@ -311,143 +311,143 @@ void TestSettings::deviceReadAndWritten() {
     p.Device = QStringLiteral("mobile");
     SaveSourceParams(QStringLiteral("Google"), p);
     QCOMPARE(LoadSourceParams(QStringLiteral("Google")).Device, QStringLiteral("mobile"));
-    void TestSettings::deferredModes_data() {
-        QTest::addColumn<QByteArray>("ini");
-        QTest::addColumn<bool>("deferred");
-        QTest::addColumn<double>("pollSeconds");
-        QTest::addRow("yandex-cloud without a mode") << QByteArray("Source=yandex-cloud\n") << false << 10.0;
-        QTest::addRow("yandex-cloud deferred, any case")
-            << QByteArray("Source=yandex-cloud\nMode= Deferred \nPollSeconds=0.25\n") << true << 0.25;
-        QTest::addRow("yandex-cloud sync") << QByteArray("Source=yandex-cloud\nMode=sync\n") << false << 10.0;
-        // Each source has its own word: the other's is no deferred mode.
-        QTest::addRow("yandex-cloud standard")
-            << QByteArray("Source=yandex-cloud\nMode=standard\n") << false << 10.0;
-        QTest::addRow("dataforseo standard")
-            << QByteArray("Source=dataforseo\nMode=standard\nPollSeconds=3\n") << true << 3.0;
-        QTest::addRow("dataforseo deferred")
-            << QByteArray("Source=dataforseo\nMode=deferred\n") << false << 10.0;
-        QTest::addRow("serpapi has no deferred mode")
-            << QByteArray("Source=serpapi\nMode=deferred\n") << false << 10.0;
-        QTest::addRow("poll interval not a number")
-            << QByteArray("Source=dataforseo\nMode=standard\nPollSeconds=soon\n") << true << 10.0;
-        QTest::addRow("poll interval zero")
-            << QByteArray("Source=dataforseo\nMode=standard\nPollSeconds=0\n") << true << 10.0;
+}
+
+void TestSettings::deferredModes_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("deferred");
+    QTest::addColumn<double>("pollSeconds");
+    QTest::addRow("yandex-cloud without a mode") << QByteArray("Source=yandex-cloud\n") << false << 10.0;
+    QTest::addRow("yandex-cloud deferred, any case")
+        << QByteArray("Source=yandex-cloud\nMode= Deferred \nPollSeconds=0.25\n") << true << 0.25;
+    QTest::addRow("yandex-cloud sync") << QByteArray("Source=yandex-cloud\nMode=sync\n") << false << 10.0;
+    // Each source has its own word: the other's is no deferred mode.
+    QTest::addRow("yandex-cloud standard")
+        << QByteArray("Source=yandex-cloud\nMode=standard\n") << false << 10.0;
+    QTest::addRow("dataforseo standard")
+        << QByteArray("Source=dataforseo\nMode=standard\nPollSeconds=3\n") << true << 3.0;
+    QTest::addRow("dataforseo deferred") << QByteArray("Source=dataforseo\nMode=deferred\n") << false << 10.0;
+    QTest::addRow("serpapi has no deferred mode")
+        << QByteArray("Source=serpapi\nMode=deferred\n") << false << 10.0;
+    QTest::addRow("poll interval not a number")
+        << QByteArray("Source=dataforseo\nMode=standard\nPollSeconds=soon\n") << true << 10.0;
+    QTest::addRow("poll interval zero")
+        << QByteArray("Source=dataforseo\nMode=standard\nPollSeconds=0\n") << true << 10.0;
+}
+
+void TestSettings::deferredModes() {
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, deferred);
+    QFETCH(double, pollSeconds);
+    TempConfig cfg;
+    cfg.write("[Yandex]\n" + ini);
+    const TSourceParams p = LoadSourceParams(QStringLiteral("Yandex"));
+    QCOMPARE(p.Deferred(), deferred);
+    QCOMPARE(p.PollInterval(), pollSeconds);
+    QCOMPARE(p.DeferredTimeout, 3600);
+    QCOMPARE(p.ApiPriority, 1);
+    QCOMPARE(p.OperationUrl, QStringLiteral("https://operation.api.cloud.yandex.net/operations"));
+}
+
+namespace {
+const TTextSetting kGoogleApiKey = SettingsKeys::InEngineSection(SettingsKeys::ApiKey, u"Google");
+const TTextSetting kYandexPassword = SettingsKeys::InEngineSection(SettingsKeys::ApiPassword, u"Yandex");
+} // namespace
+
+void TestSettings::secretMakesFileOwnerOnly_data() {
+    QTest::addColumn<const TTextSetting*>("setting");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("ownerOnly");
+    QTest::addRow("API key") << &kGoogleApiKey << QStringLiteral("test-key") << true;
+    QTest::addRow("API password") << &kYandexPassword << QStringLiteral("test-password") << true;
+    QTest::addRow("digest piece") << &SettingsKeys::SemanticCrcPrefix << QStringLiteral("abc_") << true;
+    QTest::addRow("plain value keeps the mode")
+        << &SettingsKeys::GoogleDomain << QStringLiteral("g.example") << false;
+    QTest::addRow("secret cleared keeps the mode") << &kGoogleApiKey << QString() << false;
+}
+
+// An existing config.ini readable by everybody (0644) becomes owner-only when a secret is
+// written into it; any other write keeps the mode it has.
+void TestSettings::secretMakesFileOwnerOnly() {
+    QFETCH(const TTextSetting*, setting);
+    QFETCH(QString, value);
+    QFETCH(bool, ownerOnly);
+    TempConfig cfg;
+    cfg.write("[General]\r\nThreradCount=4\r\n");
+    const QFileDevice::Permissions shared =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QVERIFY(QFile::setPermissions(cfg.path(), shared));
+    WriteSetting(*setting, value);
+    QCOMPARE(ReadSetting(*setting), value);
+    // Owner, group and others; the "user" bits only repeat the owner's for the file's owner.
+    const int mask = 0x7077;
+    QCOMPARE(QFile::permissions(cfg.path()) & mask,
+             (ownerOnly ? QFileDevice::ReadOwner | QFileDevice::WriteOwner : shared) & mask);
+}
+
+void TestSettings::undecodableFileNeverRewritten_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    // "; настройки" in windows-1251, then a section the program reads.
+    QTest::addRow("windows-1251 comment")
+        << QByteArray("; \xED\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8\r\n[General]\r\nThreradCount=7\r\n");
+    QStringEncoder utf16(QStringConverter::Utf16LE);
+    QTest::addRow("UTF-16 without its mark")
+        << QByteArray(utf16.encode(QStringLiteral("[General]\r\nThreradCount=7\r\n")));
+    QTest::addRow("UTF-8 cut off at the end") << QByteArray("[General]\r\nThreradCount=7\r\n; \xD0");
+    QTest::addRow("NUL byte in UTF-8") << QByteArray("[General]\r\nThreradCount=7\r\nx=a") + '\0' + "b\r\n";
+}
+
+// A file the program cannot rewrite without loss is never rewritten: every write is refused
+// with the reason, the file stays byte for byte, the values stay in memory, and the start's
+// log says so in a warning row.
+void TestSettings::undecodableFileNeverRewritten() {
+    QFETCH(QByteArray, bytes);
+    TempConfig cfg;
+    cfg.write(bytes);
+    const QString path = QFileInfo(cfg.path()).absoluteFilePath();
+
+    TOptions options(nullptr);
+    options.SetFreqRequests(11);
+    try {
+        options.SaveParam();
+        QFAIL("the save did not fail");
+    } catch (const EIniWriteError& e) {
+        QCOMPARE(e.Message(), QStringLiteral("Unable to write to ") + path);
+        QVERIFY(e.Refused());
+        QVERIFY2(e.Reason().contains(QStringLiteral("not UTF-8")), qPrintable(e.Reason()));
     }
+    QCOMPARE(cfg.read(), bytes);
+    QCOMPARE(options.FreqRequests(), 11);
+    QVERIFY_THROWS_EXCEPTION(EIniWriteError,
+                             WriteSetting(SettingsKeys::SemanticCrcPrefix, QStringLiteral("p")));
+    QCOMPARE(cfg.read(), bytes);
 
-    void TestSettings::deferredModes() {
-        QFETCH(QByteArray, ini);
-        QFETCH(bool, deferred);
-        QFETCH(double, pollSeconds);
-        TempConfig cfg;
-        cfg.write("[Yandex]\n" + ini);
-        const TSourceParams p = LoadSourceParams(QStringLiteral("Yandex"));
-        QCOMPARE(p.Deferred(), deferred);
-        QCOMPARE(p.PollInterval(), pollSeconds);
-        QCOMPARE(p.DeferredTimeout, 3600);
-        QCOMPARE(p.ApiPriority, 1);
-        QCOMPARE(p.OperationUrl, QStringLiteral("https://operation.api.cloud.yandex.net/operations"));
-    }
+    LogCollector log;
+    LogSettingsFile();
+    const QList<LogCollector::Row> rows = log.rows();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1].type, lmtWarning);
+    QVERIFY2(rows[1].msg.startsWith(QStringLiteral("Settings file ") + cfg.path() + u':'),
+             qPrintable(rows[1].msg));
+}
 
-    namespace {
-    const TTextSetting kGoogleApiKey = SettingsKeys::InEngineSection(SettingsKeys::ApiKey, u"Google");
-    const TTextSetting kYandexPassword = SettingsKeys::InEngineSection(SettingsKeys::ApiPassword, u"Yandex");
-    } // namespace
+// A config.ini that is a symbolic link (a dotfiles folder) stays a link: the write replaces
+// the file it points to.
+void TestSettings::symbolicLinkStays() {
+    TempConfig cfg;
+    QTemporaryDir elsewhere;
+    const QString real = elsewhere.filePath(QStringLiteral("real.ini"));
+    QFile file(real);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[General]\r\nThreradCount=4\r\n");
+    file.close();
+    QVERIFY(QFile::link(real, cfg.path()));
+    WriteSetting(SettingsKeys::GoogleDomain, QStringLiteral("g.example"));
+    QVERIFY(QFileInfo(cfg.path()).isSymLink());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(),
+             QByteArray("[General]\r\nThreradCount=4\r\n\r\n[Google]\r\nDomain=g.example\r\n"));
+}
 
-    void TestSettings::secretMakesFileOwnerOnly_data() {
-        QTest::addColumn<const TTextSetting*>("setting");
-        QTest::addColumn<QString>("value");
-        QTest::addColumn<bool>("ownerOnly");
-        QTest::addRow("API key") << &kGoogleApiKey << QStringLiteral("test-key") << true;
-        QTest::addRow("API password") << &kYandexPassword << QStringLiteral("test-password") << true;
-        QTest::addRow("digest piece") << &SettingsKeys::SemanticCrcPrefix << QStringLiteral("abc_") << true;
-        QTest::addRow("plain value keeps the mode")
-            << &SettingsKeys::GoogleDomain << QStringLiteral("g.example") << false;
-        QTest::addRow("secret cleared keeps the mode") << &kGoogleApiKey << QString() << false;
-    }
-
-    // An existing config.ini readable by everybody (0644) becomes owner-only when a secret is
-    // written into it; any other write keeps the mode it has.
-    void TestSettings::secretMakesFileOwnerOnly() {
-        QFETCH(const TTextSetting*, setting);
-        QFETCH(QString, value);
-        QFETCH(bool, ownerOnly);
-        TempConfig cfg;
-        cfg.write("[General]\r\nThreradCount=4\r\n");
-        const QFileDevice::Permissions shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                QFileDevice::ReadGroup | QFileDevice::ReadOther;
-        QVERIFY(QFile::setPermissions(cfg.path(), shared));
-        WriteSetting(*setting, value);
-        QCOMPARE(ReadSetting(*setting), value);
-        // Owner, group and others; the "user" bits only repeat the owner's for the file's owner.
-        const int mask = 0x7077;
-        QCOMPARE(QFile::permissions(cfg.path()) & mask,
-                 (ownerOnly ? QFileDevice::ReadOwner | QFileDevice::WriteOwner : shared) & mask);
-    }
-
-    void TestSettings::undecodableFileNeverRewritten_data() {
-        QTest::addColumn<QByteArray>("bytes");
-        // "; настройки" in windows-1251, then a section the program reads.
-        QTest::addRow("windows-1251 comment")
-            << QByteArray("; \xED\xE0\xF1\xF2\xF0\xEE\xE9\xEA\xE8\r\n[General]\r\nThreradCount=7\r\n");
-        QStringEncoder utf16(QStringConverter::Utf16LE);
-        QTest::addRow("UTF-16 without its mark")
-            << QByteArray(utf16.encode(QStringLiteral("[General]\r\nThreradCount=7\r\n")));
-        QTest::addRow("UTF-8 cut off at the end") << QByteArray("[General]\r\nThreradCount=7\r\n; \xD0");
-        QTest::addRow("NUL byte in UTF-8")
-            << QByteArray("[General]\r\nThreradCount=7\r\nx=a") + '\0' + "b\r\n";
-    }
-
-    // A file the program cannot rewrite without loss is never rewritten: every write is refused
-    // with the reason, the file stays byte for byte, the values stay in memory, and the start's
-    // log says so in a warning row.
-    void TestSettings::undecodableFileNeverRewritten() {
-        QFETCH(QByteArray, bytes);
-        TempConfig cfg;
-        cfg.write(bytes);
-        const QString path = QFileInfo(cfg.path()).absoluteFilePath();
-
-        TOptions options(nullptr);
-        options.SetFreqRequests(11);
-        try {
-            options.SaveParam();
-            QFAIL("the save did not fail");
-        } catch (const EIniWriteError& e) {
-            QCOMPARE(e.Message(), QStringLiteral("Unable to write to ") + path);
-            QVERIFY(e.Refused());
-            QVERIFY2(e.Reason().contains(QStringLiteral("not UTF-8")), qPrintable(e.Reason()));
-        }
-        QCOMPARE(cfg.read(), bytes);
-        QCOMPARE(options.FreqRequests(), 11);
-        QVERIFY_THROWS_EXCEPTION(EIniWriteError,
-                                 WriteSetting(SettingsKeys::SemanticCrcPrefix, QStringLiteral("p")));
-        QCOMPARE(cfg.read(), bytes);
-
-        LogCollector log;
-        LogSettingsFile();
-        const QList<LogCollector::Row> rows = log.rows();
-        QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows[1].type, lmtWarning);
-        QVERIFY2(rows[1].msg.startsWith(QStringLiteral("Settings file ") + cfg.path() + u':'),
-                 qPrintable(rows[1].msg));
-    }
-
-    // A config.ini that is a symbolic link (a dotfiles folder) stays a link: the write replaces
-    // the file it points to.
-    void TestSettings::symbolicLinkStays() {
-        TempConfig cfg;
-        QTemporaryDir elsewhere;
-        const QString real = elsewhere.filePath(QStringLiteral("real.ini"));
-        QFile file(real);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[General]\r\nThreradCount=4\r\n");
-        file.close();
-        QVERIFY(QFile::link(real, cfg.path()));
-        WriteSetting(SettingsKeys::GoogleDomain, QStringLiteral("g.example"));
-        QVERIFY(QFileInfo(cfg.path()).isSymLink());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(),
-                 QByteArray("[General]\r\nThreradCount=4\r\n\r\n[Google]\r\nDomain=g.example\r\n"));
-    }
-
-    QTEST_GUILESS_MAIN(TestSettings)
+QTEST_GUILESS_MAIN(TestSettings)
 #include "test_settings.moc"

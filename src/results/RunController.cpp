@@ -153,6 +153,8 @@ std::shared_ptr<IPendingAnswers> TRunController::PendingAnswers() {
 void TRunController::SetPendingAnswers(std::shared_ptr<IPendingAnswers> keeper) {
     QMutexLocker locker(&pendingLock);
     pendingAnswers = std::move(keeper);
+}
+
 bool TRunController::ResultFound(const TParser* engine, const TSiteInfo& record) {
     Q_UNUSED(engine);
     if (stopFlag.load())

@@ -105,7 +105,6 @@ private:
     // A provider endpoint's handler that answers busy first when it is to.
     TestHttpServer::Handler BusyFirst(TestHttpServer::Handler handler);
 
-    TestHttpServer server;
     QMutex busyLock;
     int busyLeft = 0;
     int busyStatus = 0;
