@@ -79,8 +79,6 @@ private:
     void GetDataFromApi(const QString& keyword, const TSourceParams& params);
     // The deferred modes: every phrase's pages submitted first, then polled for.
     bool GetDataForRun(const QStringList& phrases) override;
-    // The query of `keyword` for the API sources.
-    TSourceQuery ApiQuery(const QString& keyword, const TSourceParams& params) const;
     // Registers a phrase's results as `collect` hands them over and logs their count.
     void
     TakeApiResults(const QString& keyword, const TSourceQuery& query,
