@@ -1,4 +1,9 @@
+// The terms of the top: tokens, stems and pairs of one page, the figures over a competitor set
+// with snippet highlights and my page, and the terms of a run's tables as the CSV file has them.
 #include "analysis/Terms.h"
+#include "platform/MemTable.h"
+#include "results/TermsTables.h"
+#include "support/ResultRows.h"
 
 #include <QtTest>
 
@@ -22,6 +27,8 @@ private slots:
     void myPageInTheRows();
     void settingsRead_data();
     void settingsRead();
+    void runTablesToCsv();
+    void myPageTermsKept();
 };
 
 namespace {
@@ -284,6 +291,91 @@ void TestTerms::settingsRead() {
     QCOMPARE(settings.minShare, share);
     QCOMPARE(settings.maxTerms, terms);
     QCOMPARE(named.size(), problems);
+}
+
+namespace {
+
+QVariantList ResultRow(const QString& phrase, const QString& engine, int position, int code,
+                       const QString& title, const QString& description, const QString& text) {
+    return TResultRow()
+        .Set(TResultField::Keyword, phrase)
+        .Set(TResultField::Engine, engine)
+        .Set(TResultField::Num, position)
+        .Set(TResultField::RespCode, code)
+        .Set(TResultField::Url, QStringLiteral("https://s%1.example/").arg(position))
+        .Set(TResultField::SiteTitle, title)
+        .Set(TResultField::MetaDescr, description)
+        .Set(TResultField::Content, text);
+}
+
+} // namespace
+
+// Texts from the result table, headings and highlights from the tag table; a row left out, a
+// failed page whose snippet still counts, and a failed page of one's own without a "my" column.
+void TestTerms::runTablesToCsv() {
+    TResultTableFixture fixture;
+    fixture.reopen();
+    TMemTable& tags = fixture.controller->TagTable();
+    if (!tags.Active())
+        tags.Open();
+    TMemTable& main = fixture.table();
+    const QString google = u"Google"_s;
+    const QString yandex = u"Яндекс"_s;
+    const qint32 first =
+        main.AppendRecord(ResultRow(u"bikes"_s, google, 1, 200, u"Bike shop"_s, QString(), u"bike bikes"_s));
+    tags.AppendRecord({u"H1"_s, u"Bikes"_s, first});
+    tags.AppendRecord({u"highlight"_s, u"bike"_s, first});
+    tags.AppendRecord({u"meta"_s, u"cheap cheap"_s, first}); // no tag the terms read
+    const qint32 leftOut =
+        main.AppendRecord(ResultRow(u"bikes"_s, google, 2, 200, u"Cars"_s, QString(), u"cars cars"_s));
+    tags.AppendRecord({u"highlight"_s, u"cars"_s, leftOut});
+    const qint32 failed =
+        main.AppendRecord(ResultRow(u"bikes"_s, google, 3, 404, QString(), QString(), QString()));
+    tags.AppendRecord({u"highlight"_s, u"cheap"_s, failed});
+    main.AppendRecord(ResultRow(u"bikes"_s, google, 4, 200, QString(), u"Cheap bikes"_s, u"bike shop"_s));
+    main.AppendRecord(ResultRow(u"bikes"_s, yandex, 1, 200, QString(), QString(), u"велосипед"_s));
+    main.AppendRecord(ResultRow(u"=cars"_s, google, 1, 200, QString(), QString(), u"cars"_s));
+
+    TMyPage mine;
+    mine.terms = std::make_shared<const TPageTerms>(PageTermsOf({QString(), QString(), {}, u"bike"_s}));
+    TMyPage broken;
+    broken.failed = true;
+    broken.terms = mine.terms; // a failed page's terms are never read
+    const QList<TTerms> terms =
+        RunTerms(main, tags, {u"bikes"_s, u"=cars"_s}, {{u"bikes"_s, mine}, {u"=cars"_s, broken}}, {leftOut},
+                 TBriefSettings{}, TTermsSettings{});
+    const QStringList expected = {
+        u"keyword;engine;term;forms;pages;share;total;q1;median;q3;in_titles;in_headings;highlighted;my;verdict"_s,
+        u"bikes;Яндекс;велосипед;велосипед;1;1.00;1;1;1;1;0;0;0;0;add"_s,
+        u"bikes;Google;bike;bike, bikes;2;1.00;3;1.25;1.5;1.75;1;1;1;1;add"_s,
+        u"bikes;Google;shop;shop;2;1.00;1;0.25;0.5;0.75;1;0;0;0;add"_s,
+        u"bikes;Google;cheap;cheap;1;0.50;0;0;0;0;0;0;1;0;add"_s,
+        u"bikes;Google;bike shop;bike shop;2;1.00;1;0.25;0.5;0.75;1;0;0;0;add"_s,
+        u"bikes;Google;bike bikes;bike bikes;1;0.50;1;0.25;0.5;0.75;0;0;1;0;add"_s,
+        u"bikes;Google;cheap bikes;cheap bikes;1;0.50;0;0;0;0;0;0;0;0;add"_s,
+        u"'=cars;Google;cars;cars;1;1.00;1;1;1;1;0;0;0;;"_s,
+    };
+    QCOMPARE(BuildTermsCsvLines(terms, true), expected);
+}
+
+// My page's terms go into the history with its measures and come back whole.
+void TestTerms::myPageTermsKept() {
+    const TPageTerms terms =
+        PageTermsOf({u"Слоны"_s, u"Купить слона"_s, {u"Слон"_s}, u"купить слона, слонов"_s});
+    const auto back = PageTermsFromJson(PageTermsJson(terms));
+    QVERIFY(back);
+    for (const auto kind : {&TPageTerms::words, &TPageTerms::bigrams}) {
+        const QHash<QString, TTermCounts>& a = terms.*kind;
+        const QHash<QString, TTermCounts>& b = (*back).*kind;
+        QCOMPARE(b.keys().size(), a.keys().size());
+        for (auto it = a.constBegin(); it != a.constEnd(); ++it) {
+            QVERIFY2(b.contains(it.key()), qPrintable(it.key()));
+            QCOMPARE(b.value(it.key()).zones, it->zones);
+            QCOMPARE(b.value(it.key()).forms, it->forms);
+        }
+    }
+    QVERIFY(!terms.bigrams.isEmpty());
+    QVERIFY(!PageTermsFromJson(QJsonObject()));
 }
 
 QTEST_GUILESS_MAIN(TestTerms)

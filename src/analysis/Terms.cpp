@@ -37,18 +37,12 @@ char32_t CodePointAt(QStringView text, qsizetype i, int* length) {
     return c.unicode();
 }
 
-// What a lower-case token is: a stop word, or a term with its stem.
-struct TWordInfo {
-    bool significant = false;
-    QString stem;
-};
-
-// Splits texts into significant tokens. Each token's fate is looked up once per scanner, since
-// a page repeats its words many times and the stop lists and the stemmer are the costly part.
-// Not shared between threads.
+// Splits texts into significant tokens and numbers their distinct forms. Each form's fate (stop
+// word, or its stem) is looked up once per scanner, since a page repeats its words many times and
+// the stop lists and the stemmer are the costly part. Not shared between threads.
 class TTermScanner final {
 public:
-    // Calls `take(form, stem, pairsWithPrevious)` for each significant token of `text`.
+    // Calls `take(formId, pairsWithPrevious)` for each significant token of `text`.
     template <typename TTake> void Scan(QStringView text, TTake&& take) {
         bool pairOpen = false;
         const qsizetype n = text.size();
@@ -86,49 +80,94 @@ public:
                 pairOpen = false;
                 continue;
             }
-            QString form = text.sliced(start, i - start).toString().toLower();
-            form.replace(u'ё', u'е');
-            const TWordInfo& info = Info(form);
-            if (!info.significant) {
+            const int id = FormIdOf(text.sliced(start, i - start));
+            if (forms[size_t(id)].stem < 0) {
                 pairOpen = false;
                 continue;
             }
-            take(form, info.stem, pairOpen);
+            take(id, pairOpen);
             pairOpen = true;
         }
     }
 
+    const QString& Form(int id) const { return forms[size_t(id)].form; }
+    const QString& StemOf(int id) const { return stems[size_t(forms[size_t(id)].stem)]; }
+    int FormCount() const { return int(forms.size()); }
+
 private:
-    const TWordInfo& Info(const QString& form) {
-        auto it = known.find(form);
-        if (it != known.end())
-            return *it;
-        TWordInfo info;
-        info.significant = !TSemanticWordForms::Instance().IsStopWord(form);
-        if (info.significant)
-            info.stem = TermStem(form);
-        return *known.insert(form, info);
+    struct TForm {
+        QString form;  // lower-case, "ё" as "е"
+        int stem = -1; // -1: a stop word
+    };
+
+    int FormIdOf(QStringView token) {
+        // Lower-cased into a buffer kept between tokens, so a form met before costs no allocation.
+        buffer.resize(token.size());
+        QChar* out = buffer.data();
+        bool simple = true;
+        for (qsizetype k = 0; k < token.size(); ++k) {
+            if (token[k].isSurrogate()) {
+                simple = false;
+                break;
+            }
+            const QChar lower = token[k].toLower();
+            out[k] = lower == u'ё' ? QChar(u'е') : lower;
+        }
+        if (!simple)
+            buffer = token.toString().toLower().replace(u'ё', u'е');
+        if (const auto it = formIds.constFind(buffer); it != formIds.constEnd())
+            return it.value();
+        TForm form;
+        form.form = QString(buffer.constData(), buffer.size());
+        if (!TSemanticWordForms::Instance().IsStopWord(form.form)) {
+            const QString stem = TermStem(form.form);
+            auto stemIt = stemIds.constFind(stem);
+            if (stemIt == stemIds.constEnd()) {
+                stemIt = stemIds.insert(stem, int(stems.size()));
+                stems.push_back(stem);
+            }
+            form.stem = stemIt.value();
+        }
+        const int id = int(forms.size());
+        formIds.insert(form.form, id);
+        forms.push_back(std::move(form));
+        return id;
     }
 
-    QHash<QString, TWordInfo> known;
+    QString buffer;
+    QHash<QString, int> formIds;
+    std::vector<TForm> forms;
+    QHash<QString, int> stemIds;
+    std::vector<QString> stems;
 };
 
-void CountZone(TTermScanner& scanner, QStringView text, TTermZone zone, TPageTerms& into) {
+// The counts of one page while it is scanned: per form and zone, and per pair of forms
+// (first << 32 | second) and zone.
+struct TPageScan {
+    std::vector<std::array<int, kTermZoneCount>> forms;
+    QHash<quint64, std::array<int, kTermZoneCount>> pairs;
+};
+
+void CountZone(TTermScanner& scanner, QStringView text, TTermZone zone, TPageScan& into) {
     const size_t z = size_t(zone);
-    QString previousForm;
-    QString previousStem;
-    scanner.Scan(text, [&](const QString& form, const QString& stem, bool pairs) {
-        TTermCounts& word = into.words[stem];
-        ++word.zones[z];
-        ++word.forms[form];
-        if (pairs) {
-            TTermCounts& pair = into.bigrams[previousStem + u' ' + stem];
-            ++pair.zones[z];
-            ++pair.forms[previousForm + u' ' + form];
-        }
-        previousForm = form;
-        previousStem = stem;
+    int previous = -1;
+    scanner.Scan(text, [&](int id, bool pairs) {
+        if (size_t(id) >= into.forms.size())
+            into.forms.resize(size_t(id) + 1, std::array<int, kTermZoneCount>{});
+        ++into.forms[size_t(id)][z];
+        if (pairs)
+            ++into.pairs[quint64(quint32(previous)) << 32 | quint32(id)][z];
+        previous = id;
     });
+}
+
+void AddZones(TTermCounts& counts, const std::array<int, kTermZoneCount>& zones, const QString& form) {
+    int all = 0;
+    for (size_t z = 0; z < zones.size(); ++z) {
+        counts.zones[z] += zones[z];
+        all += zones[z];
+    }
+    counts.forms[form] += all;
 }
 
 // One term over the competitor set while it is gathered.
@@ -232,9 +271,7 @@ bool TTermCounts::Used() const {
 std::vector<TTermToken> TermTokens(QStringView text) {
     std::vector<TTermToken> tokens;
     TTermScanner scanner;
-    scanner.Scan(text, [&](const QString& form, const QString&, bool pairs) {
-        tokens.push_back({form, pairs});
-    });
+    scanner.Scan(text, [&](int id, bool pairs) { tokens.push_back({scanner.Form(id), pairs}); });
     return tokens;
 }
 
@@ -243,13 +280,26 @@ QString TermStem(const QString& form) {
 }
 
 TPageTerms PageTermsOf(const TPageTexts& texts) {
-    TPageTerms terms;
     TTermScanner scanner;
-    CountZone(scanner, texts.title, TTermZone::Title, terms);
-    CountZone(scanner, texts.description, TTermZone::Description, terms);
+    TPageScan scan;
+    CountZone(scanner, texts.title, TTermZone::Title, scan);
+    CountZone(scanner, texts.description, TTermZone::Description, scan);
     for (const QString& heading : texts.headings)
-        CountZone(scanner, heading, TTermZone::Headings, terms);
-    CountZone(scanner, texts.text, TTermZone::Text, terms);
+        CountZone(scanner, heading, TTermZone::Headings, scan);
+    CountZone(scanner, texts.text, TTermZone::Text, scan);
+    // The strings of terms and pairs are made once per distinct form and pair.
+    TPageTerms terms;
+    for (size_t id = 0; id < scan.forms.size(); ++id) {
+        const auto& zones = scan.forms[id];
+        if (std::any_of(zones.begin(), zones.end(), [](int n) { return n > 0; }))
+            AddZones(terms.words[scanner.StemOf(int(id))], zones, scanner.Form(int(id)));
+    }
+    for (auto it = scan.pairs.constBegin(); it != scan.pairs.constEnd(); ++it) {
+        const int first = int(it.key() >> 32);
+        const int second = int(it.key() & 0xFFFFFFFFu);
+        AddZones(terms.bigrams[scanner.StemOf(first) + u' ' + scanner.StemOf(second)], it.value(),
+                 scanner.Form(first) + u' ' + scanner.Form(second));
+    }
     return terms;
 }
 
@@ -288,6 +338,20 @@ QString TermVerdictName(TTermVerdict verdict) {
         break;
     }
     return QString();
+}
+
+bool UsedInZone(const TTermRow& row, TTermZone zone) {
+    switch (zone) {
+    case TTermZone::Title:
+        return row.inTitles > 0;
+    case TTermZone::Description:
+        return row.inDescriptions > 0;
+    case TTermZone::Headings:
+        return row.inHeadings > 0;
+    case TTermZone::Text:
+        return row.total > 0;
+    }
+    return false;
 }
 
 TTermVerdict TermVerdictOf(const TTermRow& row, bool usedByMine) {

@@ -109,6 +109,10 @@ struct TTerms {
 TTerms MakeTerms(const QString& keyword, const QString& engine, const std::vector<TTermsPage>& pages,
                  const TPageTerms* mine, const TBriefSettings& brief, const TTermsSettings& settings);
 
+// Whether some page of the set uses the row's term in `zone`: its title, description, headings or
+// visible text.
+bool UsedInZone(const TTermRow& row, TTermZone zone);
+
 // "add" when my page uses the term in no zone and its share is at least 0.5, or when `my` is
 // below Q1; "cut" when `my` is more than twice Q3 (and Q3 above 0); otherwise "ok".
 TTermVerdict TermVerdictOf(const TTermRow& row, bool usedByMine);

@@ -32,6 +32,7 @@ struct TBatchRequest {
     QString myPagesFile;        // my page per phrase (PHRASE<TAB>URL lines); empty: none
     QString briefFile;          // empty: no brief
     QString reportFile;         // empty: no report
+    QString termsFile;          // --terms: the terms of the top as CSV; empty: none
 };
 
 // Exit codes of the batch mode.

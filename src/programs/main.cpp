@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
     if (cmd.mode == TCommandLine::TMode::Batch) {
         const TBatchRequest request{
             cmd.phrasesFile, cmd.exportFile,  cmd.tab,   cmd.chartFile,   cmd.measure,   {},
-            !cmd.noHistory,  cmd.clusterFile, cmd.myUrl, cmd.myPagesFile, cmd.briefFile, cmd.reportFile};
+            !cmd.noHistory,  cmd.clusterFile, cmd.myUrl, cmd.myPagesFile, cmd.briefFile, cmd.reportFile,
+            cmd.termsFile};
 #ifdef PK_WITH_BROWSER
         if (BatchNeedsBrowser())
             return RunBatchWithBrowser(argc, argv, request);
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
     if (cmd.mode == TCommandLine::TMode::StoredRun) {
         QCoreApplication app(argc, argv);
         return RunStoredExport(cmd.runId, cmd.exportFile, cmd.tab, cmd.clusterFile, cmd.briefFile,
-                               cmd.reportFile);
+                               cmd.reportFile, cmd.termsFile);
     }
     if (cmd.mode == TCommandLine::TMode::Compare) {
         QCoreApplication app(argc, argv);

@@ -14,6 +14,7 @@
 #include "results/HistoryStore.h"
 #include "results/ResultFields.h"
 #include "results/RunTables.h"
+#include "results/TermsTables.h"
 #include "semantic/SemanticWordForms.h"
 #include "settings/Settings.h"
 #include "settings/TOptions.h"
@@ -162,8 +163,10 @@ void TRunController::WMAddRecord(TSiteInfo* record) {
         if (page.failed)
             page.error = record->RespCode > 0 ? QStringLiteral("HTTP status %1").arg(record->RespCode)
                                               : QStringLiteral("no answer");
-        else
+        else {
             page.values = BriefValuesOf(*record);
+            page.terms = MyPageTermsOf(*record);
+        }
         StoreMyPage(record->keyword, page);
         ServePendingEvents();
         return;
@@ -300,6 +303,7 @@ void TRunController::MeasureMyPage(const QString& keyword, const QString& url) {
                                   ReadSetting(SettingsKeys::MaxTextChars));
                 record->RespCode = 200;
                 page.values = BriefValuesOf(*record);
+                page.terms = MyPageTermsOf(*record);
             } catch (const std::exception& e) {
                 page.failed = true;
                 page.error = QString::fromUtf8(e.what());
@@ -325,7 +329,7 @@ void TRunController::MeasureMyPageNow(const QString& keyword, const QString& url
         emit myPageChanged(keyword);
         return;
     }
-    myPages.insert(keyword, TMyPage{trimmed, false, QString(), {}});
+    myPages.insert(keyword, TMyPage{trimmed, false, QString(), {}, {}});
     emit myPageChanged(keyword);
     if (running || shutDown)
         return; // a run going measures it when the next one starts
@@ -433,7 +437,7 @@ bool TRunController::Start(const QStringList& memoLines) {
         const QString url = myPageUrls.value(phrase).trimmed();
         if (url.isEmpty() || myPages.contains(phrase))
             continue;
-        myPages.insert(phrase, TMyPage{url, false, QString(), {}});
+        myPages.insert(phrase, TMyPage{url, false, QString(), {}, {}});
         ++myPagesPending;
         pool.Run([this, phrase, url] {
             try {
