@@ -43,7 +43,8 @@ QString Joined(const std::vector<TTermToken>& tokens) {
 QStringList Keys(const QHash<QString, TTermCounts>& counts) {
     QStringList keys;
     for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
-        keys.append(it.value().forms.keys());
+        for (const TTermForm& form : it->forms)
+            keys.append(form.form);
     keys.sort();
     return keys;
 }
@@ -371,7 +372,13 @@ void TestTerms::myPageTermsKept() {
         for (auto it = a.constBegin(); it != a.constEnd(); ++it) {
             QVERIFY2(b.contains(it.key()), qPrintable(it.key()));
             QCOMPARE(b.value(it.key()).zones, it->zones);
-            QCOMPARE(b.value(it.key()).forms, it->forms);
+            // The history keeps forms by name, not in the order first met.
+            std::vector<TTermForm> sorted = it->forms;
+            std::vector<TTermForm> got = b.value(it.key()).forms;
+            const auto byForm = [](const TTermForm& x, const TTermForm& y) { return x.form < y.form; };
+            std::sort(sorted.begin(), sorted.end(), byForm);
+            std::sort(got.begin(), got.end(), byForm);
+            QVERIFY(got == sorted);
         }
     }
     QVERIFY(!terms.bigrams.isEmpty());

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool IsWordChar(char32_t c) {
+bool IsWordCharSlow(char32_t c) {
     switch (QChar::category(c)) {
     case QChar::Mark_NonSpacing:
     case QChar::Mark_SpacingCombining:
@@ -19,6 +19,45 @@ bool IsWordChar(char32_t c) {
     default:
         return QChar::isLetterOrNumber(c);
     }
+}
+
+// Latin and Cyrillic text, nearly all there is, is classified without the Unicode tables.
+bool IsWordChar(char32_t c) {
+    if (c < 0x80)
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    if (c >= 0x400 && c <= 0x4FF)
+        return c != 0x482; // the Cyrillic block's one symbol
+    return IsWordCharSlow(c);
+}
+
+bool IsLetter(char32_t c) {
+    if (c < 0x80)
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    if (c >= 0x400 && c <= 0x4FF)
+        return c < 0x482 || c > 0x489; // not the symbol, nor the combining marks
+    return QChar::isLetter(c);
+}
+
+bool IsSpace(char32_t c) {
+    if (c < 0x80)
+        return c == u' ';
+    return QChar::category(c) == QChar::Separator_Space;
+}
+
+// The lower case of a code unit outside the surrogates, "ё" as "е".
+char16_t LowerFolded(char16_t c) {
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    if (c >= 0x410 && c <= 0x42F)
+        return char16_t(c + 32);
+    if (c == 0x401 || c == 0x451)
+        return u'е';
+    if (c >= 0x400 && c <= 0x40F)
+        return char16_t(c + 80);
+    if (c >= 0x430 && c <= 0x44F)
+        return c;
+    const char16_t lower = QChar(c).toLower().unicode();
+    return lower == u'ё' ? u'е' : lower;
 }
 
 // A hyphen or an apostrophe joins the runs on both sides of it into one token.
@@ -37,9 +76,81 @@ char32_t CodePointAt(QStringView text, qsizetype i, int* length) {
     return c.unicode();
 }
 
-// Splits texts into significant tokens and numbers their distinct forms. Each form's fate (stop
-// word, or its stem) is looked up once per scanner, since a page repeats its words many times and
-// the stop lists and the stemmer are the costly part. Not shared between threads.
+// A lower-case form of a token and what it is: a stop word, or a term with its stem.
+struct TKnownForm {
+    QString form; // lower-case, "ё" as "е"
+    quint32 hash = 0;
+    bool significant = false;
+    QString stem;
+};
+
+// Forms by their FNV-1a hash in open addressing, at most half full, so that a probe stays short.
+class TFormTable final {
+public:
+    // The index of `form`, or -1 with `slot` set to where it goes.
+    int Find(QStringView form, quint32 hash, size_t& slot) {
+        if (probe.empty())
+            probe.assign(256, -1);
+        const size_t mask = probe.size() - 1;
+        for (slot = hash & mask; probe[slot] >= 0; slot = (slot + 1) & mask) {
+            const TKnownForm& known = entries[size_t(probe[slot])];
+            if (known.hash == hash && QStringView(known.form) == form)
+                return probe[slot];
+        }
+        return -1;
+    }
+    // Adds an entry at the slot Find gave; returns its index.
+    int Add(TKnownForm entry, size_t slot) {
+        const int id = int(entries.size());
+        entries.push_back(std::move(entry));
+        probe[slot] = id;
+        if (entries.size() * 2 > probe.size()) {
+            probe.assign(probe.size() * 2, -1);
+            const size_t mask = probe.size() - 1;
+            for (size_t e = 0; e < entries.size(); ++e) {
+                size_t s = entries[e].hash & mask;
+                while (probe[s] >= 0)
+                    s = (s + 1) & mask;
+                probe[s] = int(e);
+            }
+        }
+        return id;
+    }
+    const TKnownForm& operator[](int id) const { return entries[size_t(id)]; }
+    size_t Size() const { return entries.size(); }
+    void Clear() {
+        probe.clear();
+        entries.clear();
+    }
+
+private:
+    std::vector<int> probe; // -1 for a free slot
+    std::vector<TKnownForm> entries;
+};
+
+// The fate of every form this thread has met: the stop lists and the stemmer are asked once per
+// form, not once per page. Bounded: it starts over past kMaxForms forms.
+const TKnownForm& KnownForm(const QString& form, quint32 hash) {
+    static constexpr size_t kMaxForms = 1 << 19;
+    static thread_local TFormTable known;
+    size_t slot = 0;
+    if (const int id = known.Find(form, hash, slot); id >= 0)
+        return known[id];
+    if (known.Size() >= kMaxForms) {
+        known.Clear();
+        known.Find(form, hash, slot);
+    }
+    TKnownForm entry;
+    entry.form = form;
+    entry.hash = hash;
+    entry.significant = !TSemanticWordForms::Instance().IsStopWord(form);
+    if (entry.significant)
+        entry.stem = TermStem(form);
+    return known[known.Add(std::move(entry), slot)];
+}
+
+// Splits texts into significant tokens and numbers their distinct forms. Not shared between
+// threads.
 class TTermScanner final {
 public:
     // Calls `take(formId, pairsWithPrevious)` for each significant token of `text`.
@@ -52,7 +163,7 @@ public:
             const char32_t c = CodePointAt(text, i, &length);
             if (!IsWordChar(c)) {
                 // Only spaces keep a pair open; a line break, a tab or punctuation end it.
-                if (QChar::category(c) != QChar::Separator_Space)
+                if (!IsSpace(c))
                     pairOpen = false;
                 i += length;
                 continue;
@@ -63,7 +174,7 @@ public:
             while (i < n) {
                 const char32_t d = CodePointAt(text, i, &length);
                 if (IsWordChar(d)) {
-                    letter = letter || QChar::isLetter(d);
+                    letter = letter || IsLetter(d);
                     ++codePoints;
                     i += length;
                     continue;
@@ -81,7 +192,7 @@ public:
                 continue;
             }
             const int id = FormIdOf(text.sliced(start, i - start));
-            if (forms[size_t(id)].stem < 0) {
+            if (!forms[id].significant) {
                 pairOpen = false;
                 continue;
             }
@@ -90,55 +201,42 @@ public:
         }
     }
 
-    const QString& Form(int id) const { return forms[size_t(id)].form; }
-    const QString& StemOf(int id) const { return stems[size_t(forms[size_t(id)].stem)]; }
-    int FormCount() const { return int(forms.size()); }
+    const QString& Form(int id) const { return forms[id].form; }
+    const QString& StemOf(int id) const { return forms[id].stem; }
+    int FormCount() const { return int(forms.Size()); }
 
 private:
-    struct TForm {
-        QString form;  // lower-case, "ё" as "е"
-        int stem = -1; // -1: a stop word
-    };
-
     int FormIdOf(QStringView token) {
-        // Lower-cased into a buffer kept between tokens, so a form met before costs no allocation.
+        // Lower-cased into a buffer kept between tokens and hashed on the way, so a form met
+        // before costs neither an allocation nor a second pass.
         buffer.resize(token.size());
-        QChar* out = buffer.data();
+        char16_t* out = reinterpret_cast<char16_t*>(buffer.data());
+        quint32 hash = 2166136261u;
         bool simple = true;
         for (qsizetype k = 0; k < token.size(); ++k) {
-            if (token[k].isSurrogate()) {
+            const char16_t c = token[k].unicode();
+            if (QChar::isSurrogate(c)) {
                 simple = false;
                 break;
             }
-            const QChar lower = token[k].toLower();
-            out[k] = lower == u'ё' ? QChar(u'е') : lower;
+            out[k] = LowerFolded(c);
+            hash = (hash ^ out[k]) * 16777619u;
         }
-        if (!simple)
+        if (!simple) {
             buffer = token.toString().toLower().replace(u'ё', u'е');
-        if (const auto it = formIds.constFind(buffer); it != formIds.constEnd())
-            return it.value();
-        TForm form;
-        form.form = QString(buffer.constData(), buffer.size());
-        if (!TSemanticWordForms::Instance().IsStopWord(form.form)) {
-            const QString stem = TermStem(form.form);
-            auto stemIt = stemIds.constFind(stem);
-            if (stemIt == stemIds.constEnd()) {
-                stemIt = stemIds.insert(stem, int(stems.size()));
-                stems.push_back(stem);
-            }
-            form.stem = stemIt.value();
+            hash = 2166136261u;
+            for (const QChar c : std::as_const(buffer))
+                hash = (hash ^ c.unicode()) * 16777619u;
         }
-        const int id = int(forms.size());
-        formIds.insert(form.form, id);
-        forms.push_back(std::move(form));
-        return id;
+        size_t slot = 0;
+        if (const int id = forms.Find(buffer, hash, slot); id >= 0)
+            return id;
+        // A copy: the buffer is written again by the next token.
+        return forms.Add(KnownForm(QString(buffer.constData(), buffer.size()), hash), slot);
     }
 
     QString buffer;
-    QHash<QString, int> formIds;
-    std::vector<TForm> forms;
-    QHash<QString, int> stemIds;
-    std::vector<QString> stems;
+    TFormTable forms; // this page's forms
 };
 
 // The counts of one page while it is scanned: per form and zone, and per pair of forms
@@ -167,7 +265,13 @@ void AddZones(TTermCounts& counts, const std::array<int, kTermZoneCount>& zones,
         counts.zones[z] += zones[z];
         all += zones[z];
     }
-    counts.forms[form] += all;
+    for (TTermForm& known : counts.forms) {
+        if (known.form == form) {
+            known.count += all;
+            return;
+        }
+    }
+    counts.forms.push_back({form, all});
 }
 
 // One term over the competitor set while it is gathered.
@@ -197,8 +301,8 @@ void AddPage(QHash<QString, TTermSum>& sums, const QHash<QString, TTermCounts>& 
         sum.inTitles += c.In(TTermZone::Title) > 0;
         sum.inDescriptions += c.In(TTermZone::Description) > 0;
         sum.inHeadings += c.In(TTermZone::Headings) > 0;
-        for (auto f = c.forms.constBegin(); f != c.forms.constEnd(); ++f)
-            sum.forms[f.key()] += f.value();
+        for (const TTermForm& f : c.forms)
+            sum.forms[f.form] += f.count;
     }
 }
 
@@ -289,6 +393,8 @@ TPageTerms PageTermsOf(const TPageTexts& texts) {
     CountZone(scanner, texts.text, TTermZone::Text, scan);
     // The strings of terms and pairs are made once per distinct form and pair.
     TPageTerms terms;
+    terms.words.reserve(qsizetype(scanner.FormCount()));
+    terms.bigrams.reserve(scan.pairs.size());
     for (size_t id = 0; id < scan.forms.size(); ++id) {
         const auto& zones = scan.forms[id];
         if (std::any_of(zones.begin(), zones.end(), [](int n) { return n > 0; }))

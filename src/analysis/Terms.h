@@ -30,11 +30,18 @@ std::vector<TTermToken> TermTokens(QStringView text);
 // Any thread may call it.
 QString TermStem(const QString& form);
 
+// One surface form of a term and its occurrences.
+struct TTermForm {
+    QString form;
+    int count = 0;
+    bool operator==(const TTermForm&) const = default;
+};
+
 // How often one term (a stem, or two stems joined by one space) stands in each zone of a page,
-// and the surface forms it took there over all zones.
+// and the surface forms it took there over all zones (each once, in the order first met).
 struct TTermCounts {
     std::array<int, kTermZoneCount> zones{};
-    QHash<QString, int> forms;
+    std::vector<TTermForm> forms;
 
     int In(TTermZone zone) const { return zones[size_t(zone)]; }
     bool Used() const;

@@ -192,8 +192,8 @@ QJsonObject CountsJson(const QHash<QString, TTermCounts>& counts) {
         for (const int n : it->zones)
             entry.append(n);
         QJsonObject forms;
-        for (auto f = it->forms.constBegin(); f != it->forms.constEnd(); ++f)
-            forms.insert(f.key(), f.value());
+        for (const TTermForm& f : it->forms)
+            forms.insert(f.form, f.count);
         entry.append(forms);
         object.insert(it.key(), entry);
     }
@@ -211,7 +211,7 @@ QHash<QString, TTermCounts> CountsFromJson(const QJsonObject& object) {
             c.zones[size_t(z)] = qMax(0, entry[z].toInt());
         const QJsonObject forms = entry[kTermZoneCount].toObject();
         for (auto f = forms.constBegin(); f != forms.constEnd(); ++f)
-            c.forms.insert(f.key(), qMax(0, f.value().toInt()));
+            c.forms.push_back({f.key(), qMax(0, f.value().toInt())});
     }
     return counts;
 }
