@@ -131,7 +131,7 @@ private:
 // The fate of every form this thread has met: the stop lists and the stemmer are asked once per
 // form, not once per page. Bounded: it starts over past kMaxForms forms.
 const TKnownForm& KnownForm(const QString& form, quint32 hash) {
-    static constexpr size_t kMaxForms = 1 << 19;
+    static constexpr size_t kMaxForms = 1 << 16;
     static thread_local TFormTable known;
     size_t slot = 0;
     if (const int id = known.Find(form, hash, slot); id >= 0)
