@@ -4,7 +4,6 @@
 #include "semantic/SemanticStemmer.h"
 #include "semantic/SemanticWordForms.h"
 
-
 #include <algorithm>
 
 namespace {
