@@ -642,8 +642,8 @@ void TestBatchMode::workbookAndChart() {
 
     QString error;
     const QList<TXlsxSheet> sheets = ReadXlsx(book, &error);
-    // The briefs and then the phrase clusters close the workbook.
-    QVERIFY2(sheets.size() == 5, qPrintable(error));
+    // The briefs, the terms and then the phrase clusters close the workbook.
+    QVERIFY2(sheets.size() == 6, qPrintable(error));
     QCOMPARE(sheets[0].name, QStringLiteral("All"));
     QCOMPARE(sheets[1].name, QStringLiteral("alpha"));
     QCOMPARE(sheets[2].name, QStringLiteral("б_2"));
@@ -651,7 +651,15 @@ void TestBatchMode::workbookAndChart() {
     QCOMPARE(sheets[3].name, QStringLiteral("Brief"));
     QCOMPARE(sheets[3].rowCount, 1 + 2 * 2 * 25);
     QCOMPARE(sheets[3].Cell(1, 11).text, QStringLiteral("verdict"));
-    QCOMPARE(sheets[4].name, QStringLiteral("Clusters"));
+    // The terms: their file's header, counts and figures as numbers, the words as text.
+    QCOMPARE(sheets[4].name, QStringLiteral("Terms"));
+    QVERIFY(sheets[4].rowCount > 1);
+    QCOMPARE(sheets[4].Cell(1, 14).text, QStringLiteral("verdict"));
+    QVERIFY(!sheets[4].Cell(2, 2).type.isEmpty());
+    for (const int c : {4, 5, 6, 7, 8, 9, 10, 11, 12})
+        QVERIFY2(sheets[4].Cell(2, c).type.isEmpty() && !sheets[4].Cell(2, c).text.isEmpty(),
+                 qPrintable(QString::number(c)));
+    QCOMPARE(sheets[5].name, QStringLiteral("Clusters"));
     QCOMPARE(sheets[0].rowCount, 1 + 20 + 3);
     for (const int s : {1, 2}) {
         QCOMPARE(sheets[s].rowCount, 1 + 10 + 3);

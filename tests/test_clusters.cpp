@@ -490,13 +490,14 @@ void TestClusters::batchAndStoredRuns() {
     QCOMPARE(liveFile.readAll(), expected);
 
     const QList<TXlsxSheet> sheets = ReadXlsx(dir.filePath(QStringLiteral("all.xlsx")));
-    QCOMPARE(sheets.size(), 7); // All, four phrases, Brief, Clusters
+    QCOMPARE(sheets.size(), 8); // All, four phrases, Brief, Terms, Clusters
     QCOMPARE(sheets[1].name, QStringLiteral("beta"));
     QCOMPARE(sheets[5].name, QStringLiteral("Brief"));
-    QCOMPARE(sheets[6].name, QStringLiteral("Clusters"));
-    QCOMPARE(sheets[6].Row(1, 5), (L({"cluster", "head", "keyword", "common", "engine"})));
-    QCOMPARE(sheets[6].Row(5, 5), (L({"4", "=sum", "=sum", "10", "both"})));
-    QVERIFY(!sheets[6].Cell(5, 2).formula);
+    QCOMPARE(sheets[6].name, QStringLiteral("Terms"));
+    QCOMPARE(sheets[7].name, QStringLiteral("Clusters"));
+    QCOMPARE(sheets[7].Row(1, 5), (L({"cluster", "head", "keyword", "common", "engine"})));
+    QCOMPARE(sheets[7].Row(5, 5), (L({"4", "=sum", "=sum", "10", "both"})));
+    QVERIFY(!sheets[7].Cell(5, 2).formula);
 
     const QRegularExpressionMatch kept =
         QRegularExpression(QStringLiteral("kept in the history as run (\\d+)"))

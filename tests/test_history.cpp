@@ -2,6 +2,7 @@
 // database that cannot be used, and the comparison of two runs.
 
 #include "analysis/Brief.h"
+#include "analysis/Terms.h"
 #include "app/CommandLine.h"
 #include "app/HistoryMode.h"
 #include "platform/MemTable.h"
@@ -249,6 +250,8 @@ void TestHistory::firstSchemaMigrated() {
     page.url = QStringLiteral("file:///srv/mine.html");
     page.values[11] = 321;
     page.values[21] = 2;
+    page.terms = std::make_shared<const TPageTerms>(
+        PageTermsOf({QStringLiteral("Слоны"), QString(), {}, QStringLiteral("купить слона")}));
     TMyPage failed;
     failed.url = QStringLiteral("https://x.test/");
     failed.failed = true;
@@ -259,6 +262,9 @@ void TestHistory::firstSchemaMigrated() {
     QCOMPARE(back->size(), 2);
     QCOMPARE(back->value(QStringLiteral("t")).url, page.url);
     QCOMPARE(back->value(QStringLiteral("t")).values, page.values);
+    const auto terms = back->value(QStringLiteral("t")).terms;
+    QVERIFY(terms && terms->words.size() == 2 && terms->bigrams.size() == 1);
+    QVERIFY(!back->value(QStringLiteral("u")).terms);
     QVERIFY(back->value(QStringLiteral("u")).failed);
     QCOMPARE(back->value(QStringLiteral("u")).error, failed.error);
 }
@@ -276,9 +282,11 @@ void TestHistory::briefOfStoredRun() {
                   .toUtf8());
     const QString live = dir.filePath(QStringLiteral("brief-live.csv"));
     const QString report = dir.filePath(QStringLiteral("brief.html"));
-    const TProgramRun run = RunProgram({QStringLiteral("--batch"), phrases, QStringLiteral("--brief"), live,
-                                        QStringLiteral("--report"), report, QStringLiteral("--my-pages"),
-                                        mine, QStringLiteral("--config"), config});
+    const QString liveTerms = dir.filePath(QStringLiteral("terms-live.csv"));
+    const TProgramRun run =
+        RunProgram({QStringLiteral("--batch"), phrases, QStringLiteral("--brief"), live,
+                    QStringLiteral("--report"), report, QStringLiteral("--terms"), liveTerms,
+                    QStringLiteral("--my-pages"), mine, QStringLiteral("--config"), config});
     QVERIFY2(run.exitCode == 0, run.err.constData());
     QVERIFY2(run.err.contains("missing.html"), run.err.constData()); // the failed page is logged
     const qint64 id = KeptRunId(run);
@@ -307,12 +315,32 @@ void TestHistory::briefOfStoredRun() {
     QCOMPARE(scored, 4);
     QVERIFY(QString::fromUtf8(ReadAll(report)).contains(QStringLiteral("failed: HTTP status 404")));
 
+    // The terms: alpha's page answers, so its rows carry "my" and a verdict; beta's fails.
+    const QStringList termLines =
+        QString::fromUtf8(ReadAll(liveTerms)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QVERIFY(termLines.size() > 1);
+    QCOMPARE(termLines[0],
+             QStringLiteral("keyword;engine;term;forms;pages;share;total;q1;median;q3;in_titles;"
+                            "in_headings;highlighted;my;verdict"));
+    QSet<QString> judged;
+    for (qsizetype i = 1; i < termLines.size(); ++i) {
+        const QStringList cells = termLines[i].split(u';');
+        QCOMPARE(cells.size(), 15);
+        QCOMPARE(cells[13].isEmpty(), cells[0] == u"beta");
+        if (!cells[14].isEmpty())
+            judged.insert(cells[0]);
+    }
+    QCOMPARE(judged, QSet<QString>{QStringLiteral("alpha")});
+    QVERIFY(QString::fromUtf8(ReadAll(report)).contains(QStringLiteral(": terms on 4 pages")));
+
     const QString stored = dir.filePath(QStringLiteral("brief-stored.csv"));
+    const QString storedTerms = dir.filePath(QStringLiteral("terms-stored.csv"));
     const TProgramRun again =
         RunProgram({QStringLiteral("--run"), QString::number(id), QStringLiteral("--brief"), stored,
-                    QStringLiteral("--config"), config});
+                    QStringLiteral("--terms"), storedTerms, QStringLiteral("--config"), config});
     QVERIFY2(again.exitCode == 0, again.err.constData());
     QCOMPARE(ReadAll(stored), ReadAll(live));
+    QCOMPARE(ReadAll(storedTerms), ReadAll(liveTerms));
 }
 
 void TestHistory::myPagesFileErrors_data() {
@@ -376,6 +404,13 @@ void TestHistory::commandLine_data() {
                                                << "2 0 0" << QStringLiteral("belongs to --batch");
     QTest::addRow("two modes") << L("--history --run 2 --export o") << int(TMode::History) << "2 0 0"
                                << QStringLiteral("cannot be combined");
+    QTest::addRow("stored run's terms alone")
+        << L("--run 7 --terms t.csv") << int(TMode::StoredRun) << "7 0 0" << QString();
+    QTest::addRow("terms belong to a run")
+        << L("--history --terms t.csv") << int(TMode::History) << "0 0 0" << QStringLiteral("--terms");
+    QTest::addRow("terms need a file")
+        << QStringList{QStringLiteral("--batch"), QStringLiteral("p"), QStringLiteral("--terms"), QString()}
+        << int(TMode::Batch) << "0 0 0" << QStringLiteral("empty file name");
 }
 
 void TestHistory::commandLine() {

@@ -1,7 +1,7 @@
 // The brief in the window: the page of one's own named in the field, measured from a local
 // file and shown at the top of the phrase's tab; the brief panel with its verdicts, updated as a
-// row is left out and taken back. Set PK_SCREENSHOT to a file name to keep the picture
-// (docs/brief.png for the README).
+// row is left out and taken back; the terms beside it, filtered by zone and sorted by a column. Set
+// PK_SCREENSHOT to a file name to keep the picture (docs/brief.png for the README).
 #include "results/RunController.h"
 #include "support/TempConfig.h"
 #include "support/TestEngines.h"
@@ -11,6 +11,7 @@
 #include "ui/ResultsColumns.h"
 #include "ui/ResultsModel.h"
 #include "ui/ResultsView.h"
+#include "ui/TermsPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 class TestUiBrief : public QObject {
     Q_OBJECT
 private slots:
@@ -30,6 +33,8 @@ private slots:
     }
     void verdictColours();
     void briefOfPhraseTab();
+    void termsTable_data();
+    void termsTable();
 };
 
 void TestUiBrief::verdictColours() {
@@ -103,6 +108,13 @@ void TestUiBrief::briefOfPhraseTab() {
         table->item(MeasureRow(table, QStringLiteral("Google"), QStringLiteral("title_chars")), 8)->text(),
         QStringLiteral("no data"));
 
+    // The terms beside the brief: my page's counts and verdicts on every engine's terms.
+    TTermsPanel* terms = form.TermsPanel();
+    QCOMPARE(terms->Phrase(), phrase);
+    QTRY_VERIFY(terms->Terms().size() == 2 && !terms->Terms()[0].rows.isEmpty());
+    for (const TTermRow& row : terms->Terms()[0].rows)
+        QVERIFY2(row.my.has_value() && row.verdict != TTermVerdict::None, qPrintable(row.term));
+
     // The "My page" row at the top of the tab.
     auto* myRow = form.findChild<QTableWidget*>(QStringLiteral("tvMyPage"));
     QVERIFY(myRow && myRow->isVisible());
@@ -160,6 +172,68 @@ void TestUiBrief::briefOfPhraseTab() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(file.readAll()).contains(phrase));
     QVERIFY(form.close());
+}
+
+namespace {
+
+TTermRow TermRow(const QString& term, int total, int inTitles, int inDescriptions, int inHeadings,
+                 std::optional<int> my, TTermVerdict verdict) {
+    TTermRow row;
+    row.term = term;
+    row.forms = {term};
+    row.total = total;
+    row.inTitles = inTitles;
+    row.inDescriptions = inDescriptions;
+    row.inHeadings = inHeadings;
+    row.my = my;
+    row.verdict = verdict;
+    return row;
+}
+
+QStringList Column(QTableWidget* table, int column) {
+    QStringList texts;
+    for (int row = 0; row < table->rowCount(); ++row)
+        texts.append(table->item(row, column)->text());
+    return texts;
+}
+
+} // namespace
+
+void TestUiBrief::termsTable_data() {
+    QTest::addColumn<int>("zone"); // -1: every zone
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::addRow("all zones") << -1 << QStringList{u"bike"_s, u"shop"_s, u"cheap"_s};
+    QTest::addRow("title") << int(TTermZone::Title) << QStringList{u"bike"_s};
+    QTest::addRow("description") << int(TTermZone::Description) << QStringList{u"shop"_s};
+    QTest::addRow("headings") << int(TTermZone::Headings) << QStringList{u"shop"_s};
+    QTest::addRow("text") << int(TTermZone::Text) << QStringList{u"bike"_s, u"shop"_s};
+}
+
+void TestUiBrief::termsTable() {
+    QFETCH(int, zone);
+    QFETCH(QStringList, shown);
+    TTerms terms;
+    terms.engine = u"Google"_s;
+    terms.rows = {TermRow(u"bike"_s, 5, 1, 0, 0, 2, TTermVerdict::Add),
+                  TermRow(u"shop"_s, 10, 0, 1, 1, 0, TTermVerdict::Ok),
+                  TermRow(u"cheap"_s, 0, 0, 0, 0, std::nullopt, TTermVerdict::None)};
+    QTableWidget table;
+    const std::optional<TTermZone> filter =
+        zone < 0 ? std::nullopt : std::optional<TTermZone>(TTermZone(zone));
+    QCOMPARE(FillTermsTable(&table, {terms}, filter), int(shown.size()));
+    QCOMPARE(Column(&table, 1), shown);
+    if (zone >= 0)
+        return;
+    // My page's cell and the verdict carry the verdict's colour; none without a verdict.
+    QVERIFY(table.item(0, 12)->background().color().isValid());
+    QCOMPARE(table.item(0, 13)->background().color(), table.item(0, 12)->background().color());
+    QCOMPARE(table.item(2, 12)->background().style(), Qt::NoBrush);
+    // Counts sort as numbers (10 after 5), and an empty "my page" before every count.
+    table.sortItems(5, Qt::AscendingOrder);
+    QCOMPARE(Column(&table, 1), (QStringList{u"cheap"_s, u"bike"_s, u"shop"_s}));
+    table.sortItems(12, Qt::DescendingOrder);
+    QCOMPARE(Column(&table, 1), (QStringList{u"bike"_s, u"shop"_s, u"cheap"_s}));
 }
 
 QTEST_MAIN(TestUiBrief)

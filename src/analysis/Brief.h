@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -72,12 +73,16 @@ QString VerdictName(TVerdict verdict);
 // Below Q1 add, above Q3 cut, otherwise ok; "no data" without figures or a value of my own.
 TVerdict VerdictOf(const TBriefFigures& figures, std::optional<double> mine);
 
+struct TPageTerms;
+
 // My own page for a phrase: measured like a result page, or failed with a reason.
 struct TMyPage {
     QString url;
     bool failed = false;
     QString error;
     TBriefValues values;
+    // Its terms (Terms.h), counted once when it was measured; none before that.
+    std::shared_ptr<const TPageTerms> terms;
 };
 
 struct TBriefLine {

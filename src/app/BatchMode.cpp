@@ -5,6 +5,7 @@
 #include "app/ResumedRun.h"
 #include "app/SettingsLog.h"
 #include "app/StopSignals.h"
+#include "app/TermsFile.h"
 #include "collect/GoogleParser.h"
 #include "collect/Keywords.h"
 #include "collect/YandexParser.h"
@@ -20,6 +21,7 @@
 #include "results/HistoryStore.h"
 #include "results/RunController.h"
 #include "results/TabFilter.h"
+#include "results/TermsTables.h"
 #include "results/WorkbookExport.h"
 
 #include <QDir>
@@ -122,7 +124,11 @@ int CheckRequest(const TBatchRequest& request, QStringList& phrases,
             return kBatchBadArguments;
         }
     }
+    if (!request.termsFile.isEmpty() && !CheckTermsSettings())
+        return kBatchBadArguments;
     QStringList targets;
+    if (!request.termsFile.isEmpty())
+        targets.append(CsvFileName(request.termsFile));
     if (!request.briefFile.isEmpty())
         targets.append(CsvFileName(request.briefFile));
     if (!request.reportFile.isEmpty())
@@ -189,7 +195,9 @@ int WriteBriefFiles(TMemTable& mainTable, const TMemTable& tagTable, const QStri
                       .arg(QString::number(briefs.size()), written));
         }
         if (!reportFile.isEmpty()) {
-            WriteReportHtml(BuildReportHtml(mainTable, tagTable, phrases, myPages, {}, settings), reportFile);
+            WriteReportHtml(BuildReportHtml(mainTable, tagTable, phrases, myPages, {}, settings,
+                                            TermsSettingsFromConfig(nullptr)),
+                            reportFile);
             Print(QStringLiteral("pellova-kwendari: report written to \"%1\"\n").arg(reportFile));
         }
     } catch (const ECsvExportError& e) {
@@ -280,8 +288,11 @@ int RunBatchMode(const TBatchRequest& request) {
                 const QList<TBrief> briefs =
                     RunBriefs(table, controller.TagTable(), controller.Phrases(), controller.MyPages(), {},
                               BriefSettingsFromConfig(nullptr));
+                const QList<TTerms> terms =
+                    RunTerms(table, controller.TagTable(), controller.Phrases(), controller.MyPages(), {},
+                             BriefSettingsFromConfig(nullptr), TermsSettingsFromConfig(nullptr));
                 ExportWorkbook(table, controller.Phrases(), tab, controller.YParser()->Name(),
-                               request.exportFile, false, &clusters, &briefs);
+                               request.exportFile, false, &clusters, &briefs, &terms);
                 written = request.exportFile;
                 rows = table.RecordCount();
             } else {
@@ -332,6 +343,12 @@ int RunBatchMode(const TBatchRequest& request) {
         const int status = WriteBriefFiles(
             controller.MainTable(), controller.TagTable(), controller.Phrases(), controller.MyPages(),
             controller.YParser()->Name(), request.briefFile, request.reportFile);
+        if (status != kBatchCompleted)
+            return status;
+    }
+    if (!request.termsFile.isEmpty()) {
+        const int status = WriteTermsFile(controller.MainTable(), controller.TagTable(), controller.Phrases(),
+                                          controller.MyPages(), request.termsFile);
         if (status != kBatchCompleted)
             return status;
     }

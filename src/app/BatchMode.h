@@ -34,6 +34,7 @@ struct TBatchRequest {
     QString reportFile;         // empty: no report
     qint64 resumeRunId = 0;     // --resume: the stored run to finish instead of the phrase file's
     bool reuseAnswers = true;   // false: --no-cache
+    QString termsFile;          // --terms: the terms of the top as CSV; empty: none
 };
 
 // Exit codes of the batch mode.

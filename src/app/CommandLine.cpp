@@ -27,6 +27,7 @@ const QString kMyPages = QStringLiteral("--my-pages");
 const QString kBrief = QStringLiteral("--brief");
 const QString kReport = QStringLiteral("--report");
 const QString kResume = QStringLiteral("--resume");
+const QString kTerms = QStringLiteral("--terms");
 
 bool IsHelp(const QString& arg) {
     return arg == u"--help" || arg == u"-h";
@@ -39,7 +40,7 @@ bool IsVersion(const QString& arg) {
 bool IsValueOption(const QString& name) {
     return name == kBatch || name == kExport || name == kTab || name == kAnalyze || name == kConfig ||
            name == kChart || name == kMeasure || name == kRun || name == kCluster || name == kMyUrl ||
-           name == kMyPages || name == kBrief || name == kReport || name == kResume;
+           name == kMyPages || name == kBrief || name == kReport || name == kResume || name == kTerms;
 }
 
 bool IsFlagOption(const QString& name) {
@@ -148,7 +149,8 @@ TCommandLine ParseCommandLine(const QStringList& args) {
     result.myPagesFile = values.value(kMyPages);
     result.briefFile = values.value(kBrief);
     result.reportFile = values.value(kReport);
-    const bool briefOrReport = values.contains(kBrief) || values.contains(kReport);
+    result.termsFile = values.value(kTerms);
+    const bool briefOrReport = values.contains(kBrief) || values.contains(kReport) || values.contains(kTerms);
     if (help || version) {
         result.mode = help ? TCommandLine::TMode::Help : TCommandLine::TMode::Version;
         return result;
@@ -192,7 +194,7 @@ TCommandLine ParseCommandLine(const QStringList& args) {
     else if (!batchRun && !storedRun && values.contains(kCluster))
         result.error = QStringLiteral("--cluster belongs to --batch, --resume or --run");
     else if (!batchRun && !storedRun && briefOrReport)
-        result.error = QStringLiteral("--brief and --report belong to --batch, --resume or --run");
+        result.error = QStringLiteral("--brief, --terms and --report belong to --batch, --resume or --run");
     else if (!batch && (values.contains(kMyUrl) || values.contains(kMyPages)))
         result.error = QStringLiteral("--my-url and --my-pages belong to --batch");
     else if (values.contains(kMyUrl) && values.contains(kMyPages))
@@ -225,7 +227,8 @@ TCommandLine ParseCommandLine(const QStringList& args) {
              (values.contains(kMyUrl) && result.myUrl.isEmpty()) ||
              (values.contains(kMyPages) && result.myPagesFile.isEmpty()) ||
              (values.contains(kBrief) && result.briefFile.isEmpty()) ||
-             (values.contains(kReport) && result.reportFile.isEmpty()))
+             (values.contains(kReport) && result.reportFile.isEmpty()) ||
+             (values.contains(kTerms) && result.termsFile.isEmpty()))
         result.error = QStringLiteral("an empty file name was given");
     return result;
 }
@@ -239,13 +242,14 @@ QString UsageText() {
         "  pellova-kwendari --batch PHRASES.txt [--export OUT.xlsx] --chart OUT.png [--measure COUNT]\n"
         "                   [--tab PHRASE] [--config FILE]\n"
         "  pellova-kwendari --batch PHRASES.txt --brief OUT.csv [--report OUT.html]\n"
-        "                   [--my-url URL | --my-pages FILE] [--config FILE]\n"
+        "                   [--terms OUT.csv] [--my-url URL | --my-pages FILE] [--config FILE]\n"
         "  pellova-kwendari --resume ID --export OUT.csv [--tab PHRASE] [--cluster CLUSTERS.csv]\n"
-        "                   [--brief OUT.csv] [--report OUT.html] [--config FILE]\n"
+        "                   [--brief OUT.csv] [--terms OUT.csv] [--report OUT.html] [--config FILE]\n"
         "  pellova-kwendari --history [--config FILE]\n"
         "  pellova-kwendari --run ID --export OUT.csv [--tab PHRASE] [--config FILE]\n"
         "  pellova-kwendari --run ID --cluster CLUSTERS.csv [--config FILE]\n"
-        "  pellova-kwendari --run ID --brief OUT.csv [--report OUT.html] [--config FILE]\n"
+        "  pellova-kwendari --run ID --brief OUT.csv [--report OUT.html] [--terms OUT.csv]\n"
+        "                   [--config FILE]\n"
         "  pellova-kwendari --compare A B --export OUT.csv [--config FILE]\n"
         "  pellova-kwendari --analyze TEXT.txt [--config FILE]\n"
         "  pellova-kwendari --help | --version\n"
@@ -279,6 +283,9 @@ QString UsageText() {
         "                        n, min, q1, median, q3, max, mean and the verdict, then the score\n"
         "  --report OUT.html     one self-contained HTML report: per phrase the brief, the chart\n"
         "                        and the top list\n"
+        "  --terms OUT.csv       the terms of the top of every phrase and engine by the [Terms]\n"
+        "                        settings: keyword;engine;term;forms;pages;share;total;q1;\n"
+        "                        median;q3;in_titles;in_headings;highlighted;my;verdict\n"
         "  --my-url URL          my page for every phrase (a URL, a file:// URL or a local file)\n"
         "  --my-pages FILE       my page per phrase: UTF-8 lines PHRASE<TAB>URL\n"
         "  --config FILE         the settings file (default: config.ini beside the program if\n"
@@ -295,7 +302,7 @@ QString UsageText() {
         "                        state, phrases, results per engine, log rows\n"
         "  --run ID              export stored run ID as the window would (with --export), its\n"
         "                        phrase clusters by today's settings (with --cluster), or its\n"
-        "                        brief and report (with --brief, --report)\n"
+        "                        brief, report and terms (with --brief, --report, --terms)\n"
         "  --resume ID           finish stopped or incomplete run ID in batch mode: with the\n"
         "                        settings stored with it and today's keys, ask only the phrases\n"
         "                        and engines without results (or with an error line), measure\n"

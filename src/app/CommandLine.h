@@ -28,6 +28,7 @@ struct TCommandLine {
     QString myPagesFile;    // --my-pages: lines PHRASE<TAB>URL
     QString briefFile;      // --brief: the briefs as CSV
     QString reportFile;     // --report: the report as one HTML file
+    QString termsFile;      // --terms: the terms of the top as CSV
     qint64 compareA = 0;    // --compare A B: the older and the newer stored run
     qint64 compareB = 0;
     // Set when the arguments make no sense; the program prints it with the usage and exits.

@@ -1,6 +1,7 @@
 #include "app/HistoryMode.h"
 
 #include "app/BatchMode.h"
+#include "app/TermsFile.h"
 #include "results/Averages.h"
 #include "results/ClusterRun.h"
 #include "results/CsvExport.h"
@@ -76,13 +77,16 @@ int RunHistoryList() {
 }
 
 int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional<QString>& tab,
-                    const QString& clusterFile, const QString& briefFile, const QString& reportFile) {
+                    const QString& clusterFile, const QString& briefFile, const QString& reportFile,
+                    const QString& termsFile) {
     std::optional<TClusterSettings> clusterSettings;
     if (!clusterFile.isEmpty()) {
         clusterSettings = CheckedClusterSettings();
         if (!clusterSettings)
             return kBatchBadArguments;
     }
+    if (!termsFile.isEmpty() && !CheckTermsSettings())
+        return kBatchBadArguments;
     THistoryStore store;
     if (!OpenStore(store))
         return kBatchExportFailed;
@@ -97,6 +101,12 @@ int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional
     if (!briefFile.isEmpty() || !reportFile.isEmpty()) {
         const int status = WriteBriefFiles(run.mainTable, run.tagTable, run.info.phrases, run.myPages,
                                            run.info.yandexName, briefFile, reportFile);
+        if (status != kBatchCompleted)
+            return status;
+    }
+    if (!termsFile.isEmpty()) {
+        const int status =
+            WriteTermsFile(run.mainTable, run.tagTable, run.info.phrases, run.myPages, termsFile);
         if (status != kBatchCompleted)
             return status;
     }

@@ -13,12 +13,12 @@
 // pellova-kwendari --history: one line per run, oldest first, beginning with the run's id.
 int RunHistoryList();
 // pellova-kwendari --run ID [--export OUT.csv [--tab PHRASE]] [--cluster CLUSTERS.csv]
-// [--brief OUT.csv] [--report OUT.html]: any file may be left out (not all). The clusters follow
-// today's [Clusters] settings; a bad value there is a wrong argument (2), checked before anything
-// is written.
+// [--brief OUT.csv] [--report OUT.html] [--terms OUT.csv]: any file may be left out (not all).
+// The clusters follow today's [Clusters] settings, the terms today's [Terms]; a bad value there is
+// a wrong argument (2), checked before anything is written.
 int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional<QString>& tab,
                     const QString& clusterFile = QString(), const QString& briefFile = QString(),
-                    const QString& reportFile = QString());
+                    const QString& reportFile = QString(), const QString& termsFile = QString());
 // pellova-kwendari --compare A B --export OUT.csv
 int RunCompareExport(qint64 runA, qint64 runB, const QString& exportFile);
 

@@ -113,9 +113,10 @@ int main(int argc, char** argv) {
     if (cmd.mode == TCommandLine::TMode::Batch) {
         TBatchRequest request{
             cmd.phrasesFile, cmd.exportFile,  cmd.tab,   cmd.chartFile,   cmd.measure,   {},
-            !cmd.noHistory,  cmd.clusterFile, cmd.myUrl, cmd.myPagesFile, cmd.briefFile, cmd.reportFile,
-            !cmd.noCache};
+            !cmd.noHistory,  cmd.clusterFile, cmd.myUrl, cmd.myPagesFile, cmd.briefFile, cmd.reportFile};
         request.resumeRunId = cmd.resumeRunId;
+        request.reuseAnswers = !cmd.noCache;
+        request.termsFile = cmd.termsFile;
 #ifdef PK_WITH_BROWSER
         if (BatchNeedsBrowser())
             return RunBatchWithBrowser(argc, argv, request);
@@ -133,7 +134,7 @@ int main(int argc, char** argv) {
     if (cmd.mode == TCommandLine::TMode::StoredRun) {
         QCoreApplication app(argc, argv);
         return RunStoredExport(cmd.runId, cmd.exportFile, cmd.tab, cmd.clusterFile, cmd.briefFile,
-                               cmd.reportFile);
+                               cmd.reportFile, cmd.termsFile);
     }
     if (cmd.mode == TCommandLine::TMode::Compare) {
         QCoreApplication app(argc, argv);

@@ -4,6 +4,7 @@
 #include "results/Averages.h"
 #include "results/BriefTables.h"
 #include "results/ResultFields.h"
+#include "results/TermsTables.h"
 
 #include <QSaveFile>
 
@@ -60,6 +61,50 @@ QString BriefTable(const TBrief& brief) {
             html += QStringLiteral("<td style=\"%1\">%2</td>").arg(kNum, figure);
         html += QStringLiteral("<td style=\"%1;%2\">%3</td></tr>")
                     .arg(kCell, VerdictStyle(line.verdict), VerdictName(line.verdict));
+    }
+    return html + QStringLiteral("</table>");
+}
+
+QString TermVerdictStyle(TTermVerdict verdict) {
+    switch (verdict) {
+    case TTermVerdict::Ok:
+        return VerdictStyle(TVerdict::Ok);
+    case TTermVerdict::Add:
+        return VerdictStyle(TVerdict::Add);
+    case TTermVerdict::Cut:
+        return VerdictStyle(TVerdict::Cut);
+    case TTermVerdict::None:
+        break;
+    }
+    return QString();
+}
+
+// The terms of one phrase and engine, the pairs after the single terms.
+QString TermsTable(const TTerms& terms) {
+    QString html = QStringLiteral("<h3 style=\"margin:12px 0 2px\">%1: terms on %2 pages</h3>")
+                       .arg(Esc(terms.engine), QString::number(terms.pages));
+    if (terms.rows.isEmpty())
+        return html + QStringLiteral("<p>No terms.</p>");
+    html += QStringLiteral("<table style=\"%1\"><tr>").arg(kTable);
+    for (const char* head : {"term", "forms", "pages", "share", "total", "Q1", "median", "Q3", "in titles",
+                             "in headings", "highlighted", "my page", "verdict"})
+        html += QStringLiteral("<th style=\"%1;background:#eee\">%2</th>").arg(kCell, QLatin1String(head));
+    html += QStringLiteral("</tr>");
+    const QString cell = QStringLiteral("<td style=\"") + kCell + QStringLiteral("\">");
+    for (const TTermRow& row : terms.rows) {
+        // Words from pages are joined, never passed through arg().
+        html += QStringLiteral("<tr>") + cell + Esc(row.term) + QStringLiteral("</td>") + cell +
+                Esc(row.forms.join(QStringLiteral(", "))) + QStringLiteral("</td>");
+        const QStringList figures = {
+            QString::number(row.pages),       FormatShare(row.share),
+            QString::number(row.total),       FormatFigure(row.q1),
+            FormatFigure(row.median),         FormatFigure(row.q3),
+            QString::number(row.inTitles),    QString::number(row.inHeadings),
+            QString::number(row.highlighted), row.my ? QString::number(*row.my) : QString()};
+        for (const QString& figure : figures)
+            html += QStringLiteral("<td style=\"%1\">%2</td>").arg(kNum, figure);
+        html += QStringLiteral("<td style=\"%1;%2\">%3</td></tr>")
+                    .arg(kCell, TermVerdictStyle(row.verdict), TermVerdictName(row.verdict));
     }
     return html + QStringLiteral("</table>");
 }
@@ -181,8 +226,10 @@ QString TopList(const QList<TTopRow>& rows) {
 
 QString BuildReportHtml(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
                         const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
-                        const TBriefSettings& settings) {
+                        const TBriefSettings& settings, const TTermsSettings& termsSettings) {
     const QList<TBrief> briefs = RunBriefs(mainTable, tagTable, phrases, myPages, leftOut, settings);
+    const QList<TTerms> terms =
+        RunTerms(mainTable, tagTable, phrases, myPages, leftOut, settings, termsSettings);
     // The top list of each phrase, engines in the briefs' order, then by position.
     QHash<QString, QList<TTopRow>> tops;
     if (mainTable.Active()) {
@@ -243,6 +290,10 @@ QString BuildReportHtml(const TMemTable& mainTable, const TMemTable& tagTable, c
                 engines.append(brief.engine);
                 html += BriefTable(brief);
             }
+        }
+        for (const TTerms& set : terms) {
+            if (set.keyword == phrase)
+                html += TermsTable(set);
         }
         if (top.isEmpty()) {
             html += QStringLiteral("<p>No results.</p></section>");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/Brief.h"
+#include "analysis/Terms.h"
 
 #include <QHash>
 #include <QSet>
@@ -19,13 +20,13 @@ public:
 };
 
 // One self-contained HTML page for a client: per phrase the brief of each engine (with the
-// page of one's own and its verdicts), a chart of the visible text's words by position as
-// inline SVG and the top list with its measures. Styles are inline and nothing is fetched: no
-// script, no font, no image, no link to load, and a content security policy that forbids them;
-// every text from a page is escaped.
+// page of one's own and its verdicts), the terms of each engine by `termsSettings`, a chart of
+// the visible text's words by position as inline SVG and the top list with its measures. Styles
+// are inline and nothing is fetched: no script, no font, no image, no link to load, and a content
+// security policy that forbids them; every text from a page is escaped.
 QString BuildReportHtml(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
                         const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
-                        const TBriefSettings& settings);
+                        const TBriefSettings& settings, const TTermsSettings& termsSettings = {});
 
 // Writes the page as UTF-8, replacing the file only when the whole of it was written.
 // Raises EReportError.

@@ -4,6 +4,7 @@
 #include "platform/MemTable.h"
 #include "results/HistorySqlite.h"
 #include "results/ResultFields.h"
+#include "results/TermsTables.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -892,6 +893,8 @@ bool THistoryStore::StoreMyPages(qint64 runId, const QHash<QString, TMyPage>& pa
             if (const auto& v = it->values[size_t(m)])
                 measures.insert(BriefMeasureName(m), *v);
         }
+        if (it->terms)
+            measures.insert(QStringLiteral("terms"), PageTermsJson(*it->terms));
         QSqlQuery insert(db);
         insert.prepare(QStringLiteral("INSERT INTO my_pages(run_id, keyword, url, respcode, error, measures) "
                                       "VALUES(?, ?, ?, ?, ?, ?)"));
@@ -930,6 +933,7 @@ std::optional<QHash<QString, TMyPage>> THistoryStore::MyPages(qint64 runId) {
             if (measure >= 0 && m.value().isDouble())
                 page.values[size_t(measure)] = m.value().toDouble();
         }
+        page.terms = PageTermsFromJson(measures.value(QStringLiteral("terms")).toObject());
         pages.insert(q.value(0).toString(), page);
     }
     return pages;

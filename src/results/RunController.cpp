@@ -15,6 +15,7 @@
 #include "results/ResultFields.h"
 #include "results/RunResume.h"
 #include "results/RunTables.h"
+#include "results/TermsTables.h"
 #include "semantic/SemanticWordForms.h"
 #include "settings/Settings.h"
 #include "settings/TOptions.h"
@@ -200,8 +201,10 @@ void TRunController::WMAddRecord(TSiteInfo* record) {
         if (page.failed)
             page.error = record->RespCode > 0 ? QStringLiteral("HTTP status %1").arg(record->RespCode)
                                               : QStringLiteral("no answer");
-        else
+        else {
             page.values = BriefValuesOf(*record);
+            page.terms = MyPageTermsOf(*record);
+        }
         StoreMyPage(record->keyword, page);
         ServePendingEvents();
         return;
@@ -340,6 +343,7 @@ void TRunController::MeasureMyPage(const QString& keyword, const QString& url) {
                                   ReadSetting(SettingsKeys::MaxTextChars));
                 record->RespCode = 200;
                 page.values = BriefValuesOf(*record);
+                page.terms = MyPageTermsOf(*record);
             } catch (const std::exception& e) {
                 page.failed = true;
                 page.error = QString::fromUtf8(e.what());
@@ -365,7 +369,7 @@ void TRunController::MeasureMyPageNow(const QString& keyword, const QString& url
         emit myPageChanged(keyword);
         return;
     }
-    myPages.insert(keyword, TMyPage{trimmed, false, QString(), {}});
+    myPages.insert(keyword, TMyPage{trimmed, false, QString(), {}, {}});
     emit myPageChanged(keyword);
     if (running || shutDown)
         return; // a run going measures it when the next one starts
@@ -485,7 +489,7 @@ bool TRunController::Start(const QStringList& memoLines) {
         const QString url = myPageUrls.value(phrase).trimmed();
         if (url.isEmpty() || myPages.contains(phrase))
             continue;
-        myPages.insert(phrase, TMyPage{url, false, QString(), {}});
+        myPages.insert(phrase, TMyPage{url, false, QString(), {}, {}});
         ++myPagesPending;
         pool.Run([this, phrase, url] {
             try {

@@ -7,6 +7,7 @@
 #include "results/ResultColours.h"
 #include "results/SheetRowsXml.h"
 #include "results/TabFilter.h"
+#include "results/TermsTables.h"
 #include "results/WorkbookAssembly.h"
 #include "results/ZipPackage.h"
 
@@ -207,20 +208,21 @@ struct TWorkbookCloser {
 
 namespace {
 
-// The sheet "Brief" (named `name`), after every sheet whose rows our code writes, so the
-// library writes it whole.
-lxw_error WriteBriefSheet(lxw_workbook* workbook, const QString& name, const QList<TBrief>& briefs) {
+// A sheet of the program's own rows (named `name`): "Brief" or "Terms", after every sheet whose
+// rows our code writes, so the library writes it whole. Columns `firstNumber` to `lastNumber`
+// of every row but the header hold numbers.
+lxw_error WriteRowsSheet(lxw_workbook* workbook, const QString& name, const QList<QStringList>& rows,
+                         qsizetype firstNumber, qsizetype lastNumber) {
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.toUtf8().constData());
     if (!sheet)
         return LXW_ERROR_SHEETNAME_ALREADY_USED;
-    const QList<QStringList> rows = BriefRows(briefs);
     for (qsizetype r = 0; r < rows.size(); ++r) {
         for (qsizetype c = 0; c < rows[r].size(); ++c) {
             const QString& text = rows[r][c];
             if (text.isEmpty())
                 continue;
             lxw_error error;
-            if (r > 0 && c >= 3 && c <= 10)
+            if (r > 0 && c >= firstNumber && c <= lastNumber)
                 error = worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), text.toDouble(), nullptr);
             else
                 error = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.toUtf8().constData(),
@@ -279,7 +281,8 @@ QStringList WorkbookSheetNames(const QStringList& captions) {
 
 void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const QString& activeTab,
                     const QString& yandexName, const QString& fileName, bool byContent,
-                    const QList<TClusterRow>* clusters, const QList<TBrief>* briefs) {
+                    const QList<TClusterRow>* clusters, const QList<TBrief>* briefs,
+                    const QList<TTerms>* terms) {
     if (fileName.isEmpty() || fileName.endsWith(u'/'))
         throw EWorkbookExportError(
             QStringLiteral("Cannot write the export: \"%1\" names no file").arg(fileName));
@@ -293,12 +296,14 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
     const auto removeTemporary = [&temporary] { QFile::remove(temporary); };
 
     const QStringList captions = QStringList{kAllTabCaption.toString()} + phraseTabs;
-    // The sheets "Brief" and "Clusters" come last, after every sheet that AssembleWorkbook fills,
+    // The sheets "Brief", "Terms" and "Clusters" come last, after every sheet that AssembleWorkbook fills,
     // and their names are made unique among the tabs' names like theirs (a phrase called so keeps
     // its name).
     QStringList extraSheets;
     if (briefs)
         extraSheets << QStringLiteral("Brief");
+    if (terms)
+        extraSheets << QStringLiteral("Terms");
     if (clusters)
         extraSheets << QStringLiteral("Clusters");
     const QStringList sheetNames = WorkbookSheetNames(captions + extraSheets);
@@ -342,7 +347,10 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
             }
             qsizetype extra = captions.size();
             if (briefs && error == LXW_NO_ERROR)
-                error = WriteBriefSheet(workbook.get(), sheetNames[extra++], *briefs);
+                error = WriteRowsSheet(workbook.get(), sheetNames[extra++], BriefRows(*briefs), 3, 10);
+            // Pages to "my": numbers; an empty "my" stays an empty cell.
+            if (terms && error == LXW_NO_ERROR)
+                error = WriteRowsSheet(workbook.get(), sheetNames[extra++], TermRows(*terms), 4, 13);
             if (clusters && error == LXW_NO_ERROR) {
                 lxw_worksheet* sheet =
                     workbook_add_worksheet(workbook.get(), sheetNames[extra++].toUtf8().constData());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/Brief.h"
+#include "analysis/Terms.h"
 #include "results/Averages.h"
 #include "results/ClusterRun.h"
 
@@ -40,8 +41,10 @@ inline constexpr int kWorkbookMaxUrlsPerSheet = 65530;
 // With `byContent` (the view grouped by "Content") every sheet also has the averages lines of
 // the page-text sub-groups, as the CSV export then has. With `clusters` a sheet "Clusters"
 // holds the phrase clusters, with the columns and rows of their CSV export; with `briefs` the
-// sheet "Brief" the rows of the brief file (BriefRows), figures as numbers. Both come after the
-// tabs' sheets, "Brief" first.
+// sheet "Brief" the rows of the brief file (BriefRows), figures as numbers; with `terms` the sheet
+// "Terms" the rows of the terms file (TermRows), counts and figures as numbers. They come after
+// the tabs' sheets: "Brief", "Terms", "Clusters".
 void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const QString& activeTab,
                     const QString& yandexName, const QString& fileName, bool byContent = false,
-                    const QList<TClusterRow>* clusters = nullptr, const QList<TBrief>* briefs = nullptr);
+                    const QList<TClusterRow>* clusters = nullptr, const QList<TBrief>* briefs = nullptr,
+                    const QList<TTerms>* terms = nullptr);

@@ -144,4 +144,10 @@ inline constexpr TTextSetting ClustersExcludeDomains{u"Clusters", u"ExcludeDomai
 inline constexpr TTextSetting BriefDepth{u"Brief", u"Depth", u"10"};
 inline constexpr TTextSetting BriefExcludeDomains{u"Brief", u"ExcludeDomains", u""};
 
+// [Terms]: the terms of a phrase's top list those that at least MinShare of the competitor set
+// uses (a number from 0 to 1), at most MaxTerms of them and as many pairs. Read as text, so
+// that a bad value can be named in the log.
+inline constexpr TTextSetting TermsMinShare{u"Terms", u"MinShare", u"0.3"};
+inline constexpr TTextSetting TermsMaxTerms{u"Terms", u"MaxTerms", u"200"};
+
 } // namespace SettingsKeys

@@ -15,6 +15,7 @@
 #include "results/HistorySettings.h"
 #include "results/HistoryStore.h"
 #include "results/TabFilter.h"
+#include "results/TermsTables.h"
 #include "results/WorkbookExport.h"
 #include "settings/EngineSettings.h"
 #include "ui/AboutWindow.h"
@@ -35,6 +36,7 @@
 #include "ui/SessionState.h"
 #include "ui/StartChecks.h"
 #include "ui/StoredRunBar.h"
+#include "ui/TermsPanel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -386,7 +388,14 @@ QWidget* TMainForm::BuildMainPanel() {
     briefSplitter->setObjectName(QStringLiteral("spltBrief"));
     briefSplitter->setChildrenCollapsible(false);
     briefSplitter->addWidget(grid);
-    briefSplitter->addWidget(briefPanel);
+    // The terms of the same phrase beside its brief.
+    termsPanel = new TTermsPanel(controller.get());
+    auto* termsSplitter = new QSplitter(Qt::Horizontal);
+    termsSplitter->setObjectName(QStringLiteral("spltTerms"));
+    termsSplitter->setChildrenCollapsible(false);
+    termsSplitter->addWidget(briefPanel);
+    termsSplitter->addWidget(termsPanel);
+    briefSplitter->addWidget(termsSplitter);
     briefSplitter->setStretchFactor(0, 3);
     briefSplitter->setStretchFactor(1, 2);
     chartSplitter->addWidget(briefSplitter);
@@ -789,6 +798,7 @@ void TMainForm::cxgrdMainActiveTabChanged(int index) {
     resultsView->expandAll();
     chartView->SetTabCaption(phraseTabs->tabData(index).toString());
     briefPanel->SetPhrase(phraseTabs->tabData(index).toString());
+    termsPanel->SetPhrase(phraseTabs->tabData(index).toString());
 }
 
 void TMainForm::SetGroupByContent(bool on) {
@@ -887,10 +897,13 @@ QString TMainForm::ExportTo(const QString& chosenFileName) {
             const QList<TBrief> briefs =
                 RunBriefs(controller->MainTable(), controller->TagTable(), phrases, controller->MyPages(),
                           controller->LeftOut(), BriefSettingsFromConfig(nullptr));
+            const QList<TTerms> terms = RunTerms(
+                controller->MainTable(), controller->TagTable(), phrases, controller->MyPages(),
+                controller->LeftOut(), BriefSettingsFromConfig(nullptr), TermsSettingsFromConfig(nullptr));
             ExportWorkbook(controller->MainTable(), phrases,
                            phraseTabs->tabData(phraseTabs->currentIndex()).toString(),
                            controller->YParser()->Name(), chosenFileName, resultsModel->GroupByContent(),
-                           settings ? &clusters : nullptr, &briefs);
+                           settings ? &clusters : nullptr, &briefs, &terms);
             return chosenFileName;
         }
         return ExportCsv(controller->MainTable(), resultsModel->Averages(), controller->YParser()->Name(),
@@ -912,7 +925,7 @@ bool TMainForm::SaveReportTo(const QString& fileName) {
     try {
         WriteReportHtml(BuildReportHtml(controller->MainTable(), controller->TagTable(), phrases,
                                         controller->MyPages(), controller->LeftOut(),
-                                        BriefSettingsFromConfig(nullptr)),
+                                        BriefSettingsFromConfig(nullptr), TermsSettingsFromConfig(nullptr)),
                         fileName);
     } catch (const EReportError& e) {
         QMessageBox::critical(this, kProgramName, e.Message());

@@ -26,6 +26,7 @@ class TMemTableModel;
 class QToolButton;
 class QCheckBox;
 class TBriefPanel;
+class TTermsPanel;
 class TGroupByBox;
 class TResultsChartView;
 class TResultsModel;
@@ -93,6 +94,7 @@ public:
     // Focuses and selects the result row with `recId` in the grid (a click on the chart).
     void SelectResultRow(qint32 recId);
     TBriefPanel* BriefPanel() const { return briefPanel; }
+    TTermsPanel* TermsPanel() const { return termsPanel; }
     // "Leave out of the brief" on the row with `recId`, or taking it back in.
     void ToggleLeftOut(qint32 recId);
     // "Save report…": the report of every phrase into `fileName`; false after a message box.
@@ -166,6 +168,7 @@ private:
     QCheckBox* cacheCheck = nullptr; // "chkCache": whether runs reuse cached API answers
     TGroupByBox* groupByBox = nullptr;
     TBriefPanel* briefPanel = nullptr;
+    TTermsPanel* termsPanel = nullptr;
     QAction* leaveOutAction = nullptr;
     QAction* reportAction = nullptr;
     qint32 menuRecId = 0; // the row the context menu was opened on

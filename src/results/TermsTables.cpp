@@ -1,0 +1,233 @@
+#include "results/TermsTables.h"
+
+#include "pages/SiteInfo.h"
+#include "platform/MemTable.h"
+#include "results/Averages.h"
+#include "results/CsvExport.h"
+#include "results/CsvFormulaGuard.h"
+#include "results/CsvLine.h"
+#include "results/ResultFields.h"
+#include "settings/Settings.h"
+
+#include <QJsonArray>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+bool IsHeadingTag(QStringView name) {
+    return name.size() == 2 && (name[0] == u'H' || name[0] == u'h') && name[1] >= u'1' && name[1] <= u'6';
+}
+
+// The tags of one result row that the terms read.
+struct TRowTags {
+    QStringList headings;
+    QStringList highlights;
+};
+
+} // namespace
+
+TPageTexts PageTextsOf(const TSiteInfo& record) {
+    TPageTexts texts;
+    texts.title = record.sitetitle;
+    texts.description = record.sitemeta_descr;
+    texts.text = record.plaintext;
+    for (const TMetaInfo& tag : record.metainfo) {
+        if (IsHeadingTag(tag.name))
+            texts.headings.append(tag.value);
+    }
+    return texts;
+}
+
+std::shared_ptr<const TPageTerms> MyPageTermsOf(const TSiteInfo& record) {
+    return std::make_shared<const TPageTerms>(PageTermsOf(PageTextsOf(record)));
+}
+
+TTermsSettings TermsSettingsFromConfig(QStringList* problems) {
+    return ParseTermsSettings(ReadSetting(SettingsKeys::TermsMinShare),
+                              ReadSetting(SettingsKeys::TermsMaxTerms), problems);
+}
+
+QList<TTerms> RunTerms(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
+                       const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
+                       const TBriefSettings& brief, const TTermsSettings& settings, bool onlyListedPhrases) {
+    QList<TTerms> result;
+    if (!mainTable.Active())
+        return result;
+    const int rowCount = mainTable.RecordCount();
+    const int numField = FieldIndexOf(TResultField::Num);
+    const int respField = FieldIndexOf(TResultField::RespCode);
+    const int keywordField = FieldIndexOf(TResultField::Keyword);
+    const int engineField = FieldIndexOf(TResultField::Engine);
+    const QSet<QString> listed(phrases.begin(), phrases.end());
+    // Only rows within the depth and not left out are read further; their pages' texts only
+    // when the fetch succeeded, their snippets' highlights either way.
+    std::vector<char> wanted(size_t(rowCount), 0);
+    for (int row = 0; row < rowCount; ++row) {
+        if (onlyListedPhrases && !listed.contains(mainTable.TextValue(row, keywordField)))
+            continue;
+        const int position = mainTable.IntValue(row, numField);
+        wanted[size_t(row)] =
+            position >= 1 && position <= brief.depth && !leftOut.contains(TMemTable::RecIdOf(row)) ? 2 : 1;
+    }
+    QHash<int, TRowTags> tags;
+    if (tagTable.Active()) {
+        const int nameField = tagTable.FieldByName(QStringLiteral("name"));
+        const int valueField = tagTable.FieldByName(QStringLiteral("value"));
+        const int parentField = tagTable.FieldByName(QStringLiteral("parentid"));
+        for (int row = 0; row < tagTable.RecordCount(); ++row) {
+            const int parent = tagTable.IntValue(row, parentField) - 1;
+            if (parent < 0 || parent >= rowCount || wanted[size_t(parent)] != 2)
+                continue;
+            const QString name = tagTable.TextValue(row, nameField);
+            if (IsHeadingTag(name))
+                tags[parent].headings.append(tagTable.TextValue(row, valueField));
+            else if (name == kHighlightTag)
+                tags[parent].highlights.append(tagTable.TextValue(row, valueField));
+        }
+    }
+    QStringList order;
+    QSet<QString> ordered;
+    for (const QString& phrase : phrases) {
+        if (!ordered.contains(phrase)) {
+            ordered.insert(phrase);
+            order.append(phrase);
+        }
+    }
+    // Engines in the view's order ("Яндекс" before "Google"), as the briefs have them.
+    QHash<QString, std::map<QString, std::vector<TTermsPage>, std::greater<>>> pages;
+    for (int row = 0; row < rowCount; ++row) {
+        if (wanted[size_t(row)] == 0)
+            continue;
+        const QString keyword = mainTable.TextValue(row, keywordField);
+        if (!ordered.contains(keyword)) {
+            ordered.insert(keyword);
+            order.append(keyword);
+        }
+        TTermsPage& page = pages[keyword][mainTable.TextValue(row, engineField)].emplace_back();
+        page.page.position = mainTable.IntValue(row, numField);
+        page.page.failed = IsFailedResponse(mainTable.IntValue(row, respField));
+        page.page.leftOut = wanted[size_t(row)] != 2 && leftOut.contains(TMemTable::RecIdOf(row));
+        if (wanted[size_t(row)] != 2)
+            continue; // out of the set and without a snippet that counts
+        if (!brief.excludeDomains.isEmpty())
+            page.page.url = mainTable.TextValue(row, FieldIndexOf(TResultField::Url));
+        const TRowTags rowTags = tags.value(row);
+        page.highlights = rowTags.highlights;
+        if (page.page.failed)
+            continue;
+        TPageTexts texts;
+        texts.title = mainTable.TextValue(row, FieldIndexOf(TResultField::SiteTitle));
+        texts.description = mainTable.TextValue(row, FieldIndexOf(TResultField::MetaDescr));
+        texts.headings = rowTags.headings;
+        texts.text = mainTable.TextValue(row, FieldIndexOf(TResultField::Content));
+        page.terms = PageTermsOf(texts);
+    }
+    for (const QString& keyword : order) {
+        const auto byEngine = pages.constFind(keyword);
+        if (byEngine == pages.constEnd())
+            continue;
+        const auto mine = myPages.constFind(keyword);
+        const TPageTerms* mineTerms =
+            mine != myPages.constEnd() && !mine->failed && mine->terms ? mine->terms.get() : nullptr;
+        for (const auto& [engine, list] : *byEngine)
+            result.append(MakeTerms(keyword, engine, list, mineTerms, brief, settings));
+    }
+    return result;
+}
+
+QString FormatShare(double share) {
+    return QString::number(share, 'f', 2);
+}
+
+QList<QStringList> TermRows(const QList<TTerms>& terms) {
+    QList<QStringList> rows{
+        QStringList{QStringLiteral("keyword"), QStringLiteral("engine"), QStringLiteral("term"),
+                    QStringLiteral("forms"), QStringLiteral("pages"), QStringLiteral("share"),
+                    QStringLiteral("total"), QStringLiteral("q1"), QStringLiteral("median"),
+                    QStringLiteral("q3"), QStringLiteral("in_titles"), QStringLiteral("in_headings"),
+                    QStringLiteral("highlighted"), QStringLiteral("my"), QStringLiteral("verdict")}};
+    for (const TTerms& set : terms) {
+        for (const TTermRow& row : set.rows)
+            rows.append({set.keyword, set.engine, row.term, row.forms.join(QStringLiteral(", ")),
+                         QString::number(row.pages), FormatShare(row.share), QString::number(row.total),
+                         FormatFigure(row.q1), FormatFigure(row.median), FormatFigure(row.q3),
+                         QString::number(row.inTitles), QString::number(row.inHeadings),
+                         QString::number(row.highlighted), row.my ? QString::number(*row.my) : QString(),
+                         TermVerdictName(row.verdict)});
+    }
+    return rows;
+}
+
+QStringList BuildTermsCsvLines(const QList<TTerms>& terms, bool formulaGuard) {
+    QStringList lines;
+    bool header = true;
+    for (const QStringList& cells : TermRows(terms)) {
+        // The phrase, the engine name and the words come from outside; the figures are ours.
+        TCsvLine line(formulaGuard);
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (!header && c < 4)
+                line.Text(cells[c]);
+            else
+                line.Value(cells[c]);
+        }
+        header = false;
+        lines.append(line.Line());
+    }
+    return lines;
+}
+
+QString ExportTermsCsv(const QList<TTerms>& terms, const QString& chosenFileName) {
+    return WriteCsvLines(BuildTermsCsvLines(terms, CsvFormulaGuardSetting()), chosenFileName);
+}
+
+namespace {
+
+// One kind of a page's terms as {"key": [title, description, headings, text, {form: count}]}.
+QJsonObject CountsJson(const QHash<QString, TTermCounts>& counts) {
+    QJsonObject object;
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+        QJsonArray entry;
+        for (const int n : it->zones)
+            entry.append(n);
+        QJsonObject forms;
+        for (const TTermForm& f : it->forms)
+            forms.insert(f.form, f.count);
+        entry.append(forms);
+        object.insert(it.key(), entry);
+    }
+    return object;
+}
+
+QHash<QString, TTermCounts> CountsFromJson(const QJsonObject& object) {
+    QHash<QString, TTermCounts> counts;
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        const QJsonArray entry = it.value().toArray();
+        if (entry.size() != kTermZoneCount + 1)
+            continue;
+        TTermCounts& c = counts[it.key()];
+        for (int z = 0; z < kTermZoneCount; ++z)
+            c.zones[size_t(z)] = qMax(0, entry[z].toInt());
+        const QJsonObject forms = entry[kTermZoneCount].toObject();
+        for (auto f = forms.constBegin(); f != forms.constEnd(); ++f)
+            c.forms.push_back({f.key(), qMax(0, f.value().toInt())});
+    }
+    return counts;
+}
+
+} // namespace
+
+QJsonObject PageTermsJson(const TPageTerms& terms) {
+    return QJsonObject{{QStringLiteral("words"), CountsJson(terms.words)},
+                       {QStringLiteral("bigrams"), CountsJson(terms.bigrams)}};
+}
+
+std::shared_ptr<const TPageTerms> PageTermsFromJson(const QJsonObject& object) {
+    if (!object.value(QStringLiteral("words")).isObject())
+        return nullptr;
+    auto terms = std::make_shared<TPageTerms>();
+    terms->words = CountsFromJson(object.value(QStringLiteral("words")).toObject());
+    terms->bigrams = CountsFromJson(object.value(QStringLiteral("bigrams")).toObject());
+    return terms;
+}

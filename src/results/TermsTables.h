@@ -1,0 +1,60 @@
+#pragma once
+
+#include "analysis/Terms.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TMemTable;
+class TSiteInfo;
+
+// The tag name of a word or phrase an engine highlighted in a result's snippet; its parent is
+// the result row.
+inline constexpr QStringView kHighlightTag = u"highlight";
+
+// The texts of a measured record: its page title, meta description, H1..H6 texts and visible
+// text.
+TPageTexts PageTextsOf(const TSiteInfo& record);
+
+// The terms of a measured page of one's own, shared by every copy of its TMyPage.
+std::shared_ptr<const TPageTerms> MyPageTermsOf(const TSiteInfo& record);
+
+// [Terms] of the current config.ini; every bad entry is named in `problems`.
+TTermsSettings TermsSettingsFromConfig(QStringList* problems);
+
+// The terms of a run, one entry per phrase and engine in the briefs' order (RunBriefs): each
+// result row's texts from the main table, its headings ("H1".."H6") and its snippet's highlights
+// ("highlight") from the tag table by parentid. `myPages` maps a phrase to its page of one's
+// own; one that failed or holds no terms gives no "my" column. With `onlyListedPhrases` the rows
+// of any other phrase are passed over.
+QList<TTerms> RunTerms(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
+                       const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
+                       const TBriefSettings& brief, const TTermsSettings& settings,
+                       bool onlyListedPhrases = false);
+
+// "0.67": a share with two decimals.
+QString FormatShare(double share);
+
+// The terms' header and rows as cells, texts as they are: the CSV file, the workbook's sheet
+// "Terms" and the report take them from here. Cells 4 to 12 hold numbers; "my" is empty
+// without a page of one's own.
+QList<QStringList> TermRows(const QList<TTerms>& terms);
+
+// keyword;engine;term;forms;pages;share;total;q1;median;q3;in_titles;in_headings;highlighted;my;
+// verdict, the texts through the export's formula guard and quoting.
+QStringList BuildTermsCsvLines(const QList<TTerms>& terms, bool formulaGuard);
+
+// Writes the lines as the CSV export writes its files (encoding, whole file or nothing).
+// Returns the file name used; raises ECsvExportError.
+QString ExportTermsCsv(const QList<TTerms>& terms, const QString& chosenFileName);
+
+// A page's terms as kept with the run's pages of one's own, and back; an object that is no such
+// record gives no terms.
+QJsonObject PageTermsJson(const TPageTerms& terms);
+std::shared_ptr<const TPageTerms> PageTermsFromJson(const QJsonObject& object);

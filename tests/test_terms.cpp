@@ -1,0 +1,389 @@
+// The terms of the top: tokens, stems and pairs of one page, the figures over a competitor set
+// with snippet highlights and my page, and the terms of a run's tables as the CSV file has them.
+#include "analysis/Terms.h"
+#include "platform/MemTable.h"
+#include "results/TermsTables.h"
+#include "support/ResultRows.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestTerms : public QObject {
+    Q_OBJECT
+private slots:
+    void tokens_data();
+    void tokens();
+    void formsGroupedUnderOneTerm_data();
+    void formsGroupedUnderOneTerm();
+    void bigrams_data();
+    void bigrams();
+    void setRows_data();
+    void setRows();
+    void filterOrderAndCut_data();
+    void filterOrderAndCut();
+    void verdicts_data();
+    void verdicts();
+    void myPageInTheRows();
+    void settingsRead_data();
+    void settingsRead();
+    void runTablesToCsv();
+    void myPageTermsKept();
+};
+
+namespace {
+
+QString Joined(const std::vector<TTermToken>& tokens) {
+    QStringList forms;
+    for (const TTermToken& token : tokens)
+        forms.append(token.form);
+    return forms.join(u'|');
+}
+
+QStringList Keys(const QHash<QString, TTermCounts>& counts) {
+    QStringList keys;
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+        for (const TTermForm& form : it->forms)
+            keys.append(form.form);
+    keys.sort();
+    return keys;
+}
+
+} // namespace
+
+void TestTerms::tokens_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::addRow("inner hyphens join")
+        << u"Интернет-магазин north-east-west"_s << u"интернет-магазин|north-east-west"_s;
+    QTest::addRow("outer hyphens do not") << u"-слон- -слоны"_s << u"слон|слоны"_s;
+    QTest::addRow("apostrophes join") << u"O'Neill’s rock'n'roll"_s << u"o'neill’s|rock'n'roll"_s;
+    QTest::addRow("digits only dropped") << u"2024 слоны iPhone15 10-20 3d"_s << u"слоны|iphone15|3d"_s;
+    QTest::addRow("ё folded") << u"Ёлка зелёная"_s << u"елка|зеленая"_s;
+    QTest::addRow("one letter dropped") << u"x слон y Z"_s << u"слон"_s;
+    QTest::addRow("mixed scripts") << u"Сайт-site Wi-Fi"_s << u"сайт-site|wi-fi"_s;
+    QTest::addRow("stop words dropped")
+        << u"the bike and THE car, слон и моська"_s << u"bike|car|слон|моська"_s;
+    QTest::addRow("contraction stop word") << u"don't panic"_s << u"panic"_s;
+    QTest::addRow("no letters") << u"— 42, !"_s << QString();
+}
+
+void TestTerms::tokens() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(Joined(TermTokens(text)), expected);
+}
+
+void TestTerms::formsGroupedUnderOneTerm_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("forms");
+
+    QTest::addRow("russian") << u"слон слона слонов"_s << QStringList{u"слон"_s, u"слона"_s, u"слонов"_s};
+    QTest::addRow("english") << u"bike Bikes"_s << QStringList{u"bike"_s, u"bikes"_s};
+}
+
+void TestTerms::formsGroupedUnderOneTerm() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, forms);
+    const TPageTerms terms = PageTermsOf({QString(), QString(), {}, text});
+    QCOMPARE(terms.words.size(), 1);
+    QCOMPARE(Keys(terms.words), forms);
+    QCOMPARE(terms.words.begin()->In(TTermZone::Text), int(forms.size()));
+}
+
+void TestTerms::bigrams_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("pairs");
+
+    QTest::addRow("comma breaks") << u"купить слона, продать слона"_s
+                                  << QStringList{u"купить слона"_s, u"продать слона"_s};
+    QTest::addRow("line break breaks") << u"купить слона\r\nпродать"_s << QStringList{u"купить слона"_s};
+    QTest::addRow("tab breaks") << u"купить\tслона"_s << QStringList();
+    QTest::addRow("stop word breaks") << u"bikes and cars"_s << QStringList();
+    QTest::addRow("dropped token breaks") << u"bikes 2024 cars"_s << QStringList();
+    QTest::addRow("spaces keep") << u"red  bikes\u00a0fast"_s << QStringList{u"bikes fast"_s, u"red bikes"_s};
+    QTest::addRow("full stop breaks")
+        << u"red bikes. Fast cars"_s << QStringList{u"fast cars"_s, u"red bikes"_s};
+}
+
+void TestTerms::bigrams() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, pairs);
+    QCOMPARE(Keys(PageTermsOf({QString(), QString(), {}, text}).bigrams), pairs);
+}
+
+namespace {
+
+TTermsPage Page(int position, const TPageTexts& texts, const QStringList& highlights = {},
+                bool failed = false, bool leftOut = false) {
+    TTermsPage page;
+    page.page.position = position;
+    page.page.url = QStringLiteral("https://site%1.example/").arg(position);
+    page.page.failed = failed;
+    page.page.leftOut = leftOut;
+    if (!failed)
+        page.terms = PageTermsOf(texts);
+    page.highlights = highlights;
+    return page;
+}
+
+// Three pages in the set; a failed one, one left out and one beyond the depth that would change
+// every figure if they were counted. The failed page's snippet still counts.
+std::vector<TTermsPage> SetOfPages() {
+    return {
+        Page(1, {u"Bikes for sale"_s, QString(), {u"Bike shop"_s}, u"bike bike bikes shop"_s}, {u"bikes"_s}),
+        Page(2, {u"Shop"_s, QString(), {}, u"bike shop"_s}),
+        Page(3, {QString(), u"Cars"_s, {}, u"cars"_s}),
+        Page(4, {}, {u"bike shop"_s, u"cheap"_s}, true),
+        Page(5, {u"bike"_s, QString(), {}, u"bike bike"_s}, {u"bike"_s}, false, true),
+        Page(11, {u"bike"_s, QString(), {}, u"bike bike"_s}, {u"bike"_s}),
+    };
+}
+
+QString Figure(double value) {
+    return FormatFigure(value);
+}
+
+// term;forms;pages;share;total;q1;median;q3;in_titles;in_descriptions;in_headings;highlighted
+QString RowText(const TTermRow& row) {
+    return QStringList{row.term,
+                       row.forms.join(u", "),
+                       QString::number(row.pages),
+                       QString::number(row.share, 'f', 2),
+                       QString::number(row.total),
+                       Figure(row.q1),
+                       Figure(row.median),
+                       Figure(row.q3),
+                       QString::number(row.inTitles),
+                       QString::number(row.inDescriptions),
+                       QString::number(row.inHeadings),
+                       QString::number(row.highlighted)}
+        .join(u';');
+}
+
+} // namespace
+
+void TestTerms::setRows_data() {
+    QTest::addColumn<QString>("expected");
+
+    QTest::addRow("bike") << u"bike;bike, bikes;2;0.67;4;0.5;1;2;1;0;1;2"_s;
+    QTest::addRow("shop") << u"shop;shop;2;0.67;2;0.5;1;1;1;0;1;1"_s;
+    QTest::addRow("cars") << u"cars;cars;1;0.33;1;0;0;0.5;0;1;0;0"_s;
+    QTest::addRow("sale") << u"sale;sale;1;0.33;0;0;0;0;1;0;0;0"_s;
+    QTest::addRow("cheap, highlighted only") << u"cheap;cheap;0;0.00;0;0;0;0;0;0;0;1"_s;
+    QTest::addRow("bike shop") << u"bike shop;bike shop, bikes shop;2;0.67;2;0.5;1;1;0;0;1;1"_s;
+    QTest::addRow("bike bike") << u"bike bike;bike bike, bike bikes;1;0.33;2;0;0;1;0;0;0;2"_s;
+}
+
+void TestTerms::setRows() {
+    QFETCH(QString, expected);
+    const TTerms terms =
+        MakeTerms(u"bikes"_s, u"Google"_s, SetOfPages(), nullptr, TBriefSettings{}, TTermsSettings{});
+    QCOMPARE(terms.pages, 3);
+    const QString term = expected.section(u';', 0, 0);
+    const auto row =
+        std::find_if(terms.rows.begin(), terms.rows.end(), [&](const TTermRow& r) { return r.term == term; });
+    QVERIFY2(row != terms.rows.end(), qPrintable(term));
+    QCOMPARE(RowText(*row), expected);
+    QVERIFY(!row->my.has_value());
+    QCOMPARE(row->verdict, TTermVerdict::None);
+}
+
+void TestTerms::filterOrderAndCut_data() {
+    QTest::addColumn<double>("minShare");
+    QTest::addColumn<int>("maxTerms");
+    QTest::addColumn<QStringList>("expected"); // terms, then pairs
+
+    QTest::addRow("defaults") << 0.3 << 200
+                              << QStringList{u"bike"_s,  u"shop"_s,      u"cars"_s,     u"sale"_s,
+                                             u"cheap"_s, u"bike shop"_s, u"bike bike"_s};
+    QTest::addRow("half; highlighted stay")
+        << 0.5 << 200 << QStringList{u"bike"_s, u"shop"_s, u"cheap"_s, u"bike shop"_s, u"bike bike"_s};
+    QTest::addRow("cut per kind") << 0.3 << 1 << QStringList{u"bike"_s, u"bike shop"_s};
+}
+
+void TestTerms::filterOrderAndCut() {
+    QFETCH(double, minShare);
+    QFETCH(int, maxTerms);
+    QFETCH(QStringList, expected);
+    const TTerms terms =
+        MakeTerms(u"bikes"_s, u"Google"_s, SetOfPages(), nullptr, TBriefSettings{}, {minShare, maxTerms});
+    QStringList got;
+    bool pairs = false;
+    for (const TTermRow& row : terms.rows) {
+        QVERIFY2(!pairs || row.bigram, "a single term after the pairs");
+        pairs = row.bigram;
+        got.append(row.term);
+    }
+    QCOMPARE(got, expected);
+}
+
+void TestTerms::verdicts_data() {
+    QTest::addColumn<double>("share");
+    QTest::addColumn<double>("q1");
+    QTest::addColumn<double>("q3");
+    QTest::addColumn<int>("my");
+    QTest::addColumn<bool>("used");
+    QTest::addColumn<QString>("verdict");
+
+    QTest::addRow("unused, share 0.5") << 0.5 << 0.0 << 1.0 << 0 << false << u"add"_s;
+    QTest::addRow("unused, share 0.4") << 0.4 << 0.0 << 1.0 << 0 << false << u"ok"_s;
+    QTest::addRow("used in a zone only") << 0.9 << 0.0 << 1.0 << 0 << true << u"ok"_s;
+    QTest::addRow("below q1") << 0.9 << 1.5 << 3.0 << 1 << true << u"add"_s;
+    QTest::addRow("at q1") << 0.9 << 1.0 << 3.0 << 1 << true << u"ok"_s;
+    QTest::addRow("above twice q3") << 0.9 << 1.0 << 2.0 << 5 << true << u"cut"_s;
+    QTest::addRow("twice q3") << 0.9 << 1.0 << 2.0 << 4 << true << u"ok"_s;
+    QTest::addRow("q3 zero") << 0.2 << 0.0 << 0.0 << 3 << true << u"ok"_s;
+}
+
+void TestTerms::verdicts() {
+    QFETCH(double, share);
+    QFETCH(double, q1);
+    QFETCH(double, q3);
+    QFETCH(int, my);
+    QFETCH(bool, used);
+    QFETCH(QString, verdict);
+    TTermRow row;
+    row.share = share;
+    row.q1 = q1;
+    row.q3 = q3;
+    row.my = my;
+    QCOMPARE(TermVerdictName(TermVerdictOf(row, used)), verdict);
+}
+
+void TestTerms::myPageInTheRows() {
+    const TPageTerms mine = PageTermsOf({u"Cars"_s, QString(), {}, u"bike bike bike bike bike"_s});
+    const TTerms terms =
+        MakeTerms(u"bikes"_s, u"Google"_s, SetOfPages(), &mine, TBriefSettings{}, TTermsSettings{});
+    QStringList got;
+    for (const TTermRow& row : terms.rows)
+        got.append(QStringLiteral("%1=%2 %3")
+                       .arg(row.term)
+                       .arg(row.my.value_or(-1))
+                       .arg(TermVerdictName(row.verdict)));
+    // bike: 5 > 2 x Q3 (2); shop: unused at share 0.67; cars: in my title, so used; the pair
+    // "bike bike" four times against Q3 1.
+    QCOMPARE(got, (QStringList{u"bike=5 cut"_s, u"shop=0 add"_s, u"cars=0 ok"_s, u"sale=0 ok"_s,
+                               u"cheap=0 ok"_s, u"bike shop=0 add"_s, u"bike bike=4 cut"_s}));
+}
+
+void TestTerms::settingsRead_data() {
+    QTest::addColumn<QString>("minShare");
+    QTest::addColumn<QString>("maxTerms");
+    QTest::addColumn<double>("share");
+    QTest::addColumn<int>("terms");
+    QTest::addColumn<int>("problems");
+
+    QTest::addRow("empty: defaults") << QString() << QString() << 0.3 << 200 << 0;
+    QTest::addRow("comma") << u" 0,25 "_s << u"50"_s << 0.25 << 50 << 0;
+    QTest::addRow("out of range") << u"1.5"_s << u"0"_s << 0.3 << 200 << 2;
+    QTest::addRow("words") << u"half"_s << u"many"_s << 0.3 << 200 << 2;
+}
+
+void TestTerms::settingsRead() {
+    QFETCH(QString, minShare);
+    QFETCH(QString, maxTerms);
+    QFETCH(double, share);
+    QFETCH(int, terms);
+    QFETCH(int, problems);
+    QStringList named;
+    const TTermsSettings settings = ParseTermsSettings(minShare, maxTerms, &named);
+    QCOMPARE(settings.minShare, share);
+    QCOMPARE(settings.maxTerms, terms);
+    QCOMPARE(named.size(), problems);
+}
+
+namespace {
+
+QVariantList ResultRow(const QString& phrase, const QString& engine, int position, int code,
+                       const QString& title, const QString& description, const QString& text) {
+    return TResultRow()
+        .Set(TResultField::Keyword, phrase)
+        .Set(TResultField::Engine, engine)
+        .Set(TResultField::Num, position)
+        .Set(TResultField::RespCode, code)
+        .Set(TResultField::Url, QStringLiteral("https://s%1.example/").arg(position))
+        .Set(TResultField::SiteTitle, title)
+        .Set(TResultField::MetaDescr, description)
+        .Set(TResultField::Content, text);
+}
+
+} // namespace
+
+// Texts from the result table, headings and highlights from the tag table; a row left out, a
+// failed page whose snippet still counts, and a failed page of one's own without a "my" column.
+void TestTerms::runTablesToCsv() {
+    TResultTableFixture fixture;
+    fixture.reopen();
+    TMemTable& tags = fixture.controller->TagTable();
+    if (!tags.Active())
+        tags.Open();
+    TMemTable& main = fixture.table();
+    const QString google = u"Google"_s;
+    const QString yandex = u"Яндекс"_s;
+    const qint32 first =
+        main.AppendRecord(ResultRow(u"bikes"_s, google, 1, 200, u"Bike shop"_s, QString(), u"bike bikes"_s));
+    tags.AppendRecord({u"H1"_s, u"Bikes"_s, first});
+    tags.AppendRecord({u"highlight"_s, u"bike"_s, first});
+    tags.AppendRecord({u"meta"_s, u"cheap cheap"_s, first}); // no tag the terms read
+    const qint32 leftOut =
+        main.AppendRecord(ResultRow(u"bikes"_s, google, 2, 200, u"Cars"_s, QString(), u"cars cars"_s));
+    tags.AppendRecord({u"highlight"_s, u"cars"_s, leftOut});
+    const qint32 failed =
+        main.AppendRecord(ResultRow(u"bikes"_s, google, 3, 404, QString(), QString(), QString()));
+    tags.AppendRecord({u"highlight"_s, u"cheap"_s, failed});
+    main.AppendRecord(ResultRow(u"bikes"_s, google, 4, 200, QString(), u"Cheap bikes"_s, u"bike shop"_s));
+    main.AppendRecord(ResultRow(u"bikes"_s, yandex, 1, 200, QString(), QString(), u"велосипед"_s));
+    main.AppendRecord(ResultRow(u"=cars"_s, google, 1, 200, QString(), QString(), u"cars"_s));
+
+    TMyPage mine;
+    mine.terms = std::make_shared<const TPageTerms>(PageTermsOf({QString(), QString(), {}, u"bike"_s}));
+    TMyPage broken;
+    broken.failed = true;
+    broken.terms = mine.terms; // a failed page's terms are never read
+    const QList<TTerms> terms =
+        RunTerms(main, tags, {u"bikes"_s, u"=cars"_s}, {{u"bikes"_s, mine}, {u"=cars"_s, broken}}, {leftOut},
+                 TBriefSettings{}, TTermsSettings{});
+    const QStringList expected = {
+        u"keyword;engine;term;forms;pages;share;total;q1;median;q3;in_titles;in_headings;highlighted;my;verdict"_s,
+        u"bikes;Яндекс;велосипед;велосипед;1;1.00;1;1;1;1;0;0;0;0;add"_s,
+        u"bikes;Google;bike;bike, bikes;2;1.00;3;1.25;1.5;1.75;1;1;1;1;add"_s,
+        u"bikes;Google;shop;shop;2;1.00;1;0.25;0.5;0.75;1;0;0;0;add"_s,
+        u"bikes;Google;cheap;cheap;1;0.50;0;0;0;0;0;0;1;0;add"_s,
+        u"bikes;Google;bike shop;bike shop;2;1.00;1;0.25;0.5;0.75;1;0;0;0;add"_s,
+        u"bikes;Google;bike bikes;bike bikes;1;0.50;1;0.25;0.5;0.75;0;0;1;0;add"_s,
+        u"bikes;Google;cheap bikes;cheap bikes;1;0.50;0;0;0;0;0;0;0;0;add"_s,
+        u"'=cars;Google;cars;cars;1;1.00;1;1;1;1;0;0;0;;"_s,
+    };
+    QCOMPARE(BuildTermsCsvLines(terms, true), expected);
+}
+
+// My page's terms go into the history with its measures and come back whole.
+void TestTerms::myPageTermsKept() {
+    const TPageTerms terms =
+        PageTermsOf({u"Слоны"_s, u"Купить слона"_s, {u"Слон"_s}, u"купить слона, слонов"_s});
+    const auto back = PageTermsFromJson(PageTermsJson(terms));
+    QVERIFY(back);
+    for (const auto kind : {&TPageTerms::words, &TPageTerms::bigrams}) {
+        const QHash<QString, TTermCounts>& a = terms.*kind;
+        const QHash<QString, TTermCounts>& b = (*back).*kind;
+        QCOMPARE(b.keys().size(), a.keys().size());
+        for (auto it = a.constBegin(); it != a.constEnd(); ++it) {
+            QVERIFY2(b.contains(it.key()), qPrintable(it.key()));
+            QCOMPARE(b.value(it.key()).zones, it->zones);
+            // The history keeps forms by name, not in the order first met.
+            std::vector<TTermForm> sorted = it->forms;
+            std::vector<TTermForm> got = b.value(it.key()).forms;
+            const auto byForm = [](const TTermForm& x, const TTermForm& y) { return x.form < y.form; };
+            std::sort(sorted.begin(), sorted.end(), byForm);
+            std::sort(got.begin(), got.end(), byForm);
+            QVERIFY(got == sorted);
+        }
+    }
+    QVERIFY(!terms.bigrams.isEmpty());
+    QVERIFY(!PageTermsFromJson(QJsonObject()));
+}
+
+QTEST_GUILESS_MAIN(TestTerms)
+#include "test_terms.moc"
