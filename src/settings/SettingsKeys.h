@@ -100,6 +100,10 @@ inline constexpr TTextSetting HistoryDatabase{u"History", u"Database", u""};
 inline constexpr TTextSetting HistoryPassword{u"History", u"Password", u""};
 inline constexpr TIntSetting HistoryEnabled{u"History", u"Enabled", 1};
 
+// [Queue]: runs spread over several workers. A claim of phrases that its worker has not renewed
+// for LeaseSeconds goes back to the others.
+inline constexpr TIntSetting QueueLeaseSeconds{u"Queue", u"LeaseSeconds", 600};
+
 // [Clusters]: phrases grouped by the organic results they share. Results at positions 1 to
 // Depth of Engine ("yandex", "google" or "both") are compared; two phrases are linked by
 // Strength shared URLs (1 to Depth); Mode is "soft" or "hard"; ExcludeDomains is a
