@@ -22,7 +22,7 @@
 namespace {
 
 const int kPhrases =
-    qEnvironmentVariableIsSet("PK_BENCH_PHRASES") ? qEnvironmentVariableIntValue("PK_BENCH_PHRASES") : 48;
+    qEnvironmentVariableIsSet("PK_BENCH_PHRASES") ? qEnvironmentVariableIntValue("PK_BENCH_PHRASES") : 96;
 constexpr int kAnswerMsecs = 200;
 constexpr int kResultsPerEngine = 5; // what the test engines find for every phrase
 
@@ -100,6 +100,9 @@ void RunWorkers(benchmark::State& state, int workers) {
         std::vector<std::unique_ptr<QProcess>> processes;
         for (int i = 0; i < workers; ++i) {
             processes.push_back(std::make_unique<QProcess>());
+            // Unread pipes would fill up and stop the workers not waited for first.
+            processes.back()->setStandardOutputFile(QProcess::nullDevice());
+            processes.back()->setStandardErrorFile(QProcess::nullDevice());
             processes.back()->start(QStringLiteral(PK_PROGRAM_PATH),
                                     {QStringLiteral("--batch"), s.phrases, QStringLiteral("--queue"),
                                      QStringLiteral("bench"), QStringLiteral("--config"), config});

@@ -40,6 +40,10 @@ class TProgram final {
 public:
     explicit TProgram(const QStringList& args) {
         process.setProcessEnvironment(Environment());
+        // Into files: a pipe that nobody reads while the test waits for another program would
+        // fill up and stop this one.
+        process.setStandardOutputFile(files.filePath(QStringLiteral("out")));
+        process.setStandardErrorFile(files.filePath(QStringLiteral("err")));
         process.start(kProgram, args);
         process.waitForStarted();
     }
@@ -56,12 +60,13 @@ public:
             return run;
         }
         run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = process.readAllStandardOutput();
-        run.err = process.readAllStandardError();
+        run.out = ReadAll(files.filePath(QStringLiteral("out")));
+        run.err = ReadAll(files.filePath(QStringLiteral("err")));
         return run;
     }
 
 private:
+    QTemporaryDir files;
     QProcess process;
 };
 

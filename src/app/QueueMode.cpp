@@ -33,8 +33,8 @@
 
 namespace {
 
-// A few phrases per claim: few enough that the workers share the last ones out evenly, enough
-// that a claim's fixed costs (the run's start and end, one commit) stay small beside its work.
+// The most phrases one claim takes (fewer as the queue drains): enough that a claim's fixed
+// costs (the run's start and end, one commit) stay small beside its work.
 constexpr int kPhrasesPerClaim = 4;
 // How often a worker without a phrase, or the export, looks at the queue again.
 constexpr int kPollMsecs = 500;
@@ -181,7 +181,8 @@ int RunQueueWorker(const TQueueRequest& request) {
     const int keyword = FieldIndexOf(TResultField::Keyword);
     int logFrom = 0;
     for (;;) {
-        const std::optional<QList<TQueueItem>> items = queue.Claim(kPhrasesPerClaim);
+        const std::optional<int> size = queue.ClaimSize(kPhrasesPerClaim);
+        const std::optional<QList<TQueueItem>> items = size ? queue.Claim(*size) : std::nullopt;
         if (!items)
             return stop(queue.LastError());
         if (items->isEmpty()) {

@@ -220,9 +220,27 @@ std::optional<TQueueJoin> TWorkQueue::Join(const QString& name, const QStringLis
     return join;
 }
 
-std::optional<QList<TQueueItem>> TWorkQueue::Claim(int count) {
-    claim = (workerId << kClaimBits) + ++claimsMade;
+std::optional<int> TWorkQueue::ClaimSize(int most) {
     QSqlQuery q(QSqlDatabase::database(store.ConnectionName(), false));
+    // A share of the waiting phrases per worker: claims shrink as the queue drains, so that the
+    // workers run out at about the same time rather than one finishing a large claim alone.
+    q.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM queue_items WHERE queue_id = ? AND state = %1), "
+                             "(SELECT COUNT(*) FROM queue_workers WHERE queue_id = ?)")
+                  .arg(kWaiting));
+    q.addBindValue(queueId);
+    q.addBindValue(queueId);
+    if (!q.exec() || !q.next()) {
+        Fail(Reason(q.lastError()));
+        return std::nullopt;
+    }
+    const qint64 waiting = q.value(0).toLongLong();
+    const qint64 workers = std::max<qint64>(1, q.value(1).toLongLong());
+    return int(std::clamp<qint64>(waiting / workers, 1, most));
+}
+
+std::optional<QList<TQueueItem>> TWorkQueue::Claim(int count) {
+    QSqlQuery q(QSqlDatabase::database(store.ConnectionName(), false));
+    claim = (workerId << kClaimBits) + ++claimsMade;
     // SKIP LOCKED: a phrase another worker is claiming in this moment is left to it, so the
     // workers never wait for each other here.
     q.prepare(QStringLiteral("UPDATE queue_items SET state = %1, claim = ?, worker = ?, lease_until = %2 + ? "

@@ -81,6 +81,9 @@ public:
     // is registered with this host and process id.
     std::optional<TQueueJoin> Join(const QString& name, const QStringList& lines,
                                    const THistoryRunStart& start);
+    // How many phrases the next claim should take, at most `most`: a share of the waiting ones
+    // per worker, so fewer as the queue drains.
+    std::optional<int> ClaimSize(int most);
     // Claims up to `count` phrases, waiting ones first and then those whose lease ran out, in
     // file order; an empty list when none is free now.
     std::optional<QList<TQueueItem>> Claim(int count);
