@@ -431,6 +431,9 @@ void TestClusters::frequenciesStored() {
             QVERIFY(q.exec(QStringLiteral("ALTER TABLE results DROP COLUMN \"%1\"")
                                .arg(QString::fromUtf16(kResultFields[size_t(i)].name))));
         QVERIFY(q.exec(QStringLiteral("DROP TABLE my_pages")));
+        // And the work queue's tables.
+        for (const char* table : {"queues", "queue_items", "queue_workers"})
+            QVERIFY(q.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
         QVERIFY(q.exec(QStringLiteral("PRAGMA user_version=1")));
         q.finish();
         db.close();
