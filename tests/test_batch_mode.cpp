@@ -225,6 +225,29 @@ void TestBatchMode::commandLine_data() {
         << L({"-platform"}) << int(TMode::Gui) << QStringList() << QStringLiteral("-platform needs a value");
     QTest::addRow("inline value of a toolkit option that has none")
         << L({"-platform=offscreen"}) << int(TMode::Gui) << QStringList() << QStringLiteral("unknown");
+    QTest::addRow("queue worker") << L({"--batch", "p", "--queue", "nightly"}) << int(TMode::Batch)
+                                  << L({"p", "", "none", "", ""}) << QString();
+    QTest::addRow("queue export") << L({"--queue", "nightly", "--export", "o", "--wait", "30"})
+                                  << int(TMode::QueueExport) << L({"", "o", "none", "", ""}) << QString();
+    QTest::addRow("queue status") << L({"--queue-status", "nightly", "--config", "c"})
+                                  << int(TMode::QueueStatus) << L({"", "", "none", "", "c"}) << QString();
+    QTest::addRow("queue export without a file") << L({"--queue", "nightly"}) << int(TMode::QueueExport)
+                                                 << QStringList() << QStringLiteral("needs --export");
+    QTest::addRow("worker with a wait")
+        << L({"--batch", "p", "--queue", "n", "--wait", "5"}) << int(TMode::Batch) << QStringList()
+        << QStringLiteral("not to a worker");
+    QTest::addRow("wait that is no number")
+        << L({"--queue", "n", "--export", "o", "--wait", "-1"}) << int(TMode::QueueExport) << QStringList()
+        << QStringLiteral("whole number of seconds");
+    QTest::addRow("queue with a brief")
+        << L({"--batch", "p", "--queue", "n", "--brief", "b"}) << int(TMode::Batch) << QStringList()
+        << QStringLiteral("--queue takes no --brief");
+    QTest::addRow("status with an export")
+        << L({"--queue-status", "n", "--export", "o"}) << int(TMode::QueueStatus) << QStringList()
+        << QStringLiteral("--queue-status takes no --export");
+    QTest::addRow("wait without a queue")
+        << L({"--run", "1", "--export", "o", "--wait", "5"}) << int(TMode::StoredRun) << QStringList()
+        << QStringLiteral("--wait belongs to --queue");
     QTest::addRow("toolkit option in batch mode")
         << L({"--batch", "p", "--export", "o", "-style", "fusion"}) << int(TMode::Batch)
         << L({"p", "o", "none", "", ""}) << QStringLiteral("-style is an option of the window");

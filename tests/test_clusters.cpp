@@ -439,6 +439,9 @@ void TestClusters::frequenciesStored() {
         QVERIFY(q.exec(QStringLiteral("DROP TABLE found")));
         QVERIFY(q.exec(QStringLiteral("DROP TABLE asked")));
         QVERIFY(q.exec(QStringLiteral("DROP TABLE answers")));
+        // And the work queue's tables.
+        for (const char* table : {"queues", "queue_items", "queue_workers"})
+            QVERIFY(q.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
         QVERIFY(q.exec(QStringLiteral("PRAGMA user_version=1")));
         q.finish();
         db.close();

@@ -28,6 +28,9 @@ const QString kBrief = QStringLiteral("--brief");
 const QString kReport = QStringLiteral("--report");
 const QString kResume = QStringLiteral("--resume");
 const QString kTerms = QStringLiteral("--terms");
+const QString kQueue = QStringLiteral("--queue");
+const QString kQueueStatus = QStringLiteral("--queue-status");
+const QString kWait = QStringLiteral("--wait");
 
 bool IsHelp(const QString& arg) {
     return arg == u"--help" || arg == u"-h";
@@ -40,7 +43,8 @@ bool IsVersion(const QString& arg) {
 bool IsValueOption(const QString& name) {
     return name == kBatch || name == kExport || name == kTab || name == kAnalyze || name == kConfig ||
            name == kChart || name == kMeasure || name == kRun || name == kCluster || name == kMyUrl ||
-           name == kMyPages || name == kBrief || name == kReport || name == kResume || name == kTerms;
+           name == kMyPages || name == kBrief || name == kReport || name == kResume || name == kTerms ||
+           name == kQueue || name == kQueueStatus || name == kWait;
 }
 
 bool IsFlagOption(const QString& name) {
@@ -65,6 +69,35 @@ TSplitArg Split(const QString& arg) {
     if (arg.startsWith(u"--") && eq > 2)
         return {arg.left(eq), arg.mid(eq + 1)};
     return {arg, std::nullopt};
+}
+
+// What is wrong with the queue's options, if anything: a worker (--batch with --queue) takes only
+// --export besides; the export (--queue without --batch) needs --export and may have --wait;
+// --queue-status stands alone.
+QString QueueArgumentsError(const QHash<QString, QString>& values, bool batch, bool queue, bool queueStatus) {
+    if (queue && queueStatus)
+        return QStringLiteral("--queue and --queue-status cannot be combined");
+    if (queueStatus) {
+        for (const QString& other : values.keys()) {
+            if (other != kQueueStatus && other != kConfig)
+                return QStringLiteral("--queue-status takes no %1").arg(other);
+        }
+        return QString();
+    }
+    if (!queue)
+        return values.contains(kWait) ? QStringLiteral("--wait belongs to --queue NAME --export OUT.csv")
+                                      : QString();
+    for (const QString& other : values.keys()) {
+        if (other != kQueue && other != kConfig && other != kExport && other != kBatch && other != kWait)
+            return QStringLiteral("--queue takes no %1").arg(other);
+    }
+    if (!values.contains(kExport) && !batch)
+        return QStringLiteral("--queue NAME without --batch needs --export OUT.csv");
+    if (batch && values.contains(kWait))
+        return QStringLiteral("--wait belongs to --queue NAME --export OUT.csv, not to a worker");
+    if (values.value(kExport).endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        return QStringLiteral("--queue exports CSV only");
+    return QString();
 }
 
 } // namespace
@@ -170,20 +203,38 @@ TCommandLine ParseCommandLine(const QStringList& args) {
     const bool history = values.contains(kHistory);
     const bool storedRun = values.contains(kRun);
     const bool compare = values.contains(kCompare);
-    result.mode = batchRun    ? TCommandLine::TMode::Batch
-                  : analyze   ? TCommandLine::TMode::Analyze
-                  : history   ? TCommandLine::TMode::History
-                  : storedRun ? TCommandLine::TMode::StoredRun
-                  : compare   ? TCommandLine::TMode::Compare
-                              : TCommandLine::TMode::Gui;
+    const bool queue = values.contains(kQueue);
+    const bool queueStatus = values.contains(kQueueStatus);
+    result.queueName = queueStatus ? values.value(kQueueStatus) : values.value(kQueue);
+    result.mode = batchRun      ? TCommandLine::TMode::Batch
+                  : analyze     ? TCommandLine::TMode::Analyze
+                  : history     ? TCommandLine::TMode::History
+                  : storedRun   ? TCommandLine::TMode::StoredRun
+                  : compare     ? TCommandLine::TMode::Compare
+                  : queue       ? TCommandLine::TMode::QueueExport
+                  : queueStatus ? TCommandLine::TMode::QueueStatus
+                                : TCommandLine::TMode::Gui;
+    if (values.contains(kWait)) {
+        bool ok = false;
+        const int seconds = values.value(kWait).toInt(&ok);
+        if (ok && seconds >= 0 && !values.value(kWait).startsWith(u'+'))
+            result.waitSeconds = seconds;
+    }
+    const QString queueError = QueueArgumentsError(values, batch, queue, queueStatus);
     if (int(batch) + int(resume) + int(analyze) + int(history) + int(storedRun) + int(compare) > 1)
         result.error =
             QStringLiteral("--batch, --resume, --analyze, --history, --run and --compare cannot be combined");
+    else if (resume && (queue || queueStatus))
+        result.error = QStringLiteral("--resume and --queue cannot be combined");
+    else if (!queueError.isEmpty())
+        result.error = queueError;
+    else if (values.contains(kWait) && !result.waitSeconds)
+        result.error = QStringLiteral("--wait takes a whole number of seconds");
     else if (resume && !values.contains(kExport) && !values.contains(kCluster) && !briefOrReport)
         result.error = QStringLiteral(
             "--resume needs --export OUT.csv, --cluster OUT.csv, --brief OUT.csv or --report OUT.html");
-    else if (batch && !values.contains(kExport) && !values.contains(kChart) && !values.contains(kCluster) &&
-             !briefOrReport)
+    else if (batch && !queue && !values.contains(kExport) && !values.contains(kChart) &&
+             !values.contains(kCluster) && !briefOrReport)
         result.error = QStringLiteral("--batch needs --export OUT.csv, --chart OUT.png, --cluster OUT.csv, "
                                       "--brief OUT.csv or --report OUT.html");
     else if (storedRun && !values.contains(kExport) && !values.contains(kCluster) && !briefOrReport)
@@ -199,8 +250,8 @@ TCommandLine ParseCommandLine(const QStringList& args) {
         result.error = QStringLiteral("--my-url and --my-pages belong to --batch");
     else if (values.contains(kMyUrl) && values.contains(kMyPages))
         result.error = QStringLiteral("--my-url and --my-pages cannot be combined");
-    else if (!batchRun && !storedRun && !compare && values.contains(kExport))
-        result.error = QStringLiteral("--export belongs to --batch, --resume, --run or --compare");
+    else if (!batchRun && !storedRun && !compare && !queue && values.contains(kExport))
+        result.error = QStringLiteral("--export belongs to --batch, --resume, --run, --compare or --queue");
     else if (!batchRun && !storedRun && values.contains(kTab))
         result.error = QStringLiteral("--tab belongs to --batch, --resume or --run");
     else if (!batch && (values.contains(kChart) || values.contains(kMeasure)))
@@ -228,7 +279,8 @@ TCommandLine ParseCommandLine(const QStringList& args) {
              (values.contains(kMyPages) && result.myPagesFile.isEmpty()) ||
              (values.contains(kBrief) && result.briefFile.isEmpty()) ||
              (values.contains(kReport) && result.reportFile.isEmpty()) ||
-             (values.contains(kTerms) && result.termsFile.isEmpty()))
+             (values.contains(kTerms) && result.termsFile.isEmpty()) ||
+             ((queue || queueStatus) && result.queueName.isEmpty()))
         result.error = QStringLiteral("an empty file name was given");
     return result;
 }
@@ -251,6 +303,9 @@ QString UsageText() {
         "  pellova-kwendari --run ID --brief OUT.csv [--report OUT.html] [--terms OUT.csv]\n"
         "                   [--config FILE]\n"
         "  pellova-kwendari --compare A B --export OUT.csv [--config FILE]\n"
+        "  pellova-kwendari --batch PHRASES.txt --queue NAME [--export OUT.csv] [--config FILE]\n"
+        "  pellova-kwendari --queue NAME --export OUT.csv [--wait SECONDS] [--config FILE]\n"
+        "  pellova-kwendari --queue-status NAME [--config FILE]\n"
         "  pellova-kwendari --analyze TEXT.txt [--config FILE]\n"
         "  pellova-kwendari --help | --version\n"
         "\n"
@@ -311,6 +366,17 @@ QString UsageText() {
         "  --compare A B         compare stored run A with the newer run B: each URL's\n"
         "                        position in both and the change of its measures (with\n"
         "                        --export)\n"
+        "\n"
+        "Runs spread over several machines, on a history in PostgreSQL ([History] Database=\n"
+        "postgresql://...):\n"
+        "  --queue NAME          with --batch: work on the run of this name, creating it (from\n"
+        "                        PHRASES.txt) when none is open; each worker claims a few\n"
+        "                        phrases at a time until all are done ([Queue] LeaseSeconds:\n"
+        "                        how long a silent worker's claim holds); without --batch: wait\n"
+        "                        until the run is completed and export it (with --export)\n"
+        "  --wait SECONDS        how long --queue NAME --export waits at most (exit status 1)\n"
+        "  --queue-status NAME   waiting, claimed, done and failed phrases, then per worker:\n"
+        "                        host, process id, phrases per minute\n"
         "  --analyze TEXT.txt    send the text to the text-semantic service and print its\n"
         "                        five result lists\n"
         "  --help                this text\n"

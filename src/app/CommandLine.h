@@ -7,7 +7,18 @@
 
 // What the program was asked to do on its command line.
 struct TCommandLine {
-    enum class TMode { Gui, Batch, Analyze, Help, Version, History, StoredRun, Compare };
+    enum class TMode {
+        Gui,
+        Batch,
+        Analyze,
+        Help,
+        Version,
+        History,
+        StoredRun,
+        Compare,
+        QueueExport,
+        QueueStatus
+    };
 
     TMode mode = TMode::Gui;
     QString phrasesFile; // --batch
@@ -31,18 +42,21 @@ struct TCommandLine {
     QString termsFile;      // --terms: the terms of the top as CSV
     qint64 compareA = 0;    // --compare A B: the older and the newer stored run
     qint64 compareB = 0;
+    // --queue NAME: with --batch a worker of the queue (mode Batch), else its export (QueueExport);
+    // --queue-status NAME: where it stands (QueueStatus).
+    QString queueName;
+    std::optional<int> waitSeconds; // --wait: how long the queue's export waits for its run
     // Set when the arguments make no sense; the program prints it with the usage and exits.
     QString error;
 };
 
 // Parses the arguments after the program name. --resume ID is batch mode over a stored run's
 // phrases instead of a phrase file. Without --batch, --resume, --analyze, --history, --run,
-// --compare, --help or --version the window opens; it takes --config and the toolkit's own
-// options (-platform, -style..., left in the arguments for Qt). Anything else, in any mode, is an
-// error: a script that misspells an option must not get a window that never closes. Options take
-// their value as the next argument or after "=" (--tab=PHRASE), so a phrase that starts with "-"
-// can still be given; --compare takes the next two arguments, and --history and --no-history
-// take none.
+// --compare, --queue, --queue-status, --help or --version the window opens; it takes --config and the
+// toolkit's own options (-platform, -style..., left in the arguments for Qt). Anything else, in any mode, is
+// an error: a script that misspells an option must not get a window that never closes. Options take their
+// value as the next argument or after "=" (--tab=PHRASE), so a phrase that starts with "-" can still be
+// given; --compare takes the next two arguments, and --history and --no-history take none.
 TCommandLine ParseCommandLine(const QStringList& args);
 
 // The --help text.

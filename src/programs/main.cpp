@@ -2,6 +2,7 @@
 #include "app/BatchMode.h"
 #include "app/CommandLine.h"
 #include "app/HistoryMode.h"
+#include "app/QueueMode.h"
 #include "app/VersionInfo.h"
 #include "platform/MemoryPolicy.h"
 #include "settings/ConfigFile.h"
@@ -110,6 +111,18 @@ int main(int argc, char** argv) {
         SetConfigFilePath(cmd.configFile);
     }
 
+    if (cmd.mode == TCommandLine::TMode::Batch && !cmd.queueName.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return RunQueueWorker({cmd.queueName, cmd.phrasesFile, cmd.exportFile, cmd.waitSeconds});
+    }
+    if (cmd.mode == TCommandLine::TMode::QueueExport) {
+        QCoreApplication app(argc, argv);
+        return RunQueueExport({cmd.queueName, QString(), cmd.exportFile, cmd.waitSeconds});
+    }
+    if (cmd.mode == TCommandLine::TMode::QueueStatus) {
+        QCoreApplication app(argc, argv);
+        return RunQueueStatus(cmd.queueName);
+    }
     if (cmd.mode == TCommandLine::TMode::Batch) {
         TBatchRequest request{
             cmd.phrasesFile, cmd.exportFile,  cmd.tab,   cmd.chartFile,   cmd.measure,   {},

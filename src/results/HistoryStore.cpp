@@ -109,6 +109,22 @@ QList<QStringList> MigrationSteps() {
             "NULL, request TEXT NOT NULL, phrase TEXT NOT NULL, page {INT} NOT NULL, region TEXT NOT "
             "NULL, language TEXT NOT NULL, device TEXT NOT NULL, status {INT} NOT NULL, body {BLOB} "
             "NOT NULL, stored {INT} NOT NULL)")},
+        // 7: runs spread over several workers: a queue per run, its phrases with their claims
+        // and leases, and the workers that took part.
+        {
+            QStringLiteral("CREATE TABLE queues(id {AUTOID}, name TEXT NOT NULL, run_id {INT} NOT NULL, "
+                           "phrases_digest TEXT NOT NULL, next_rec_id {INT} NOT NULL, completed {INT} NOT "
+                           "NULL)"),
+            QStringLiteral("CREATE INDEX queues_name ON queues(name, completed)"),
+            QStringLiteral("CREATE TABLE queue_items(id {ID}, queue_id {INT} NOT NULL, position {INT} NOT "
+                           "NULL, phrase TEXT NOT NULL, state {INT} NOT NULL, claim {INT}, worker {INT}, "
+                           "lease_until {INT}, finished {INT})"),
+            QStringLiteral("CREATE INDEX queue_items_queue ON queue_items(queue_id, state, position)"),
+            QStringLiteral("CREATE INDEX queue_items_claim ON queue_items(claim)"),
+            QStringLiteral("CREATE TABLE queue_workers(id {ID}, queue_id {INT} NOT NULL, host TEXT NOT NULL, "
+                           "pid {INT} NOT NULL, started {INT} NOT NULL, last_seen {INT} NOT NULL, phrases "
+                           "{INT} NOT NULL)"),
+        },
     };
 }
 
@@ -553,7 +569,10 @@ bool THistoryStore::Migrate() {
 void THistoryStore::MarkDeadRunsIncomplete() {
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT id, pid FROM runs WHERE state = ? AND host = ?"));
+    // A queue's run belongs to all its workers, not to the one that created it: it ends when
+    // its queue is done, however many of them die.
+    q.prepare(QStringLiteral(
+        "SELECT id, pid FROM runs WHERE state = ? AND host = ? AND id NOT IN (SELECT run_id FROM queues)"));
     q.addBindValue(static_cast<int>(THistoryRunState::Running));
     q.addBindValue(QSysInfo::machineHostName());
     if (!q.exec())

@@ -76,7 +76,7 @@ QString ShownHistoryLocation(const QString& location);
 // LastError(); the caller decides whether to go on without history.
 class THistoryStore final {
 public:
-    static constexpr int kSchemaVersion = 6;
+    static constexpr int kSchemaVersion = 7;
 
     THistoryStore();
     ~THistoryStore();
@@ -96,6 +96,9 @@ public:
     QString Path() const { return filePath; }
     bool IsPostgres() const { return postgres; }
     QString LastError() const { return lastError; }
+    // The Qt SQL connection, for code that keeps tables of its own beside the history's (the
+    // work queue); used on this object's thread only, while it is open.
+    QString ConnectionName() const { return connectionName; }
 
     // A new run in state Running; its id, or nothing.
     std::optional<qint64> BeginRun(const THistoryRunStart& start);

@@ -127,6 +127,9 @@ inline constexpr TIntSetting CacheHours{u"Cache", u"Hours", 24};
 // [General] ConfirmCost: the window asks before a run whose estimated price exceeds it; empty
 // never asks.
 inline constexpr TTextSetting ConfirmCost{u"General", u"ConfirmCost", u""};
+// [Queue]: runs spread over several workers. A claim of phrases that its worker has not renewed
+// for LeaseSeconds goes back to the others.
+inline constexpr TIntSetting QueueLeaseSeconds{u"Queue", u"LeaseSeconds", 600};
 
 // [Clusters]: phrases grouped by the organic results they share. Results at positions 1 to
 // Depth of Engine ("yandex", "google" or "both") are compared; two phrases are linked by

@@ -6,6 +6,9 @@
 
 #include <httplib.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 const char* const kHtml = "text/html";
@@ -102,6 +105,7 @@ std::string cp1251Page() {
 
 TestEngines::TestEngines() {
     server.Get("/search", [this](const httplib::Request& req, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(answerDelay->load()));
         const std::string phrase = req.get_param_value("q");
         if (phrase == "blocked") {
             res.status = 302;
@@ -115,6 +119,7 @@ TestEngines::TestEngines() {
         res.set_content(googlePage(baseUrl(), phrase), kHtml);
     });
     server.Get("/yandsearch", [this](const httplib::Request& req, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(answerDelay->load()));
         const std::string phrase = req.get_param_value("text");
         if (phrase == "blocked") {
             res.status = 302;

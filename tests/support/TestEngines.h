@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <memory>
+
 // Local stand-ins for both search engines and for the result sites, on 127.0.0.1 with a
 // port chosen by the system. GET /search (Google markup) and /yandsearch (Yandex markup)
 // answer every phrase with the same five organic results (plus advertisements and links
@@ -27,6 +30,10 @@ public:
     QString hostPort() const; // "127.0.0.1:PORT", the engines' "Domain"
     QString baseUrl() const;  // "http://127.0.0.1:PORT"
 
+    // Each engine's answer to a query comes `msecs` late from now on, as a remote engine's would
+    // (the result sites still answer at once).
+    void setAnswerDelay(int msecs) { answerDelay->store(msecs); }
+
     // A config.ini that points both engines here, with no pause between phrases.
     QByteArray configIni(int freqRequests = 0, int numResults = 10) const;
 
@@ -43,5 +50,6 @@ public:
 private:
     QStringList queries(const QByteArray& path) const;
 
+    std::shared_ptr<std::atomic<int>> answerDelay = std::make_shared<std::atomic<int>>(0);
     TestHttpServer server;
 };
