@@ -1,12 +1,14 @@
 // The run history on a PostgreSQL server the test starts itself: the store's round trip beside
-// SQLite's, a batch run kept, listed, reopened, compared and exported, where the password may
-// come from, a server that cannot be used, and the cache of API answers on both databases.
+// SQLite's, rows written with COPY read back as they were, a batch run kept, listed, reopened,
+// compared and exported, where the password may come from, a server that cannot be used, and the
+// cache of API answers on both databases.
 
 #include "platform/MemTable.h"
 #include "results/AnswerCache.h"
 #include "results/Averages.h"
 #include "results/CsvExport.h"
 #include "results/HistoryBatch.h"
+#include "results/HistoryPostgres.h"
 #include "results/HistoryStore.h"
 #include "results/ResultFields.h"
 #include "results/StoredRun.h"
@@ -17,6 +19,7 @@
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -47,6 +50,9 @@ class TestHistoryPostgres : public QObject {
 private slots:
     void initTestCase();
     void storeRoundTrip();
+    void copiedRowsReadBack_data();
+    void copiedRowsReadBack();
+    void refusedCopyLeavesConnectionUsable();
     void passwordSources();
     void batchRunKeptAndReopened();
     void unusableServer_data();
@@ -59,6 +65,10 @@ private:
     QStringList RoundTrip(const QString& location, QString& error);
     // What the answer cache at `location` gives back after stores and replacements, one line each.
     QStringList AnswerTrip(const QString& location, const QString& password, QString& error);
+    // A connection of Qt's own to the database `name`, as the store makes one.
+    QSqlDatabase Connect(const QString& connection, const QString& name) const;
+    // Fails unless this build copies (./pk builds with libpq); a build without it skips.
+    void RequireCopy() const;
 
     QTemporaryDir dir;
     std::unique_ptr<TestPostgres> server;
@@ -184,6 +194,153 @@ void TestHistoryPostgres::storeRoundTrip() {
     QVERIFY2(store.Open(server->Uri(QStringLiteral("roundtrip")), server->Password()),
              qPrintable(store.LastError()));
     QVERIFY(store.IsPostgres());
+}
+
+QSqlDatabase TestHistoryPostgres::Connect(const QString& connection, const QString& name) const {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+    db.setHostName(QStringLiteral("127.0.0.1"));
+    db.setPort(server->Port());
+    db.setUserName(TestPostgres::User());
+    db.setPassword(server->Password());
+    db.setDatabaseName(name);
+    db.open();
+    return db;
+}
+
+void TestHistoryPostgres::RequireCopy() const {
+    if (PostgresCopyBuiltIn())
+        return;
+    if (qEnvironmentVariableIsSet("CI") || qEnvironmentVariableIsSet("PK_TEST"))
+        QFAIL("built without libpq, so the history cannot use COPY");
+    QSKIP("built without libpq (./pk builds with libpq-dev)");
+}
+
+void TestHistoryPostgres::copiedRowsReadBack_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("stored");
+    const QString quotes = QStringLiteral("\"двойные\" и 'одинарные'; ,");
+    QTest::addRow("quotes") << quotes << quotes;
+    const QString controls = QStringLiteral("a\tb\nc\r\nd\te\n");
+    QTest::addRow("tabs and line breaks") << controls << controls;
+    const QString escapes = QStringLiteral("C:\\dir\\ \\N \\. \\t \\\\");
+    QTest::addRow("backslashes and text COPY's escapes") << escapes << escapes;
+    const QString wide = QString::fromUtf8("Яндекс 中文 \xF0\x9F\x98\x80 é");
+    QTest::addRow("non-ASCII and a surrogate pair") << wide << wide;
+    // The tables keep an empty field as null.
+    QTest::addRow("empty is NULL") << QString() << QString();
+    QTest::addRow("U+0000, which PostgreSQL's texts cannot hold")
+        << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << QStringLiteral("a\uFFFDb");
+    // Several times the bytes gathered before one send, so that rows go over in parts.
+    const QString large = QStringLiteral("страница\t\\ ").repeated(300000);
+    QTest::addRow("a text larger than one send") << large << large;
+}
+
+void TestHistoryPostgres::copiedRowsReadBack() {
+    // Rows go in through COPY and come back as they were, next to rows with NULLs and numbers.
+    RequireCopy();
+    QFETCH(QString, text);
+    QFETCH(QString, stored);
+    static int round = 0; // a database per row
+    const QString name = QStringLiteral("copied%1").arg(round++);
+    QVERIFY2(server->CreateDatabase(name), qPrintable(server->Error()));
+    THistoryStore store;
+    QVERIFY2(store.Open(server->Uri(name), server->Password()), qPrintable(store.LastError()));
+    const auto id = store.BeginRun({QDateTime::currentDateTime(),
+                                    {QStringLiteral("p")},
+                                    {},
+                                    QStringLiteral("Яндекс"),
+                                    QStringLiteral("{}")});
+    QVERIFY(id);
+
+    TStoredRun live;
+    live.mainTable.Open();
+    live.tagTable.Open();
+    live.logTable.Open();
+    QVariantList row = Row(text, QStringLiteral("Google"), 1, QStringLiteral("http://a/"));
+    row[FieldIndexOf(TResultField::Title)] = text;
+    row[FieldIndexOf(TResultField::Content)] = text;
+    row[FieldIndexOf(TResultField::TitleChars)] = QVariant();
+    row[FieldIndexOf(TResultField::DescriptionChars)] = -7;
+    live.mainTable.AppendRecord(row);
+    live.mainTable.AppendRecord(Row(QStringLiteral("p"), QStringLiteral("Яндекс"), 2, QString()));
+    live.tagTable.AppendRecord({text, text, 1});
+    live.tagTable.AppendRecord({QStringLiteral("h1"), QVariant(), QVariant()});
+    live.logTable.AppendRecord({QDateTime::fromMSecsSinceEpoch(1700000000123), 2, text, QVariant()});
+
+    const QString connection = QStringLiteral("copied");
+    {
+        QSqlDatabase db = Connect(connection, name);
+        QVERIFY2(db.isOpen(), qPrintable(db.lastError().text()));
+        QVERIFY(db.transaction());
+        QString error;
+        const TPostgresCopyResult result = CopyBatchToPostgres(
+            db, CopyNewRows(*id, live.mainTable, 0, live.tagTable, 0, live.logTable, 0, 1), error);
+        QVERIFY2(result == TPostgresCopyResult::Copied, qPrintable(error.left(300)));
+        QVERIFY(db.commit());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+
+    TStoredRun back;
+    QVERIFY2(back.Load(store, *id), qPrintable(store.LastError()));
+    const auto expected = [&](const QVariant& written) {
+        return written.typeId() == QMetaType::QString && written.toString() == text && !text.isEmpty()
+                   ? QVariant(stored)
+                   : written;
+    };
+    for (TMemTable* t : {&live.mainTable, &live.tagTable, &live.logTable}) {
+        const TMemTable& b = t == &live.mainTable  ? back.mainTable
+                             : t == &live.tagTable ? back.tagTable
+                                                   : back.logTable;
+        QCOMPARE(b.RecordCount(), t->RecordCount());
+        for (int r = 0; r < t->RecordCount(); ++r) {
+            for (int f = 0; f < t->FieldCount(); ++f)
+                QVERIFY2(b.Value(r, f) == expected(t->Value(r, f)),
+                         qPrintable(QStringLiteral("%1 row %2 field %3").arg(t->Name()).arg(r).arg(f)));
+        }
+    }
+}
+
+void TestHistoryPostgres::refusedCopyLeavesConnectionUsable() {
+    // A row the server refuses (a text where the schema has a number) fails the copy with the
+    // server's words; the copy is ended, so the rollback and the next rows go through.
+    RequireCopy();
+    QVERIFY2(server->CreateDatabase(QStringLiteral("refusedcopy")), qPrintable(server->Error()));
+    THistoryStore store;
+    QVERIFY2(store.Open(server->Uri(QStringLiteral("refusedcopy")), server->Password()),
+             qPrintable(store.LastError()));
+    const QString connection = QStringLiteral("refusedcopy");
+    {
+        QSqlDatabase db = Connect(connection, QStringLiteral("refusedcopy"));
+        QVERIFY(db.isOpen());
+        THistoryBatch bad;
+        bad.runId = 1;
+        bad.tags.resize(THistoryBatch::kTagColumns);
+        bad.tags[THistoryBatch::kTagParent] = {QStringLiteral("not a number"), 0, THistoryValue::TKind::Text};
+        QVERIFY(db.transaction());
+        QString error;
+        QCOMPARE(CopyBatchToPostgres(db, bad, error), TPostgresCopyResult::Failed);
+        QVERIFY2(error.contains(QStringLiteral("binary")), qPrintable(error));
+        QVERIFY(db.rollback());
+
+        THistoryBatch good;
+        good.runId = 1;
+        good.tags.resize(THistoryBatch::kTagColumns);
+        good.tags[THistoryBatch::kTagName] = {QStringLiteral("h1"), 0, THistoryValue::TKind::Text};
+        QVERIFY(db.transaction());
+        QCOMPARE(CopyBatchToPostgres(db, good, error), TPostgresCopyResult::Copied);
+        QVERIFY(db.commit());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*), MIN(name) FROM tags")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QCOMPARE(q.value(1).toString(), QStringLiteral("h1"));
+        q.finish();
+
+        // Outside a transaction the copy is not tried, and nothing is sent.
+        QCOMPARE(CopyBatchToPostgres(db, good, error), TPostgresCopyResult::Unavailable);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
 }
 
 void TestHistoryPostgres::passwordSources() {

@@ -2,6 +2,7 @@
 
 #include "platform/LogData.h"
 #include "platform/MemTable.h"
+#include "results/HistoryPostgres.h"
 #include "results/HistorySqlite.h"
 #include "results/ResultFields.h"
 #include "results/TermsTables.h"
@@ -691,6 +692,19 @@ bool THistoryStore::AppendBatchPostgres(const THistoryBatch& batch) {
     TTransaction tx(db);
     if (!tx.Begun())
         return Fail(TAccess::Write, Reason(db.lastError()));
+    // COPY where this build has libpq: the multi-row INSERTs below cost the driver a text literal
+    // per value and the server the parsing of it.
+    QString copyError;
+    switch (CopyBatchToPostgres(db, batch, copyError)) {
+    case TPostgresCopyResult::Copied:
+        if (!tx.Commit())
+            return Fail(TAccess::Write, Reason(db.lastError()));
+        return true;
+    case TPostgresCopyResult::Failed:
+        return Fail(TAccess::Write, copyError);
+    case TPostgresCopyResult::Unavailable:
+        break;
+    }
     QSqlError error;
     if (!batch.resultRecIds.empty()) {
         // Where each field's value sits in a row's texts or numbers.
