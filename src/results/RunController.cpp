@@ -14,6 +14,7 @@
 #include "results/HistoryStore.h"
 #include "results/ResultFields.h"
 #include "results/RunTables.h"
+#include "results/TextSpill.h"
 #include "semantic/SemanticWordForms.h"
 #include "settings/Settings.h"
 #include "settings/TOptions.h"
@@ -87,6 +88,15 @@ void TRunController::CreateTables() {
     AddResultFields(mainTable);
     AddTagFields(tagTable);
     AddLogFields(logTable);
+    // The long texts leave memory once stored: a run of 200,000 pages would otherwise hold
+    // every page's visible text. The page text keeps its digest in memory, which is all the
+    // grouping by "Content" needs; the grid's other columns stay in memory.
+    textSpill = std::make_unique<TTextSpill>();
+    const int content = FieldIndexOf(TResultField::Content);
+    mainTable.MoveTextsOut(textSpill.get(), 0,
+                           {content, FieldIndexOf(TResultField::MetaKeyword), FieldIndexOf(TResultField::MetaDescr)},
+                           {content});
+    tagTable.MoveTextsOut(textSpill.get(), 1, {tagTable.FieldByName(QStringLiteral("Value"))});
 }
 
 void TRunController::SetProgress(int position, int maximum) {
