@@ -163,8 +163,9 @@ int main(int argc, char** argv) {
     std::vector<TPoint> points;
     for (const int pages : counts) {
         const TPoint p = RunOnce(engines, pages, history, program);
-        std::printf("%s, %d pages: exit %d, %d export lines, peak resident %.0f MiB, %.1f pages/s", history ? "history" : "no history", pages, p.status,
-                    p.exportLines, p.peakMiB, p.pagesPerSecond);
+        std::printf("%s, %d pages: exit %d, %d export lines, peak resident %.0f MiB, %.1f pages/s",
+                    history ? "history" : "no history", pages, p.status, p.exportLines, p.peakMiB,
+                    p.pagesPerSecond);
         if (!points.empty()) {
             const TPoint& first = points.front();
             std::printf(", %.2f KiB per page beyond the first %d, rate %.2f of the first's",

@@ -756,9 +756,9 @@ void TestBatchMode::pageTextsLeaveNoFileBehind() {
     killed.setProcessEnvironment(env);
     killed.setStandardOutputFile(QProcess::nullDevice());
     killed.setStandardErrorFile(QProcess::nullDevice());
-    killed.start(QStringLiteral(PK_PROGRAM_PATH), {QStringLiteral("--batch"), phraseFile, QStringLiteral("--export"),
-                                                   out, QStringLiteral("--config"), slowConfig,
-                                                   QStringLiteral("--no-history")});
+    killed.start(QStringLiteral(PK_PROGRAM_PATH),
+                 {QStringLiteral("--batch"), phraseFile, QStringLiteral("--export"), out,
+                  QStringLiteral("--config"), slowConfig, QStringLiteral("--no-history")});
     QVERIFY(killed.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(spillFiles().filter(QStringLiteral(".spill")).size() == 1, 60000);
     const QStringList left = spillFiles();
@@ -768,8 +768,8 @@ void TestBatchMode::pageTextsLeaveNoFileBehind() {
 
     const QString one = write(QStringLiteral("one.txt"), "alpha\n");
     const TProgramRun next =
-        RunProgram({QStringLiteral("--batch"), one, QStringLiteral("--export"), out, QStringLiteral("--config"),
-                    config(), QStringLiteral("--no-history")},
+        RunProgram({QStringLiteral("--batch"), one, QStringLiteral("--export"), out,
+                    QStringLiteral("--config"), config(), QStringLiteral("--no-history")},
                    env);
     QVERIFY2(next.exitCode == 0, next.err.constData());
     QCOMPARE(spillFiles(), QStringList());

@@ -354,7 +354,8 @@ void TestMemTable::textsOutOfMemory() {
     t.MoveTextsOut(&store, 3, {note, name});
     t.Open();
     for (int row = 0; row < rows; ++row)
-        t.AppendRecord({QStringLiteral("n%1").arg(row), row, QVariant(), QVariant(), row == 1 ? QString() : LongNote(row)});
+        t.AppendRecord({QStringLiteral("n%1").arg(row), row, QVariant(), QVariant(),
+                        row == 1 ? QString() : LongNote(row)});
     // The newest rows stay in memory until the next batch.
     QCOMPARE(t.TextOutside(rows - 1, note), false);
     t.SpillTexts();
@@ -370,7 +371,8 @@ void TestMemTable::textsOutOfMemory() {
     QCOMPARE(counted, outside);
     QVERIFY(store.puts <= rows / 32 + 1);
     if (!refuse)
-        QVERIFY(std::all_of(store.kept.keyBegin(), store.kept.keyEnd(), [](qint64 k) { return (k >> 56) == 3; }));
+        QVERIFY(
+            std::all_of(store.kept.keyBegin(), store.kept.keyEnd(), [](qint64 k) { return (k >> 56) == 3; }));
 
     // Closing forgets the table's texts; a choice without a store brings them back into memory.
     t.Close();
@@ -392,15 +394,17 @@ void TestMemTable::textDigests_data() {
     QTest::addColumn<int>("order"); // -1 a before b, 0 equal, 1 after
     QTest::addColumn<QString>("labelA");
     const QString head(70, u'h');
-    QTest::addRow("equal long texts") << head + QStringLiteral(" x") << head + QStringLiteral(" x") << 0
-                                      << head.left(64);
-    QTest::addRow("order of their starts") << QStringLiteral("alpha") << QStringLiteral("beta") << -1
-                                           << QStringLiteral("alpha");
-    QTest::addRow("prefix first") << QStringLiteral("ab") << QStringLiteral("abc") << -1 << QStringLiteral("ab");
+    QTest::addRow("equal long texts")
+        << head + QStringLiteral(" x") << head + QStringLiteral(" x") << 0 << head.left(64);
+    QTest::addRow("order of their starts")
+        << QStringLiteral("alpha") << QStringLiteral("beta") << -1 << QStringLiteral("alpha");
+    QTest::addRow("prefix first") << QStringLiteral("ab") << QStringLiteral("abc") << -1
+                                  << QStringLiteral("ab");
     QTest::addRow("white space collapsed in the label")
-        << QStringLiteral("\n  Один\t\n два  ") << QStringLiteral("Один два") << -1 << QStringLiteral("Один два");
-    QTest::addRow("same start, other end") << head + QStringLiteral("1") << head + QStringLiteral("2") << 2
-                                           << head.left(64);
+        << QStringLiteral("\n  Один\t\n два  ") << QStringLiteral("Один два") << -1
+        << QStringLiteral("Один два");
+    QTest::addRow("same start, other end")
+        << head + QStringLiteral("1") << head + QStringLiteral("2") << 2 << head.left(64);
     QTest::addRow("empty") << QString() << QString() << 0 << QString();
 }
 

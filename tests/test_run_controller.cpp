@@ -100,7 +100,8 @@ void TestRunController::recordIntake_data() {
         << QStringLiteral("title") << QStringLiteral("\tT\t ") << QStringLiteral("\tT\t") << false;
     QTest::addRow("keyword keeps its spaces")
         << QStringLiteral("keyword") << QStringLiteral(" phrase ") << QStringLiteral(" phrase ") << false;
-    QTest::addRow("3000-character url cut to 2048") << QStringLiteral("url") << longUrl << longUrl.left(2048) << false;
+    QTest::addRow("3000-character url cut to 2048")
+        << QStringLiteral("url") << longUrl << longUrl.left(2048) << false;
     QTest::addRow("engine trimmed and cut to 20")
         << QStringLiteral("engine") << QStringLiteral("  ") + QString(30, u'e') << QString(20, u'e') << false;
     QTest::addRow("description cut to 1024")
@@ -113,8 +114,8 @@ void TestRunController::recordIntake_data() {
     QTest::addRow("long meta description out of memory")
         << QStringLiteral("sitemeta_descr") << QString(300, u'м') + QStringLiteral("\n") << QString(300, u'м')
         << true;
-    QTest::addRow("long title stays in memory") << QStringLiteral("title") << QString(400, u't')
-                                                << QString(400, u't') << false;
+    QTest::addRow("long title stays in memory")
+        << QStringLiteral("title") << QString(400, u't') << QString(400, u't') << false;
 }
 
 void TestRunController::recordIntake() {

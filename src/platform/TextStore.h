@@ -11,9 +11,9 @@
 // by hash.
 struct TTextDigest {
     static constexpr qsizetype kHeadChars = 64;
-    QString head;      // the text's first kHeadChars characters, as they are
-    quint64 hash = 0;  // of the whole text
-    QString label;     // the text with white space simplified, its first kHeadChars characters
+    QString head;     // the text's first kHeadChars characters, as they are
+    quint64 hash = 0; // of the whole text
+    QString label;    // the text with white space simplified, its first kHeadChars characters
     bool operator==(const TTextDigest& other) const { return hash == other.hash && head == other.head; }
     bool operator<(const TTextDigest& other) const;
 };

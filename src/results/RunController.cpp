@@ -92,11 +92,7 @@ void TRunController::CreateTables() {
     // every page's visible text. The page text keeps its digest in memory, which is all the
     // grouping by "Content" needs; the grid's other columns stay in memory.
     textSpill = std::make_unique<TTextSpill>();
-    const int content = FieldIndexOf(TResultField::Content);
-    mainTable.MoveTextsOut(textSpill.get(), 0,
-                           {content, FieldIndexOf(TResultField::MetaKeyword), FieldIndexOf(TResultField::MetaDescr)},
-                           {content});
-    tagTable.MoveTextsOut(textSpill.get(), 1, {tagTable.FieldByName(QStringLiteral("Value"))});
+    MoveRunTextsOut(textSpill.get(), mainTable, tagTable);
 }
 
 void TRunController::SetProgress(int position, int maximum) {
@@ -192,6 +188,11 @@ void TRunController::WMAddRecord(TSiteInfo* record) {
     qint32 recId = 0;
     try {
         const TSiteInfo& r = *record;
+        // What the analysis needs of a page's texts is computed here, once, while the record is
+        // at hand: the result table keeps the page text's digest for the grouping by "Content",
+        // and any further per-page measure belongs beside it, by the row's RecId. The texts
+        // themselves leave memory a few rows later (MoveRunTextsOut), so nothing downstream
+        // rescans them at a flush.
         recId = mainTable.AppendRecord(ResultRow(r));
         for (const TMetaInfo& tag : r.metainfo)
             tagTable.AppendRecord({tag.name, tag.value, recId});

@@ -7,6 +7,7 @@ TStoredRun::TStoredRun() {
     AddResultFields(mainTable);
     AddTagFields(tagTable);
     AddLogFields(logTable);
+    MoveRunTextsOut(textSpill.get(), mainTable, tagTable);
 }
 
 bool TStoredRun::Load(THistoryStore& store, qint64 runId) {

@@ -72,7 +72,8 @@ bool TTextSpill::Open() {
         return false;
     }
     const QByteArray file = QFile::encodeName(path);
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    if (sqlite3_open_v2(file.constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         Close();
         return false;
@@ -87,7 +88,8 @@ bool TTextSpill::Open() {
         sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO texts(k, v) VALUES(?, ?)", -1, &insert, nullptr) !=
             SQLITE_OK ||
         sqlite3_prepare_v2(db, "SELECT v FROM texts WHERE k = ?", -1, &select, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db, "DELETE FROM texts WHERE k >= ? AND k < ?", -1, &remove, nullptr) != SQLITE_OK) {
+        sqlite3_prepare_v2(db, "DELETE FROM texts WHERE k >= ? AND k < ?", -1, &remove, nullptr) !=
+            SQLITE_OK) {
         Close();
         return false;
     }

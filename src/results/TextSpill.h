@@ -55,7 +55,7 @@ private:
         qint64 key = -1;
         QString text;
     };
-    static constexpr size_t kCacheSize = 16;
+    static constexpr size_t kCacheSize = 64;
     std::vector<TCached> cache = std::vector<TCached>(kCacheSize);
     size_t cacheNext = 0;
 };
