@@ -45,9 +45,9 @@ QString Phrase(int i) {
 class TCorpusEngines final {
 public:
     TCorpusEngines() {
-        server.Get(R"(/pages/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        server.Get("/page", [](const httplib::Request& req, httplib::Response& res) {
             const auto& pages = CorpusPages();
-            const size_t index = std::stoul(req.matches[1].str()) % pages.size();
+            const size_t index = std::stoul(req.get_param_value("n")) % pages.size();
             res.set_content(pages[index].raw.constData(), size_t(pages[index].raw.size()), "text/html");
         });
         server.Get("/search", [this](const httplib::Request& req, httplib::Response& res) {
@@ -67,7 +67,7 @@ private:
         QString html = QStringLiteral("<html><head><title>results</title></head><body><div id=res><ul>");
         for (int i = 0; i < kResultsPerPhrase; ++i) {
             const int page = (engine * 100003 + p * kResultsPerPhrase + i);
-            const QString href = server.url(QStringLiteral("/pages/%1").arg(page));
+            const QString href = server.url(QStringLiteral("/page?n=%1").arg(page));
             if (engine == 0)
                 html += QStringLiteral("<div class=g><h3 class=r><a href='%1'>Result %2</a></h3>"
                                        "<span class=st>Snippet of result %2.</span></div>")
@@ -99,6 +99,9 @@ struct TPoint {
 
 TPoint RunOnce(const TCorpusEngines& engines, int pages, bool history, const QByteArray& program) {
     QTemporaryDir dir;
+    dir.setAutoRemove(!qEnvironmentVariableIsSet("PK_KEEP"));
+    if (!dir.autoRemove())
+        std::printf("  kept: %s\n", qPrintable(dir.path()));
     const QString dataHome = dir.filePath(QStringLiteral("data"));
     QDir().mkpath(dataHome);
     const QByteArray config = dir.filePath(QStringLiteral("config.ini")).toLocal8Bit();
