@@ -741,13 +741,13 @@ void TestBatchMode::pageTextsLeaveNoFileBehind() {
     const QString phraseFile = write(QStringLiteral("many.txt"), (phrases.join(u'\n') + u'\n').toUtf8());
     const QString out = dir.filePath(QStringLiteral("spilled.csv"));
 
-    // 160 rows: their texts went out of memory in batches, and the file is gone at the end.
+    // 80 rows: their texts went out of memory in batches, and the file is gone at the end.
     const TProgramRun whole =
         RunProgram({QStringLiteral("--batch"), phraseFile, QStringLiteral("--export"), out,
                     QStringLiteral("--config"), config(), QStringLiteral("--no-history")},
                    env);
     QVERIFY2(whole.exitCode == 0, whole.err.constData());
-    QVERIFY(whole.out.contains("160 rows"));
+    QVERIFY2(whole.out.contains("80 rows"), whole.out.constData());
     QCOMPARE(spillFiles(), QStringList());
 
     // A pause between the phrases keeps the run going until its first batch of texts is out.

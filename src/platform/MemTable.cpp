@@ -270,7 +270,7 @@ qint32 TMemTable::Commit() {
 }
 
 void TMemTable::MoveTextsOut(ITextStore* store, int space, const std::vector<int>& outsideFields,
-                             const std::vector<int>& digestFields) {
+                             const std::vector<int>& digestFields, qsizetype minChars) {
     const auto listed = [](const std::vector<int>& list, size_t field) {
         return std::find(list.begin(), list.end(), int(field)) != list.end();
     };
@@ -286,6 +286,7 @@ void TMemTable::MoveTextsOut(ITextStore* store, int space, const std::vector<int
     ForgetStoredTexts();
     textStore = store;
     textSpace = space;
+    spillMinChars = minChars;
     for (size_t i = 0; i < columns.size(); ++i) {
         TColumn& c = columns[i];
         c.outside = store && fields[i].type == TFieldType::String && listed(outsideFields, i);
@@ -319,8 +320,8 @@ void TMemTable::SpillTexts() {
             continue;
         for (int row = spilledRows; row < rowCount; ++row) {
             const QString& text = c.texts[static_cast<size_t>(row)];
-            if (text.size() <= TTextDigest::kHeadChars)
-                continue; // short texts cost less in memory than their key does
+            if (text.isEmpty() || text.size() <= spillMinChars)
+                continue; // short texts may cost less in memory than their reading back
             batch.emplace_back(TextKey(int(i), row), text);
             placed.emplace_back(i, row);
         }

@@ -84,14 +84,15 @@ public:
     QDateTime DateTimeValue(int row, int field) const;
 
     // Long texts out of memory: from now on, the texts of `fields` (String fields) longer than
-    // TTextDigest::kHeadChars characters go to `store` in batches once a few newer rows are
-    // posted, and TextValue/Value read them back from it; the texts of the newest rows stay in
-    // memory until then. Each row keeps the TextDigest of the `digestFields` (some of `fields`)
-    // in memory. `space` (0 to 127) keeps the keys of tables that share a store apart. The
-    // store must outlive the table's rows; a null store keeps every text in memory (the
-    // default). Replaces the choice of an earlier call.
+    // `minChars` characters go to `store` in batches once a few newer rows are posted, and
+    // TextValue/Value read them back from it; the texts of the newest rows stay in memory until
+    // then. Each row keeps the TextDigest of the `digestFields` (some of `fields`) in memory.
+    // `space` (0 to 127) keeps the keys of tables that share a store apart. The store must
+    // outlive the table's rows; a null store keeps every text in memory (the default). Replaces
+    // the choice of an earlier call.
     void MoveTextsOut(ITextStore* store, int space, const std::vector<int>& fields,
-                      const std::vector<int>& digestFields = {});
+                      const std::vector<int>& digestFields = {},
+                      qsizetype minChars = TTextDigest::kHeadChars);
     // Puts every text still waiting in memory into the store now.
     void SpillTexts();
     // True when the text of this row and field is kept in the store, not in memory.
@@ -198,4 +199,5 @@ private:
     ITextStore* textStore = nullptr;
     int textSpace = 0;
     int spilledRows = 0; // rows [0, spilledRows) have offered their long texts to the store
+    qsizetype spillMinChars = TTextDigest::kHeadChars;
 };

@@ -93,6 +93,7 @@ void TRunController::CreateTables() {
     // grouping by "Content" needs; the grid's other columns stay in memory.
     textSpill = std::make_unique<TTextSpill>();
     MoveRunTextsOut(textSpill.get(), mainTable, tagTable);
+    MoveLogTextsOut(textSpill.get(), logTable);
 }
 
 void TRunController::SetProgress(int position, int maximum) {
@@ -419,6 +420,9 @@ bool TRunController::Start(const QStringList& memoLines) {
     tagTable.SetFiltered(true);
     mainTable.Close();
     mainTable.Open();
+    // The run's text file exists from its start, so that a run killed at any point leaves a
+    // file the next start knows to remove; without it the texts stay in memory.
+    textSpill->Prepare();
     saved1A10 = zone->Read1A10();
     zone->Write1A10(0);
     phraseCount = int(lines.size());

@@ -21,5 +21,14 @@ void MoveRunTextsOut(ITextStore* store, TMemTable& mainTable, TMemTable& tagTabl
     mainTable.MoveTextsOut(
         store, 0, {content, FieldIndexOf(TResultField::MetaKeyword), FieldIndexOf(TResultField::MetaDescr)},
         {content});
-    tagTable.MoveTextsOut(store, 1, {tagTable.FieldByName(QStringLiteral("Value"))});
+    // A page has some twenty tag rows (its headings above all), each a short text: together
+    // they weigh more than the page's result row, so they all go.
+    tagTable.MoveTextsOut(store, 1, {tagTable.FieldByName(QStringLiteral("Value"))}, {}, 0);
+}
+
+void MoveLogTextsOut(ITextStore* store, TMemTable& logTable) {
+    logTable.MoveTextsOut(
+        store, 2,
+        {logTable.FieldByName(QStringLiteral("Message")), logTable.FieldByName(QStringLiteral("Exception"))},
+        {}, 0);
 }

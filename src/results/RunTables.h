@@ -13,3 +13,5 @@ void AddLogFields(TMemTable& table);
 // page text (with its digest, which the grouping by "Content" reads), the meta texts and the
 // tag values. What the grid shows of every row (counts, URL, titles, code) stays in memory.
 void MoveRunTextsOut(ITextStore* store, TMemTable& mainTable, TMemTable& tagTable);
+// The same for the event-log table's message and error texts (a page brings two rows or more).
+void MoveLogTextsOut(ITextStore* store, TMemTable& logTable);

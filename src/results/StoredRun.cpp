@@ -8,6 +8,7 @@ TStoredRun::TStoredRun() {
     AddTagFields(tagTable);
     AddLogFields(logTable);
     MoveRunTextsOut(textSpill.get(), mainTable, tagTable);
+    MoveLogTextsOut(textSpill.get(), logTable);
 }
 
 bool TStoredRun::Load(THistoryStore& store, qint64 runId) {

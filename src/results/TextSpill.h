@@ -26,6 +26,10 @@ public:
     TTextSpill(const TTextSpill&) = delete;
     TTextSpill& operator=(const TTextSpill&) = delete;
 
+    // Makes the file now rather than at the first text; false when it cannot be made (the
+    // tables then keep their texts in memory).
+    bool Prepare() { return Open(); }
+
     bool Put(const std::vector<std::pair<qint64, QString>>& texts) override;
     QString Get(qint64 key) override;
     void Remove(qint64 from, qint64 to) override;
