@@ -192,6 +192,13 @@ void TestRunController::recordWithTagsAndProgress() {
         QCOMPARE(tags.TextValue(row, tags.FieldByName(QStringLiteral("Value"))),
                  QStringLiteral(" value %1\r\n").arg(row % 5)); // tag values are not trimmed
     }
+    // Every tag value leaves memory, however short, and comes back as it was.
+    tags.SpillTexts();
+    for (int row = 0; row < 10; ++row) {
+        const int value = tags.FieldByName(QStringLiteral("Value"));
+        QVERIFY(tags.TextOutside(row, value));
+        QCOMPARE(tags.TextValue(row, value), QStringLiteral(" value %1\r\n").arg(row % 5));
+    }
     QCOMPARE(appended.count(), 2);
 
     // Without a maximum the position just counts; with one it stays within it.
