@@ -760,7 +760,12 @@ void TestBatchMode::pageTextsLeaveNoFileBehind() {
                  {QStringLiteral("--batch"), phraseFile, QStringLiteral("--export"), out,
                   QStringLiteral("--config"), slowConfig, QStringLiteral("--no-history")});
     QVERIFY(killed.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(spillFiles().filter(QStringLiteral(".spill")).size() == 1, 60000);
+    const auto spillCount = [&spillFiles] {
+        const QStringList files = spillFiles();
+        return std::count_if(files.begin(), files.end(),
+                             [](const QString& f) { return f.endsWith(u".spill"); });
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(spillCount(), 1, 60000); // the file and its lock
     const QStringList left = spillFiles();
     ::kill(pid_t(killed.processId()), SIGKILL);
     QVERIFY(killed.waitForFinished());
