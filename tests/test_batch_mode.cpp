@@ -10,6 +10,7 @@
 #include "support/TestEngines.h"
 #include "support/XlsxReader.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -18,6 +19,8 @@
 
 #include <cerrno>
 #include <cmath>
+
+#include <csignal>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -140,6 +143,7 @@ private slots:
     void refusedWithUsage_data();
     void refusedWithUsage();
     void version();
+    void pageTextsLeaveNoFileBehind();
 
 private:
     QString write(const QString& name, const QByteArray& bytes) const;
@@ -747,6 +751,64 @@ void TestBatchMode::version() {
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QByteArray(PK_FILE_VERSION "\n"));
     QVERIFY(run.err.isEmpty());
+}
+
+// The page texts go to a temporary file in the data folder while a run holds them. A run that
+// ends removes it; one that is killed leaves it, and the next start removes that.
+void TestBatchMode::pageTextsLeaveNoFileBehind() {
+    QTemporaryDir data;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    const auto spillFiles = [&data] {
+        QStringList found;
+        QDirIterator it(data.path(), {QStringLiteral("texts-*")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        return found;
+    };
+    QStringList phrases;
+    for (int i = 0; i < 8; ++i)
+        phrases << QStringLiteral("phrase %1").arg(i);
+    const QString phraseFile = write(QStringLiteral("many.txt"), (phrases.join(u'\n') + u'\n').toUtf8());
+    const QString out = dir.filePath(QStringLiteral("spilled.csv"));
+
+    // 80 rows: their texts went out of memory in batches, and the file is gone at the end.
+    const TProgramRun whole =
+        RunProgram({QStringLiteral("--batch"), phraseFile, QStringLiteral("--export"), out,
+                    QStringLiteral("--config"), config(), QStringLiteral("--no-history")},
+                   env);
+    QVERIFY2(whole.exitCode == 0, whole.err.constData());
+    QVERIFY2(whole.out.contains("80 rows"), whole.out.constData());
+    QCOMPARE(spillFiles(), QStringList());
+
+    // A pause between the phrases keeps the run going until its first batch of texts is out.
+    const QString slowConfig = write(QStringLiteral("slow.ini"), engines->configIni(1, 10));
+    QProcess killed;
+    killed.setProcessEnvironment(env);
+    killed.setStandardOutputFile(QProcess::nullDevice());
+    killed.setStandardErrorFile(QProcess::nullDevice());
+    killed.start(QStringLiteral(PK_PROGRAM_PATH),
+                 {QStringLiteral("--batch"), phraseFile, QStringLiteral("--export"), out,
+                  QStringLiteral("--config"), slowConfig, QStringLiteral("--no-history")});
+    QVERIFY(killed.waitForStarted());
+    const auto spillCount = [&spillFiles] {
+        const QStringList files = spillFiles();
+        return std::count_if(files.begin(), files.end(),
+                             [](const QString& f) { return f.endsWith(u".spill"); });
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(spillCount(), 1, 60000); // the file and its lock
+    const QStringList left = spillFiles();
+    ::kill(pid_t(killed.processId()), SIGKILL);
+    QVERIFY(killed.waitForFinished());
+    QCOMPARE(spillFiles(), left);
+
+    const QString one = write(QStringLiteral("one.txt"), "alpha\n");
+    const TProgramRun next =
+        RunProgram({QStringLiteral("--batch"), one, QStringLiteral("--export"), out,
+                    QStringLiteral("--config"), config(), QStringLiteral("--no-history")},
+                   env);
+    QVERIFY2(next.exitCode == 0, next.err.constData());
+    QCOMPARE(spillFiles(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestBatchMode)

@@ -23,6 +23,31 @@ QStringList Names(const TMemTable& t) {
     return out;
 }
 
+// A store in memory that counts its writes and can refuse them.
+class TFakeTextStore final : public ITextStore {
+public:
+    bool Put(const std::vector<std::pair<qint64, QString>>& texts) override {
+        ++puts;
+        if (refuse)
+            return false;
+        for (const auto& [key, text] : texts)
+            kept[key] = text;
+        return true;
+    }
+    QString Get(qint64 key) override { return kept.value(key); }
+    void Remove(qint64 from, qint64 to) override {
+        for (auto it = kept.begin(); it != kept.end();)
+            it = it.key() >= from && it.key() < to ? kept.erase(it) : std::next(it);
+    }
+    QMap<qint64, QString> kept;
+    int puts = 0;
+    bool refuse = false;
+};
+
+QString LongNote(int row) {
+    return QStringLiteral("Note   number\n%1 ").arg(row) + QString(100, QChar(u'a' + row % 26));
+}
+
 } // namespace
 
 class TestMemTable : public QObject {
@@ -37,6 +62,10 @@ private slots:
     void disableControlsNests();
     void modelBatchesInsertions();
     void modelTester();
+    void textsOutOfMemory_data();
+    void textsOutOfMemory();
+    void textDigests_data();
+    void textDigests();
 };
 
 void TestMemTable::editCycle() {
@@ -301,6 +330,114 @@ void TestMemTable::modelTester() {
     t.Open();
     t.LoadFromLines({QStringLiteral("name\tn"), QStringLiteral("a\t5"), QStringLiteral("b\t6")}, u'\t');
     QTRY_COMPARE(model.rowCount(), 1);
+}
+
+void TestMemTable::textsOutOfMemory_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("refuse");
+    QTest::addColumn<int>("outside"); // rows whose note is in the store once spilled (row 1 has none)
+    QTest::addRow("batches of 32 go out as rows follow") << 70 << false << 69;
+    QTest::addRow("a refusing store leaves texts in memory") << 70 << true << 0;
+    QTest::addRow("a few rows") << 3 << false << 2;
+}
+
+void TestMemTable::textsOutOfMemory() {
+    QFETCH(int, rows);
+    QFETCH(bool, refuse);
+    QFETCH(int, outside);
+    TFakeTextStore store;
+    store.refuse = refuse;
+    TMemTable t(QStringLiteral("t"));
+    MakeFields(t);
+    const int note = t.FieldIndex(QStringLiteral("note"));
+    const int name = t.FieldIndex(QStringLiteral("name"));
+    t.MoveTextsOut(&store, 3, {note, name});
+    t.Open();
+    for (int row = 0; row < rows; ++row)
+        t.AppendRecord({QStringLiteral("n%1").arg(row), row, QVariant(), QVariant(),
+                        row == 1 ? QString() : LongNote(row)});
+    // The newest rows stay in memory until the next batch.
+    QCOMPARE(t.TextOutside(rows - 1, note), false);
+    t.SpillTexts();
+    int counted = 0;
+    for (int row = 0; row < rows; ++row) {
+        counted += t.TextOutside(row, note) ? 1 : 0;
+        QCOMPARE(t.TextOutside(row, name), false); // short texts stay
+        QCOMPARE(t.TextValue(row, name), QStringLiteral("n%1").arg(row));
+        QCOMPARE(t.TextValue(row, note), row == 1 ? QString() : LongNote(row));
+        QCOMPARE(t.IsNull(row, note), row == 1);
+        QCOMPARE(t.Value(row, note), row == 1 ? QVariant() : QVariant(LongNote(row)));
+    }
+    QCOMPARE(counted, outside);
+    QVERIFY(store.puts <= rows / 32 + 1);
+    if (!refuse)
+        QVERIFY(
+            std::all_of(store.kept.keyBegin(), store.kept.keyEnd(), [](qint64 k) { return (k >> 56) == 3; }));
+
+    // Closing forgets the table's texts; a choice without a store brings them back into memory.
+    t.Close();
+    QVERIFY(store.kept.isEmpty());
+    t.Open();
+    for (int row = 0; row < 40; ++row)
+        t.AppendRecord({QVariant(), row, QVariant(), QVariant(), LongNote(row)});
+    t.MoveTextsOut(nullptr, 0, {});
+    QVERIFY(store.kept.isEmpty());
+    for (int row = 0; row < 40; ++row) {
+        QCOMPARE(t.TextOutside(row, note), false);
+        QCOMPARE(t.TextValue(row, note), LongNote(row));
+    }
+}
+
+void TestMemTable::textDigests_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("order"); // -1 a before b, 0 equal, 1 after
+    QTest::addColumn<QString>("labelA");
+    const QString head(70, u'h');
+    QTest::addRow("equal long texts")
+        << head + QStringLiteral(" x") << head + QStringLiteral(" x") << 0 << head.left(64);
+    QTest::addRow("order of their starts")
+        << QStringLiteral("alpha") << QStringLiteral("beta") << -1 << QStringLiteral("alpha");
+    QTest::addRow("prefix first") << QStringLiteral("ab") << QStringLiteral("abc") << -1
+                                  << QStringLiteral("ab");
+    QTest::addRow("white space collapsed in the label")
+        << QStringLiteral("\n  Один\t\n два  ") << QStringLiteral("Один два") << -1
+        << QStringLiteral("Один два");
+    QTest::addRow("same start, other end")
+        << head + QStringLiteral("1") << head + QStringLiteral("2") << 2 << head.left(64);
+    QTest::addRow("empty") << QString() << QString() << 0 << QString();
+}
+
+// Rows grouped by a text moved out of memory group by their digests, which the table keeps.
+void TestMemTable::textDigests() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, order);
+    QFETCH(QString, labelA);
+    TFakeTextStore store;
+    TMemTable t(QStringLiteral("t"));
+    MakeFields(t);
+    const int note = t.FieldIndex(QStringLiteral("note"));
+    t.MoveTextsOut(&store, 0, {note}, {note});
+    t.Open();
+    t.AppendRecord({QVariant(), 1, QVariant(), QVariant(), a});
+    t.AppendRecord({QVariant(), 2, QVariant(), QVariant(), b});
+    t.SpillTexts();
+    const TTextDigest da = t.TextDigest(0, note);
+    const TTextDigest db = t.TextDigest(1, note);
+    QCOMPARE(da == db, order == 0);
+    if (order == -1 || order == 1)
+        QCOMPARE(da < db, order < 0);
+    if (order == 2) // same start: ordered by hash, one way or the other
+        QVERIFY((da < db) != (db < da));
+    QCOMPARE(da.label, labelA);
+    QCOMPARE(da.label, a.simplified().left(TTextDigest::kHeadChars));
+    // A table that keeps its texts computes the same digest.
+    TMemTable plain(QStringLiteral("plain"));
+    MakeFields(plain);
+    plain.Open();
+    plain.AppendRecord({QVariant(), 1, QVariant(), QVariant(), a});
+    QVERIFY(plain.TextDigest(0, note) == da);
 }
 
 QTEST_GUILESS_MAIN(TestMemTable)

@@ -25,7 +25,7 @@ public:
     }
     int Count() const { return static_cast<int>(fields.size()); }
     QString Engine(int row) const override { return Field(row, 0); }
-    QString Content(int row) const override { return Field(row, 1); }
+    TTextDigest Content(int row) const override { return TextDigestOf(Field(row, 1)); }
     QString Keyword(int row) const override { return Field(row, 2); }
     qint32 Num(int row) const override { return Field(row, 3).toInt(); }
 
@@ -49,7 +49,7 @@ QString Shown(const TResultsLayout& layout) {
         QStringList children;
         for (int p = 0; p < layout.ChildCount(g); ++p) {
             const TResultsLayout::TChild child = layout.ChildAt(g, p);
-            const QString content = layout.SubGroupContent(g, child.value);
+            const QString content = layout.SubGroupContent(g, child.value).head;
             switch (child.kind) {
             case TResultsRowKind::SubGroup:
                 children << u'[' + content;

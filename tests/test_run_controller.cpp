@@ -1,5 +1,6 @@
 #include "platform/Semaphore.h"
 #include "results/RunController.h"
+#include "results/TextSpill.h"
 #include "settings/TOptions.h"
 #include "support/RunWait.h"
 #include "support/TempConfig.h"
@@ -90,30 +91,38 @@ void TestRunController::recordIntake_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("outside"); // kept out of memory once the texts are spilled
     const QString longUrl = QStringLiteral("http://a.test/") + QString(3000, u'u');
     QTest::addRow("title trimmed, inner break kept")
         << QStringLiteral("title") << QStringLiteral("\r\n Big\r\nTitle \n ")
-        << QStringLiteral("Big\r\nTitle");
+        << QStringLiteral("Big\r\nTitle") << false;
     QTest::addRow("tabs are not trimmed")
-        << QStringLiteral("title") << QStringLiteral("\tT\t ") << QStringLiteral("\tT\t");
+        << QStringLiteral("title") << QStringLiteral("\tT\t ") << QStringLiteral("\tT\t") << false;
     QTest::addRow("keyword keeps its spaces")
-        << QStringLiteral("keyword") << QStringLiteral(" phrase ") << QStringLiteral(" phrase ");
-    QTest::addRow("3000-character url cut to 2048") << QStringLiteral("url") << longUrl << longUrl.left(2048);
+        << QStringLiteral("keyword") << QStringLiteral(" phrase ") << QStringLiteral(" phrase ") << false;
+    QTest::addRow("3000-character url cut to 2048")
+        << QStringLiteral("url") << longUrl << longUrl.left(2048) << false;
     QTest::addRow("engine trimmed and cut to 20")
-        << QStringLiteral("engine") << QStringLiteral("  ") + QString(30, u'e') << QString(20, u'e');
+        << QStringLiteral("engine") << QStringLiteral("  ") + QString(30, u'e') << QString(20, u'e') << false;
     QTest::addRow("description cut to 1024")
-        << QStringLiteral("description") << QString(1500, u'd') << QString(1024, u'd');
+        << QStringLiteral("description") << QString(1500, u'd') << QString(1024, u'd') << false;
     QTest::addRow("plaintext untrimmed, unlimited")
         << QStringLiteral("plaintext") << QStringLiteral(" ") + QString(70000, u'p') + QStringLiteral("\r\n")
-        << QStringLiteral(" ") + QString(70000, u'p') + QStringLiteral("\r\n");
+        << QStringLiteral(" ") + QString(70000, u'p') + QStringLiteral("\r\n") << true;
     QTest::addRow("meta keywords trimmed")
-        << QStringLiteral("sitemeta_keyword") << QStringLiteral(" a, b") << QStringLiteral("a, b");
+        << QStringLiteral("sitemeta_keyword") << QStringLiteral(" a, b") << QStringLiteral("a, b") << false;
+    QTest::addRow("long meta description out of memory")
+        << QStringLiteral("sitemeta_descr") << QString(300, u'м') + QStringLiteral("\n") << QString(300, u'м')
+        << true;
+    QTest::addRow("long title stays in memory")
+        << QStringLiteral("title") << QString(400, u't') << QString(400, u't') << false;
 }
 
 void TestRunController::recordIntake() {
     QFETCH(QString, field);
     QFETCH(QString, given);
     QFETCH(QString, stored);
+    QFETCH(bool, outside);
     TFixture f(0);
     TRunController& c = *f.controller;
     c.MainTable().Open();
@@ -127,6 +136,7 @@ void TestRunController::recordIntake() {
                       : field == u"description"      ? &r->descr
                       : field == u"plaintext"        ? &r->plaintext
                       : field == u"sitemeta_keyword" ? &r->sitemeta_keywords
+                      : field == u"sitemeta_descr"   ? &r->sitemeta_descr
                                                      : nullptr;
     QVERIFY(target);
     *target = given;
@@ -134,7 +144,17 @@ void TestRunController::recordIntake() {
     c.WMAddRecord(r);
     QCOMPARE(c.RecordLock().Available(), 1);
     QCOMPARE(c.MainTable().RecordCount(), 1);
-    QCOMPARE(c.MainTable().TextValue(0, c.MainTable().FieldByName(field)), stored);
+    const int column = c.MainTable().FieldByName(field);
+    QCOMPARE(c.MainTable().TextValue(0, column), stored);
+
+    // Spilled, the long page and meta texts are read back from the run's text file as they were.
+    c.MainTable().SpillTexts();
+    QCOMPARE(c.MainTable().TextOutside(0, column), outside);
+    QCOMPARE(c.MainTable().TextValue(0, column), stored);
+    QCOMPARE(c.MainTable().Value(0, column).toString(), stored);
+    QCOMPARE(c.TextSpill().FilePath().isEmpty(), !outside);
+    if (outside)
+        QVERIFY(QFile::exists(c.TextSpill().FilePath()));
 }
 
 void TestRunController::recordWithTagsAndProgress() {
@@ -171,6 +191,13 @@ void TestRunController::recordWithTagsAndProgress() {
         QCOMPARE(tags.IntValue(row, tags.FieldByName(QStringLiteral("parentid"))), row < 5 ? 1 : 2);
         QCOMPARE(tags.TextValue(row, tags.FieldByName(QStringLiteral("Value"))),
                  QStringLiteral(" value %1\r\n").arg(row % 5)); // tag values are not trimmed
+    }
+    // Every tag value leaves memory, however short, and comes back as it was.
+    tags.SpillTexts();
+    for (int row = 0; row < 10; ++row) {
+        const int value = tags.FieldByName(QStringLiteral("Value"));
+        QVERIFY(tags.TextOutside(row, value));
+        QCOMPARE(tags.TextValue(row, value), QStringLiteral(" value %1\r\n").arg(row % 5));
     }
     QCOMPARE(appended.count(), 2);
 

@@ -3,6 +3,7 @@
 
 #include "results/Averages.h"
 #include "results/CsvExport.h"
+#include "results/DeflateStream.h"
 #include "results/RunController.h"
 #include "results/TabFilter.h"
 #include "results/WorkbookExport.h"
@@ -14,6 +15,8 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <zlib.h>
 
 #include <cerrno>
 
@@ -98,6 +101,7 @@ private slots:
     void failuresLeaveNoFile_data();
     void failuresLeaveNoFile();
     void fullDiskKeepsPreviousFile();
+    void compressedRowsPastTheBoundGoToAFile();
 
 private:
     QTemporaryDir dir;
@@ -423,6 +427,46 @@ void TestWorkbookExport::fullDiskKeepsPreviousFile() {
     QCOMPARE(previous.readAll(), QByteArray("previous workbook"));
     QCOMPARE(d.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("full.xlsx")});
+}
+
+// A long sheet's compressed rows leave memory past the stream's bound and come back whole, in
+// order, with the rows still in memory after them.
+void TestWorkbookExport::compressedRowsPastTheBoundGoToAFile() {
+    QByteArray xml;
+    quint32 seed = 7;
+    while (xml.size() < 6 * TDeflateStream::kChunkBytes) {
+        seed = seed * 1103515245u + 12345u; // rows that do not compress to nothing
+        xml += "<row r=\"" + QByteArray::number(xml.size()) + "\"><c t=\"s\"><v>" + QByteArray::number(seed) +
+               "</v></c></row>";
+    }
+    TDeflateStream stream(TDeflateStream::kChunkBytes / 4);
+    for (qsizetype at = 0; at < xml.size(); at += 4096) {
+        stream.Buffer().append(xml.mid(at, 4096));
+        stream.Pass();
+    }
+    const TDeflatedPiece piece = stream.Finish(true);
+    QVERIFY(piece.spilled);
+    QVERIFY(piece.spilledBytes > 0);
+    QCOMPARE(piece.size, xml.size());
+
+    QByteArray compressed;
+    QVERIFY(piece.ForEachBlock([&compressed](const QByteArray& block) {
+        compressed += block;
+        return true;
+    }));
+    QCOMPARE(compressed.size(), piece.CompressedSize());
+    QByteArray inflated(xml.size() + 1, '\0');
+    z_stream z{};
+    QCOMPARE(inflateInit2(&z, -MAX_WBITS), Z_OK);
+    z.next_in = reinterpret_cast<Bytef*>(compressed.data());
+    z.avail_in = uInt(compressed.size());
+    z.next_out = reinterpret_cast<Bytef*>(inflated.data());
+    z.avail_out = uInt(inflated.size());
+    QCOMPARE(inflate(&z, Z_FINISH), Z_STREAM_END);
+    inflated.truncate(qsizetype(z.total_out));
+    inflateEnd(&z);
+    QCOMPARE(inflated, xml);
+    QCOMPARE(piece.crc, quint32(crc32(0, reinterpret_cast<const Bytef*>(xml.constData()), uInt(xml.size()))));
 }
 
 QTEST_GUILESS_MAIN(TestWorkbookExport)

@@ -58,6 +58,10 @@ QVariant Normalize(const TFieldDef& field, const QVariant& value) {
     return QVariant();
 }
 
+// Rows whose long texts wait in memory before they go to the store together: one write per
+// batch, and the rows just posted (which the history copies at once) are still at hand.
+constexpr int kSpillBatchRows = 32;
+
 } // namespace
 
 TMemTable::TMemTable(const QString& name, QObject* parent) : QObject(parent), tableName(name) {}
@@ -98,8 +102,13 @@ void TMemTable::Close() {
     if (inserting)
         Cancel();
     emit aboutToReset();
-    for (TColumn& c : columns)
-        c = TColumn();
+    ForgetStoredTexts();
+    for (TColumn& c : columns) {
+        TColumn emptied;
+        emptied.outside = c.outside;
+        emptied.digests = c.digests;
+        c = std::move(emptied);
+    }
     rowCount = 0;
     visible.clear();
     visible.shrink_to_fit();
@@ -118,6 +127,8 @@ QVariant TMemTable::Value(int row, int field) const {
     const auto r = static_cast<size_t>(row);
     switch (fields[static_cast<size_t>(field)].type) {
     case TFieldType::String: {
+        if (c.outside && c.stored.at(r))
+            return QVariant(TextValue(row, field));
         const QString& s = c.texts.at(r);
         return s.isEmpty() ? QVariant() : QVariant(s);
     }
@@ -138,7 +149,7 @@ bool TMemTable::IsNull(int row, int field) const {
     const auto r = static_cast<size_t>(row);
     switch (fields[static_cast<size_t>(field)].type) {
     case TFieldType::String:
-        return c.texts.at(r).isEmpty();
+        return c.texts.at(r).isEmpty() && !(c.outside && c.stored.at(r));
     case TFieldType::Integer:
     case TFieldType::SmallInt:
         return c.nulls.at(r);
@@ -155,6 +166,8 @@ qint32 TMemTable::IntValue(int row, int field) const {
 
 QString TMemTable::TextValue(int row, int field) const {
     const TColumn& c = columns.at(static_cast<size_t>(field));
+    if (c.outside && c.stored.at(static_cast<size_t>(row)))
+        return textStore ? textStore->Get(TextKey(field, row)) : QString();
     if (!c.texts.empty())
         return c.texts.at(static_cast<size_t>(row));
     const QVariant v = Value(row, field);
@@ -216,12 +229,19 @@ qint32 TMemTable::AppendRecord(const QVariantList& values) {
 }
 
 qint32 TMemTable::Commit() {
+    if (textStore && rowCount - spilledRows >= kSpillBatchRows)
+        SpillTexts();
     for (size_t i = 0; i < fields.size(); ++i) {
         TColumn& c = columns[i];
         QVariant& v = pending[i];
         switch (fields[i].type) {
         case TFieldType::String:
             c.texts.push_back(v.isNull() ? QString() : v.toString());
+            if (c.outside) {
+                c.stored.push_back(false);
+                if (c.digests)
+                    c.digestOf.push_back(TextDigestOf(c.texts.back()));
+            }
             break;
         case TFieldType::Integer:
         case TFieldType::SmallInt:
@@ -247,6 +267,95 @@ qint32 TMemTable::Commit() {
     if (shown)
         SetCurrent(row);
     return recId;
+}
+
+void TMemTable::MoveTextsOut(ITextStore* store, int space, const std::vector<int>& outsideFields,
+                             const std::vector<int>& digestFields, qsizetype minChars) {
+    const auto listed = [](const std::vector<int>& list, size_t field) {
+        return std::find(list.begin(), list.end(), int(field)) != list.end();
+    };
+    // Texts in the old store come back into memory first; the new choice starts from there.
+    for (size_t i = 0; i < columns.size(); ++i) {
+        TColumn& c = columns[i];
+        for (size_t row = 0; row < c.stored.size(); ++row) {
+            if (c.stored[row])
+                c.texts[row] = textStore ? textStore->Get(TextKey(int(i), int(row))) : QString();
+        }
+        c.stored.clear();
+    }
+    ForgetStoredTexts();
+    textStore = store;
+    textSpace = space;
+    spillMinChars = minChars;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        TColumn& c = columns[i];
+        c.outside = store && fields[i].type == TFieldType::String && listed(outsideFields, i);
+        const bool digests = c.outside && listed(digestFields, i);
+        if (c.outside)
+            c.stored.assign(static_cast<size_t>(rowCount), false);
+        if (digests && !c.digests) {
+            c.digestOf.clear();
+            c.digestOf.reserve(static_cast<size_t>(rowCount));
+            for (const QString& text : c.texts)
+                c.digestOf.push_back(TextDigestOf(text));
+        }
+        if (!digests)
+            c.digestOf.clear();
+        c.digests = digests;
+    }
+    // The rows there are go out at the next batch, with the rows that follow.
+    spilledRows = 0;
+}
+
+void TMemTable::SpillTexts() {
+    if (!textStore || spilledRows >= rowCount) {
+        spilledRows = rowCount;
+        return;
+    }
+    std::vector<std::pair<qint64, QString>> batch;
+    std::vector<std::pair<size_t, int>> placed; // column, row
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const TColumn& c = columns[i];
+        if (!c.outside)
+            continue;
+        for (int row = spilledRows; row < rowCount; ++row) {
+            const QString& text = c.texts[static_cast<size_t>(row)];
+            if (text.isEmpty() || text.size() <= spillMinChars)
+                continue; // short texts may cost less in memory than their reading back
+            batch.emplace_back(TextKey(int(i), row), text);
+            placed.emplace_back(i, row);
+        }
+    }
+    spilledRows = rowCount;
+    if (batch.empty() || !textStore->Put(batch))
+        return; // a store that cannot take them leaves them in memory
+    for (const auto& [column, row] : placed) {
+        TColumn& c = columns[column];
+        c.texts[static_cast<size_t>(row)] = QString();
+        c.stored[static_cast<size_t>(row)] = true;
+    }
+}
+
+bool TMemTable::TextOutside(int row, int field) const {
+    const TColumn& c = columns.at(static_cast<size_t>(field));
+    return c.outside && c.stored.at(static_cast<size_t>(row));
+}
+
+TTextDigest TMemTable::TextDigest(int row, int field) const {
+    const TColumn& c = columns.at(static_cast<size_t>(field));
+    if (c.digests)
+        return c.digestOf.at(static_cast<size_t>(row));
+    return TextDigestOf(TextValue(row, field));
+}
+
+qint64 TMemTable::TextKey(int field, int row) const {
+    return (qint64(textSpace) << 56) | (qint64(field) << 40) | qint64(row);
+}
+
+void TMemTable::ForgetStoredTexts() {
+    if (textStore && spilledRows > 0)
+        textStore->Remove(qint64(textSpace) << 56, (qint64(textSpace) + 1) << 56);
+    spilledRows = 0;
 }
 
 void TMemTable::SetOnFilterRecord(TFilterFunc filter) {

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "platform/TextStore.h"
+
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -81,6 +83,23 @@ public:
     QString TextValue(int row, int field) const;
     QDateTime DateTimeValue(int row, int field) const;
 
+    // Long texts out of memory: from now on, the texts of `fields` (String fields) longer than
+    // `minChars` characters go to `store` in batches once a few newer rows are posted, and
+    // TextValue/Value read them back from it; the texts of the newest rows stay in memory until
+    // then. Each row keeps the TextDigest of the `digestFields` (some of `fields`) in memory.
+    // `space` (0 to 127) keeps the keys of tables that share a store apart. The store must
+    // outlive the table's rows; a null store keeps every text in memory (the default). Replaces
+    // the choice of an earlier call.
+    void MoveTextsOut(ITextStore* store, int space, const std::vector<int>& fields,
+                      const std::vector<int>& digestFields = {},
+                      qsizetype minChars = TTextDigest::kHeadChars);
+    // Puts every text still waiting in memory into the store now.
+    void SpillTexts();
+    // True when the text of this row and field is kept in the store, not in memory.
+    bool TextOutside(int row, int field) const;
+    // The digest of a text: kept at intake for fields moved out with digests, else computed.
+    TTextDigest TextDigest(int row, int field) const;
+
     // Edit cycle: Append starts an empty pending row, SetFieldValue fills it, Post stores it
     // (cutting over-long texts) and makes it current if it passes the filter; Cancel drops it.
     void Append();
@@ -143,9 +162,17 @@ private:
         std::vector<QString> texts;
         std::vector<QDateTime> times;
         std::vector<bool> nulls; // Integer and SmallInt only
+        // Fields whose texts go out of memory: the rows whose text is in the store (their
+        // `texts` entry is then null), and each row's digest when kept.
+        bool outside = false;
+        bool digests = false;
+        std::vector<bool> stored;
+        std::vector<TTextDigest> digestOf;
     };
 
     void RequireOpen() const;
+    qint64 TextKey(int field, int row) const;
+    void ForgetStoredTexts();
     qint32 Commit();
     void RebuildVisible();
     bool Passes(int row) const;
@@ -168,4 +195,9 @@ private:
 
     int currentRow = -1;
     int disableCount = 0;
+
+    ITextStore* textStore = nullptr;
+    int textSpace = 0;
+    int spilledRows = 0; // rows [0, spilledRows) have offered their long texts to the store
+    qsizetype spillMinChars = TTextDigest::kHeadChars;
 };

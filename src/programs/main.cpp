@@ -124,12 +124,10 @@ int main(int argc, char** argv) {
         return RunQueueStatus(cmd.queueName);
     }
     if (cmd.mode == TCommandLine::TMode::Batch) {
-        TBatchRequest request{
-            cmd.phrasesFile, cmd.exportFile,  cmd.tab,   cmd.chartFile,   cmd.measure,   {},
-            !cmd.noHistory,  cmd.clusterFile, cmd.myUrl, cmd.myPagesFile, cmd.briefFile, cmd.reportFile};
-        request.resumeRunId = cmd.resumeRunId;
-        request.reuseAnswers = !cmd.noCache;
-        request.termsFile = cmd.termsFile;
+        const TBatchRequest request{
+            cmd.phrasesFile, cmd.exportFile,  cmd.tab,      cmd.chartFile,   cmd.measure,   {},
+            !cmd.noHistory,  cmd.clusterFile, cmd.myUrl,    cmd.myPagesFile, cmd.briefFile, cmd.reportFile,
+            cmd.resumeRunId, !cmd.noCache,    cmd.termsFile};
 #ifdef PK_WITH_BROWSER
         if (BatchNeedsBrowser())
             return RunBatchWithBrowser(argc, argv, request);

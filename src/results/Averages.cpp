@@ -32,7 +32,8 @@ void TAveragesAccumulator::Add(const TMemTable& mainTable, int row) {
         groups.insert(slot, {engine, TGroupSums()});
     TSums* sub = nullptr;
     if (byContent) {
-        const QString content = mainTable.TextValue(row, FieldIndexOf(TResultField::Content));
+        // The digest kept at intake: no page text is read back to answer a flush.
+        const TTextDigest content = mainTable.TextDigest(row, FieldIndexOf(TResultField::Content));
         auto& subs = groups[slot].second.byContent;
         qsizetype at = 0;
         while (at < subs.size() && subs[at].first < content)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/TextStore.h"
 #include "results/ResultFields.h"
 
 #include <QList>
@@ -19,9 +20,9 @@ bool IsFailedResponse(qint32 respcode);
 struct TAverageLine {
     QString engine; // the group's "engine" value; empty for the overall line
     std::array<std::optional<double>, kAveragedFieldCount> values;
-    // While the view groups by "Content": the page text of this sub-group, and in an engine's
-    // line its sub-groups in ascending order of their text.
-    QString content;
+    // While the view groups by "Content": the digest of this sub-group's page text, and in an
+    // engine's line its sub-groups in ascending order of their text.
+    TTextDigest content;
     QList<TAverageLine> subGroups;
 };
 
@@ -58,7 +59,7 @@ private:
 
     struct TGroupSums {
         TSums sums;
-        QList<QPair<QString, TSums>> byContent; // ascending by page text
+        QList<QPair<TTextDigest, TSums>> byContent; // ascending by page text
     };
     // Groups in the order of the view: descending by engine value ("Яндекс" before "Google").
     QList<QPair<QString, TGroupSums>> groups;

@@ -1,5 +1,6 @@
 #include "results/DeflateStream.h"
 
+#include <QTemporaryFile>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -56,10 +57,29 @@ TDeflatedPiece DeflatePiece(const char* bytes, qsizetype size, bool last) {
 }
 
 qint64 TDeflatedPiece::CompressedSize() const {
-    qint64 total = 0;
+    qint64 total = spilledBytes;
     for (const QByteArray& block : data)
         total += block.size();
     return total;
+}
+
+bool TDeflatedPiece::ForEachBlock(const std::function<bool(const QByteArray&)>& write) const {
+    if (spilled) {
+        constexpr qint64 kReadBytes = qint64(1) << 20;
+        if (!spilled->seek(0))
+            return false;
+        for (qint64 left = spilledBytes; left > 0;) {
+            const QByteArray block = spilled->read(std::min(left, kReadBytes));
+            if (block.isEmpty() || !write(block))
+                return false;
+            left -= block.size();
+        }
+    }
+    for (const QByteArray& block : data) {
+        if (!write(block))
+            return false;
+    }
+    return true;
 }
 
 void JoinPieces(TDeflatedPiece& head, const TDeflatedPiece& tail) {
@@ -95,6 +115,29 @@ void TDeflateStream::Collect(size_t keep) {
         if (chunk.failure)
             std::rethrow_exception(chunk.failure);
         JoinPieces(done, chunk.piece);
+    }
+    if (!spillFailed && done.CompressedSize() - done.spilledBytes > memoryBound)
+        SpillDone();
+}
+
+void TDeflateStream::SpillDone() {
+    if (!done.spilled) {
+        auto file = std::make_shared<QTemporaryFile>();
+        if (!file->open()) {
+            spillFailed = true; // no temporary file: the blocks stay in memory
+            return;
+        }
+        done.spilled = std::move(file);
+    }
+    while (!done.data.isEmpty()) {
+        const QByteArray& block = done.data.first();
+        if (done.spilled->write(block) != block.size()) {
+            // The file's first spilledBytes are whole and stay in use; the rest stays in memory.
+            spillFailed = true;
+            return;
+        }
+        done.spilledBytes += block.size();
+        done.data.removeFirst();
     }
 }
 

@@ -4,21 +4,36 @@
 #include <QFuture>
 #include <QList>
 
+#include <functional>
+
 #include <cstddef>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <stdexcept>
+
+class QTemporaryFile;
 
 // Compressed bytes of a stretch of one zip member, and what the member's header needs of them.
 // Pieces made apart can be joined end to end (JoinPieces): each holds only complete deflate
 // blocks that end on a byte boundary and refer to nothing before them, and only a piece made
 // as `last` ends with the stream's final block.
 struct TDeflatedPiece {
+    // The blocks that went to a temporary file (a long sheet's, beyond kMemoryBound), which come
+    // before `data`; null when all are in memory.
+    std::shared_ptr<QTemporaryFile> spilled;
+    qint64 spilledBytes = 0;
     QList<QByteArray> data; // raw deflate blocks, in pieces to be written one after another
     quint32 crc = 0;        // CRC-32 of the uncompressed bytes
     qint64 size = 0;        // number of uncompressed bytes
 
     qint64 CompressedSize() const;
+    // Calls `write` with every block in order, the spilled ones read back in chunks; false when
+    // the temporary file cannot be read or `write` returns false.
+    bool ForEachBlock(const std::function<bool(const QByteArray&)>& write) const;
+
+    // Compressed bytes a stream keeps in memory before it moves them to a temporary file.
+    static constexpr qint64 kMemoryBound = qint64(32) << 20;
 };
 
 // The compressor failed (it never should for valid input; the message says where).
@@ -30,7 +45,8 @@ public:
 // Compresses `bytes` at once into one piece; thread-safe.
 TDeflatedPiece DeflatePiece(const char* bytes, qsizetype size, bool last);
 
-// `tail` appended to `head`: data listed after, CRC combined, sizes added.
+// `tail` appended to `head`: data listed after, CRC combined, sizes added. `tail` has nothing
+// spilled.
 void JoinPieces(TDeflatedPiece& head, const TDeflatedPiece& tail);
 
 // A piece of unknown length written bit by bit: the caller appends to Buffer() and calls
@@ -39,10 +55,13 @@ void JoinPieces(TDeflatedPiece& head, const TDeflatedPiece& tail);
 // (no look-back across them), which costs well under one per cent of the file's size.
 // Owned and used by one thread; Finish() or the destructor waits for the chunks in flight.
 // The tasks touch nothing but their own chunk (no table, no hand-over), so the GUI thread may
-// wait for them without risk of a deadlock.
+// wait for them without risk of a deadlock. Beyond TDeflatedPiece::kMemoryBound of compressed
+// bytes, the piece's blocks go to a temporary file (the system's temporary folder), removed
+// with the last copy of the piece; when that file cannot be written they stay in memory.
 class TDeflateStream final {
 public:
-    TDeflateStream() = default;
+    // `memoryBound`: the compressed bytes kept in memory before they go to a temporary file.
+    explicit TDeflateStream(qint64 memoryBound = TDeflatedPiece::kMemoryBound) : memoryBound(memoryBound) {}
     ~TDeflateStream();
     Q_DISABLE_COPY_MOVE(TDeflateStream)
 
@@ -60,6 +79,7 @@ public:
 private:
     void Submit();
     void Collect(size_t keep);
+    void SpillDone();
 
     struct TChunk {
         TDeflatedPiece piece;
@@ -68,4 +88,6 @@ private:
     QByteArray buffer;
     std::deque<QFuture<TChunk>> inFlight;
     TDeflatedPiece done;
+    qint64 memoryBound;
+    bool spillFailed = false;
 };

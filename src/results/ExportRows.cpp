@@ -87,9 +87,10 @@ QList<TExportAverageRow> ExportAverageRows(const TAverages& averages, const QStr
     return rows;
 }
 
-QString SubGroupLabel(const QString& engineLabel, const QString& content) {
+QString SubGroupLabel(const QString& engineLabel, const TTextDigest& content) {
     constexpr qsizetype kShown = 60;
-    QString text = content.simplified();
+    static_assert(TTextDigest::kHeadChars > kShown, "the label shows whether the text goes on");
+    QString text = content.label;
     if (text.isEmpty())
         text = QStringLiteral("(no text)");
     else if (text.size() > kShown)

@@ -4,9 +4,10 @@
 
 bool TResultsLayout::Less(int a, int b) const {
     if (byContent) {
-        const int c = source->Content(a).compare(source->Content(b));
-        if (c != 0)
-            return c < 0;
+        const TTextDigest ca = source->Content(a);
+        const TTextDigest cb = source->Content(b);
+        if (!(ca == cb))
+            return ca < cb;
     }
     const QString ka = source->Keyword(a);
     const QString kb = source->Keyword(b);
@@ -65,7 +66,7 @@ void TResultsLayout::Reset(bool grouped, const std::vector<int>& rows) {
         }
         // Sorted by page text first, so each sub-group's rows stand together.
         for (const int row : sorted) {
-            const QString content = source->Content(row);
+            const TTextDigest content = source->Content(row);
             if (group.sections.empty() || group.sections.back().content != content)
                 group.sections.push_back({content, {}});
             group.sections.back().rows.push_back(row);
@@ -128,13 +129,13 @@ TResultsLayout::TChild TResultsLayout::ChildAt(int group, int position) const {
     return {TResultsRowKind::Data, rows[static_cast<size_t>(offset)]};
 }
 
-QString TResultsLayout::SubGroupContent(int group, int subGroup) const {
+TTextDigest TResultsLayout::SubGroupContent(int group, int subGroup) const {
     if (group < 0 || group >= GroupCount())
-        return QString();
+        return TTextDigest();
     const TGroup& g = groups[static_cast<size_t>(group)];
     return subGroup >= 0 && static_cast<size_t>(subGroup) < g.sections.size()
                ? g.sections[static_cast<size_t>(subGroup)].content
-               : QString();
+               : TTextDigest();
 }
 
 std::optional<TResultsLayout::TPlace> TResultsLayout::PlaceOf(int row) const {
@@ -151,16 +152,16 @@ std::optional<TResultsLayout::TPlace> TResultsLayout::PlaceOf(int row) const {
     return std::nullopt;
 }
 
-size_t TResultsLayout::SectionSlot(const TGroup& group, const QString& content) const {
+size_t TResultsLayout::SectionSlot(const TGroup& group, const TTextDigest& content) const {
     if (!byContent)
         return 0;
     return static_cast<size_t>(
         std::lower_bound(group.sections.begin(), group.sections.end(), content,
-                         [](const TSection& s, const QString& c) { return s.content < c; }) -
+                         [](const TSection& s, const TTextDigest& c) { return s.content < c; }) -
         group.sections.begin());
 }
 
-bool TResultsLayout::HasSection(const TGroup& group, size_t slot, const QString& content) const {
+bool TResultsLayout::HasSection(const TGroup& group, size_t slot, const TTextDigest& content) const {
     return slot < group.sections.size() && (!byContent || group.sections[slot].content == content);
 }
 
@@ -170,7 +171,7 @@ TResultsLayout::TPlace TResultsLayout::InsertionPoint(int row) const {
     if (slot == GroupCount() || groups[static_cast<size_t>(slot)].engine != engine)
         return {slot, 0};
     const TGroup& g = groups[static_cast<size_t>(slot)];
-    const QString content = byContent ? source->Content(row) : QString();
+    const TTextDigest content = byContent ? source->Content(row) : TTextDigest();
     const size_t s = SectionSlot(g, content);
     if (!HasSection(g, s, content))
         return {slot, s < g.sections.size() ? g.start[s] : ChildCount(slot)};
@@ -212,7 +213,7 @@ void TResultsLayout::InsertIntoGroup(int group, std::vector<int> rows, const TIn
     size_t end = rows.size();
     while (end > 0) {
         // Not grouped by page text, every row goes into the group's one section.
-        const QString content = byContent ? source->Content(rows[end - 1]) : QString();
+        const TTextDigest content = byContent ? source->Content(rows[end - 1]) : TTextDigest();
         const size_t s = SectionSlot(g, content);
         size_t begin = end - 1;
         if (!HasSection(g, s, content)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TextStore.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -18,7 +20,8 @@ class IResultsRowSource {
 public:
     virtual ~IResultsRowSource() = default;
     virtual QString Engine(int row) const = 0;
-    virtual QString Content(int row) const = 0;
+    // The digest of the row's page text: rows group by it, and sub-groups order by it.
+    virtual TTextDigest Content(int row) const = 0;
     virtual QString Keyword(int row) const = 0;
     virtual qint32 Num(int row) const = 0;
 };
@@ -80,7 +83,7 @@ public:
     // The result rows of a group, without the heads and footers of its sub-groups.
     int ResultCount(int group) const;
     TChild ChildAt(int group, int position) const;
-    QString SubGroupContent(int group, int subGroup) const;
+    TTextDigest SubGroupContent(int group, int subGroup) const;
     // Where a physical row is shown; none when it is not laid out.
     std::optional<TPlace> PlaceOf(int row) const;
     // Where `row` would go now: its group's position (where a new group would be inserted
@@ -96,7 +99,7 @@ private:
     // A run of rows: while grouped by page text, a sub-group (framed by its head and footer);
     // otherwise the group's one section of all its rows.
     struct TSection {
-        QString content;
+        TTextDigest content;
         std::vector<int> rows; // physical rows in display order
     };
     struct TGroup {
@@ -110,8 +113,8 @@ private:
     int GroupSlot(const QString& engine) const;
     int NewGroup(int slot, const QString& engine);
     // The section of `content` in `group`, or where a new one would be inserted.
-    size_t SectionSlot(const TGroup& group, const QString& content) const;
-    bool HasSection(const TGroup& group, size_t slot, const QString& content) const;
+    size_t SectionSlot(const TGroup& group, const TTextDigest& content) const;
+    bool HasSection(const TGroup& group, size_t slot, const TTextDigest& content) const;
     void Renumber(TGroup& group, size_t from) const;
     void InsertIntoGroup(int group, std::vector<int> rows, const TInsertHooks& hooks);
 

@@ -16,6 +16,7 @@
 #include "results/RunResume.h"
 #include "results/RunTables.h"
 #include "results/TermsTables.h"
+#include "results/TextSpill.h"
 #include "semantic/SemanticWordForms.h"
 #include "settings/Settings.h"
 #include "settings/TOptions.h"
@@ -89,6 +90,12 @@ void TRunController::CreateTables() {
     AddResultFields(mainTable);
     AddTagFields(tagTable);
     AddLogFields(logTable);
+    // The long texts leave memory once stored: a run of 200,000 pages would otherwise hold
+    // every page's visible text. The page text keeps its digest in memory, which is all the
+    // grouping by "Content" needs; the grid's other columns stay in memory.
+    textSpill = std::make_unique<TTextSpill>();
+    MoveRunTextsOut(textSpill.get(), mainTable, tagTable);
+    MoveLogTextsOut(textSpill.get(), logTable);
 }
 
 void TRunController::SetProgress(int position, int maximum) {
@@ -223,6 +230,11 @@ void TRunController::WMAddRecord(TSiteInfo* record) {
     qint32 recId = 0;
     try {
         const TSiteInfo& r = *record;
+        // What the analysis needs of a page's texts is computed here, once, while the record is
+        // at hand: the result table keeps the page text's digest for the grouping by "Content",
+        // and any further per-page measure belongs beside it, by the row's RecId. The texts
+        // themselves leave memory a few rows later (MoveRunTextsOut), so nothing downstream
+        // rescans them at a flush.
         recId = mainTable.AppendRecord(ResultRow(r));
         for (const TMetaInfo& tag : r.metainfo)
             tagTable.AppendRecord({tag.name, tag.value, recId});
@@ -445,6 +457,9 @@ bool TRunController::DrainStoppedRun() {
 }
 
 void TRunController::BeginRunning(int phrases) {
+    // The run's text file exists from its start, so that a run killed at any point leaves a
+    // file the next start knows to remove; without it the texts stay in memory.
+    textSpill->Prepare();
     saved1A10 = zone->Read1A10();
     zone->Write1A10(0);
     phraseCount = phrases;

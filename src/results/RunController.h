@@ -27,6 +27,7 @@ class TParser;
 class THistoryStore;
 struct THistoryRunInfo;
 struct TResumePlan;
+class TTextSpill;
 class TKeywords;
 class TOptions;
 
@@ -178,6 +179,11 @@ public:
     TParser* GParser() const { return gParser.get(); }
     TParser* YParser() const { return yParser.get(); }
 
+    // The temporary database that holds the long texts of the result and tag tables (the page
+    // text, the meta texts, the tag values) once their rows are a few flushes old; the tables
+    // read them back from it on demand.
+    const TTextSpill& TextSpill() const { return *textSpill; }
+
     TMemTable& MainTable() { return mainTable; }
     TMemTable& TagTable() { return tagTable; }
     TMemTable& LogTable() { return logTable; }
@@ -227,6 +233,8 @@ private:
     std::unique_ptr<TParser> yParser;
     std::unique_ptr<IInternetZone> zone;
 
+    // Declared before the tables that put their texts into it, so that it outlives them.
+    std::unique_ptr<TTextSpill> textSpill;
     TMemTable mainTable{QStringLiteral("dxmdtMain")};
     TMemTable tagTable{QStringLiteral("dxmdtTag")};
     TMemTable logTable{QStringLiteral("dxmdtLog")};

@@ -1,6 +1,7 @@
 #include "results/RunTables.h"
 
 #include "platform/MemTable.h"
+#include "results/ResultFields.h"
 
 void AddTagFields(TMemTable& table) {
     table.AddField(QStringLiteral("name"), TFieldType::String, 50);
@@ -13,4 +14,21 @@ void AddLogFields(TMemTable& table) {
     table.AddField(QStringLiteral("type"), TFieldType::SmallInt);
     table.AddField(QStringLiteral("Message"), TFieldType::String, 255);
     table.AddField(QStringLiteral("Exception"), TFieldType::String, 255);
+}
+
+void MoveRunTextsOut(ITextStore* store, TMemTable& mainTable, TMemTable& tagTable) {
+    const int content = FieldIndexOf(TResultField::Content);
+    mainTable.MoveTextsOut(
+        store, 0, {content, FieldIndexOf(TResultField::MetaKeyword), FieldIndexOf(TResultField::MetaDescr)},
+        {content});
+    // A page has some twenty tag rows (its headings above all), each a short text: together
+    // they weigh more than the page's result row, so they all go.
+    tagTable.MoveTextsOut(store, 1, {tagTable.FieldByName(QStringLiteral("Value"))}, {}, 0);
+}
+
+void MoveLogTextsOut(ITextStore* store, TMemTable& logTable) {
+    logTable.MoveTextsOut(
+        store, 2,
+        {logTable.FieldByName(QStringLiteral("Message")), logTable.FieldByName(QStringLiteral("Exception"))},
+        {}, 0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class ITextStore;
 class TMemTable;
 
 // The fields of the tag table (name, Value, parentid: the RecId of its result row) and of the
@@ -7,3 +8,10 @@ class TMemTable;
 // controller builds its tables with them, and so does whoever reopens a stored run.
 void AddTagFields(TMemTable& table);
 void AddLogFields(TMemTable& table);
+
+// Makes the result and tag tables of a run (fields added) keep their long texts in `store`: the
+// page text (with its digest, which the grouping by "Content" reads), the meta texts and the
+// tag values. What the grid shows of every row (counts, URL, titles, code) stays in memory.
+void MoveRunTextsOut(ITextStore* store, TMemTable& mainTable, TMemTable& tagTable);
+// The same for the event-log table's message and error texts (a page brings two rows or more).
+void MoveLogTextsOut(ITextStore* store, TMemTable& logTable);

@@ -7,6 +7,8 @@ TStoredRun::TStoredRun() {
     AddResultFields(mainTable);
     AddTagFields(tagTable);
     AddLogFields(logTable);
+    MoveRunTextsOut(textSpill.get(), mainTable, tagTable);
+    MoveLogTextsOut(textSpill.get(), logTable);
 }
 
 bool TStoredRun::Load(THistoryStore& store, qint64 runId) {

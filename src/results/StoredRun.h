@@ -2,11 +2,17 @@
 
 #include "platform/MemTable.h"
 #include "results/HistoryStore.h"
+#include "results/TextSpill.h"
+
+#include <memory>
 
 // A run reopened from the history: its three tables, built as the run controller builds its
 // own, and its list entry. Lives on one thread (the one that loaded it).
 struct TStoredRun {
     TStoredRun();
+    // Holds the long texts of the tables below (declared first, so that it outlives them): a
+    // stored run of 200,000 pages reads its texts back on demand, as a live run does.
+    std::unique_ptr<TTextSpill> textSpill = std::make_unique<TTextSpill>();
     TMemTable mainTable{QStringLiteral("dxmdtMain")};
     TMemTable tagTable{QStringLiteral("dxmdtTag")};
     TMemTable logTable{QStringLiteral("dxmdtLog")};

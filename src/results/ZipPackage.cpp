@@ -152,8 +152,11 @@ void TZipWriter::AddDeflated(const QByteArray& name, const QList<TDeflatedPiece>
     }
     Header(e);
     for (const TDeflatedPiece& p : pieces) {
-        for (const QByteArray& block : p.data)
-            Write(block);
+        if (!p.ForEachBlock([this](const QByteArray& block) {
+                Write(block);
+                return true;
+            }))
+            throw EZipError("cannot read back the temporary file of a compressed sheet");
     }
 }
 

@@ -74,8 +74,8 @@ QString TResultsModel::TTableRows::Engine(int row) const {
     return table->TextValue(row, FieldIndexOf(TResultField::Engine));
 }
 
-QString TResultsModel::TTableRows::Content(int row) const {
-    return table->TextValue(row, FieldIndexOf(TResultField::Content));
+TTextDigest TResultsModel::TTableRows::Content(int row) const {
+    return table->TextDigest(row, FieldIndexOf(TResultField::Content));
 }
 
 QString TResultsModel::TTableRows::Keyword(int row) const {
@@ -370,14 +370,14 @@ QVariant TResultsModel::SubGroupData(int group, const TResultsLayout::TChild& ch
     // Found by text: while a flush inserts rows, the averages still describe the sub-groups
     // that were there before it.
     const QString engine = layout.GroupEngine(group);
-    const QString content = layout.SubGroupContent(group, child.value);
+    const TTextDigest content = layout.SubGroupContent(group, child.value);
     const TAverageLine* line = nullptr;
     for (const TAverageLine& g : averages.groups) {
         if (g.engine != engine)
             continue;
         const auto sub =
             std::lower_bound(g.subGroups.begin(), g.subGroups.end(), content,
-                             [](const TAverageLine& a, const QString& c) { return a.content < c; });
+                             [](const TAverageLine& a, const TTextDigest& c) { return a.content < c; });
         if (sub != g.subGroups.end() && sub->content == content)
             line = &*sub;
     }

@@ -106,7 +106,7 @@ private:
     public:
         explicit TTableRows(const TMemTable* table) : table(table) {}
         QString Engine(int row) const override;
-        QString Content(int row) const override;
+        TTextDigest Content(int row) const override;
         QString Keyword(int row) const override;
         qint32 Num(int row) const override;
 
