@@ -16,7 +16,10 @@ QList<TEngineEstimate> EstimateRun(const QStringList& phrases, const QList<const
         const std::unique_ptr<TApiSource> api = MakeApiSource(params.Source);
         if (!api)
             continue;
-        TApiCall call = MakeApiCall(EngineSection(engine->Engine()), params.Source, use.cache, use.reuse);
+        // The deferred modes ask the provider anew, so no cached answer lowers their count.
+        const bool cached = !params.Deferred();
+        TApiCall call = MakeApiCall(EngineSection(engine->Engine()), params.Source,
+                                    cached ? use.cache : nullptr, cached && use.reuse);
         TEngineEstimate estimate;
         estimate.engine = engine->Name();
         estimate.source = SourceName(params.Source);
