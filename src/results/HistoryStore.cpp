@@ -5,6 +5,7 @@
 #include "results/HistoryPostgres.h"
 #include "results/HistorySqlite.h"
 #include "results/ResultFields.h"
+#include "results/SqlTransaction.h"
 #include "results/TermsTables.h"
 
 #include <QDir>
@@ -334,25 +335,6 @@ bool InsertRows(const QSqlDatabase& db, const QString& head, int columns, size_t
     return true;
 }
 
-// Rolls back on every way out but Commit.
-class TTransaction final {
-public:
-    explicit TTransaction(QSqlDatabase& d) : db(d), begun(d.transaction()) {}
-    ~TTransaction() {
-        if (begun && !committed)
-            db.rollback();
-    }
-    TTransaction(const TTransaction&) = delete;
-    TTransaction& operator=(const TTransaction&) = delete;
-    bool Begun() const { return begun; }
-    bool Commit() { return committed = db.commit(); }
-
-private:
-    QSqlDatabase& db;
-    bool begun;
-    bool committed = false;
-};
-
 } // namespace
 
 bool IsPostgresLocation(const QString& location) {
@@ -524,7 +506,7 @@ bool THistoryStore::Migrate() {
     // All steps run in one transaction, so a database is never left between two versions. On
     // PostgreSQL programs on several machines may open a fresh database at once: the advisory
     // lock makes the second wait for the first and then find the schema made.
-    TTransaction tx(db);
+    TSqlTransaction tx(db);
     if (!tx.Begun())
         return Fail(TAccess::Write, Reason(db.lastError()));
     if (postgres &&
@@ -689,7 +671,7 @@ bool THistoryStore::AppendBatchSqlite(const THistoryBatch& batch) {
 
 bool THistoryStore::AppendBatchPostgres(const THistoryBatch& batch) {
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-    TTransaction tx(db);
+    TSqlTransaction tx(db);
     if (!tx.Begun())
         return Fail(TAccess::Write, Reason(db.lastError()));
     // COPY where this build has libpq: the multi-row INSERTs below cost the driver a text literal
@@ -890,7 +872,7 @@ bool THistoryStore::LoadRun(qint64 runId, TMemTable& main, TMemTable& tag, TMemT
 
 bool THistoryStore::DeleteRun(qint64 runId) {
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-    TTransaction tx(db);
+    TSqlTransaction tx(db);
     if (!tx.Begun())
         return Fail(TAccess::Write, Reason(db.lastError()));
     for (const char* table : {"results", "tags", "log", "my_pages", "pending_answers", "found", "asked"}) {
@@ -912,7 +894,7 @@ bool THistoryStore::DeleteRun(qint64 runId) {
 
 bool THistoryStore::StoreMyPages(qint64 runId, const QHash<QString, TMyPage>& pages) {
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-    TTransaction tx(db);
+    TSqlTransaction tx(db);
     if (!tx.Begun())
         return Fail(TAccess::Write, Reason(db.lastError()));
     QSqlQuery q(db);

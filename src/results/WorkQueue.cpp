@@ -1,6 +1,7 @@
 #include "results/WorkQueue.h"
 
 #include "results/ResultFields.h"
+#include "results/SqlTransaction.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -38,25 +39,6 @@ QString Digest(const QStringList& lines) {
     return QString::fromLatin1(
         QCryptographicHash::hash(lines.join(u'\n').toUtf8(), QCryptographicHash::Sha256).toHex());
 }
-
-// Rolls back on every way out but Commit.
-class TTransaction final {
-public:
-    explicit TTransaction(QSqlDatabase& d) : db(d), begun(d.transaction()) {}
-    ~TTransaction() {
-        if (begun && !committed)
-            db.rollback();
-    }
-    TTransaction(const TTransaction&) = delete;
-    TTransaction& operator=(const TTransaction&) = delete;
-    bool Begun() const { return begun; }
-    bool Commit() { return committed = db.commit(); }
-
-private:
-    QSqlDatabase& db;
-    bool begun;
-    bool committed = false;
-};
 
 // Inserts `rows` rows of `columns` values through multi-row INSERTs.
 bool InsertRows(const QSqlDatabase& db, const QString& head, int columns, size_t rows,
@@ -134,7 +116,7 @@ bool TWorkQueue::Open(const QString& location, const QString& password, int leas
 std::optional<TQueueJoin> TWorkQueue::Join(const QString& name, const QStringList& lines,
                                            const THistoryRunStart& start) {
     QSqlDatabase db = QSqlDatabase::database(store.ConnectionName(), false);
-    TTransaction tx(db);
+    TSqlTransaction tx(db);
     const auto fail = [&](const QSqlError& error) {
         Fail(Reason(error));
         return std::nullopt;
@@ -293,7 +275,7 @@ bool TWorkQueue::Commit(const THistoryBatch& rows, const std::vector<qint64>& it
                         const QList<qint64>& failed, bool& completed) {
     completed = false;
     QSqlDatabase db = QSqlDatabase::database(store.ConnectionName(), false);
-    TTransaction tx(db);
+    TSqlTransaction tx(db);
     if (!tx.Begun())
         return Fail(Reason(db.lastError()));
     QSqlQuery q(db);
