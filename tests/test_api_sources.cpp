@@ -57,6 +57,12 @@ QStringList Collect(const TSourceQuery& query) {
     return out;
 }
 
+// An engine section's credential lines, with the fake providers' test values.
+QString CredentialLines() {
+    return QStringLiteral("ApiKey=") + FakeSearchApis::Key + QStringLiteral("\nApiLogin=") +
+           FakeSearchApis::Login + QStringLiteral("\nApiPassword=") + FakeSearchApis::Password + u'\n';
+}
+
 QStringList Secrets() {
     const QString basic = QString::fromLatin1(
         QString(FakeSearchApis::Login + u':' + FakeSearchApis::Password).toUtf8().toBase64());
@@ -525,9 +531,9 @@ void TestApiSources::credentialsStayOnOrigin() {
         res.set_header("Location", target);
     });
     TempConfig config;
-    config.write(QStringLiteral("[Yandex]\nSource=%1\nApiKey=test-key\nFolderId=b1g\nApiLogin=seo\n"
-                                "ApiPassword=test-password\nApiUrl=%2\n")
-                     .arg(source, provider.url(QStringLiteral("/api")))
+    config.write((QStringLiteral("[Yandex]\nSource=%1\nFolderId=b1g\nApiUrl=%2\n")
+                      .arg(source, provider.url(QStringLiteral("/api"))) +
+                  CredentialLines())
                      .toUtf8());
     TSourceQuery query;
     query.phrase = QStringLiteral("p");
@@ -560,8 +566,8 @@ void TestApiSources::drippingProviderTimesOut() {
         c.Drip(body, 100);
     });
     TempConfig config;
-    config.write("[General]\nPageTimeout=1\n[Google]\nSource=serpapi\nApiKey=test-key\nApiUrl=" +
-                 server.url(QStringLiteral("/s?q={query}&api_key={key}")).toUtf8() + "\n");
+    config.write("[General]\nPageTimeout=1\n[Google]\nSource=serpapi\n" + CredentialLines().toUtf8() +
+                 "ApiUrl=" + server.url(QStringLiteral("/s?q={query}&api_key={key}")).toUtf8() + "\n");
     TSourceQuery query;
     query.phrase = QStringLiteral("p");
     query.params = LoadSourceParams(kGoogle);
@@ -653,7 +659,7 @@ void TestApiSources::endlessProviderStops() {
                         "application/json");
     });
     TempConfig config;
-    const QByteArray section = "Source=serpapi\nApiKey=test-key\nPageSize=1\nApiUrl=" +
+    const QByteArray section = "Source=serpapi\n" + CredentialLines().toUtf8() + "PageSize=1\nApiUrl=" +
                                provider.url(QStringLiteral("/s?q={query}&start={start}&key={key}")).toUtf8() +
                                "\n";
     config.write("[General]\nFreqRequests=0\nNumResults=1000000\n[Google]\n" + section + "[Yandex]\n" +

@@ -9,6 +9,7 @@
 #include "collect/sources/YandexXmlAnswer.h"
 #include "pages/SiteInfo.h"
 #include "platform/HtmlDocument.h"
+#include "support/FakeSearchApis.h"
 #include "support/TempConfig.h"
 #include "support/TestHttpServer.h"
 
@@ -62,10 +63,10 @@ QList<TSerpItem> ReadApi(const QString& format, const QByteArray& answer) {
     // SerpApi fills a URL template; the others post to the endpoint as it is.
     query.params.ApiUrl = provider.url(format == u"serpapi" ? QStringLiteral("/api?q={query}&key={key}")
                                                             : QStringLiteral("/api"));
-    query.params.ApiKey = QStringLiteral("test-key");
-    query.params.FolderId = QStringLiteral("folder");
-    query.params.ApiLogin = QStringLiteral("login");
-    query.params.ApiPassword = QStringLiteral("test-password");
+    query.params.ApiKey = FakeSearchApis::Key;
+    query.params.FolderId = FakeSearchApis::Folder;
+    query.params.ApiLogin = FakeSearchApis::Login;
+    query.params.ApiPassword = FakeSearchApis::Password;
     return MakeApiSource(query.params.Source)->FetchPage(query, 0).items;
 }
 

@@ -5,6 +5,7 @@
 #include "settings/Settings.h"
 #include "settings/SourceSettings.h"
 #include "settings/TOptions.h"
+#include "support/FakeSearchApis.h"
 #include "support/LogCollector.h"
 #include "support/TempConfig.h"
 
@@ -358,8 +359,8 @@ void TestSettings::secretMakesFileOwnerOnly_data() {
     QTest::addColumn<const TTextSetting*>("setting");
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("ownerOnly");
-    QTest::addRow("API key") << &kGoogleApiKey << QStringLiteral("test-key") << true;
-    QTest::addRow("API password") << &kYandexPassword << QStringLiteral("test-password") << true;
+    QTest::addRow("API key") << &kGoogleApiKey << FakeSearchApis::Key << true;
+    QTest::addRow("API password") << &kYandexPassword << FakeSearchApis::Password << true;
     QTest::addRow("digest piece") << &SettingsKeys::SemanticCrcPrefix << QStringLiteral("abc_") << true;
     QTest::addRow("plain value keeps the mode")
         << &SettingsKeys::GoogleDomain << QStringLiteral("g.example") << false;
