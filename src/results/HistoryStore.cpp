@@ -3,6 +3,7 @@
 #include "platform/LogData.h"
 #include "platform/MemTable.h"
 #include "results/HistoryPostgres.h"
+#include "results/HistorySql.h"
 #include "results/HistorySqlite.h"
 #include "results/ResultFields.h"
 #include "results/SqlTransaction.h"
@@ -35,11 +36,6 @@ constexpr int kBusyTimeoutMsecs = 2000;
 constexpr int kConnectTimeoutSecs = 10;
 // The key of the PostgreSQL advisory lock that lets one program at a time migrate the schema.
 constexpr qint64 kMigrationLockKey = 0x506b4869737400;
-// The most parameters one PostgreSQL statement takes.
-constexpr int kMaxPostgresParameters = 65535;
-// The most rows one multi-row INSERT carries: enough to amortise a round trip, few enough that
-// the statement text stays small.
-constexpr int kMaxRowsPerInsert = 200;
 
 // The steps that take the schema from one version to the next: step i makes version i + 1.
 // Each is a list of statements in dialect words ({ID}: an integer primary key that numbers
@@ -191,22 +187,6 @@ TPostgresTarget ParsePostgres(const QString& location) {
     return t;
 }
 
-// The result columns carry the fields' own names; they come from kResultFields, never from
-// outside input, and are quoted because some differ from others only in letter case.
-QString ResultColumns() {
-    QStringList names;
-    for (const TResultFieldDef& f : kResultFields)
-        names << u'"' + QString::fromUtf16(f.name) + u'"';
-    return names.join(u',');
-}
-
-QString Placeholders(int count) {
-    QStringList marks;
-    for (int i = 0; i < count; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(u',');
-}
-
 QString JsonOf(const QStringList& list) {
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(list)).toJson(QJsonDocument::Compact));
 }
@@ -282,57 +262,6 @@ void BindValue(TRawStatement& statement, int index, const THistoryValue& value) 
         break;
     }
     statement.BindNull(index);
-}
-
-QVariant VariantOf(const THistoryValue& value) {
-    switch (value.kind) {
-    case THistoryValue::TKind::Text:
-        return value.text;
-    case THistoryValue::TKind::Number:
-        return value.number;
-    case THistoryValue::TKind::Null:
-        break;
-    }
-    return QVariant(QMetaType::fromType<QString>());
-}
-
-// Inserts `rows` rows of `columns` values, value(row, column) each, through multi-row INSERTs
-// of at most kMaxRowsPerInsert rows: one statement per round trip instead of one per row. The
-// statement of a full chunk is prepared once; only the last, shorter one is prepared anew.
-bool InsertRows(const QSqlDatabase& db, const QString& head, int columns, size_t rows,
-                const std::function<QVariant(size_t, int)>& value, QSqlError& error) {
-    const int perInsert = std::max(1, std::min(kMaxRowsPerInsert, kMaxPostgresParameters / columns));
-    const QString tuple = u'(' + Placeholders(columns) + u')';
-    const auto statement = [&](size_t count) -> QString {
-        QStringList tuples;
-        for (size_t i = 0; i < count; ++i)
-            tuples << tuple;
-        return head + QStringLiteral(" VALUES") + tuples.join(u',');
-    };
-    QSqlQuery full(db);
-    size_t preparedFor = 0;
-    for (size_t first = 0; first < rows; first += size_t(perInsert)) {
-        const size_t count = std::min(rows - first, size_t(perInsert));
-        QSqlQuery shorter(db);
-        QSqlQuery& q = count == size_t(perInsert) ? full : shorter;
-        if (&q == &shorter || preparedFor != count) {
-            if (!q.prepare(statement(count))) {
-                error = q.lastError();
-                return false;
-            }
-            if (&q == &full)
-                preparedFor = count;
-        }
-        for (size_t row = first; row < first + count; ++row) {
-            for (int c = 0; c < columns; ++c)
-                q.addBindValue(value(row, c));
-        }
-        if (!q.exec()) {
-            error = q.lastError();
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace

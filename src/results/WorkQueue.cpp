@@ -1,5 +1,6 @@
 #include "results/WorkQueue.h"
 
+#include "results/HistorySql.h"
 #include "results/ResultFields.h"
 #include "results/SqlTransaction.h"
 
@@ -24,9 +25,6 @@ const QString kNow = QStringLiteral("(EXTRACT(EPOCH FROM clock_timestamp()) * 10
 // The states of a queued phrase.
 constexpr int kWaiting = 0, kClaimed = 1, kDone = 2, kFailed = 3;
 
-// How many rows one INSERT carries: a claim's rows go in a few round trips.
-constexpr int kRowsPerInsert = 100;
-
 // A claim's number: the worker's id above, its own count below, so that workers number their
 // claims without asking each other.
 constexpr int kClaimBits = 24;
@@ -38,54 +36,6 @@ QString Reason(const QSqlError& error) {
 QString Digest(const QStringList& lines) {
     return QString::fromLatin1(
         QCryptographicHash::hash(lines.join(u'\n').toUtf8(), QCryptographicHash::Sha256).toHex());
-}
-
-// Inserts `rows` rows of `columns` values through multi-row INSERTs.
-bool InsertRows(const QSqlDatabase& db, const QString& head, int columns, size_t rows,
-                const std::function<QVariant(size_t, int)>& value, QSqlError& error) {
-    QString tuple = QStringLiteral("(");
-    for (int c = 0; c < columns; ++c)
-        tuple += c == 0 ? QStringLiteral("?") : QStringLiteral(",?");
-    tuple += u')';
-    for (size_t first = 0; first < rows; first += kRowsPerInsert) {
-        const size_t count = std::min(rows - first, size_t(kRowsPerInsert));
-        QStringList tuples;
-        for (size_t i = 0; i < count; ++i)
-            tuples << tuple;
-        QSqlQuery q(db);
-        if (!q.prepare(head + QStringLiteral(" VALUES") + tuples.join(u','))) {
-            error = q.lastError();
-            return false;
-        }
-        for (size_t row = first; row < first + count; ++row) {
-            for (int c = 0; c < columns; ++c)
-                q.addBindValue(value(row, c));
-        }
-        if (!q.exec()) {
-            error = q.lastError();
-            return false;
-        }
-    }
-    return true;
-}
-
-QVariant VariantOf(const THistoryValue& value) {
-    switch (value.kind) {
-    case THistoryValue::TKind::Text:
-        return value.text;
-    case THistoryValue::TKind::Number:
-        return value.number;
-    case THistoryValue::TKind::Null:
-        break;
-    }
-    return QVariant(QMetaType::fromType<QString>());
-}
-
-QString ResultColumns() {
-    QStringList names;
-    for (const TResultFieldDef& f : kResultFields)
-        names << u'"' + QString::fromUtf16(f.name) + u'"';
-    return names.join(u',');
 }
 
 } // namespace
