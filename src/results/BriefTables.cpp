@@ -260,22 +260,9 @@ QList<QStringList> BriefRows(const QList<TBrief>& briefs) {
 }
 
 QStringList BuildBriefCsvLines(const QList<TBrief>& briefs, bool formulaGuard) {
-    QStringList lines;
-    bool header = true;
-    for (const QStringList& cells : BriefRows(briefs)) {
-        // The phrase and the engine name are the only texts from outside; the rest the brief
-        // writes itself.
-        TCsvLine line(formulaGuard);
-        for (qsizetype c = 0; c < cells.size(); ++c) {
-            if (!header && c < 2)
-                line.Text(cells[c]);
-            else
-                line.Value(cells[c]);
-        }
-        header = false;
-        lines.append(line.Line());
-    }
-    return lines;
+    // The phrase and the engine name are the only texts from outside; the rest the brief writes
+    // itself.
+    return CsvTableLines(BriefRows(briefs), 2, formulaGuard);
 }
 
 QString ExportBriefCsv(const QList<TBrief>& briefs, const QString& chosenFileName) {

@@ -25,3 +25,20 @@ TCsvLine& TCsvLine::Value(const QString& ownText) {
     fields.append(CsvQuoted(ownText));
     return *this;
 }
+
+QStringList CsvTableLines(const QList<QStringList>& rows, int outsideColumns, bool formulaGuard) {
+    QStringList lines;
+    bool header = true;
+    for (const QStringList& cells : rows) {
+        TCsvLine line(formulaGuard);
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (!header && c < outsideColumns)
+                line.Text(cells[c]);
+            else
+                line.Value(cells[c]);
+        }
+        header = false;
+        lines.append(line.Line());
+    }
+    return lines;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,10 @@ private:
     bool formulaGuard;
     QStringList fields;
 };
+
+// The lines of a table whose first row is its header: in every other row the first
+// `outsideColumns` cells are texts from outside (Text), the rest the program's own (Value).
+QStringList CsvTableLines(const QList<QStringList>& rows, int outsideColumns, bool formulaGuard);
 
 // A field that holds the separator, a quote or a line break is quoted, so that no row shifts
 // or splits; every other field goes out exactly as given.

@@ -161,21 +161,8 @@ QList<QStringList> TermRows(const QList<TTerms>& terms) {
 }
 
 QStringList BuildTermsCsvLines(const QList<TTerms>& terms, bool formulaGuard) {
-    QStringList lines;
-    bool header = true;
-    for (const QStringList& cells : TermRows(terms)) {
-        // The phrase, the engine name and the words come from outside; the figures are ours.
-        TCsvLine line(formulaGuard);
-        for (qsizetype c = 0; c < cells.size(); ++c) {
-            if (!header && c < 4)
-                line.Text(cells[c]);
-            else
-                line.Value(cells[c]);
-        }
-        header = false;
-        lines.append(line.Line());
-    }
-    return lines;
+    // The phrase, the engine name and the words come from outside; the figures are ours.
+    return CsvTableLines(TermRows(terms), 4, formulaGuard);
 }
 
 QString ExportTermsCsv(const QList<TTerms>& terms, const QString& chosenFileName) {
