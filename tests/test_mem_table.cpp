@@ -66,6 +66,8 @@ private slots:
     void textsOutOfMemory();
     void textDigests_data();
     void textDigests();
+    void manyRowsReadBack_data();
+    void manyRowsReadBack();
 };
 
 void TestMemTable::editCycle() {
@@ -386,6 +388,70 @@ void TestMemTable::textsOutOfMemory() {
         QCOMPARE(t.TextOutside(row, note), false);
         QCOMPARE(t.TextValue(row, note), LongNote(row));
     }
+}
+
+void TestMemTable::manyRowsReadBack_data() {
+    QTest::addColumn<bool>("withStore");
+    QTest::addRow("texts in memory") << false;
+    QTest::addRow("long texts in a store") << true;
+}
+
+// Enough rows and characters to cross the table's chunk and block boundaries, with texts of
+// every kind of length (none, short, the longest kept packed, one past it, very long, with
+// surrogate pairs), all read back as they were put in.
+void TestMemTable::manyRowsReadBack() {
+    QFETCH(bool, withStore);
+    const auto text = [](int row) -> QString {
+        switch (row % 7) {
+        case 0:
+            return QString();
+        case 1:
+            return QStringLiteral("r%1").arg(row);
+        case 2:
+            return QString(4095, QChar(u'a' + row % 26));
+        case 3:
+            return QString(4096, QChar(u'b' + row % 20)) + QString::number(row);
+        case 4:
+            return QString::fromUtf8("\xF0\x9F\x98\x80 Слон %1 ").arg(row).repeated(row % 13 + 1);
+        case 5:
+            return row % 500 == 5 ? QString(200000, u'z') + QString::number(row) : LongNote(row);
+        default:
+            return QStringLiteral("%1 ").arg(row).repeated(row % 40);
+        }
+    };
+    TFakeTextStore store;
+    TMemTable t(QStringLiteral("t"));
+    MakeFields(t);
+    const int name = t.FieldIndex(QStringLiteral("name"));
+    const int n = t.FieldIndex(QStringLiteral("n"));
+    const int at = t.FieldIndex(QStringLiteral("at"));
+    const int note = t.FieldIndex(QStringLiteral("note"));
+    if (withStore)
+        t.MoveTextsOut(&store, 0, {note}, {note});
+    t.Open();
+    const QDateTime start(QDate(2026, 12, 13), QTime(10, 0), Qt::UTC);
+    const int rows = 9000;
+    for (int row = 0; row < rows; ++row)
+        t.AppendRecord({QStringLiteral("x%1").arg(row % 1000), row % 3 == 0 ? QVariant() : QVariant(row),
+                        QVariant(), start.addSecs(row), text(row)});
+    for (int row = 0; row < rows; ++row) {
+        QCOMPARE(t.TextValue(row, note), text(row));
+        QCOMPARE(t.IsNull(row, note), text(row).isEmpty());
+        QCOMPARE(t.TextValue(row, name), QStringLiteral("x%1").arg(row % 1000).left(5));
+        QCOMPARE(t.IsNull(row, n), row % 3 == 0);
+        QCOMPARE(t.IntValue(row, n), row % 3 == 0 ? 0 : row);
+        QCOMPARE(t.DateTimeValue(row, at), start.addSecs(row));
+        if (withStore)
+            QVERIFY(t.TextDigest(row, note) == TextDigestOf(text(row)));
+    }
+    if (withStore)
+        QVERIFY(store.kept.size() > rows / 2);
+    // Reopened, the table starts empty and takes rows again.
+    t.Close();
+    t.Open();
+    t.AppendRecord({QStringLiteral("again"), 1, QVariant(), QVariant(), text(3)});
+    QCOMPARE(t.RecordCount(), 1);
+    QCOMPARE(t.TextValue(0, note), text(3));
 }
 
 void TestMemTable::textDigests_data() {

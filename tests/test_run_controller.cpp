@@ -104,8 +104,8 @@ void TestRunController::recordIntake_data() {
         << QStringLiteral("url") << longUrl << longUrl.left(2048) << false;
     QTest::addRow("engine trimmed and cut to 20")
         << QStringLiteral("engine") << QStringLiteral("  ") + QString(30, u'e') << QString(20, u'e') << false;
-    QTest::addRow("description cut to 1024")
-        << QStringLiteral("description") << QString(1500, u'd') << QString(1024, u'd') << false;
+    QTest::addRow("snippet cut to 1024, out of memory")
+        << QStringLiteral("description") << QString(1500, u'd') << QString(1024, u'd') << true;
     QTest::addRow("plaintext untrimmed, unlimited")
         << QStringLiteral("plaintext") << QStringLiteral(" ") + QString(70000, u'p') + QStringLiteral("\r\n")
         << QStringLiteral(" ") + QString(70000, u'p') + QStringLiteral("\r\n") << true;

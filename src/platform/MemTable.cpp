@@ -5,13 +5,13 @@
 
 namespace {
 
-// Text values keep their producer's buffer when shared; a buffer with much unused room (a
+// Long text values keep their producer's buffer when shared; a buffer with much unused room (a
 // page text built by appending) is copied to its exact size so that 100,000 stored pages do
-// not carry their growth slack.
+// not carry their growth slack. Short ones are copied into the table's pool anyway.
 QString CompactText(QString text, int size) {
     if (size > 0 && text.size() > size)
         return text.left(size);
-    if (text.capacity() - text.size() > text.size() / 8 + 32)
+    if (text.size() > TTextPool::kPackedMaxChars && text.capacity() - text.size() > text.size() / 8 + 32)
         text.squeeze();
     return text;
 }
@@ -109,6 +109,7 @@ void TMemTable::Close() {
         emptied.digests = c.digests;
         c = std::move(emptied);
     }
+    pool.Clear();
     rowCount = 0;
     visible.clear();
     visible.shrink_to_fit();
@@ -122,21 +123,26 @@ void TMemTable::RequireOpen() const {
         throw EMemTableError(QStringLiteral("%1: the table is not open").arg(tableName));
 }
 
-QVariant TMemTable::Value(int row, int field) const {
+const TMemTable::TColumn& TMemTable::ColumnOf(int row, int field) const {
     const TColumn& c = columns.at(static_cast<size_t>(field));
+    if (row < 0 || row >= rowCount)
+        throw std::out_of_range("TMemTable: no such row");
+    return c;
+}
+
+QVariant TMemTable::Value(int row, int field) const {
+    const TColumn& c = ColumnOf(row, field);
     const auto r = static_cast<size_t>(row);
     switch (fields[static_cast<size_t>(field)].type) {
     case TFieldType::String: {
-        if (c.outside && c.stored.at(r))
-            return QVariant(TextValue(row, field));
-        const QString& s = c.texts.at(r);
-        return s.isEmpty() ? QVariant() : QVariant(s);
+        const QString text = TextValue(row, field);
+        return text.isEmpty() ? QVariant() : QVariant(text);
     }
     case TFieldType::Integer:
     case TFieldType::SmallInt:
-        return c.nulls.at(r) ? QVariant() : QVariant(c.ints[r]);
+        return c.nulls[r] ? QVariant() : QVariant(c.ints[r]);
     case TFieldType::DateTime: {
-        const QDateTime& dt = c.times.at(r);
+        const QDateTime& dt = c.times[r];
         return dt.isValid() ? QVariant(dt) : QVariant();
     }
     }
@@ -145,38 +151,40 @@ QVariant TMemTable::Value(int row, int field) const {
 
 bool TMemTable::IsNull(int row, int field) const {
     // What Value() would say, without building the value: exports ask this for every cell.
-    const TColumn& c = columns.at(static_cast<size_t>(field));
+    const TColumn& c = ColumnOf(row, field);
     const auto r = static_cast<size_t>(row);
     switch (fields[static_cast<size_t>(field)].type) {
     case TFieldType::String:
-        return c.texts.at(r).isEmpty() && !(c.outside && c.stored.at(r));
+        return c.texts[r] == TTextPool::kNoText;
     case TFieldType::Integer:
     case TFieldType::SmallInt:
-        return c.nulls.at(r);
+        return c.nulls[r];
     case TFieldType::DateTime:
-        return !c.times.at(r).isValid();
+        return !c.times[r].isValid();
     }
     return true;
 }
 
 qint32 TMemTable::IntValue(int row, int field) const {
     const TColumn& c = columns.at(static_cast<size_t>(field));
-    return c.ints.empty() ? 0 : c.ints.at(static_cast<size_t>(row));
+    return c.ints.empty() ? 0 : ColumnOf(row, field).ints[static_cast<size_t>(row)];
 }
 
 QString TMemTable::TextValue(int row, int field) const {
-    const TColumn& c = columns.at(static_cast<size_t>(field));
-    if (c.outside && c.stored.at(static_cast<size_t>(row)))
+    const TColumn& c = ColumnOf(row, field);
+    if (fields[static_cast<size_t>(field)].type != TFieldType::String) {
+        const QVariant v = Value(row, field);
+        return v.isNull() ? QString() : v.toString();
+    }
+    const THandle handle = c.texts[static_cast<size_t>(row)];
+    if (handle == kStoredText)
         return textStore ? textStore->Get(TextKey(field, row)) : QString();
-    if (!c.texts.empty())
-        return c.texts.at(static_cast<size_t>(row));
-    const QVariant v = Value(row, field);
-    return v.isNull() ? QString() : v.toString();
+    return pool.Text(handle);
 }
 
 QDateTime TMemTable::DateTimeValue(int row, int field) const {
     const TColumn& c = columns.at(static_cast<size_t>(field));
-    return c.times.empty() ? QDateTime() : c.times.at(static_cast<size_t>(row));
+    return c.times.empty() ? QDateTime() : ColumnOf(row, field).times[static_cast<size_t>(row)];
 }
 
 void TMemTable::Append() {
@@ -228,6 +236,14 @@ qint32 TMemTable::AppendRecord(const QVariantList& values) {
     return Commit();
 }
 
+TMemTable::THandle TMemTable::AddText(const TColumn& column, const QString& text) {
+    // A text on its way to the store waits in a slot, which it gives back when it goes; packed,
+    // its characters would stay in the pool for good.
+    if (column.outside && text.size() > spillMinChars)
+        return pool.AddToSlot(text);
+    return pool.Add(text);
+}
+
 qint32 TMemTable::Commit() {
     if (textStore && rowCount - spilledRows >= kSpillBatchRows)
         SpillTexts();
@@ -235,14 +251,13 @@ qint32 TMemTable::Commit() {
         TColumn& c = columns[i];
         QVariant& v = pending[i];
         switch (fields[i].type) {
-        case TFieldType::String:
-            c.texts.push_back(v.isNull() ? QString() : v.toString());
-            if (c.outside) {
-                c.stored.push_back(false);
-                if (c.digests)
-                    c.digestOf.push_back(TextDigestOf(c.texts.back()));
-            }
+        case TFieldType::String: {
+            const QString text = v.isNull() ? QString() : v.toString();
+            c.texts.push_back(AddText(c, text));
+            if (c.digests)
+                c.digestOf.push_back(DigestCellsOf(text));
             break;
+        }
         case TFieldType::Integer:
         case TFieldType::SmallInt:
             c.ints.push_back(v.isNull() ? 0 : v.toInt());
@@ -269,6 +284,13 @@ qint32 TMemTable::Commit() {
     return recId;
 }
 
+TMemTable::TDigestCells TMemTable::DigestCellsOf(const QString& text) {
+    const TTextDigest digest = TextDigestOf(text);
+    TDigestCells cells{digest.hash, pool.Add(digest.head), TTextPool::kNoText};
+    cells.label = digest.label == digest.head ? cells.head : pool.Add(digest.label);
+    return cells;
+}
+
 void TMemTable::MoveTextsOut(ITextStore* store, int space, const std::vector<int>& outsideFields,
                              const std::vector<int>& digestFields, qsizetype minChars) {
     const auto listed = [](const std::vector<int>& list, size_t field) {
@@ -277,11 +299,10 @@ void TMemTable::MoveTextsOut(ITextStore* store, int space, const std::vector<int
     // Texts in the old store come back into memory first; the new choice starts from there.
     for (size_t i = 0; i < columns.size(); ++i) {
         TColumn& c = columns[i];
-        for (size_t row = 0; row < c.stored.size(); ++row) {
-            if (c.stored[row])
-                c.texts[row] = textStore ? textStore->Get(TextKey(int(i), int(row))) : QString();
+        for (size_t row = 0; row < c.texts.size(); ++row) {
+            if (c.texts[row] == kStoredText)
+                c.texts[row] = pool.Add(textStore ? textStore->Get(TextKey(int(i), int(row))) : QString());
         }
-        c.stored.clear();
     }
     ForgetStoredTexts();
     textStore = store;
@@ -291,13 +312,18 @@ void TMemTable::MoveTextsOut(ITextStore* store, int space, const std::vector<int
         TColumn& c = columns[i];
         c.outside = store && fields[i].type == TFieldType::String && listed(outsideFields, i);
         const bool digests = c.outside && listed(digestFields, i);
-        if (c.outside)
-            c.stored.assign(static_cast<size_t>(rowCount), false);
+        if (c.outside) {
+            // The long texts there are wait for the next batch, in slots like those to come.
+            for (size_t row = 0; row < c.texts.size(); ++row) {
+                const THandle handle = c.texts[row];
+                if (!TTextPool::IsSlot(handle) && pool.Size(handle) > minChars)
+                    c.texts[row] = pool.AddToSlot(pool.Text(handle));
+            }
+        }
         if (digests && !c.digests) {
             c.digestOf.clear();
-            c.digestOf.reserve(static_cast<size_t>(rowCount));
-            for (const QString& text : c.texts)
-                c.digestOf.push_back(TextDigestOf(text));
+            for (size_t row = 0; row < c.texts.size(); ++row)
+                c.digestOf.push_back(DigestCellsOf(pool.Text(c.texts[row])));
         }
         if (!digests)
             c.digestOf.clear();
@@ -319,10 +345,11 @@ void TMemTable::SpillTexts() {
         if (!c.outside)
             continue;
         for (int row = spilledRows; row < rowCount; ++row) {
-            const QString& text = c.texts[static_cast<size_t>(row)];
-            if (text.isEmpty() || text.size() <= spillMinChars)
-                continue; // short texts may cost less in memory than their reading back
-            batch.emplace_back(TextKey(int(i), row), text);
+            // Short texts are packed: they may cost less in memory than their reading back.
+            const THandle handle = c.texts[static_cast<size_t>(row)];
+            if (!TTextPool::IsSlot(handle) || pool.Size(handle) <= spillMinChars)
+                continue;
+            batch.emplace_back(TextKey(int(i), row), pool.Text(handle));
             placed.emplace_back(i, row);
         }
     }
@@ -330,22 +357,27 @@ void TMemTable::SpillTexts() {
     if (batch.empty() || !textStore->Put(batch))
         return; // a store that cannot take them leaves them in memory
     for (const auto& [column, row] : placed) {
-        TColumn& c = columns[column];
-        c.texts[static_cast<size_t>(row)] = QString();
-        c.stored[static_cast<size_t>(row)] = true;
+        THandle& handle = columns[column].texts[static_cast<size_t>(row)];
+        pool.Release(handle);
+        handle = kStoredText;
     }
 }
 
 bool TMemTable::TextOutside(int row, int field) const {
-    const TColumn& c = columns.at(static_cast<size_t>(field));
-    return c.outside && c.stored.at(static_cast<size_t>(row));
+    const TColumn& c = ColumnOf(row, field);
+    return !c.texts.empty() && c.texts[static_cast<size_t>(row)] == kStoredText;
 }
 
 TTextDigest TMemTable::TextDigest(int row, int field) const {
-    const TColumn& c = columns.at(static_cast<size_t>(field));
-    if (c.digests)
-        return c.digestOf.at(static_cast<size_t>(row));
-    return TextDigestOf(TextValue(row, field));
+    const TColumn& c = ColumnOf(row, field);
+    if (!c.digests)
+        return TextDigestOf(TextValue(row, field));
+    const TDigestCells& cells = c.digestOf[static_cast<size_t>(row)];
+    TTextDigest digest;
+    digest.head = pool.Text(cells.head);
+    digest.hash = cells.hash;
+    digest.label = cells.label == cells.head ? digest.head : pool.Text(cells.label);
+    return digest;
 }
 
 qint64 TMemTable::TextKey(int field, int row) const {

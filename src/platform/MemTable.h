@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "platform/ChunkedVector.h"
+#include "platform/TextPool.h"
 #include "platform/TextStore.h"
 
 #include <functional>
@@ -41,8 +43,9 @@ struct TLoadResult {
 // with a per-row callback, a current row and suspension of bound views.
 //
 // Rows are addressed by their physical index (0-based, RecId - 1); the filter decides which of
-// them are "visible", always in appending order. Values live column by column (one vector per
-// field), so a row of integers and shared texts costs a few bytes beyond its texts.
+// them are "visible", always in appending order. Values live column by column in chunks that
+// never move, and texts are packed in the table's text pool, so a row costs 4 or 8 bytes a
+// field beyond its texts' characters.
 //
 // Single-threaded: the owner thread (the GUI thread) is the only one that touches it.
 class TMemTable final : public QObject {
@@ -157,19 +160,33 @@ signals:
     void controlsEnabled();
 
 private:
-    struct TColumn {
-        std::vector<qint32> ints;
-        std::vector<QString> texts;
-        std::vector<QDateTime> times;
-        std::vector<bool> nulls; // Integer and SmallInt only
-        // Fields whose texts go out of memory: the rows whose text is in the store (their
-        // `texts` entry is then null), and each row's digest when kept.
-        bool outside = false;
-        bool digests = false;
-        std::vector<bool> stored;
-        std::vector<TTextDigest> digestOf;
+    using THandle = TTextPool::THandle;
+    // The mark of a text kept in the store, in place of its handle.
+    static constexpr THandle kStoredText = TTextPool::kFirstOwnerHandle;
+
+    // What a row keeps of a text moved out with its digest (TTextDigest, packed).
+    struct TDigestCells {
+        quint64 hash = 0;
+        THandle head = TTextPool::kNoText;
+        THandle label = TTextPool::kNoText;
     };
 
+    struct TColumn {
+        TChunkedVector<THandle> texts; // String: a handle in `pool`, or kStoredText
+        TChunkedVector<qint32> ints;
+        TChunkedVector<QDateTime> times;
+        std::vector<bool> nulls; // Integer and SmallInt only
+        // Fields whose texts go out of memory: a long text waits in a slot of the pool until
+        // its batch goes to the store; `digestOf` holds each row's digest when kept.
+        bool outside = false;
+        bool digests = false;
+        TChunkedVector<TDigestCells> digestOf;
+    };
+
+    // The field's column once the row is known to exist (std::out_of_range if not).
+    const TColumn& ColumnOf(int row, int field) const;
+    THandle AddText(const TColumn& column, const QString& text);
+    TDigestCells DigestCellsOf(const QString& text);
     void RequireOpen() const;
     qint64 TextKey(int field, int row) const;
     void ForgetStoredTexts();
@@ -183,6 +200,7 @@ private:
     std::vector<TFieldDef> fields;
     QHash<QString, int> fieldIndex; // lower-case name -> index
     std::vector<TColumn> columns;
+    TTextPool pool;
     int rowCount = 0;
     bool active = false;
 

@@ -17,10 +17,13 @@ void AddLogFields(TMemTable& table) {
 }
 
 void MoveRunTextsOut(ITextStore* store, TMemTable& mainTable, TMemTable& tagTable) {
+    // The grid keeps what it draws for every row (counts, URL, titles, code) in memory; the
+    // snippet and the page's texts are read back for the cells on screen.
     const int content = FieldIndexOf(TResultField::Content);
-    mainTable.MoveTextsOut(
-        store, 0, {content, FieldIndexOf(TResultField::MetaKeyword), FieldIndexOf(TResultField::MetaDescr)},
-        {content});
+    mainTable.MoveTextsOut(store, 0,
+                           {content, FieldIndexOf(TResultField::Description),
+                            FieldIndexOf(TResultField::MetaKeyword), FieldIndexOf(TResultField::MetaDescr)},
+                           {content});
     // A page has some twenty tag rows (its headings above all), each a short text: together
     // they weigh more than the page's result row, so they all go.
     tagTable.MoveTextsOut(store, 1, {tagTable.FieldByName(QStringLiteral("Value"))}, {}, 0);
