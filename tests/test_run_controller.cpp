@@ -1,4 +1,7 @@
 #include "platform/Semaphore.h"
+#include "results/Averages.h"
+#include "results/CsvExport.h"
+#include "results/ResultFields.h"
 #include "results/RunController.h"
 #include "results/TextSpill.h"
 #include "settings/TOptions.h"
@@ -76,6 +79,7 @@ private slots:
     void recordIntake_data();
     void recordIntake();
     void recordWithTagsAndProgress();
+    void exportReadsTextsBack();
     void logIntake();
     void concurrentSenders();
     void emptyPhraseList();
@@ -155,6 +159,53 @@ void TestRunController::recordIntake() {
     QCOMPARE(c.TextSpill().FilePath().isEmpty(), !outside);
     if (outside)
         QVERIFY(QFile::exists(c.TextSpill().FilePath()));
+}
+
+// The export of a run whose texts went to the run's text file equals, byte for byte, the export
+// of a table that kept every text it was given, averages by page text included.
+void TestRunController::exportReadsTextsBack() {
+    TFixture f(0);
+    TRunController& c = *f.controller;
+    TMemTable& main = c.MainTable();
+    main.Open();
+    c.TagTable().Open();
+    TMemTable kept(QStringLiteral("kept"));
+    AddResultFields(kept);
+    kept.Open();
+    for (int n = 0; n < 70; ++n) {
+        auto* r = new TSiteInfo;
+        r->sengine = n % 2 ? kGoogle : kYandex;
+        r->keyword = QStringLiteral("фраза %1").arg(n / 20);
+        r->num = n % 10 + 1;
+        r->url = QStringLiteral("http://site%1.test/").arg(n);
+        r->RespCode = 200;
+        r->descr = QStringLiteral("Сниппет %1 ").arg(n).repeated(12);
+        r->sitemeta_descr = QStringLiteral("Описание; \"в кавычках\" %1 ").arg(n).repeated(5);
+        r->sitemeta_keywords = QStringLiteral("слово %1, ").arg(n % 3).repeated(20);
+        r->plaintext = QStringLiteral("Текст страницы %1\n").arg(n % 4).repeated(40);
+        c.RecordLock().Acquire();
+        c.WMAddRecord(r);
+        QVariantList row;
+        for (int field = 0; field < main.FieldCount(); ++field)
+            row << main.Value(n, field);
+        kept.AppendRecord(row);
+    }
+    main.SpillTexts();
+    QVERIFY(main.TextOutside(0, FieldIndexOf(TResultField::Description)));
+    QVERIFY(main.TextOutside(69, FieldIndexOf(TResultField::Content)));
+    const QString yandex = c.YParser()->Name();
+    for (const bool byContent : {false, true}) {
+        const QString spilled = QFileInfo(f.config.path()).dir().filePath(QStringLiteral("spilled.csv"));
+        const QString inMemory = QFileInfo(f.config.path()).dir().filePath(QStringLiteral("kept.csv"));
+        ExportCsv(main, ComputeAverages(main, byContent), yandex, spilled);
+        ExportCsv(kept, ComputeAverages(kept, byContent), yandex, inMemory);
+        QFile a(spilled);
+        QFile b(inMemory);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray bytes = a.readAll();
+        QVERIFY(bytes.count("\r\n") > 70);
+        QCOMPARE(bytes, b.readAll());
+    }
 }
 
 void TestRunController::recordWithTagsAndProgress() {
