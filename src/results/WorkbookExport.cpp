@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
@@ -63,8 +64,10 @@ public:
         : sheet(sheet), formats(formats), table(table), fields(ExportedFields(table)),
           widths(fields.size(), 0) {}
 
+    // The data rows' compressed bytes beyond `memoryBound` go to `spillFile`.
     lxw_error Write(const std::vector<int>& rows, const QList<TExportAverageRow>& averages,
-                    TSheetRowsPart& part) {
+                    TSheetRowsPart& part, qint64 memoryBound,
+                    const std::shared_ptr<QTemporaryFile>& spillFile) {
         // Rows go to disk as they are written, so the filter range, which checks its rows,
         // comes first: the header and the data rows, not the averages under them.
         const lxw_col_t lastColumn = static_cast<lxw_col_t>(fields.size() - 1);
@@ -74,13 +77,16 @@ public:
         for (size_t c = 0; c < fields.size(); ++c)
             Text(r, c, table.Field(fields[c]).name, formats.header);
         {
-            TDeflateStream stream;
+            TDeflateStream stream(memoryBound, spillFile);
             TSheetRowsXml xml(table, fields, formats.data, widths);
             xml.Write(rows, 2, stream);
             part.rows = stream.Finish(false);
-            part.hyperlinks = xml.HyperlinksXml();
-            if (xml.LinkCount() > 0)
-                part.relationships = xml.RelationshipsXml();
+            if (xml.LinkCount() > 0) {
+                const QByteArray links = xml.HyperlinksXml();
+                part.hyperlinks = DeflatePiece(links.constData(), links.size(), false);
+                const QByteArray relationships = xml.RelationshipsXml();
+                part.relationships = DeflatePiece(relationships.constData(), relationships.size(), true);
+            }
         }
         r = static_cast<lxw_row_t>(rows.size());
         for (const TExportAverageRow& line : averages)
@@ -328,6 +334,12 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
                 throw Failure(fileName, QStringLiteral("the workbook could not be started"));
             const TFormats formats = MakeFormats(workbook.get());
             bool activated = false;
+            // The sheets' compressed rows share one memory bound and one temporary file beyond
+            // it: ten thousand phrase sheets of a few rows each would each stay under a bound of
+            // their own and together hold as much as the sheet "All".
+            const auto spillFile = std::make_shared<QTemporaryFile>();
+            qint64 heldBytes = 0;
+            const std::vector<std::vector<int>> tabsRows = TabsRows(mainTable, captions);
             for (qsizetype i = 0; i < captions.size() && error == LXW_NO_ERROR; ++i) {
                 lxw_worksheet* sheet =
                     workbook_add_worksheet(workbook.get(), sheetNames[i].toUtf8().constData());
@@ -339,11 +351,14 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
                     worksheet_activate(sheet);
                     activated = true;
                 }
-                const std::vector<int> rows = TabRows(mainTable, captions[i]);
+                const std::vector<int>& rows = tabsRows[static_cast<size_t>(i)];
+                TSheetRowsPart& part = parts[static_cast<size_t>(i)];
                 error =
                     TSheetWriter(sheet, formats, mainTable)
                         .Write(rows, ExportAverageRows(AveragesOf(mainTable, rows, byContent), yandexName),
-                               parts[static_cast<size_t>(i)]);
+                               part, std::max<qint64>(0, TDeflatedPiece::kMemoryBound - heldBytes),
+                               spillFile);
+                heldBytes += part.MemoryBytes();
             }
             qsizetype extra = captions.size();
             if (briefs && error == LXW_NO_ERROR)
