@@ -103,23 +103,23 @@ QString CsvFileName(const QString& chosen) {
 
 namespace {
 
-// Every line of the export in order, each handed to `emit` as soon as it is built, so that a
+// Every line of the export in order, each handed to `take` as soon as it is built, so that a
 // caller may write it out before the next one exists.
 void ForEachCsvLine(TMemTable& mainTable, const TAverages& averages, const QString& yandexName,
-                    bool formulaGuard, const std::function<void(const QString&)>& emit) {
+                    bool formulaGuard, const std::function<void(const QString&)>& take) {
     const std::vector<int> fields = ExportedFields(mainTable);
     if (mainTable.Active()) {
         const TTableWalkGuard guard(mainTable);
         TCsvLine header(formulaGuard);
         for (const int field : fields)
             header.Text(mainTable.Field(field).name);
-        emit(header.Line());
+        take(header.Line());
         const int count = mainTable.VisibleCount();
         for (int i = 0; i < count; ++i)
-            emit(RowLine(mainTable, mainTable.VisibleRow(i), fields, formulaGuard));
+            take(RowLine(mainTable, mainTable.VisibleRow(i), fields, formulaGuard));
     }
     for (const TExportAverageRow& averagesRow : ExportAverageRows(averages, yandexName))
-        emit(AverageLine(fields, averagesRow, formulaGuard));
+        take(AverageLine(fields, averagesRow, formulaGuard));
 }
 
 // `text` in `encoding` appended to `out`, without a byte-order mark.
