@@ -4,11 +4,17 @@
 // tag rows, padded with snippet highlights), then runs the program once per run and format
 // (OUT.csv, OUT.xlsx). The figure is the program's peak resident set (wait4's ru_maxrss) less
 // that of the same export of an empty run in the same history (its "idle" size: the same
-// libraries, settings and database, no rows), and the real time of the whole process.
+// libraries, settings and database, no rows; the smallest of three starts), and the real time
+// of the whole process.
+// The program's workbook also carries the sheets "Brief", "Terms" and "Clusters", computed over
+// the whole run first; the format "sheets" measures the tabs' sheets alone: this driver started
+// again as a child that loads the run (TStoredRun) and calls ExportWorkbook without those three,
+// against the same child on the empty run.
 // Not a Google Benchmark program, and not part of ./pk bench: run it by hand (docs/benchmarks.md).
 //   build/bench/peak_export_memory [ROWS...]
 //     defaults: 20000 200000. Each phrase has 20 results (10 per engine), as in a batch run with
 //     the default NumResults.
+//   PK_EXPORT_FORMATS=csv,xlsx,sheets (the default) chooses the exports measured, in order.
 //   PK_PROGRAM=/path/to/pellova-kwendari measures another build of the program.
 //   PK_EXPORT_HISTORY=FILE keeps the history in FILE and uses the runs already there with the
 //     same row counts (building 200,000 rows takes minutes); PK_KEEP=1 keeps the work folder.
@@ -18,6 +24,9 @@
 #include "results/HistoryBatch.h"
 #include "results/HistoryStore.h"
 #include "results/ResultFields.h"
+#include "results/StoredRun.h"
+#include "results/TabFilter.h"
+#include "results/WorkbookExport.h"
 #include "support/BenchSupport.h"
 
 #include <QCoreApplication>
@@ -34,6 +43,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -144,21 +154,48 @@ struct TPoint {
     int status = 0;
 };
 
+// The child of the format "sheets": the tabs' sheets of run `runId` of `history` to `out`.
+int WriteSheets(const QString& history, qint64 runId, const QString& out) {
+    THistoryStore store;
+    TStoredRun run;
+    if (!store.Open(history) || !run.Load(store, runId)) {
+        std::fprintf(stderr, "%s\n", qPrintable(store.LastError()));
+        return 1;
+    }
+    try {
+        ExportWorkbook(run.mainTable, run.info.phrases, kAllTabCaption.toString(), run.info.yandexName, out);
+    } catch (const EWorkbookExportError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.Message()));
+        return 1;
+    }
+    return 0;
+}
+
 TPoint Export(const QByteArray& program, const QString& dir, const QByteArray& config, qint64 runId,
-              const QString& format) {
+              const QString& format, const QString& history) {
     const QString dataHome = QDir(dir).filePath(QStringLiteral("data"));
     QDir().mkpath(dataHome);
-    const QByteArray out = QDir(dir).filePath(QStringLiteral("out.") + format).toLocal8Bit();
+    const bool sheets = format == u"sheets";
+    const QByteArray out =
+        QDir(dir).filePath(QStringLiteral("out.") + (sheets ? QStringLiteral("xlsx") : format)).toLocal8Bit();
     QFile::remove(QString::fromLocal8Bit(out));
     const QByteArray id = QByteArray::number(runId);
     QElapsedTimer timer;
     timer.start();
+    std::fflush(stdout); // or the child's redirection writes what waits in the buffer a second time
     const pid_t child = ::fork();
     if (child == 0) {
         ::setenv("XDG_DATA_HOME", dataHome.toLocal8Bit().constData(), 1);
         std::freopen("/dev/null", "w", stdout);
-        ::execl(program.constData(), program.constData(), "--run", id.constData(), "--export",
-                out.constData(), "--config", config.constData(), static_cast<char*>(nullptr));
+        if (sheets) {
+            const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
+            const QByteArray historyPath = QFile::encodeName(history);
+            ::execl(self.constData(), self.constData(), "--sheets", historyPath.constData(), id.constData(),
+                    out.constData(), static_cast<char*>(nullptr));
+        } else {
+            ::execl(program.constData(), program.constData(), "--run", id.constData(), "--export",
+                    out.constData(), "--config", config.constData(), static_cast<char*>(nullptr));
+        }
         _exit(127);
     }
     int status = 0;
@@ -176,6 +213,8 @@ TPoint Export(const QByteArray& program, const QString& dir, const QByteArray& c
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (argc == 5 && std::strcmp(argv[1], "--sheets") == 0)
+        return WriteSheets(QFile::decodeName(argv[2]), std::atoll(argv[3]), QFile::decodeName(argv[4]));
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i)
         counts.push_back(std::atoi(argv[i]));
@@ -235,13 +274,21 @@ int main(int argc, char** argv) {
     }
     std::printf("history: %.0f MiB\n", QFileInfo(historyFile).size() / 1048576.0);
 
-    for (const QString& format : {QStringLiteral("csv"), QStringLiteral("xlsx")}) {
-        const TPoint idle = Export(program, dir.path(), config, runs[0], format);
+    const QStringList formats =
+        qEnvironmentVariable("PK_EXPORT_FORMATS", QStringLiteral("csv,xlsx,sheets")).split(u',');
+    for (const QString& format : formats) {
+        // The smallest of three: the idle size varies by a few tens of MiB from start to start.
+        TPoint idle = Export(program, dir.path(), config, runs[0], format, historyFile);
+        for (int again = 0; again < 2; ++again) {
+            const TPoint p = Export(program, dir.path(), config, runs[0], format, historyFile);
+            if (p.peakMiB < idle.peakMiB)
+                idle = p;
+        }
         std::printf("%s, empty run (idle): exit %d, peak resident %.0f MiB\n", qPrintable(format),
                     idle.status, idle.peakMiB);
         std::fflush(stdout);
         for (const int rows : counts) {
-            const TPoint p = Export(program, dir.path(), config, runs[rows], format);
+            const TPoint p = Export(program, dir.path(), config, runs[rows], format, historyFile);
             std::printf("%s, %d rows: exit %d, %.0f MiB file in %.1f s, peak resident %.0f MiB, %.0f MiB "
                         "above idle (%.2f KiB per row)\n",
                         qPrintable(format), rows, p.status, p.fileMiB, p.seconds, p.peakMiB,

@@ -4,6 +4,7 @@
 #include "results/Averages.h"
 #include "results/CsvExport.h"
 #include "results/DeflateStream.h"
+#include "results/ExportRows.h"
 #include "results/RunController.h"
 #include "results/TabFilter.h"
 #include "results/WorkbookExport.h"
@@ -103,6 +104,7 @@ private slots:
     void failuresLeaveNoFile();
     void fullDiskKeepsPreviousFile();
     void compressedRowsPastTheBoundGoToAFile();
+    void tabsRowsFromOneWalk();
 
 private:
     QTemporaryDir dir;
@@ -502,6 +504,26 @@ void TestWorkbookExport::compressedRowsPastTheBoundGoToAFile() {
     QCOMPARE(Inflated(shortPiece), shortXml);
     QCOMPARE(Inflated(piece), xml);
     QCOMPARE(piece.crc, quint32(crc32(0, reinterpret_cast<const Bytef*>(xml.constData()), uInt(xml.size()))));
+}
+
+// The rows of every sheet, found in one walk, are the rows each tab shows: a caption repeated
+// or matching no phrase, "All" anywhere in the list, a phrase called "All".
+void TestWorkbookExport::tabsRowsFromOneWalk() {
+    TFixture fx;
+    fx.fill({{kGoogle, QStringLiteral("a")},
+             {kYandex, QStringLiteral("b")},
+             {kGoogle, QStringLiteral("All")},
+             {kYandex, QStringLiteral("a")},
+             {kGoogle, QStringLiteral("a ")}});
+    const QStringList captions{QStringLiteral("a"), QStringLiteral("All"),  QStringLiteral("b"),
+                               QStringLiteral("a"), QStringLiteral("none"), QStringLiteral("All"),
+                               QStringLiteral("a ")};
+    const std::vector<std::vector<int>> rows = TabsRows(fx.table(), captions);
+    QCOMPARE(rows.size(), size_t(captions.size()));
+    for (qsizetype i = 0; i < captions.size(); ++i)
+        QCOMPARE(rows[size_t(i)], TabRows(fx.table(), captions[i]));
+    QCOMPARE(rows[0], (std::vector<int>{0, 3}));
+    QCOMPARE(rows[1].size(), size_t(5));
 }
 
 QTEST_GUILESS_MAIN(TestWorkbookExport)

@@ -68,8 +68,7 @@ public:
     lxw_error Write(const std::vector<int>& rows, const QList<TExportAverageRow>& averages,
                     TSheetRowsPart& part, qint64 memoryBound,
                     const std::shared_ptr<QTemporaryFile>& spillFile) {
-        // Rows go to disk as they are written, so the filter range, which checks its rows,
-        // comes first: the header and the data rows, not the averages under them.
+        // The filter range covers the header and the data rows, not the averages under them.
         const lxw_col_t lastColumn = static_cast<lxw_col_t>(fields.size() - 1);
         worksheet_freeze_panes(sheet, 1, 0);
         Check(worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(rows.size()), lastColumn));
@@ -324,9 +323,12 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
     try {
         {
             const TTableWalkGuard guard(mainTable);
+            // The library keeps its own cells (the header and averages lines, the sheets "Brief",
+            // "Terms" and "Clusters") in memory until it closes. Its constant-memory mode would
+            // write them as they come but costs each sheet a row buffer of 128 KiB for as long as
+            // the workbook is open: 1.25 GB for a run of 10,000 phrases.
             lxw_workbook_options options{};
-            // The library's own rows go to disk as they are written.
-            options.constant_memory = LXW_TRUE;
+            options.constant_memory = LXW_FALSE;
             const QByteArray path = QFile::encodeName(temporary);
             std::unique_ptr<lxw_workbook, TWorkbookCloser> workbook(
                 workbook_new_opt(path.constData(), &options));
