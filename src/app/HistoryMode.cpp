@@ -96,7 +96,10 @@ int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional
     if (!OpenStore(store))
         return kBatchExportFailed;
     TStoredRun run;
-    if (!run.Load(store, runId))
+    // The CSV export and the clusters read the result rows alone; the workbook's brief and terms
+    // sheets and the brief, report and terms files read the tags too.
+    const bool mainOnly = !workbook && briefFile.isEmpty() && reportFile.isEmpty() && termsFile.isEmpty();
+    if (!run.Load(store, runId, mainOnly))
         return LoadFailure(store, runId);
     if (tab && *tab != kAllTabCaption && !run.info.phrases.contains(*tab)) {
         PrintError(
@@ -160,10 +163,10 @@ int RunCompareExport(qint64 runA, qint64 runB, const QString& exportFile) {
     if (!OpenStore(store))
         return kBatchExportFailed;
     TStoredRun a;
-    if (!a.Load(store, runA))
+    if (!a.Load(store, runA, true))
         return LoadFailure(store, runA);
     TStoredRun b;
-    if (!b.Load(store, runB))
+    if (!b.Load(store, runB, true))
         return LoadFailure(store, runB);
     const QList<TComparisonRow> rows = CompareRuns(a.mainTable, b.mainTable);
     try {

@@ -764,7 +764,7 @@ std::optional<QList<THistoryRunInfo>> THistoryStore::ReadRuns(std::optional<qint
     return runs;
 }
 
-bool THistoryStore::LoadRun(qint64 runId, TMemTable& main, TMemTable& tag, TMemTable& log) {
+bool THistoryStore::LoadRun(qint64 runId, TMemTable& main, TMemTable& tag, TMemTable& log, bool mainOnly) {
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     main.Close();
     main.Open();
@@ -796,6 +796,8 @@ bool THistoryStore::LoadRun(qint64 runId, TMemTable& main, TMemTable& tag, TMemT
             values << (f == engine || f == keyword ? shared(q.value(f)) : q.value(f));
         main.AppendRecord(values);
     }
+    if (mainOnly)
+        return true;
     q.prepare(QStringLiteral("SELECT name, value, parent FROM tags WHERE run_id = ? ORDER BY id"));
     q.addBindValue(runId);
     if (!q.exec())
