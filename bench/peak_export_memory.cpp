@@ -7,9 +7,10 @@
 // libraries, settings and database, no rows; the smallest of three starts), and the real time
 // of the whole process.
 // The program's workbook also carries the sheets "Brief", "Terms" and "Clusters", computed over
-// the whole run first; the format "sheets" measures the tabs' sheets alone: this driver started
-// again as a child that loads the run (TStoredRun) and calls ExportWorkbook without those three,
-// against the same child on the empty run.
+// the whole run first (and need its tag rows loaded); the format "sheets" measures the tabs'
+// sheets alone: this driver started again as a child that loads the run's result rows
+// (TStoredRun) and calls ExportWorkbook without those three, against the same child on the
+// empty run.
 // Not a Google Benchmark program, and not part of ./pk bench: run it by hand (docs/benchmarks.md).
 //   build/bench/peak_export_memory [ROWS...]
 //     defaults: 20000 200000. Each phrase has 20 results (10 per engine), as in a batch run with
@@ -158,7 +159,8 @@ struct TPoint {
 int WriteSheets(const QString& history, qint64 runId, const QString& out) {
     THistoryStore store;
     TStoredRun run;
-    if (!store.Open(history) || !run.Load(store, runId)) {
+    // The tabs' sheets read the result rows alone, as the CSV export does.
+    if (!store.Open(history) || !run.Load(store, runId, true)) {
         std::fprintf(stderr, "%s\n", qPrintable(store.LastError()));
         return 1;
     }
