@@ -9,6 +9,7 @@
 #include "support/TestEngineParser.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -107,6 +108,8 @@ private slots:
     void exportBeforeFirstRun();
     void encodings_data();
     void encodings();
+    void batchesJoinToWholeFile_data();
+    void batchesJoinToWholeFile();
     void fileNames_data();
     void fileNames();
     void writeFailures_data();
@@ -312,6 +315,58 @@ void TestCsvExport::encodings() {
     QVERIFY(lines[2].startsWith(QByteArray(label + ';')));
 }
 
+void TestCsvExport::batchesJoinToWholeFile_data() {
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("tab");
+
+    const QByteArray utf8("[Export]\r\nCsvEncoding=utf-8\r\n");
+    const QByteArray unguarded("[Export]\r\nCsvFormulaGuard=0\r\n");
+    QTest::addRow("windows-1251, header only") << QByteArray() << 0 << QStringLiteral("All");
+    QTest::addRow("windows-1251, one row") << QByteArray() << 1 << QStringLiteral("All");
+    QTest::addRow("windows-1251, batch boundary") << QByteArray() << 1000 << QStringLiteral("All");
+    QTest::addRow("utf-8, batch boundary") << utf8 << 999 << QStringLiteral("All");
+    QTest::addRow("utf-8, several batches") << utf8 << 2500 << QStringLiteral("All");
+    QTest::addRow("utf-8, several batches, phrase tab") << utf8 << 2500 << QStringLiteral("k1");
+    QTest::addRow("windows-1251, several batches, no guard") << unguarded << 2500 << QStringLiteral("All");
+}
+
+// The file written batch by batch holds exactly the bytes of its lines written at once: one
+// byte-order mark (UTF-8 only), every line behind CR LF, the formula guard as set. The expected
+// bytes come from Qt's own encoders, not from the export's.
+void TestCsvExport::batchesJoinToWholeFile() {
+    QFETCH(QByteArray, config);
+    QFETCH(int, rows);
+    QFETCH(QString, tab);
+
+    TFixture fx;
+    fx.config.write(config);
+    QList<TRow> many;
+    for (int i = 0; i < rows; ++i) {
+        TRow row{i % 3 == 0 ? kYandex : kGoogle, QStringLiteral("k%1").arg(i % 2), 200, i % 70, i};
+        row.title = QStringLiteral("=SUM(A%1) Яндекс €").arg(i);
+        row.description = i % 5 == 0 ? QStringLiteral("-строка; \"%1\"").arg(i) : QString();
+        many << row;
+    }
+    fx.fill(many);
+    ApplyTabFilter(fx.table(), tab);
+    const bool utf8 = config.contains("utf-8");
+    const bool guard = !config.contains("CsvFormulaGuard=0");
+
+    const QStringList lines = BuildCsvLines(fx.table(), ComputeAverages(fx.table()), kYandex, guard);
+    QCOMPARE(lines.size(), 1 + (tab == u"All" ? rows : rows / 2) + (rows == 0 ? 1 : rows == 1 ? 2 : 3));
+    QCOMPARE(lines.filter(QStringLiteral("'=SUM(")).isEmpty(), !guard || rows == 0);
+    const QString text = lines.join(u"\r\n") + u"\r\n";
+    QStringEncoder cp1251("windows-1251");
+    const QByteArray expected = utf8 ? "\xEF\xBB\xBF" + text.toUtf8() : QByteArray(cp1251.encode(text));
+    QVERIFY(!cp1251.hasError());
+
+    const QByteArray written = ReadAll(fx.exportTo(dir.filePath(QStringLiteral("batches.csv"))));
+    QCOMPARE(written.size(), expected.size());
+    QVERIFY(written == expected);
+    QCOMPARE(EncodeCsv(lines, utf8 ? TCsvEncoding::Utf8 : TCsvEncoding::Windows1251), expected);
+}
+
 void TestCsvExport::fileNames_data() {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
@@ -401,19 +456,26 @@ void TestCsvExport::secondExportReplacesFirst() {
 
 void TestCsvExport::fullDiskKeepsPreviousFile_data() {
     QTest::addColumn<bool>("lines"); // WriteCsvLines (the comparison's way) instead of ExportCsv
-    QTest::addRow("export of the table") << false;
-    QTest::addRow("lines of another export") << true;
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<qint64>("limit"); // the largest file the disk takes
+    // A file smaller than one batch fails at its only write; a longer one after whole batches
+    // went out, part of it already in the temporary file.
+    QTest::addRow("export of the table") << false << 100 << qint64(2048);
+    QTest::addRow("lines of another export") << true << 100 << qint64(2048);
+    QTest::addRow("export of the table, mid-stream") << false << 2500 << qint64(100000);
+    QTest::addRow("lines of another export, mid-stream") << true << 2500 << qint64(100000);
 }
 
 // The disk fills up while the export is written (a file-size limit stands in for it, failing
-// the write as ENOSPC would). The file is smaller than Qt's write buffer, so the failure comes
-// only when the last bytes go out: the export fails with the system's reason, the previous
-// file stays byte for byte and no temporary file is left.
+// the write as ENOSPC would): the export fails with the system's reason, the previous file stays
+// byte for byte and no temporary file is left.
 void TestCsvExport::fullDiskKeepsPreviousFile() {
     QFETCH(bool, lines);
+    QFETCH(int, rows);
+    QFETCH(qint64, limit);
     TFixture fx;
     QList<TRow> many;
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < rows; ++i)
         many << TRow{kGoogle, QStringLiteral("k"), 200, i, i};
     fx.fill(many);
     QTemporaryDir folder;
@@ -424,10 +486,14 @@ void TestCsvExport::fullDiskKeepsPreviousFile() {
         previous.write("previous;file\r\n");
     }
     const QStringList csv = BuildCsvLines(fx.table(), ComputeAverages(fx.table()), kYandex);
-    QVERIFY(csv.join(QString()).size() > 4096 && csv.join(QString()).size() < 16384);
+    // The first batch (a thousand lines) fits under the limit when the file is longer than one.
+    const qsizetype size = csv.join(QString()).size() + 2 * csv.size();
+    QVERIFY(size > limit);
+    if (rows > 1000)
+        QVERIFY(csv.mid(0, 1000).join(QString()).size() + 2000 < limit);
     QString message;
     {
-        const TFileSizeLimit limit(2048);
+        const TFileSizeLimit sizeLimit(limit);
         try {
             if (lines)
                 WriteCsvLines(csv, path);

@@ -17,6 +17,7 @@
 #include "support/ResultRows.h"
 #include "support/TempConfig.h"
 #include "support/TestEngines.h"
+#include "support/XlsxReader.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -24,6 +25,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -464,6 +466,33 @@ void TestHistory::batchRunKeptAndReopened() {
         QVERIFY2(stored.exitCode == 0, stored.err.constData());
         QCOMPARE(ReadAll(dir.filePath(QStringLiteral("stored.csv"))),
                  ReadAll(dir.filePath(QStringLiteral("live.csv"))));
+
+        // A workbook name writes the workbook of the run: its tabs' sheets, the one asked for
+        // active, the brief, terms and clusters after them; the sheet "All" holds the lines
+        // of the "All" CSV.
+        if (*tab)
+            continue;
+        const QString book = dir.filePath(QStringLiteral("stored.xlsx"));
+        const TProgramRun workbook =
+            RunProgram({QStringLiteral("--run"), QString::number(id), e, book, c, config});
+        QVERIFY2(workbook.exitCode == 0, workbook.err.constData());
+        const QList<TXlsxSheet> sheets = ReadXlsx(book);
+        QStringList names;
+        for (const TXlsxSheet& sheet : sheets)
+            names << sheet.name;
+        QCOMPARE(names,
+                 (QStringList{QStringLiteral("All"), QStringLiteral("alpha"), QStringLiteral("бета "),
+                              QStringLiteral("Brief"), QStringLiteral("Terms"), QStringLiteral("Clusters")}));
+        QStringDecoder cp1251("windows-1251");
+        const QStringList csv = QString(cp1251.decode(ReadAll(dir.filePath(QStringLiteral("stored.csv")))))
+                                    .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(sheets[0].rowCount, csv.size());
+        for (int r = 0; r < csv.size(); ++r) {
+            const QStringList cells = csv[r].split(u';');
+            QCOMPARE(sheets[0].Row(r + 1, 2), cells.mid(0, 2));
+            if (r > 0 && r < 21)
+                QCOMPARE(sheets[0].Cell(r + 1, 4).text, cells[4]);
+        }
     }
 
     // --no-history keeps nothing.

@@ -4,6 +4,7 @@
 #include "results/Averages.h"
 #include "results/CsvExport.h"
 #include "results/DeflateStream.h"
+#include "results/ExportRows.h"
 #include "results/RunController.h"
 #include "results/TabFilter.h"
 #include "results/WorkbookExport.h"
@@ -14,6 +15,7 @@
 #include "support/XlsxReader.h"
 
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
 
 #include <zlib.h>
@@ -102,6 +104,7 @@ private slots:
     void failuresLeaveNoFile();
     void fullDiskKeepsPreviousFile();
     void compressedRowsPastTheBoundGoToAFile();
+    void tabsRowsFromOneWalk();
 
 private:
     QTemporaryDir dir;
@@ -429,8 +432,38 @@ void TestWorkbookExport::fullDiskKeepsPreviousFile() {
              QStringList{QStringLiteral("full.xlsx")});
 }
 
+namespace {
+
+// The piece's blocks, spilled ones included, inflated; "<broken>" when they do not inflate.
+QByteArray Inflated(const TDeflatedPiece& piece) {
+    QByteArray compressed;
+    if (!piece.ForEachBlock([&compressed](const QByteArray& block) {
+            compressed += block;
+            return true;
+        }))
+        return "<unreadable>";
+    if (compressed.size() != piece.CompressedSize())
+        return "<short>";
+    QByteArray inflated(piece.size + 1, '\0');
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+        return "<broken>";
+    z.next_in = reinterpret_cast<Bytef*>(compressed.data());
+    z.avail_in = uInt(compressed.size());
+    z.next_out = reinterpret_cast<Bytef*>(inflated.data());
+    z.avail_out = uInt(inflated.size());
+    const int result = inflate(&z, Z_FINISH);
+    inflated.truncate(qsizetype(z.total_out));
+    inflateEnd(&z);
+    return result == Z_STREAM_END ? inflated : QByteArray("<broken>");
+}
+
+} // namespace
+
 // A long sheet's compressed rows leave memory past the stream's bound and come back whole, in
-// order, with the rows still in memory after them.
+// order, with the rows still in memory after them. A short sheet after it, whose stream has no
+// room left in memory, goes to the same file at Finish, after the long one's blocks, and both
+// read back whole.
 void TestWorkbookExport::compressedRowsPastTheBoundGoToAFile() {
     QByteArray xml;
     quint32 seed = 7;
@@ -439,34 +472,58 @@ void TestWorkbookExport::compressedRowsPastTheBoundGoToAFile() {
         xml += "<row r=\"" + QByteArray::number(xml.size()) + "\"><c t=\"s\"><v>" + QByteArray::number(seed) +
                "</v></c></row>";
     }
-    TDeflateStream stream(TDeflateStream::kChunkBytes / 4);
-    for (qsizetype at = 0; at < xml.size(); at += 4096) {
-        stream.Buffer().append(xml.mid(at, 4096));
-        stream.Pass();
+    const auto shared = std::make_shared<QTemporaryFile>();
+    TDeflatedPiece piece;
+    {
+        TDeflateStream stream(TDeflateStream::kChunkBytes / 4, shared);
+        for (qsizetype at = 0; at < xml.size(); at += 4096) {
+            stream.Buffer().append(xml.mid(at, 4096));
+            stream.Pass();
+        }
+        piece = stream.Finish(true);
     }
-    const TDeflatedPiece piece = stream.Finish(true);
-    QVERIFY(piece.spilled);
+    QCOMPARE(piece.spilled, shared);
+    QCOMPARE(piece.spilledOffset, 0);
     QVERIFY(piece.spilledBytes > 0);
+    QVERIFY(!piece.data.isEmpty());
     QCOMPARE(piece.size, xml.size());
 
-    QByteArray compressed;
-    QVERIFY(piece.ForEachBlock([&compressed](const QByteArray& block) {
-        compressed += block;
-        return true;
-    }));
-    QCOMPARE(compressed.size(), piece.CompressedSize());
-    QByteArray inflated(xml.size() + 1, '\0');
-    z_stream z{};
-    QCOMPARE(inflateInit2(&z, -MAX_WBITS), Z_OK);
-    z.next_in = reinterpret_cast<Bytef*>(compressed.data());
-    z.avail_in = uInt(compressed.size());
-    z.next_out = reinterpret_cast<Bytef*>(inflated.data());
-    z.avail_out = uInt(inflated.size());
-    QCOMPARE(inflate(&z, Z_FINISH), Z_STREAM_END);
-    inflated.truncate(qsizetype(z.total_out));
-    inflateEnd(&z);
-    QCOMPARE(inflated, xml);
+    const QByteArray shortXml = xml.left(50000);
+    TDeflatedPiece shortPiece;
+    {
+        TDeflateStream stream(0, shared);
+        stream.Buffer() = shortXml;
+        stream.Pass();
+        shortPiece = stream.Finish(true);
+    }
+    QCOMPARE(shortPiece.spilled, shared);
+    QCOMPARE(shortPiece.spilledOffset, piece.spilledBytes);
+    QVERIFY(shortPiece.data.isEmpty());
+
+    // Read back in either order: each piece finds its own stretch of the file.
+    QCOMPARE(Inflated(shortPiece), shortXml);
+    QCOMPARE(Inflated(piece), xml);
     QCOMPARE(piece.crc, quint32(crc32(0, reinterpret_cast<const Bytef*>(xml.constData()), uInt(xml.size()))));
+}
+
+// The rows of every sheet, found in one walk, are the rows each tab shows: a caption repeated
+// or matching no phrase, "All" anywhere in the list, a phrase called "All".
+void TestWorkbookExport::tabsRowsFromOneWalk() {
+    TFixture fx;
+    fx.fill({{kGoogle, QStringLiteral("a")},
+             {kYandex, QStringLiteral("b")},
+             {kGoogle, QStringLiteral("All")},
+             {kYandex, QStringLiteral("a")},
+             {kGoogle, QStringLiteral("a ")}});
+    const QStringList captions{QStringLiteral("a"), QStringLiteral("All"),  QStringLiteral("b"),
+                               QStringLiteral("a"), QStringLiteral("none"), QStringLiteral("All"),
+                               QStringLiteral("a ")};
+    const std::vector<std::vector<int>> rows = TabsRows(fx.table(), captions);
+    QCOMPARE(rows.size(), size_t(captions.size()));
+    for (qsizetype i = 0; i < captions.size(); ++i)
+        QCOMPARE(rows[size_t(i)], TabRows(fx.table(), captions[i]));
+    QCOMPARE(rows[0], (std::vector<int>{0, 3}));
+    QCOMPARE(rows[1].size(), size_t(5));
 }
 
 QTEST_GUILESS_MAIN(TestWorkbookExport)

@@ -3,6 +3,7 @@
 #include "app/BatchMode.h"
 #include "app/TermsFile.h"
 #include "results/Averages.h"
+#include "results/BriefTables.h"
 #include "results/ClusterRun.h"
 #include "results/CsvExport.h"
 #include "results/CsvFormulaGuard.h"
@@ -11,6 +12,8 @@
 #include "results/RunComparison.h"
 #include "results/StoredRun.h"
 #include "results/TabFilter.h"
+#include "results/TermsTables.h"
+#include "results/WorkbookExport.h"
 
 #include <cstdio>
 
@@ -80,7 +83,9 @@ int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional
                     const QString& clusterFile, const QString& briefFile, const QString& reportFile,
                     const QString& termsFile) {
     std::optional<TClusterSettings> clusterSettings;
-    if (!clusterFile.isEmpty()) {
+    // A workbook holds the sheet "Clusters", as the batch run's does.
+    const bool workbook = IsWorkbookFileName(exportFile);
+    if (!clusterFile.isEmpty() || workbook) {
         clusterSettings = CheckedClusterSettings();
         if (!clusterSettings)
             return kBatchBadArguments;
@@ -91,7 +96,10 @@ int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional
     if (!OpenStore(store))
         return kBatchExportFailed;
     TStoredRun run;
-    if (!run.Load(store, runId))
+    // The CSV export and the clusters read the result rows alone; the workbook's brief and terms
+    // sheets and the brief, report and terms files read the tags too.
+    const bool mainOnly = !workbook && briefFile.isEmpty() && reportFile.isEmpty() && termsFile.isEmpty();
+    if (!run.Load(store, runId, mainOnly))
         return LoadFailure(store, runId);
     if (tab && *tab != kAllTabCaption && !run.info.phrases.contains(*tab)) {
         PrintError(
@@ -111,21 +119,39 @@ int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional
             return status;
     }
     try {
-        if (!exportFile.isEmpty()) {
+        QList<TClusterRow> clusters;
+        if (clusterSettings)
+            clusters = ClusterRowsOfRun(run.mainTable, run.info.phrases, run.info.frequencies,
+                                        run.info.yandexName, *clusterSettings);
+        if (workbook) {
+            // Every tab has its sheet, the requested one opens first, and the brief, terms and
+            // clusters sheets follow, as in the batch run's workbook.
+            const QList<TBrief> briefs = RunBriefs(run.mainTable, run.tagTable, run.info.phrases, run.myPages,
+                                                   {}, BriefSettingsFromConfig(nullptr));
+            const QList<TTerms> terms =
+                RunTerms(run.mainTable, run.tagTable, run.info.phrases, run.myPages, {},
+                         BriefSettingsFromConfig(nullptr), TermsSettingsFromConfig(nullptr));
+            ExportWorkbook(run.mainTable, run.info.phrases, tab.value_or(kAllTabCaption.toString()),
+                           run.info.yandexName, exportFile, false, &clusters, &briefs, &terms);
+            Print(QStringLiteral("pellova-kwendari: %1 rows written to \"%2\"\n")
+                      .arg(QString::number(run.mainTable.RecordCount()), exportFile));
+        } else if (!exportFile.isEmpty()) {
             ApplyTabFilter(run.mainTable, tab.value_or(kAllTabCaption.toString()));
             const QString written =
                 ExportCsv(run.mainTable, ComputeAverages(run.mainTable), run.info.yandexName, exportFile);
             Print(QStringLiteral("pellova-kwendari: %1 rows written to \"%2\"\n")
                       .arg(QString::number(run.mainTable.VisibleCount()), written));
         }
-        if (clusterSettings) {
-            const QList<TClusterRow> rows = ClusterRowsOfRun(
-                run.mainTable, run.info.phrases, run.info.frequencies, run.info.yandexName, *clusterSettings);
+        if (!clusterFile.isEmpty()) {
+            const QList<TClusterRow>& rows = clusters;
             const QString written = ExportClusters(rows, clusterFile);
             Print(QStringLiteral("pellova-kwendari: %1 phrases in clusters written to \"%2\"\n")
                       .arg(QString::number(rows.size()), written));
         }
     } catch (const ECsvExportError& e) {
+        PrintError(e.Message());
+        return kBatchExportFailed;
+    } catch (const EWorkbookExportError& e) {
         PrintError(e.Message());
         return kBatchExportFailed;
     }
@@ -137,10 +163,10 @@ int RunCompareExport(qint64 runA, qint64 runB, const QString& exportFile) {
     if (!OpenStore(store))
         return kBatchExportFailed;
     TStoredRun a;
-    if (!a.Load(store, runA))
+    if (!a.Load(store, runA, true))
         return LoadFailure(store, runA);
     TStoredRun b;
-    if (!b.Load(store, runB))
+    if (!b.Load(store, runB, true))
         return LoadFailure(store, runB);
     const QList<TComparisonRow> rows = CompareRuns(a.mainTable, b.mainTable);
     try {

@@ -12,7 +12,7 @@
 
 // pellova-kwendari --history: one line per run, oldest first, beginning with the run's id.
 int RunHistoryList();
-// pellova-kwendari --run ID [--export OUT.csv [--tab PHRASE]] [--cluster CLUSTERS.csv]
+// pellova-kwendari --run ID [--export OUT.csv or OUT.xlsx [--tab PHRASE]] [--cluster CLUSTERS.csv]
 // [--brief OUT.csv] [--report OUT.html] [--terms OUT.csv]: any file may be left out (not all).
 // The clusters follow today's [Clusters] settings, the terms today's [Terms]; a bad value there is
 // a wrong argument (2), checked before anything is written.

@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -100,67 +101,140 @@ QString CsvFileName(const QString& chosen) {
     return lastPart.contains(u'.') ? chosen : chosen + u".csv";
 }
 
-QStringList BuildCsvLines(TMemTable& mainTable, const TAverages& averages, const QString& yandexName,
-                          bool formulaGuard) {
+namespace {
+
+// Every line of the export in order, each handed to `take` as soon as it is built, so that a
+// caller may write it out before the next one exists.
+void ForEachCsvLine(TMemTable& mainTable, const TAverages& averages, const QString& yandexName,
+                    bool formulaGuard, const std::function<void(const QString&)>& take) {
     const std::vector<int> fields = ExportedFields(mainTable);
-    QStringList lines;
     if (mainTable.Active()) {
         const TTableWalkGuard guard(mainTable);
         TCsvLine header(formulaGuard);
         for (const int field : fields)
             header.Text(mainTable.Field(field).name);
-        lines.append(header.Line());
+        take(header.Line());
         const int count = mainTable.VisibleCount();
-        lines.reserve(count + averages.groups.size() + 2);
         for (int i = 0; i < count; ++i)
-            lines.append(RowLine(mainTable, mainTable.VisibleRow(i), fields, formulaGuard));
+            take(RowLine(mainTable, mainTable.VisibleRow(i), fields, formulaGuard));
     }
     for (const TExportAverageRow& averagesRow : ExportAverageRows(averages, yandexName))
-        lines.append(AverageLine(fields, averagesRow, formulaGuard));
+        take(AverageLine(fields, averagesRow, formulaGuard));
+}
+
+// `text` in `encoding` appended to `out`, without a byte-order mark.
+void AppendEncoded(QByteArray& out, QStringView text, TCsvEncoding encoding) {
+    if (encoding == TCsvEncoding::Utf8) {
+        out += text.toUtf8();
+        return;
+    }
+    // One byte at most per code unit, so the text fits what is reserved here.
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* const end = ToCp1251(text, out.data() + start);
+    out.truncate(end - out.constData());
+}
+
+void CheckFileName(const QString& chosenFileName) {
+    if (chosenFileName.isEmpty() || chosenFileName.endsWith(u'/'))
+        throw ECsvExportError(
+            QStringLiteral("Cannot write the export: \"%1\" names no file").arg(chosenFileName));
+}
+
+// Writes a CSV file line by line without holding it whole: lines gather in a batch that is
+// encoded and appended to a temporary file beside the target once it holds kRowsPerBatch lines
+// (or kBatchChars characters, for long rows); Commit() writes the rest and renames the
+// temporary over the target. A failure anywhere raises ECsvExportError with the system's
+// reason, and the temporary is removed, so the previous file stays whole. One object per file,
+// used from the thread that builds the lines.
+class TCsvFileWriter final {
+public:
+    TCsvFileWriter(const QString& fileName, TCsvEncoding encoding)
+        : file(fileName), fileName(fileName), encoding(encoding) {
+        if (!file.Open())
+            Fail();
+        if (encoding == TCsvEncoding::Utf8)
+            bytes = QByteArrayLiteral("\xEF\xBB\xBF");
+    }
+    Q_DISABLE_COPY_MOVE(TCsvFileWriter)
+
+    void Line(const QString& line) {
+        batch += line;
+        batch += u"\r\n";
+        if (++batchLines >= kRowsPerBatch || batch.size() >= kBatchChars)
+            Flush();
+    }
+
+    void Commit() {
+        Flush();
+        if (!file.Commit())
+            Fail();
+    }
+
+private:
+    static constexpr int kRowsPerBatch = 1000;
+    static constexpr qsizetype kBatchChars = qsizetype(4) << 20;
+
+    void Flush() {
+        AppendEncoded(bytes, batch, encoding);
+        if (!file.Write(bytes))
+            Fail();
+        batch.clear();
+        bytes.clear();
+        batchLines = 0;
+    }
+
+    [[noreturn]] void Fail() const {
+        throw ECsvExportError(
+            QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, file.ErrorString()));
+    }
+
+    TSafeFile file;
+    QString fileName;
+    TCsvEncoding encoding;
+    QString batch;
+    int batchLines = 0;
+    QByteArray bytes;
+};
+
+} // namespace
+
+QStringList BuildCsvLines(TMemTable& mainTable, const TAverages& averages, const QString& yandexName,
+                          bool formulaGuard) {
+    QStringList lines;
+    ForEachCsvLine(mainTable, averages, yandexName, formulaGuard,
+                   [&lines](const QString& line) { lines.append(line); });
     return lines;
 }
 
 QByteArray EncodeCsv(const QStringList& lines, TCsvEncoding encoding) {
-    if (encoding == TCsvEncoding::Utf8) {
-        QString text;
-        for (const QString& line : lines)
-            text += line + u"\r\n";
-        return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
-    }
-    // One byte at most per code unit, so the whole file fits what is reserved here.
-    qsizetype units = 0;
-    for (const QString& line : lines)
-        units += line.size() + 2;
-    QByteArray bytes(units, Qt::Uninitialized);
-    char* out = bytes.data();
+    QByteArray bytes;
+    if (encoding == TCsvEncoding::Utf8)
+        bytes = QByteArrayLiteral("\xEF\xBB\xBF");
     for (const QString& line : lines) {
-        out = ToCp1251(line, out);
-        *out++ = '\r';
-        *out++ = '\n';
+        AppendEncoded(bytes, line, encoding);
+        bytes += "\r\n";
     }
-    bytes.truncate(out - bytes.constData());
     return bytes;
 }
 
 QString ExportCsv(TMemTable& mainTable, const TAverages& averages, const QString& yandexName,
                   const QString& chosenFileName) {
-    if (chosenFileName.isEmpty() || chosenFileName.endsWith(u'/'))
-        throw ECsvExportError(
-            QStringLiteral("Cannot write the export: \"%1\" names no file").arg(chosenFileName));
-    return WriteCsvLines(BuildCsvLines(mainTable, averages, yandexName, CsvFormulaGuardSetting()),
-                         chosenFileName);
+    CheckFileName(chosenFileName);
+    const QString fileName = CsvFileName(chosenFileName);
+    TCsvFileWriter writer(fileName, CsvEncodingSetting());
+    ForEachCsvLine(mainTable, averages, yandexName, CsvFormulaGuardSetting(),
+                   [&writer](const QString& line) { writer.Line(line); });
+    writer.Commit();
+    return fileName;
 }
 
 QString WriteCsvLines(const QStringList& lines, const QString& chosenFileName) {
-    if (chosenFileName.isEmpty() || chosenFileName.endsWith(u'/'))
-        throw ECsvExportError(
-            QStringLiteral("Cannot write the export: \"%1\" names no file").arg(chosenFileName));
+    CheckFileName(chosenFileName);
     const QString fileName = CsvFileName(chosenFileName);
-    const QByteArray bytes = EncodeCsv(lines, CsvEncodingSetting());
-
-    // Written beside the target and renamed over it on success, so a failed export (a full disk
-    // included) leaves the previous file whole.
-    if (const QString reason = WriteFileSafely(fileName, bytes); !reason.isEmpty())
-        throw ECsvExportError(QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, reason));
+    TCsvFileWriter writer(fileName, CsvEncodingSetting());
+    for (const QString& line : lines)
+        writer.Line(line);
+    writer.Commit();
     return fileName;
 }

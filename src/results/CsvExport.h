@@ -51,9 +51,11 @@ QByteArray EncodeCsv(const QStringList& lines, TCsvEncoding encoding);
 // the system's reason.
 QString WriteCsvLines(const QStringList& lines, const QString& chosenFileName);
 
-// The whole export of what the table shows: builds every line in memory, then writes the file
-// in one pass, replacing what it held. The settings "CsvEncoding" and "CsvFormulaGuard" of
-// section "Export" choose the encoding and the formula guard. Returns the file name used (CsvFileName).
-// Raises ECsvExportError when the file cannot be written; the table is unchanged in every case.
+// The whole export of what the table shows, replacing what the file held. The lines are built,
+// encoded and written a batch of rows at a time, so that a table of any size needs no more
+// memory than one batch; the file is still whole or untouched, as with WriteCsvLines. The
+// settings "CsvEncoding" and "CsvFormulaGuard" of section "Export" choose the encoding and the
+// formula guard. Returns the file name used (CsvFileName). Raises ECsvExportError when the file
+// cannot be written; the table is unchanged in every case.
 QString ExportCsv(TMemTable& mainTable, const TAverages& averages, const QString& yandexName,
                   const QString& chosenFileName);

@@ -66,7 +66,7 @@ qint64 TDeflatedPiece::CompressedSize() const {
 bool TDeflatedPiece::ForEachBlock(const std::function<bool(const QByteArray&)>& write) const {
     if (spilled) {
         constexpr qint64 kReadBytes = qint64(1) << 20;
-        if (!spilled->seek(0))
+        if (!spilled->seek(spilledOffset))
             return false;
         for (qint64 left = spilledBytes; left > 0;) {
             const QByteArray block = spilled->read(std::min(left, kReadBytes));
@@ -122,12 +122,18 @@ void TDeflateStream::Collect(size_t keep) {
 
 void TDeflateStream::SpillDone() {
     if (!done.spilled) {
-        auto file = std::make_shared<QTemporaryFile>();
-        if (!file->open()) {
+        std::shared_ptr<QTemporaryFile> file = spillFile ? spillFile : std::make_shared<QTemporaryFile>();
+        if (!file->isOpen() && !file->open()) {
             spillFailed = true; // no temporary file: the blocks stay in memory
             return;
         }
         done.spilled = std::move(file);
+        done.spilledOffset = done.spilled->size();
+    }
+    // Another stream (or a read-back) may have moved the shared file's position.
+    if (!done.spilled->seek(done.spilledOffset + done.spilledBytes)) {
+        spillFailed = true;
+        return;
     }
     while (!done.data.isEmpty()) {
         const QByteArray& block = done.data.first();
@@ -146,5 +152,7 @@ TDeflatedPiece TDeflateStream::Finish(bool last) {
     if (!buffer.isEmpty() || last)
         JoinPieces(done, DeflatePiece(buffer.constData(), buffer.size(), last));
     buffer = QByteArray();
+    if (!spillFailed && done.CompressedSize() - done.spilledBytes > memoryBound)
+        SpillDone();
     return std::exchange(done, TDeflatedPiece());
 }

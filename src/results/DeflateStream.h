@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 class QTemporaryFile;
 
@@ -19,9 +20,11 @@ class QTemporaryFile;
 // blocks that end on a byte boundary and refer to nothing before them, and only a piece made
 // as `last` ends with the stream's final block.
 struct TDeflatedPiece {
-    // The blocks that went to a temporary file (a long sheet's, beyond kMemoryBound), which come
-    // before `data`; null when all are in memory.
+    // The blocks that went to a temporary file (beyond the stream's memory bound), which come
+    // before `data`: spilledBytes of the file from spilledOffset on, so that pieces may share
+    // one file; null when all are in memory.
     std::shared_ptr<QTemporaryFile> spilled;
+    qint64 spilledOffset = 0;
     qint64 spilledBytes = 0;
     QList<QByteArray> data; // raw deflate blocks, in pieces to be written one after another
     quint32 crc = 0;        // CRC-32 of the uncompressed bytes
@@ -56,12 +59,18 @@ void JoinPieces(TDeflatedPiece& head, const TDeflatedPiece& tail);
 // Owned and used by one thread; Finish() or the destructor waits for the chunks in flight.
 // The tasks touch nothing but their own chunk (no table, no hand-over), so the GUI thread may
 // wait for them without risk of a deadlock. Beyond TDeflatedPiece::kMemoryBound of compressed
-// bytes, the piece's blocks go to a temporary file (the system's temporary folder), removed
-// with the last copy of the piece; when that file cannot be written they stay in memory.
+// bytes (Finish() included), the piece's blocks go to a temporary file (the system's temporary
+// folder), removed with the last copy of the piece; when that file cannot be written they stay
+// in memory.
 class TDeflateStream final {
 public:
     // `memoryBound`: the compressed bytes kept in memory before they go to a temporary file.
-    explicit TDeflateStream(qint64 memoryBound = TDeflatedPiece::kMemoryBound) : memoryBound(memoryBound) {}
+    // `spillFile`: the temporary file to append them to (opened when first needed), shared by
+    // streams that write one after another, so a workbook of many sheets needs one file; none
+    // gives each piece a file of its own.
+    explicit TDeflateStream(qint64 memoryBound = TDeflatedPiece::kMemoryBound,
+                            std::shared_ptr<QTemporaryFile> spillFile = nullptr)
+        : memoryBound(memoryBound), spillFile(std::move(spillFile)) {}
     ~TDeflateStream();
     Q_DISABLE_COPY_MOVE(TDeflateStream)
 
@@ -89,5 +98,6 @@ private:
     std::deque<QFuture<TChunk>> inFlight;
     TDeflatedPiece done;
     qint64 memoryBound;
+    std::shared_ptr<QTemporaryFile> spillFile;
     bool spillFailed = false;
 };

@@ -3,6 +3,8 @@
 #include "platform/MemTable.h"
 #include "results/TabFilter.h"
 
+#include <QHash>
+
 #include <cmath>
 
 std::vector<int> ExportedFields(const TMemTable& mainTable) {
@@ -23,6 +25,33 @@ std::vector<int> TabRows(const TMemTable& mainTable, const QString& caption) {
     for (int row = 0; row < count; ++row) {
         if (TabShowsRow(caption, mainTable, row))
             rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<std::vector<int>> TabsRows(const TMemTable& mainTable, const QStringList& captions) {
+    std::vector<std::vector<int>> rows(static_cast<size_t>(captions.size()));
+    if (!mainTable.Active())
+        return rows;
+    // Which tabs show a row with a given phrase (TabShowsRow): those captioned so, and "All".
+    QHash<QString, std::vector<size_t>> tabsOf;
+    std::vector<size_t> allTabs;
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        if (captions[i] == kAllTabCaption)
+            allTabs.push_back(static_cast<size_t>(i));
+        else
+            tabsOf[captions[i]].push_back(static_cast<size_t>(i));
+    }
+    const int keyword = FieldIndexOf(TResultField::Keyword);
+    const int count = mainTable.RecordCount();
+    for (int row = 0; row < count; ++row) {
+        for (const size_t tab : allTabs)
+            rows[tab].push_back(row);
+        const auto found = tabsOf.constFind(mainTable.TextValue(row, keyword));
+        if (found != tabsOf.constEnd()) {
+            for (const size_t tab : *found)
+                rows[tab].push_back(row);
+        }
     }
     return rows;
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -22,6 +23,10 @@ std::vector<int> ExportedFields(const TMemTable& mainTable);
 // The physical rows that the tab with `caption` shows, in table order (arrival order), without
 // touching the table's filter; none when the table is not open.
 std::vector<int> TabRows(const TMemTable& mainTable, const QString& caption);
+
+// TabRows of every caption in `captions`, in their order, from one walk over the table: a
+// workbook of ten thousand phrase tabs would otherwise read every row once per tab.
+std::vector<std::vector<int>> TabsRows(const TMemTable& mainTable, const QStringList& captions);
 
 // The physical rows that the table's filter lets through now (the active tab).
 std::vector<int> VisibleRows(const TMemTable& mainTable);

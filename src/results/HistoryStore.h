@@ -111,8 +111,10 @@ public:
     // One run, read alone; nothing (and a reason) when the file holds no such run.
     std::optional<THistoryRunInfo> Run(qint64 runId);
     // Reopens the three tables (built with the run controller's fields) and fills them with the
-    // run's rows in their original order, so RecIds and tag parents are what they were.
-    bool LoadRun(qint64 runId, TMemTable& main, TMemTable& tag, TMemTable& log);
+    // run's rows in their original order, so RecIds and tag parents are what they were. With
+    // `mainOnly` the tag and log tables stay empty: an export of the result rows alone needs
+    // neither, and a run of 200,000 pages has some four million tag rows.
+    bool LoadRun(qint64 runId, TMemTable& main, TMemTable& tag, TMemTable& log, bool mainOnly = false);
     bool DeleteRun(qint64 runId);
     // The pages of one's own of a run, by phrase: replaced as a whole, read back as stored.
     bool StoreMyPages(qint64 runId, const QHash<QString, TMyPage>& pages);

@@ -11,12 +11,12 @@ TStoredRun::TStoredRun() {
     MoveLogTextsOut(textSpill.get(), logTable);
 }
 
-bool TStoredRun::Load(THistoryStore& store, qint64 runId) {
+bool TStoredRun::Load(THistoryStore& store, qint64 runId, bool mainOnly) {
     const auto found = store.Run(runId);
     if (!found)
         return false;
     info = *found;
-    if (!store.LoadRun(runId, mainTable, tagTable, logTable))
+    if (!store.LoadRun(runId, mainTable, tagTable, logTable, mainOnly))
         return false;
     const auto mine = store.MyPages(runId);
     if (!mine)

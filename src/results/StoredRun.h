@@ -20,5 +20,6 @@ struct TStoredRun {
     QHash<QString, TMyPage> myPages; // the pages of one's own stored with the run, by phrase
 
     // Fills the tables with run `runId`; false (reason in store.LastError()) when it cannot.
-    bool Load(THistoryStore& store, qint64 runId);
+    // With `mainOnly` only the result table (THistoryStore::LoadRun).
+    bool Load(THistoryStore& store, qint64 runId, bool mainOnly = false);
 };

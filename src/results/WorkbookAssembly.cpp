@@ -38,6 +38,11 @@ TSheetCuts CutsOf(const QByteArray& xml, const QByteArray& name) {
 
 } // namespace
 
+qint64 TSheetRowsPart::MemoryBytes() const {
+    return rows.CompressedSize() - rows.spilledBytes + hyperlinks.CompressedSize() +
+           relationships.CompressedSize();
+}
+
 void AssembleWorkbook(const QByteArray& libraryPackage, const std::vector<TSheetRowsPart>& sheets,
                       TSafeFile& file) {
     const QList<TZipMember> members = ReadZipMembers(libraryPackage);
@@ -51,13 +56,15 @@ void AssembleWorkbook(const QByteArray& libraryPackage, const std::vector<TSheet
         const TSheetRowsPart& part = sheets[static_cast<size_t>(n - 1)];
         const QByteArray xml = ZipMemberBytes(member);
         const TSheetCuts cuts = CutsOf(xml, member.name);
-        const QByteArray tail = xml.mid(cuts.afterHeader, cuts.beforeMargins - cuts.afterHeader) +
-                                part.hyperlinks + xml.mid(cuts.beforeMargins);
-        zip.AddDeflated(member.name,
-                        {DeflatePiece(xml.constData(), cuts.afterHeader, false), part.rows,
-                         DeflatePiece(tail.constData(), tail.size(), true)},
-                        member);
-        if (!part.hyperlinks.isEmpty()) {
+        QList<TDeflatedPiece> pieces{
+            DeflatePiece(xml.constData(), cuts.afterHeader, false), part.rows,
+            DeflatePiece(xml.constData() + cuts.afterHeader, cuts.beforeMargins - cuts.afterHeader, false)};
+        if (part.HasLinks())
+            pieces.append(part.hyperlinks);
+        pieces.append(
+            DeflatePiece(xml.constData() + cuts.beforeMargins, xml.size() - cuts.beforeMargins, true));
+        zip.AddDeflated(member.name, pieces, member);
+        if (part.HasLinks()) {
             // libxlsxwriter writes no relationships for a sheet without links or pictures of
             // its own, and the package's content types already cover every ".rels" part.
             const QByteArray rels = "xl/worksheets/_rels/sheet" + QByteArray::number(n) + ".xml.rels";
@@ -65,9 +72,7 @@ void AssembleWorkbook(const QByteArray& libraryPackage, const std::vector<TSheet
                 if (other.name == rels)
                     throw EZipError("the sheet part " + member.name.toStdString() + " has relationships");
             }
-            zip.AddDeflated(rels,
-                            {DeflatePiece(part.relationships.constData(), part.relationships.size(), true)},
-                            member);
+            zip.AddDeflated(rels, {part.relationships}, member);
         }
     }
     zip.Close();

@@ -7,11 +7,16 @@
 
 #include <vector>
 
-// What our own code writes of one sheet: the XML of its data rows, compressed, and its links.
+// What our own code writes of one sheet: the XML of its data rows and of its links, compressed,
+// so that a workbook of many sheets holds each sheet's links in a fraction of their size.
 struct TSheetRowsPart {
-    TDeflatedPiece rows;      // <row> elements, a piece that is not the last
-    QByteArray hyperlinks;    // "<hyperlinks>...</hyperlinks>", empty without links
-    QByteArray relationships; // the sheet's relationships part, used when it has links
+    TDeflatedPiece rows;          // <row> elements, a piece that is not the last
+    TDeflatedPiece hyperlinks;    // "<hyperlinks>...</hyperlinks>", not the last; empty without links
+    TDeflatedPiece relationships; // the sheet's whole relationships part, used when it has links
+
+    bool HasLinks() const { return hyperlinks.size > 0; }
+    // The compressed bytes this part keeps in memory (not in a temporary file).
+    qint64 MemoryBytes() const;
 };
 
 // Writes the final package to `file`. `libraryPackage` is the workbook that libxlsxwriter wrote:

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
@@ -63,10 +64,11 @@ public:
         : sheet(sheet), formats(formats), table(table), fields(ExportedFields(table)),
           widths(fields.size(), 0) {}
 
+    // The data rows' compressed bytes beyond `memoryBound` go to `spillFile`.
     lxw_error Write(const std::vector<int>& rows, const QList<TExportAverageRow>& averages,
-                    TSheetRowsPart& part) {
-        // Rows go to disk as they are written, so the filter range, which checks its rows,
-        // comes first: the header and the data rows, not the averages under them.
+                    TSheetRowsPart& part, qint64 memoryBound,
+                    const std::shared_ptr<QTemporaryFile>& spillFile) {
+        // The filter range covers the header and the data rows, not the averages under them.
         const lxw_col_t lastColumn = static_cast<lxw_col_t>(fields.size() - 1);
         worksheet_freeze_panes(sheet, 1, 0);
         Check(worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(rows.size()), lastColumn));
@@ -74,13 +76,16 @@ public:
         for (size_t c = 0; c < fields.size(); ++c)
             Text(r, c, table.Field(fields[c]).name, formats.header);
         {
-            TDeflateStream stream;
+            TDeflateStream stream(memoryBound, spillFile);
             TSheetRowsXml xml(table, fields, formats.data, widths);
             xml.Write(rows, 2, stream);
             part.rows = stream.Finish(false);
-            part.hyperlinks = xml.HyperlinksXml();
-            if (xml.LinkCount() > 0)
-                part.relationships = xml.RelationshipsXml();
+            if (xml.LinkCount() > 0) {
+                const QByteArray links = xml.HyperlinksXml();
+                part.hyperlinks = DeflatePiece(links.constData(), links.size(), false);
+                const QByteArray relationships = xml.RelationshipsXml();
+                part.relationships = DeflatePiece(relationships.constData(), relationships.size(), true);
+            }
         }
         r = static_cast<lxw_row_t>(rows.size());
         for (const TExportAverageRow& line : averages)
@@ -318,9 +323,12 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
     try {
         {
             const TTableWalkGuard guard(mainTable);
+            // The library keeps its own cells (the header and averages lines, the sheets "Brief",
+            // "Terms" and "Clusters") in memory until it closes. Its constant-memory mode would
+            // write them as they come but costs each sheet a row buffer of 128 KiB for as long as
+            // the workbook is open: 1.25 GB for a run of 10,000 phrases.
             lxw_workbook_options options{};
-            // The library's own rows go to disk as they are written.
-            options.constant_memory = LXW_TRUE;
+            options.constant_memory = LXW_FALSE;
             const QByteArray path = QFile::encodeName(temporary);
             std::unique_ptr<lxw_workbook, TWorkbookCloser> workbook(
                 workbook_new_opt(path.constData(), &options));
@@ -328,6 +336,12 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
                 throw Failure(fileName, QStringLiteral("the workbook could not be started"));
             const TFormats formats = MakeFormats(workbook.get());
             bool activated = false;
+            // The sheets' compressed rows share one memory bound and one temporary file beyond
+            // it: ten thousand phrase sheets of a few rows each would each stay under a bound of
+            // their own and together hold as much as the sheet "All".
+            const auto spillFile = std::make_shared<QTemporaryFile>();
+            qint64 heldBytes = 0;
+            const std::vector<std::vector<int>> tabsRows = TabsRows(mainTable, captions);
             for (qsizetype i = 0; i < captions.size() && error == LXW_NO_ERROR; ++i) {
                 lxw_worksheet* sheet =
                     workbook_add_worksheet(workbook.get(), sheetNames[i].toUtf8().constData());
@@ -339,11 +353,14 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
                     worksheet_activate(sheet);
                     activated = true;
                 }
-                const std::vector<int> rows = TabRows(mainTable, captions[i]);
+                const std::vector<int>& rows = tabsRows[static_cast<size_t>(i)];
+                TSheetRowsPart& part = parts[static_cast<size_t>(i)];
                 error =
                     TSheetWriter(sheet, formats, mainTable)
                         .Write(rows, ExportAverageRows(AveragesOf(mainTable, rows, byContent), yandexName),
-                               parts[static_cast<size_t>(i)]);
+                               part, std::max<qint64>(0, TDeflatedPiece::kMemoryBound - heldBytes),
+                               spillFile);
+                heldBytes += part.MemoryBytes();
             }
             qsizetype extra = captions.size();
             if (briefs && error == LXW_NO_ERROR)
