@@ -14,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -778,22 +777,11 @@ bool THistoryStore::LoadRun(qint64 runId, TMemTable& main, TMemTable& tag, TMemT
     q.addBindValue(runId);
     if (!q.exec())
         return Fail(TAccess::Read, Reason(q.lastError()));
-    // The texts that repeat from row to row (engine, phrase, tag name) are kept once and shared
-    // by every row that holds them: each read gives a text of its own, and the 20 tag rows of
-    // every page of a 200,000-page run would otherwise hold four million copies of a few names.
-    QSet<QString> repeated;
-    const auto shared = [&repeated](const QVariant& value) -> QVariant {
-        if (value.isNull())
-            return value;
-        return *repeated.insert(value.toString());
-    };
-    const int engine = FieldIndexOf(TResultField::Engine);
-    const int keyword = FieldIndexOf(TResultField::Keyword);
     QVariantList values;
     while (q.next()) {
         values.clear();
         for (int f = 0; f < kResultFieldCount; ++f)
-            values << (f == engine || f == keyword ? shared(q.value(f)) : q.value(f));
+            values << q.value(f);
         main.AppendRecord(values);
     }
     if (mainOnly)
@@ -803,7 +791,7 @@ bool THistoryStore::LoadRun(qint64 runId, TMemTable& main, TMemTable& tag, TMemT
     if (!q.exec())
         return Fail(TAccess::Read, Reason(q.lastError()));
     while (q.next())
-        tag.AppendRecord({shared(q.value(0)), q.value(1), q.value(2)});
+        tag.AppendRecord({q.value(0), q.value(1), q.value(2)});
     q.prepare(QStringLiteral("SELECT dt, type, message, exception FROM log WHERE run_id = ? ORDER BY id"));
     q.addBindValue(runId);
     if (!q.exec())
