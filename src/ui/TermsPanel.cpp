@@ -175,7 +175,8 @@ void TTermsPanel::Refresh() {
             mine.insert(phrase, controller->MyPages().value(phrase));
         for (const TTerms& set :
              RunTerms(controller->MainTable(), controller->TagTable(), {phrase}, mine, controller->LeftOut(),
-                      BriefSettingsFromConfig(nullptr), TermsSettingsFromConfig(nullptr), true)) {
+                      BriefSettingsFromConfig(nullptr), TermsSettingsFromConfig(nullptr), true,
+                      &controller->TermCounts())) {
             if (set.keyword == phrase)
                 terms.append(set);
         }
