@@ -404,7 +404,7 @@ void TestTerms::packedTermsRoundTrip_data() {
         << u"Купить слона"_s << u"слоны слонов, слону — слонёнок идёт; идти шёл"_s;
     QTest::addRow("english and digits") << u"Running shoes"_s << u"runs running ran 4x4 x-ray don't"_s;
     QTest::addRow("letters beyond the basic plane") << u"𝔞𝔟𝔠 𝔡𝔢"_s << u"𝔞𝔟𝔠 𝔡𝔢 𝔞𝔟𝔠"_s;
-    // Counts past one code unit's 14 bits, and past two units' 28 bits of stem-sharing.
+    // Counts past what one code unit holds (14 bits).
     QTest::addRow("counts of several units") << QString() << u"слон слон "_s.repeated(20000);
 }
 
