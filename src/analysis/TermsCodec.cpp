@@ -1,6 +1,8 @@
 #include "analysis/TermsCodec.h"
 
+#include <functional>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -46,16 +48,26 @@ public:
         Text(form.sliced(shared));
     }
 
+    // The zones used, as a mask, with the first used zone's count in the same number; the
+    // others' counts follow.
     void Zones(const std::array<int, kTermZoneCount>& zones) {
         int mask = 0;
+        qint64 first = 0;
         for (size_t z = 0; z < zones.size(); ++z) {
-            if (zones[z] != 0)
+            if (zones[z] > 0) {
+                if (mask == 0)
+                    first = zones[z];
                 mask |= 1 << z;
+            }
         }
-        Number(mask);
+        Number(first << kTermZoneCount | mask);
+        bool skipped = false;
         for (const int n : zones) {
-            if (n != 0)
+            if (n <= 0)
+                continue;
+            if (skipped)
                 Number(n);
+            skipped = true;
         }
     }
 
@@ -71,6 +83,7 @@ public:
 
     bool Failed() const { return failed; }
     bool AtEnd() const { return at == in.size(); }
+    qsizetype Left() const { return in.size() - at; }
 
     bool Mark() { return Unit() == kLayoutMark; }
 
@@ -116,16 +129,29 @@ public:
 
     std::array<int, kTermZoneCount> Zones() {
         std::array<int, kTermZoneCount> zones{};
-        const qint64 mask = Number();
-        if (mask >= (1 << kTermZoneCount)) {
+        const qint64 head = Number();
+        const int mask = int(head & ((1 << kTermZoneCount) - 1));
+        const qint64 first = head >> kTermZoneCount;
+        if ((mask == 0) != (first == 0) || first > std::numeric_limits<int>::max()) {
             Fail();
             return zones;
         }
+        bool firstTaken = false;
         for (size_t z = 0; z < zones.size(); ++z) {
-            if (mask & (1 << z))
-                zones[z] = Count();
+            if (!(mask & (1 << z)))
+                continue;
+            zones[z] = firstTaken ? Count() : int(first);
+            firstTaken = true;
+            if (zones[z] <= 0)
+                Fail();
         }
         return zones;
+    }
+
+    qint64 Fail() {
+        failed = true;
+        at = in.size();
+        return 0;
     }
 
 private:
@@ -136,38 +162,50 @@ private:
         }
         return in[at++].unicode();
     }
-    qint64 Fail() {
-        failed = true;
-        at = in.size();
-        return 0;
-    }
 
     QStringView in;
     qsizetype at = 0;
     bool failed = false;
 };
 
-// The single terms in the order they are packed, so that a pair can name its two terms and
-// their forms by place.
-struct TPackedWord {
-    QString stem;
-    std::vector<QString> forms;
+// The occurrences a term's zones hold, which its forms' counts add up to on a counted page: the
+// last form's count is then left out of the text.
+qint64 ZoneTotal(const std::array<int, kTermZoneCount>& zones) {
+    qint64 total = 0;
+    for (const int n : zones)
+        total += qMax(0, n);
+    return total;
+}
+
+bool LastCountDerived(const TTermCounts& counts) {
+    if (counts.forms.empty())
+        return false;
+    qint64 others = 0;
+    for (size_t f = 0; f + 1 < counts.forms.size(); ++f)
+        others += qMax(0, counts.forms[f].count);
+    return counts.forms.back().count == ZoneTotal(counts.zones) - others;
+}
+
+void PackForms(TPackWriter& out, const TTermCounts& counts, const std::function<void(const QString&)>& form) {
+    const bool derived = LastCountDerived(counts);
+    out.Number(qint64(counts.forms.size()) << 1 | (derived ? 1 : 0));
+    for (size_t f = 0; f < counts.forms.size(); ++f) {
+        form(counts.forms[f].form);
+        if (!derived || f + 1 < counts.forms.size())
+            out.Number(counts.forms[f].count);
+    }
+}
+
+struct TViewHash {
+    size_t operator()(QStringView view) const noexcept { return qHash(view); }
 };
 
-int PlaceOf(const std::vector<QString>& list, QStringView item) {
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i] == item)
+int PlaceOf(const std::vector<TTermForm>& forms, QStringView form) {
+    for (size_t i = 0; i < forms.size(); ++i) {
+        if (forms[i].form == form)
             return int(i);
     }
     return -1;
-}
-
-// A pair's form as two places among the forms of its terms, or -1 when it is no such pair.
-std::pair<int, int> PairPlaces(const TPackedWord& first, const TPackedWord& second, QStringView form) {
-    const qsizetype space = form.indexOf(u' ');
-    if (space < 0)
-        return {-1, -1};
-    return {PlaceOf(first.forms, form.first(space)), PlaceOf(second.forms, form.sliced(space + 1))};
 }
 
 } // namespace
@@ -175,32 +213,31 @@ std::pair<int, int> PairPlaces(const TPackedWord& first, const TPackedWord& seco
 QString PackPageTerms(const TPageTerms& terms) {
     TPackWriter out;
     out.Mark();
-    std::vector<TPackedWord> packed;
+    // The single terms by place, so that a pair names its two terms and their forms by place.
+    std::vector<const TTermCounts*> packed;
     packed.reserve(size_t(terms.words.size()));
-    QHash<QString, int> placeOf;
-    placeOf.reserve(terms.words.size());
+    std::unordered_map<QStringView, int, TViewHash> placeOf;
+    placeOf.reserve(size_t(terms.words.size()));
     out.Number(terms.words.size());
     for (auto it = terms.words.constBegin(); it != terms.words.constEnd(); ++it) {
-        TPackedWord& word = packed.emplace_back();
-        word.stem = it.key();
-        placeOf.insert(it.key(), int(packed.size() - 1));
+        placeOf.emplace(QStringView(it.key()), int(packed.size()));
+        packed.push_back(&it.value());
         out.Text(it.key());
         out.Zones(it->zones);
-        out.Number(qsizetype(it->forms.size()));
-        for (const TTermForm& f : it->forms) {
-            word.forms.push_back(f.form);
-            out.FormAfter(it.key(), f.form);
-            out.Number(f.count);
-        }
+        PackForms(out, *it, [&](const QString& form) { out.FormAfter(it.key(), form); });
     }
     out.Number(terms.bigrams.size());
+    const auto place = [&](QStringView stem) {
+        const auto found = placeOf.find(stem);
+        return found == placeOf.end() ? -1 : found->second;
+    };
     for (auto it = terms.bigrams.constBegin(); it != terms.bigrams.constEnd(); ++it) {
         // A pair whose stems are both single terms of the page (always so for counted pages)
         // names them; any other is written out.
-        const QString& key = it.key();
+        const QStringView key = it.key();
         const qsizetype space = key.indexOf(u' ');
-        const int first = space < 0 ? -1 : placeOf.value(key.first(space), -1);
-        const int second = space < 0 ? -1 : placeOf.value(key.sliced(space + 1), -1);
+        const int first = space < 0 ? -1 : place(key.first(space));
+        const int second = space < 0 ? -1 : place(key.sliced(space + 1));
         const bool named = first >= 0 && second >= 0;
         if (named) {
             out.Number(first + 1);
@@ -210,76 +247,105 @@ QString PackPageTerms(const TPageTerms& terms) {
             out.Text(key);
         }
         out.Zones(it->zones);
-        out.Number(qsizetype(it->forms.size()));
-        for (const TTermForm& f : it->forms) {
-            const auto [a, b] =
-                named ? PairPlaces(packed[size_t(first)], packed[size_t(second)], f.form) : std::pair{-1, -1};
+        PackForms(out, *it, [&](const QString& form) {
+            // One number for the two forms' places: first * (forms of the second) + second.
+            const qsizetype gap = named ? form.indexOf(u' ') : -1;
+            const int a = gap < 0 ? -1 : PlaceOf(packed[size_t(first)]->forms, QStringView(form).first(gap));
+            const int b =
+                gap < 0 ? -1 : PlaceOf(packed[size_t(second)]->forms, QStringView(form).sliced(gap + 1));
             if (a >= 0 && b >= 0) {
-                out.Number(a + 1);
-                out.Number(b + 1);
+                out.Number(qint64(a) * qint64(packed[size_t(second)]->forms.size()) + b + 1);
             } else {
                 out.Number(0);
-                out.Text(f.form);
+                out.Text(form);
             }
-            out.Number(f.count);
-        }
+        });
     }
     return out.Result();
 }
+
+namespace {
+
+// The forms of one term and their counts, each form read by `form`.
+bool UnpackForms(TPackReader& in, TTermCounts& counts, const std::function<QString()>& form) {
+    const qint64 head = in.Number();
+    const bool derived = head & 1;
+    const qint64 formCount = head >> 1;
+    if (in.Failed() || formCount > in.Left() || (derived && formCount == 0))
+        return false;
+    counts.forms.reserve(size_t(formCount));
+    qint64 others = 0;
+    for (qint64 f = 0; f < formCount && !in.Failed(); ++f) {
+        QString text = form();
+        if (derived && f + 1 == formCount) {
+            const qint64 last = ZoneTotal(counts.zones) - others;
+            if (last < 0 || last > std::numeric_limits<int>::max())
+                return false;
+            counts.forms.push_back({std::move(text), int(last)});
+        } else {
+            const int n = in.Count();
+            others += n;
+            counts.forms.push_back({std::move(text), n});
+        }
+    }
+    return !in.Failed();
+}
+
+} // namespace
 
 std::optional<TPageTerms> UnpackPageTerms(QStringView packed) {
     TPackReader in(packed);
     if (!in.Mark())
         return std::nullopt;
     TPageTerms terms;
-    std::vector<TPackedWord> words;
-    const int wordCount = in.Count();
-    // Each term takes at least four units: a bad count fails before it reserves.
-    if (in.Failed() || wordCount > packed.size())
+    const qint64 wordCount = in.Number();
+    // Each term takes at least three units: a bad count fails before it reserves.
+    if (in.Failed() || wordCount > in.Left())
         return std::nullopt;
+    // The single terms by place. The hash is reserved for all of them, so no insertion moves
+    // them.
+    std::vector<QHash<QString, TTermCounts>::const_iterator> words;
     words.reserve(size_t(wordCount));
-    terms.words.reserve(wordCount);
-    for (int w = 0; w < wordCount && !in.Failed(); ++w) {
-        TPackedWord& word = words.emplace_back();
-        word.stem = in.Text();
+    terms.words.reserve(qsizetype(wordCount));
+    for (qint64 w = 0; w < wordCount; ++w) {
+        const QString stem = in.Text();
         TTermCounts counts;
         counts.zones = in.Zones();
-        const int formCount = in.Count();
-        for (int f = 0; f < formCount && !in.Failed(); ++f) {
-            QString form = in.FormAfter(word.stem);
-            word.forms.push_back(form);
-            counts.forms.push_back({std::move(form), in.Count()});
-        }
-        terms.words.insert(word.stem, std::move(counts));
+        if (!UnpackForms(in, counts, [&] { return in.FormAfter(stem); }))
+            return std::nullopt;
+        if (terms.words.contains(stem))
+            return std::nullopt; // never packed so
+        words.push_back(terms.words.insert(stem, std::move(counts)));
     }
-    const int pairCount = in.Count();
-    if (in.Failed() || pairCount > packed.size())
+    const qint64 pairCount = in.Number();
+    if (in.Failed() || pairCount > in.Left())
         return std::nullopt;
-    terms.bigrams.reserve(pairCount);
-    for (int p = 0; p < pairCount && !in.Failed(); ++p) {
-        const int first = in.Count() - 1;
-        const int second = first >= 0 ? in.Count() - 1 : -1;
-        if (first >= wordCount || second >= wordCount || (first >= 0 && second < 0))
+    terms.bigrams.reserve(qsizetype(pairCount));
+    for (qint64 p = 0; p < pairCount; ++p) {
+        const qint64 first = in.Number() - 1;
+        const qint64 second = first >= 0 ? in.Number() - 1 : -1;
+        if (in.Failed() || first >= wordCount || second >= wordCount || (first >= 0 && second < 0))
             return std::nullopt;
         const bool named = first >= 0;
-        const QString key = named ? words[size_t(first)].stem + u' ' + words[size_t(second)].stem : in.Text();
+        const QString key =
+            named ? words[size_t(first)].key() + u' ' + words[size_t(second)].key() : in.Text();
         TTermCounts counts;
         counts.zones = in.Zones();
-        const int formCount = in.Count();
-        for (int f = 0; f < formCount && !in.Failed(); ++f) {
-            const int a = in.Count() - 1;
-            QString form;
-            if (a < 0) {
-                form = in.Text();
-            } else {
-                const int b = in.Count() - 1;
-                if (!named || b < 0 || size_t(a) >= words[size_t(first)].forms.size() ||
-                    size_t(b) >= words[size_t(second)].forms.size())
-                    return std::nullopt;
-                form = words[size_t(first)].forms[size_t(a)] + u' ' + words[size_t(second)].forms[size_t(b)];
+        const bool read = UnpackForms(in, counts, [&]() -> QString {
+            const qint64 place = in.Number() - 1;
+            if (place < 0)
+                return in.Text();
+            const std::vector<TTermForm>* a = named ? &words[size_t(first)]->forms : nullptr;
+            const std::vector<TTermForm>* b = named ? &words[size_t(second)]->forms : nullptr;
+            if (!named || b->empty() || place >= qint64(a->size()) * qint64(b->size())) {
+                in.Fail();
+                return QString();
             }
-            counts.forms.push_back({std::move(form), in.Count()});
-        }
+            return (*a)[size_t(place / qint64(b->size()))].form + u' ' +
+                   (*b)[size_t(place % qint64(b->size()))].form;
+        });
+        if (!read)
+            return std::nullopt;
         terms.bigrams.insert(key, std::move(counts));
     }
     if (in.Failed() || !in.AtEnd())
