@@ -7,8 +7,9 @@
 // The counts a run keeps at intake: counting and packing a delivered record's stored texts on
 // its worker thread against the same extraction (at most 0.35), the packed size against the
 // JSON of the same terms (at most 0.5), and the Terms panel's refresh for one phrase (RunTerms
-// over a run of kRefreshRecords rows, the spill in place) reading the kept counts against
-// counting from the texts as before (at most 0.5).
+// over a run of kRefreshRecords rows of whole corpus texts, the spill in place) reading the kept
+// counts against counting from the texts as before (no target: summing the set's terms, the
+// same either way, is most of a refresh).
 
 #include "support/BenchSupport.h"
 
@@ -121,9 +122,24 @@ void BM_IntakeCountsAgainstExtraction(benchmark::State& state) {
 }
 BENCHMARK(BM_IntakeCountsAgainstExtraction)->Unit(benchmark::kMillisecond);
 
-// The rows of the refresh benchmarks: 400 phrases, ten results per engine each.
-constexpr int kRefreshPhrases = 400;
+// The rows of the refresh benchmarks: 200 phrases, ten results per engine each, the corpus
+// pages' whole texts (a run keeps up to MaxTextChars, 2,000,000 characters, of each).
+constexpr int kRefreshPhrases = 200;
 constexpr int kRefreshRecords = kRefreshPhrases * 20;
+
+const std::vector<TSiteInfo>& WholeTextRecords() {
+    static const std::vector<TSiteInfo> records = [] {
+        std::vector<TSiteInfo> list;
+        for (const TCorpusPage& page : CorpusPages()) {
+            TSiteInfo& record = list.emplace_back();
+            ExtractPageFields(record, page.text);
+            record.RespCode = 200;
+            record.url = QStringLiteral("https://www.example.com/") + page.name;
+        }
+        return list;
+    }();
+    return records;
+}
 
 QString RefreshPhrase(int index) {
     return QStringLiteral("phrase %1").arg(index);
@@ -135,7 +151,7 @@ TBenchRun& RefreshRun() {
     static TBenchRun* run = [] {
         auto* filled = new TBenchRun;
         for (int i = 0; i < kRefreshRecords; ++i) {
-            TSiteInfo* record = NewRecord(i);
+            auto* record = new TSiteInfo(WholeTextRecords()[size_t(i) % WholeTextRecords().size()]);
             record->keyword = RefreshPhrase(i / 20);
             record->sengine = i % 20 < 10 ? QStringLiteral("Google") : QStringLiteral("Яндекс");
             record->num = i % 10 + 1;
@@ -197,6 +213,6 @@ int main(int argc, char** argv) {
             {"the same against the page's texts (UTF-16)", intake.at("packed_bytes_per_page"), "B",
              intake.at("text_bytes_per_page"), "the stored texts", 0, 0},
             {"Terms panel refresh of one phrase, kept counts", fromCounts.cpuSeconds * 1e3, "ms",
-             fromTexts.cpuSeconds * 1e3, "the same from the texts", 0.5, 0}};
+             fromTexts.cpuSeconds * 1e3, "the same from the texts", 0, 0}};
     });
 }
