@@ -546,6 +546,24 @@ void TestTerms::intakeCountsMatchTheTables() {
     QVERIFY(fromTexts.size() > 20);
     QCOMPARE(lines(&counts), fromTexts);
 
+    // The panel's one phrase: its rows from the counts' notes and its tags by a binary search,
+    // and again once a row came in outside the run's intake, when every row is read.
+    const auto phraseLines = [&](const QString& phrase, const TRunTermCounts* from) {
+        return BuildTermsCsvLines(
+            RunTerms(main, c.TagTable(), {phrase}, {}, {7}, brief, TTermsSettings{0.2, 50}, true, from),
+            false);
+    };
+    for (const QString& phrase : phrases) {
+        QVERIFY(counts.RowsOfPhrase(phrase, main.RecordCount()));
+        QCOMPARE(phraseLines(phrase, &counts), phraseLines(phrase, nullptr));
+    }
+    const QStringList before = phraseLines(phrases[0], &counts);
+    c.MainTable().AppendRecord(
+        ResultRow(phrases[0], u"Google"_s, 1, 200, u"Слоны дёшево"_s, QString(), u"слоны слоны"_s));
+    QVERIFY(!counts.RowsOfPhrase(phrases[0], main.RecordCount()));
+    QCOMPARE(phraseLines(phrases[0], &counts), phraseLines(phrases[0], nullptr));
+    QVERIFY(phraseLines(phrases[0], &counts) != before);
+
     // A stored run shown in its place has no counts left.
     fixture.controller->ClearShownRun();
     QVERIFY(!counts.Has(0));

@@ -245,6 +245,7 @@ void TRunController::WMAddRecord(TSiteInfo* record) {
         // themselves leave memory a few rows later (MoveRunTextsOut), so nothing downstream
         // rescans them at a flush.
         recId = mainTable.AppendRecord(ResultRow(r));
+        termCounts->NoteRow(recId - 1, mainTable.TextValue(recId - 1, FieldIndexOf(TResultField::Keyword)));
         for (const TMetaInfo& tag : r.metainfo)
             tagTable.AppendRecord({tag.name, tag.value, recId});
         for (const QString& word : r.highlights)

@@ -94,9 +94,29 @@ std::optional<TPageTerms> TRunTermCounts::Of(int row) const {
     return UnpackPageTerms(store->Get(key));
 }
 
+void TRunTermCounts::NoteRow(int row, const QString& phrase) {
+    if (row != notedRows) {
+        notesBroken = true;
+        return;
+    }
+    rowsOfPhrase[phrase].push_back(row);
+    ++notedRows;
+}
+
+const std::vector<int>* TRunTermCounts::RowsOfPhrase(const QString& phrase, int rowCount) const {
+    static const std::vector<int> kNone;
+    if (notesBroken || notedRows != rowCount)
+        return nullptr;
+    const auto found = rowsOfPhrase.constFind(phrase);
+    return found == rowsOfPhrase.constEnd() ? &kNone : &*found;
+}
+
 void TRunTermCounts::Clear() {
     waiting.clear();
     kept.clear();
+    rowsOfPhrase.clear();
+    notedRows = 0;
+    notesBroken = false;
     if (store && anyStored)
         store->Remove(KeyOf(0), qint64(kTermCountsSpace + 1) << 56);
     anyStored = false;

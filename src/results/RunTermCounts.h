@@ -2,6 +2,7 @@
 
 #include "analysis/Terms.h"
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -44,7 +45,14 @@ public:
     bool Has(int row) const;
     // The counts kept for `row`; nothing when none are kept or they cannot be read back.
     std::optional<TPageTerms> Of(int row) const;
-    // Forgets every row's counts.
+    // Notes that result row `row`, appended now, is of `phrase`; its tag rows follow the tag
+    // rows of every row before it. Rows come in ascending order.
+    void NoteRow(int row, const QString& phrase);
+    // The rows of `phrase` in order, when each of the result table's `rowCount` rows was noted
+    // since the last Clear (and so the tag table is in the order of its parent rows); null
+    // otherwise (a stored run's rows, read as they are).
+    const std::vector<int>* RowsOfPhrase(const QString& phrase, int rowCount) const;
+    // Forgets every row's counts and notes.
     void Clear();
 
 private:
@@ -56,4 +64,7 @@ private:
     std::vector<bool> kept;                          // by row
     std::vector<std::pair<qint64, QString>> waiting; // not in the store yet, at most kBatchRows
     bool anyStored = false;
+    QHash<QString, std::vector<int>> rowsOfPhrase; // four bytes a row
+    int notedRows = 0;
+    bool notesBroken = false; // a row was skipped
 };

@@ -80,11 +80,40 @@ TTagIndex TermTagIndex(const TMemTable& tagTable, const std::vector<char>& wante
     return index;
 }
 
-// The highlights of result row `row`, and its headings when `withHeadings`, in tag table order.
-TRowTags RowTagsOf(const TMemTable& tagTable, const TTagIndex& index, int row, bool withHeadings) {
+// The tag rows of result row `row` when the tag table is in the order of its parent rows (a
+// live run's): found by a binary search on parentid, heading and highlight rows only.
+TTagIndex OrderedTagRowsOf(const TMemTable& tagTable, int row) {
+    TTagIndex rows;
+    if (!tagTable.Active())
+        return rows;
+    const int parentField = tagTable.FieldByName(QStringLiteral("parentid"));
+    const int nameField = tagTable.FieldByName(QStringLiteral("name"));
+    const qint32 recId = TMemTable::RecIdOf(row);
+    int low = 0;
+    int high = tagTable.RecordCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (tagTable.IntValue(middle, parentField) < recId)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    for (int tag = low; tag < tagTable.RecordCount() && tagTable.IntValue(tag, parentField) == recId; ++tag) {
+        const QString name = tagTable.TextValue(tag, nameField);
+        if (IsHeadingTag(name) || name == kHighlightTag)
+            rows.emplace_back(row, tag);
+    }
+    return rows;
+}
+
+// The highlights of result row `row`, and its headings when `withHeadings`, in tag table order;
+// its tag rows from `index`, or found in the ordered tag table when `index` is null.
+TRowTags RowTagsOf(const TMemTable& tagTable, const TTagIndex* index, int row, bool withHeadings) {
     TRowTags tags;
+    const TTagIndex own = index ? TTagIndex() : OrderedTagRowsOf(tagTable, row);
+    const TTagIndex& from = index ? *index : own;
     const auto [first, last] =
-        std::equal_range(index.begin(), index.end(), std::pair{row, 0},
+        std::equal_range(from.begin(), from.end(), std::pair{row, 0},
                          [](const auto& a, const auto& b) { return a.first < b.first; });
     if (first == last)
         return tags;
@@ -126,21 +155,40 @@ QList<TTerms> RunTerms(const TMemTable& mainTable, const TMemTable& tagTable, co
     // Only rows within the depth and not left out are read further; their pages' terms only
     // when the fetch succeeded, their snippets' highlights either way.
     std::vector<char> wanted(size_t(rowCount), 0);
-    QHash<QString, std::vector<int>> rowsOf;
-    for (int row = 0; row < rowCount; ++row) {
-        const QString keyword = mainTable.TextValue(row, keywordField);
-        if (onlyListedPhrases && !listed.contains(keyword))
-            continue;
+    const auto want = [&](int row) {
         const int position = mainTable.IntValue(row, numField);
         wanted[size_t(row)] =
             position >= 1 && position <= brief.depth && !leftOut.contains(TMemTable::RecIdOf(row)) ? 2 : 1;
-        if (!ordered.contains(keyword)) {
-            ordered.insert(keyword);
-            order.append(keyword);
-        }
-        rowsOf[keyword].push_back(row);
+    };
+    QHash<QString, std::vector<int>> rowsOf;
+    // A live run's rows of the listed phrases come from the counts' notes, and their tags by
+    // a binary search: a refresh of one phrase reads neither every row nor every tag.
+    bool noted = onlyListedPhrases && counts;
+    for (const QString& phrase : order) {
+        const std::vector<int>* rows = noted ? counts->RowsOfPhrase(phrase, rowCount) : nullptr;
+        noted = rows != nullptr;
+        if (!noted)
+            break;
+        rowsOf.insert(phrase, *rows);
+        for (const int row : *rows)
+            want(row);
     }
-    const TTagIndex tagIndex = TermTagIndex(tagTable, wanted);
+    if (!noted) {
+        rowsOf.clear();
+        std::fill(wanted.begin(), wanted.end(), 0);
+        for (int row = 0; row < rowCount; ++row) {
+            const QString keyword = mainTable.TextValue(row, keywordField);
+            if (onlyListedPhrases && !listed.contains(keyword))
+                continue;
+            want(row);
+            if (!ordered.contains(keyword)) {
+                ordered.insert(keyword);
+                order.append(keyword);
+            }
+            rowsOf[keyword].push_back(row);
+        }
+    }
+    const TTagIndex tagIndex = noted ? TTagIndex() : TermTagIndex(tagTable, wanted);
     // One phrase at a time, so that only its pages' terms are in memory at once.
     for (const QString& keyword : order) {
         const auto rows = rowsOf.constFind(keyword);
@@ -160,7 +208,8 @@ QList<TTerms> RunTerms(const TMemTable& mainTable, const TMemTable& tagTable, co
             // The terms kept at intake, if any: then only the highlights are read of the tags.
             std::optional<TPageTerms> kept =
                 counts && !page.page.failed ? counts->Of(row) : std::optional<TPageTerms>();
-            TRowTags rowTags = RowTagsOf(tagTable, tagIndex, row, !page.page.failed && !kept);
+            TRowTags rowTags =
+                RowTagsOf(tagTable, noted ? nullptr : &tagIndex, row, !page.page.failed && !kept);
             page.highlights = std::move(rowTags.highlights);
             if (page.page.failed)
                 continue;
