@@ -1,8 +1,12 @@
 // The terms of the top: tokens, stems and pairs of one page, the figures over a competitor set
 // with snippet highlights and my page, and the terms of a run's tables as the CSV file has them.
 #include "analysis/Terms.h"
+#include "analysis/TermsCodec.h"
+#include "pages/SiteInfo.h"
 #include "platform/MemTable.h"
+#include "results/RunTermCounts.h"
 #include "results/TermsTables.h"
+#include "results/TextSpill.h"
 #include "support/ResultRows.h"
 
 #include <QtTest>
@@ -29,6 +33,12 @@ private slots:
     void settingsRead();
     void runTablesToCsv();
     void myPageTermsKept();
+    void packedTermsRoundTrip_data();
+    void packedTermsRoundTrip();
+    void packedTermsOfAnyShape();
+    void damagedPackRefused();
+    void intakeCountsMatchTheTables();
+    void keptCountsReadInsteadOfTexts();
 };
 
 namespace {
@@ -383,6 +393,214 @@ void TestTerms::myPageTermsKept() {
     }
     QVERIFY(!terms.bigrams.isEmpty());
     QVERIFY(!PageTermsFromJson(QJsonObject()));
+}
+
+void TestTerms::packedTermsRoundTrip_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+
+    QTest::addRow("nothing") << QString() << QString();
+    QTest::addRow("russian forms off their stem")
+        << u"Купить слона"_s << u"слоны слонов, слону — слонёнок идёт; идти шёл"_s;
+    QTest::addRow("english and digits") << u"Running shoes"_s << u"runs running ran 4x4 x-ray don't"_s;
+    QTest::addRow("letters beyond the basic plane") << u"𝔞𝔟𝔠 𝔡𝔢"_s << u"𝔞𝔟𝔠 𝔡𝔢 𝔞𝔟𝔠"_s;
+    // Counts past what one code unit holds (14 bits).
+    QTest::addRow("counts of several units") << QString() << u"слон слон "_s.repeated(20000);
+}
+
+// What PageTermsOf counts comes back equal, forms in their order, and packs smaller than the
+// JSON kept for a page of one's own.
+void TestTerms::packedTermsRoundTrip() {
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    const TPageTerms terms = PageTermsOf({title, u"слон и слоны"_s, {u"Слоны"_s}, text});
+    const QString packed = PackPageTerms(terms);
+    QVERIFY(!packed.isEmpty());
+    for (const QChar c : packed)
+        QVERIFY(c.unicode() != 0);
+    const std::optional<TPageTerms> back = UnpackPageTerms(packed);
+    QVERIFY(back);
+    QVERIFY(*back == terms);
+    const QByteArray json = QJsonDocument(PageTermsJson(terms)).toJson(QJsonDocument::Compact);
+    QVERIFY2(packed.size() * 2 < json.size(),
+             qPrintable(u"packed %1 bytes, JSON %2"_s.arg(packed.size() * 2).arg(json.size())));
+}
+
+// Terms not counted from a page: pairs whose stems are no single terms, pair forms that are
+// none of their terms' forms, a form sharing nothing with its stem, zero zones.
+void TestTerms::packedTermsOfAnyShape() {
+    TPageTerms terms;
+    terms.words[u"слон"_s] = TTermCounts{{1, 0, 0, 2}, {{u"слоны"_s, 2}, {u"elephant"_s, 1}}};
+    terms.words[u"run"_s] = TTermCounts{{0, 0, 0, 0}, {}};
+    terms.bigrams[u"слон run"_s] = TTermCounts{{0, 0, 0, 1}, {{u"слоны run"_s, 1}, {u"слон ran"_s, 3}}};
+    terms.bigrams[u"кот пес"_s] = TTermCounts{{0, 1, 0, 0}, {{u"коты псы"_s, 1}}};
+    terms.bigrams[u"nospace"_s] = TTermCounts{{5, 0, 0, 0}, {{u"nospace"_s, 5}}};
+    const std::optional<TPageTerms> back = UnpackPageTerms(PackPageTerms(terms));
+    QVERIFY(back);
+    QVERIFY(*back == terms);
+}
+
+// Every cut of a packed text, a trailing unit, another layout's mark and NUL are refused as a
+// whole, never read in part.
+void TestTerms::damagedPackRefused() {
+    const QString packed = PackPageTerms(PageTermsOf({u"Слоны"_s, QString(), {}, u"слон слоны run"_s}));
+    QVERIFY(UnpackPageTerms(packed));
+    for (qsizetype size = 0; size < packed.size(); ++size)
+        QVERIFY2(!UnpackPageTerms(QStringView(packed).first(size)), qPrintable(QString::number(size)));
+    QVERIFY(!UnpackPageTerms(QString(packed + u'\x1')));
+    QVERIFY(!UnpackPageTerms(QString(u'X' + packed.mid(1))));
+    QVERIFY(!UnpackPageTerms(QString(packed.left(1) + QChar(0) + packed.mid(2))));
+    QVERIFY(!UnpackPageTerms(QString()));
+}
+
+namespace {
+
+// A record of `phrase` as an engine and the page analysis deliver it; its texts from a small
+// vocabulary, so that the pages share terms.
+TSiteInfo* MeasuredRecord(const QString& phrase, const QString& engine, int position, int seed) {
+    static const QStringList words = {u"слон"_s,   u"слоны"_s, u"слонов"_s, u"купить"_s,
+                                      u"купите"_s, u"bike"_s,  u"bikes"_s,  u"shop"_s,
+                                      u"и"_s,      u"цена"_s,  u"цены"_s,   u"доставка"_s};
+    const auto textOf = [&](int count, int salt) {
+        QString text;
+        for (int i = 0; i < count; ++i) {
+            const int pick = (i * 7 + salt * 13 + (i * salt) % 5) % int(words.size());
+            text += words[pick] + ((i + salt) % 9 == 0 ? u".\n"_s : u" "_s);
+        }
+        return text;
+    };
+    auto* record = new TSiteInfo;
+    record->keyword = phrase;
+    record->sengine = engine;
+    record->num = position;
+    record->url = u"https://p%1.example/"_s.arg(seed);
+    record->RespCode = seed % 11 == 5 ? 404 : 200;
+    if (record->RespCode != 200)
+        return record;
+    // Longer than the table keeps, with line breaks before: cut after trimming.
+    record->sitetitle = u"\n  "_s + textOf(seed % 3 == 0 ? 120 : 4, seed);
+    record->sitemeta_descr = textOf(seed % 4 == 0 ? 110 : 6, seed + 1);
+    record->plaintext = textOf(40 + seed % 30, seed + 2);
+    record->metainfo.append({u"title"_s, record->sitetitle});
+    record->metainfo.append({u"H1"_s, textOf(seed % 5 == 0 ? 400 : 3, seed + 3)});
+    record->metainfo.append({u"h2"_s, textOf(2, seed + 4)});
+    record->highlights = {words[seed % words.size()]};
+    return record;
+}
+
+} // namespace
+
+// The counts the run keeps at intake give the terms the tables' texts give, over more rows than
+// one batch of the store and with texts longer than their fields; rows stored without counts (a
+// stored run's) are counted from their texts in the same run.
+void TestTerms::intakeCountsMatchTheTables() {
+    TResultTableFixture fixture;
+    fixture.reopen();
+    TRunController& c = *fixture.controller;
+    if (!c.TagTable().Active())
+        c.TagTable().Open();
+    const QStringList phrases = {u"слоны"_s, u"bikes"_s};
+    int seed = 0;
+    for (const QString& phrase : phrases) {
+        for (const QString& engine : {u"Google"_s, u"Яндекс"_s}) {
+            for (int position = 1; position <= 12; ++position) {
+                TSiteInfo* record = MeasuredRecord(phrase, engine, position, ++seed);
+                if (seed % 7 != 3)
+                    c.PageMeasured(*record); // a row of seven gets no counts
+                c.RecordLock().Acquire();
+                c.WMAddRecord(record);
+            }
+        }
+    }
+    const TMemTable& main = c.MainTable();
+    QCOMPARE(main.RecordCount(), seed);
+    const TRunTermCounts& counts = c.TermCounts();
+    int kept = 0;
+    for (int row = 0; row < main.RecordCount(); ++row) {
+        const bool failed = main.IntValue(row, FieldIndexOf(TResultField::RespCode)) != 200;
+        QCOMPARE(counts.Has(row), !failed && (row + 1) % 7 != 3);
+        if (!counts.Has(row))
+            continue;
+        ++kept;
+        TPageTexts texts;
+        texts.title = main.TextValue(row, FieldIndexOf(TResultField::SiteTitle));
+        texts.description = main.TextValue(row, FieldIndexOf(TResultField::MetaDescr));
+        texts.text = main.TextValue(row, FieldIndexOf(TResultField::Content));
+        const TMemTable& tags = c.TagTable();
+        for (int tag = 0; tag < tags.RecordCount(); ++tag) {
+            const QString name = tags.TextValue(tag, 0);
+            if (tags.IntValue(tag, 2) == row + 1 && name.size() == 2 && name[0].toUpper() == u'H')
+                texts.headings.append(tags.TextValue(tag, 1));
+        }
+        QVERIFY2(counts.Of(row) == PageTermsOf(texts), qPrintable(QString::number(row)));
+    }
+    QVERIFY(kept > 32);
+    TBriefSettings brief;
+    brief.depth = 10;
+    const auto lines = [&](const TRunTermCounts* from) {
+        return BuildTermsCsvLines(
+            RunTerms(main, c.TagTable(), phrases, {}, {7}, brief, TTermsSettings{0.2, 50}, false, from),
+            false);
+    };
+    const QStringList fromTexts = lines(nullptr);
+    QVERIFY(fromTexts.size() > 20);
+    QCOMPARE(lines(&counts), fromTexts);
+
+    // The panel's one phrase: its rows from the counts' notes and its tags by a binary search,
+    // and again once a row came in outside the run's intake, when every row is read.
+    const auto phraseLines = [&](const QString& phrase, const TRunTermCounts* from) {
+        return BuildTermsCsvLines(
+            RunTerms(main, c.TagTable(), {phrase}, {}, {7}, brief, TTermsSettings{0.2, 50}, true, from),
+            false);
+    };
+    for (const QString& phrase : phrases) {
+        QVERIFY(counts.RowsOfPhrase(phrase, main.RecordCount()));
+        QCOMPARE(phraseLines(phrase, &counts), phraseLines(phrase, nullptr));
+    }
+    const QStringList before = phraseLines(phrases[0], &counts);
+    c.MainTable().AppendRecord(
+        ResultRow(phrases[0], u"Google"_s, 1, 200, u"Слоны дёшево"_s, QString(), u"слоны слоны"_s));
+    QVERIFY(!counts.RowsOfPhrase(phrases[0], main.RecordCount()));
+    QCOMPARE(phraseLines(phrases[0], &counts), phraseLines(phrases[0], nullptr));
+    QVERIFY(phraseLines(phrases[0], &counts) != before);
+
+    // A stored run shown in its place has no counts left.
+    fixture.controller->ClearShownRun();
+    QVERIFY(!counts.Has(0));
+}
+
+// A row with counts is read from them, not from its texts; one without is counted from its
+// texts; counts the store cannot give back fall back to the texts too.
+void TestTerms::keptCountsReadInsteadOfTexts() {
+    TResultTableFixture fixture;
+    fixture.reopen();
+    TMemTable& tags = fixture.controller->TagTable();
+    if (!tags.Active())
+        tags.Open();
+    TMemTable& main = fixture.table();
+    main.AppendRecord(ResultRow(u"bikes"_s, u"Google"_s, 1, 200, QString(), QString(), u"bike"_s));
+    main.AppendRecord(ResultRow(u"bikes"_s, u"Google"_s, 2, 200, QString(), QString(), u"bike"_s));
+    const qint32 third =
+        main.AppendRecord(ResultRow(u"bikes"_s, u"Google"_s, 3, 200, QString(), QString(), u"bike"_s));
+    tags.AppendRecord({u"H1"_s, u"Bike shop"_s, third});
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    TTextSpill spill(folder.path());
+    TRunTermCounts counts(&spill);
+    counts.Keep(0, PackPageTerms(PageTermsOf({u"Unicycle"_s, QString(), {}, u"unicycle"_s})));
+    counts.Keep(2, u"not packed terms"_s);
+    const QStringList lines = BuildTermsCsvLines(
+        RunTerms(main, tags, {u"bikes"_s}, {}, {}, TBriefSettings{}, TTermsSettings{}, false, &counts),
+        false);
+    const QStringList expected = {
+        u"keyword;engine;term;forms;pages;share;total;q1;median;q3;in_titles;in_headings;highlighted;my;verdict"_s,
+        u"bikes;Google;bike;bike;2;0.67;2;0.5;1;1;0;1;0;;"_s,
+        u"bikes;Google;unicycle;unicycle;1;0.33;1;0;0;0.5;1;0;0;;"_s,
+        u"bikes;Google;shop;shop;1;0.33;0;0;0;0;0;1;0;;"_s,
+        u"bikes;Google;bike shop;bike shop;1;0.33;0;0;0;0;0;1;0;;"_s,
+    };
+    QCOMPARE(lines, expected);
 }
 
 QTEST_GUILESS_MAIN(TestTerms)

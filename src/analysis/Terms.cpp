@@ -285,12 +285,37 @@ struct TTermSum {
     std::vector<double> counts; // the visible-text counts of the pages that use it
 };
 
-void AddPage(QHash<QString, TTermSum>& sums, const QHash<QString, TTermCounts>& page) {
+// Whether a term used by `pages` of the set's `setSize` pages is listed on its share alone. A
+// share is compared as written to the file, so that 0.3 of ten pages is three.
+bool ShareListed(int pages, int setSize, const TTermsSettings& settings) {
+    const double share = double(pages) / double(setSize);
+    return !(share + 1e-9 < settings.minShare);
+}
+
+// How many pages of the set use each term of one kind.
+void CountPages(QHash<QString, int>& pagesOf, const QHash<QString, TTermCounts>& page) {
+    for (auto it = page.constBegin(); it != page.constEnd(); ++it) {
+        if (it->Used())
+            ++pagesOf[it.key()];
+    }
+}
+
+// Adds one page's terms of one kind to the sums of the terms that are listed: those with a sum
+// already (highlighted) and those whose share lists them (`pagesOf`). The others are never
+// listed, so they are not summed.
+void AddPage(QHash<QString, TTermSum>& sums, const QHash<QString, TTermCounts>& page,
+             const QHash<QString, int>& pagesOf, int setSize, const TTermsSettings& settings) {
     for (auto it = page.constBegin(); it != page.constEnd(); ++it) {
         const TTermCounts& c = it.value();
         if (!c.Used())
             continue;
-        TTermSum& sum = sums[it.key()];
+        auto found = sums.find(it.key());
+        if (found == sums.end()) {
+            if (!ShareListed(pagesOf.value(it.key()), setSize, settings))
+                continue;
+            found = sums.insert(it.key(), TTermSum());
+        }
+        TTermSum& sum = *found;
         ++sum.pages;
         const int text = c.In(TTermZone::Text);
         sum.total += text;
@@ -324,8 +349,7 @@ QList<TTermRow> RowsOf(QHash<QString, TTermSum>& sums, bool bigrams, int setSize
     for (auto it = sums.begin(); it != sums.end(); ++it) {
         TTermSum& sum = it.value();
         const double share = double(sum.pages) / double(setSize);
-        // A share is compared as written to the file, so that 0.3 of ten pages is three.
-        if (sum.highlighted == 0 && share + 1e-9 < settings.minShare)
+        if (sum.highlighted == 0 && !ShareListed(sum.pages, setSize, settings))
             continue;
         TTermRow row;
         row.forms = OrderedForms(sum.forms.isEmpty() ? sum.highlightForms : sum.forms);
@@ -472,17 +496,23 @@ TTerms MakeTerms(const QString& keyword, const QString& engine, const std::vecto
     TTerms terms;
     terms.keyword = keyword;
     terms.engine = engine;
-    QHash<QString, TTermSum> words;
-    QHash<QString, TTermSum> bigrams;
+    // First how many pages use each term: most terms stand on a page or two and are never
+    // listed, so only the listed ones are summed in full below.
+    std::vector<const TTermsPage*> set;
+    QHash<QString, int> wordPages;
+    QHash<QString, int> pairPages;
     for (const TTermsPage& page : pages) {
         if (!InCompetitorSet(page.page, brief))
             continue;
-        ++terms.pages;
-        AddPage(words, page.terms.words);
-        AddPage(bigrams, page.terms.bigrams);
+        set.push_back(&page);
+        CountPages(wordPages, page.terms.words);
+        CountPages(pairPages, page.terms.bigrams);
     }
+    terms.pages = int(set.size());
     if (terms.pages == 0)
         return terms;
+    QHash<QString, TTermSum> words;
+    QHash<QString, TTermSum> bigrams;
     // The snippets: a failed page's snippet was still shown by the engine.
     for (const TTermsPage& page : pages) {
         if (page.highlights.isEmpty())
@@ -504,12 +534,19 @@ TTerms MakeTerms(const QString& keyword, const QString& engine, const std::vecto
             ++sum.highlighted;
             ++sum.highlightForms[it.value()];
         }
-        for (auto it = bigrams.begin(); it != bigrams.end(); ++it) {
-            const QString& key = it.key();
-            const qsizetype space = key.indexOf(u' ');
-            if (stems.contains(key.left(space)) && stems.contains(key.mid(space + 1)))
-                ++it->highlighted;
+        // A pair some page of the set uses is highlighted when both its stems are. A stem holds
+        // no space, so each pair of highlighted stems names at most one pair.
+        for (auto first = stems.constBegin(); first != stems.constEnd(); ++first) {
+            for (auto second = stems.constBegin(); second != stems.constEnd(); ++second) {
+                const QString key = first.key() + u' ' + second.key();
+                if (pairPages.contains(key))
+                    ++bigrams[key].highlighted;
+            }
         }
+    }
+    for (const TTermsPage* page : set) {
+        AddPage(words, page->terms.words, wordPages, terms.pages, settings);
+        AddPage(bigrams, page->terms.bigrams, pairPages, terms.pages, settings);
     }
     terms.rows = RowsOf(words, false, terms.pages, mine ? &mine->words : nullptr, settings);
     terms.rows += RowsOf(bigrams, true, terms.pages, mine ? &mine->bigrams : nullptr, settings);

@@ -45,6 +45,7 @@ struct TTermCounts {
 
     int In(TTermZone zone) const { return zones[size_t(zone)]; }
     bool Used() const;
+    bool operator==(const TTermCounts&) const = default;
 };
 
 // The texts of one page, one entry per heading.
@@ -60,6 +61,7 @@ struct TPageTexts {
 struct TPageTerms {
     QHash<QString, TTermCounts> words;
     QHash<QString, TTermCounts> bigrams;
+    bool operator==(const TPageTerms&) const = default;
 };
 TPageTerms PageTermsOf(const TPageTexts& texts);
 

@@ -179,7 +179,7 @@ std::optional<TClusterSettings> CheckedClusterSettings() {
 
 int WriteBriefFiles(TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
                     const QHash<QString, TMyPage>& myPages, const QString& yandexName,
-                    const QString& briefFile, const QString& reportFile) {
+                    const QString& briefFile, const QString& reportFile, const TRunTermCounts* termCounts) {
     Q_UNUSED(yandexName);
     QStringList problems;
     const TBriefSettings settings = BriefSettingsFromConfig(&problems);
@@ -196,7 +196,7 @@ int WriteBriefFiles(TMemTable& mainTable, const TMemTable& tagTable, const QStri
         }
         if (!reportFile.isEmpty()) {
             WriteReportHtml(BuildReportHtml(mainTable, tagTable, phrases, myPages, {}, settings,
-                                            TermsSettingsFromConfig(nullptr)),
+                                            TermsSettingsFromConfig(nullptr), termCounts),
                             reportFile);
             Print(QStringLiteral("pellova-kwendari: report written to \"%1\"\n").arg(reportFile));
         }
@@ -290,7 +290,8 @@ int RunBatchMode(const TBatchRequest& request) {
                               BriefSettingsFromConfig(nullptr));
                 const QList<TTerms> terms =
                     RunTerms(table, controller.TagTable(), controller.Phrases(), controller.MyPages(), {},
-                             BriefSettingsFromConfig(nullptr), TermsSettingsFromConfig(nullptr));
+                             BriefSettingsFromConfig(nullptr), TermsSettingsFromConfig(nullptr), false,
+                             &controller.TermCounts());
                 ExportWorkbook(table, controller.Phrases(), tab, controller.YParser()->Name(),
                                request.exportFile, false, &clusters, &briefs, &terms);
                 written = request.exportFile;
@@ -342,13 +343,13 @@ int RunBatchMode(const TBatchRequest& request) {
     if (!request.briefFile.isEmpty() || !request.reportFile.isEmpty()) {
         const int status = WriteBriefFiles(
             controller.MainTable(), controller.TagTable(), controller.Phrases(), controller.MyPages(),
-            controller.YParser()->Name(), request.briefFile, request.reportFile);
+            controller.YParser()->Name(), request.briefFile, request.reportFile, &controller.TermCounts());
         if (status != kBatchCompleted)
             return status;
     }
     if (!request.termsFile.isEmpty()) {
         const int status = WriteTermsFile(controller.MainTable(), controller.TagTable(), controller.Phrases(),
-                                          controller.MyPages(), request.termsFile);
+                                          controller.MyPages(), request.termsFile, &controller.TermCounts());
         if (status != kBatchCompleted)
             return status;
     }

@@ -11,6 +11,7 @@
 #include <optional>
 
 class TMemTable;
+class TRunTermCounts;
 
 // Saves the chart of one tab of a finished run as a picture: (table, tab caption, measure name,
 // file name) -> an error text, empty on success. The chart needs the window toolkit, which
@@ -56,10 +57,12 @@ inline constexpr int kBatchStopped = 3;
 int RunBatchMode(const TBatchRequest& request);
 
 // Writes the briefs of a run (and its report) to the files named, each empty for none; the
-// phrases without a brief are named on standard error. Returns one of the exit codes above.
+// phrases without a brief are named on standard error. The report's terms read `termCounts`
+// where they were kept (RunTerms). Returns one of the exit codes above.
 int WriteBriefFiles(TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
                     const QHash<QString, TMyPage>& myPages, const QString& yandexName,
-                    const QString& briefFile, const QString& reportFile);
+                    const QString& briefFile, const QString& reportFile,
+                    const TRunTermCounts* termCounts = nullptr);
 
 // The modes without a window write their messages so: `text` as it is to standard output, or
 // "pellova-kwendari: " + `text` as a line of standard error.

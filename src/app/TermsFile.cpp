@@ -14,9 +14,11 @@ bool CheckTermsSettings() {
 }
 
 int WriteTermsFile(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
-                   const QHash<QString, TMyPage>& myPages, const QString& termsFile) {
-    const QList<TTerms> terms = RunTerms(mainTable, tagTable, phrases, myPages, {},
-                                         BriefSettingsFromConfig(nullptr), TermsSettingsFromConfig(nullptr));
+                   const QHash<QString, TMyPage>& myPages, const QString& termsFile,
+                   const TRunTermCounts* termCounts) {
+    const QList<TTerms> terms =
+        RunTerms(mainTable, tagTable, phrases, myPages, {}, BriefSettingsFromConfig(nullptr),
+                 TermsSettingsFromConfig(nullptr), false, termCounts);
     try {
         const QString written = ExportTermsCsv(terms, termsFile);
         Print(QStringLiteral("pellova-kwendari: terms of %1 phrase and engine pairs written to \"%2\"\n")

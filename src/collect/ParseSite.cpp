@@ -179,6 +179,8 @@ void TParser::ParseSite(TSiteInfo* Sender) {
         delete record;
         return;
     }
+    if (!StopRequested())
+        host->PageMeasured(*record);
     host->RecordLock().Acquire();
     if (extracted)
         SendToLog(lmtInfo, LogMessages::PageFinished(Name(), url));

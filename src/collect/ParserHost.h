@@ -62,6 +62,10 @@ public:
         (void)phrase;
     }
 
+    // Worker side, before RecordLock is taken: `record`'s page is measured (fetched and
+    // extracted, or failed), and the host may derive from its texts what it keeps of them, on
+    // this thread rather than the GUI thread's. Not called once the run is stopping.
+    virtual void PageMeasured(TSiteInfo& record) { (void)record; }
     // Taken by a page-analysis task before it hands its record over.
     virtual TOnePermitLock& RecordLock() = 0;
     // Worker side, RecordLock held: hands `record` to the GUI thread (WMAddRecord) and returns

@@ -59,4 +59,8 @@ public:
     qint32 plaintext_phrase;
     qint32 plaintext_forms;
     qint32 SiteTitle_allwords;
+    // The page's term counts, packed by the run's owner on the page's worker thread once the
+    // page is measured (IParserHost::PageMeasured), so that the GUI thread only stores them;
+    // null when nobody counted them.
+    QString termCounts;
 };

@@ -226,10 +226,11 @@ QString TopList(const QList<TTopRow>& rows) {
 
 QString BuildReportHtml(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
                         const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
-                        const TBriefSettings& settings, const TTermsSettings& termsSettings) {
+                        const TBriefSettings& settings, const TTermsSettings& termsSettings,
+                        const TRunTermCounts* termCounts) {
     const QList<TBrief> briefs = RunBriefs(mainTable, tagTable, phrases, myPages, leftOut, settings);
     const QList<TTerms> terms =
-        RunTerms(mainTable, tagTable, phrases, myPages, leftOut, settings, termsSettings);
+        RunTerms(mainTable, tagTable, phrases, myPages, leftOut, settings, termsSettings, false, termCounts);
     // The top list of each phrase, engines in the briefs' order, then by position.
     QHash<QString, QList<TTopRow>> tops;
     if (mainTable.Active()) {

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 class TMemTable;
+class TRunTermCounts;
 
 // The report could not be written; the message names the file and the reason.
 class EReportError final : public std::runtime_error {
@@ -23,10 +24,12 @@ public:
 // page of one's own and its verdicts), the terms of each engine by `termsSettings`, a chart of
 // the visible text's words by position as inline SVG and the top list with its measures. Styles
 // are inline and nothing is fetched: no script, no font, no image, no link to load, and a content
-// security policy that forbids them; every text from a page is escaped.
+// security policy that forbids them; every text from a page is escaped. The terms read
+// `termCounts` where they were kept (RunTerms).
 QString BuildReportHtml(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
                         const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
-                        const TBriefSettings& settings, const TTermsSettings& termsSettings = {});
+                        const TBriefSettings& settings, const TTermsSettings& termsSettings = {},
+                        const TRunTermCounts* termCounts = nullptr);
 
 // Writes the page as UTF-8, replacing the file only when the whole of it was written.
 // Raises EReportError.

@@ -15,6 +15,7 @@
 #include "results/ResultFields.h"
 #include "results/RunResume.h"
 #include "results/RunTables.h"
+#include "results/RunTermCounts.h"
 #include "results/TermsTables.h"
 #include "results/TextSpill.h"
 #include "semantic/SemanticWordForms.h"
@@ -96,6 +97,7 @@ void TRunController::CreateTables() {
     textSpill = std::make_unique<TTextSpill>();
     MoveRunTextsOut(textSpill.get(), mainTable, tagTable);
     MoveLogTextsOut(textSpill.get(), logTable);
+    termCounts = std::make_unique<TRunTermCounts>(textSpill.get());
 }
 
 void TRunController::SetProgress(int position, int maximum) {
@@ -189,6 +191,13 @@ void TRunController::ProgressStep() {
     });
 }
 
+void TRunController::PageMeasured(TSiteInfo& record) {
+    // A page of one's own has its terms counted from its whole texts (MyPageTermsOf); a failed
+    // page has none to count.
+    if (record.sengine != kMyPageEngine && !IsFailedResponse(record.RespCode))
+        record.termCounts = IntakeTermCounts(record);
+}
+
 void TRunController::SendRecord(TSiteInfo* record) {
     RunOnMainThread([this, record] { WMAddRecord(record); });
 }
@@ -236,10 +245,13 @@ void TRunController::WMAddRecord(TSiteInfo* record) {
         // themselves leave memory a few rows later (MoveRunTextsOut), so nothing downstream
         // rescans them at a flush.
         recId = mainTable.AppendRecord(ResultRow(r));
+        termCounts->NoteRow(recId - 1, mainTable.TextValue(recId - 1, FieldIndexOf(TResultField::Keyword)));
         for (const TMetaInfo& tag : r.metainfo)
             tagTable.AppendRecord({tag.name, tag.value, recId});
         for (const QString& word : r.highlights)
             tagTable.AppendRecord({kHighlightTagName.toString(), word, recId});
+        // Only a row stored whole: its counts then match its texts.
+        termCounts->Keep(recId - 1, std::move(record->termCounts));
     } catch (const std::exception&) {
         // A failed store ends early; what was posted stays, and the record still goes.
     }
@@ -415,6 +427,7 @@ bool TRunController::ShowStoredRun(THistoryStore& store, qint64 runId) {
     mainTable.DisableControls();
     tagTable.DisableControls();
     logTable.DisableControls();
+    termCounts->Clear();
     const bool loaded = store.LoadRun(runId, mainTable, tagTable, logTable);
     leftOut.clear();
     const auto mine = loaded ? store.MyPages(runId) : std::nullopt;
@@ -430,6 +443,7 @@ bool TRunController::ClearShownRun() {
     if (running || shutDown)
         return false;
     mainTable.SetFiltered(false);
+    termCounts->Clear();
     for (TMemTable* table : {&mainTable, &tagTable, &logTable}) {
         table->Close();
         table->Open();
@@ -487,6 +501,7 @@ bool TRunController::Start(const QStringList& memoLines) {
     tagTable.SetFiltered(true);
     mainTable.Close();
     mainTable.Open();
+    termCounts->Clear();
     SetProgress(0, 0);
     BeginRunning(int(lines.size()));
     // Stored directly: this is the GUI thread, which a hand-over would wait for.

@@ -28,6 +28,7 @@ class THistoryStore;
 struct THistoryRunInfo;
 struct TResumePlan;
 class TTextSpill;
+class TRunTermCounts;
 class TKeywords;
 class TOptions;
 
@@ -84,6 +85,7 @@ public:
     std::shared_ptr<IPendingAnswers> PendingAnswers() override;
     bool ResultFound(const TParser* engine, const TSiteInfo& record) override;
     void PhraseAsked(const TParser* engine, const QString& phrase) override;
+    void PageMeasured(TSiteInfo& record) override;
     TOnePermitLock& RecordLock() override { return recordLock; }
     void SendRecord(TSiteInfo* record) override;
 
@@ -184,6 +186,10 @@ public:
     // read them back from it on demand.
     const TTextSpill& TextSpill() const { return *textSpill; }
 
+    // The result rows' term counts, taken at intake (PageMeasured) and kept in the text spill;
+    // rows of a stored run have none.
+    const TRunTermCounts& TermCounts() const { return *termCounts; }
+
     TMemTable& MainTable() { return mainTable; }
     TMemTable& TagTable() { return tagTable; }
     TMemTable& LogTable() { return logTable; }
@@ -238,6 +244,9 @@ private:
     TMemTable mainTable{QStringLiteral("dxmdtMain")};
     TMemTable tagTable{QStringLiteral("dxmdtTag")};
     TMemTable logTable{QStringLiteral("dxmdtLog")};
+    // By the result table's row; emptied wherever that table is (Start, ShowStoredRun,
+    // ClearShownRun). Made with the spill, which it puts its counts into.
+    std::unique_ptr<TRunTermCounts> termCounts;
 
     TOnePermitLock recordLock;
     QMutex progressLock;

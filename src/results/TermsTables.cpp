@@ -7,11 +7,14 @@
 #include "results/CsvFormulaGuard.h"
 #include "results/CsvLine.h"
 #include "results/ResultFields.h"
+#include "results/RunTermCounts.h"
 #include "settings/Settings.h"
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -49,9 +52,89 @@ TTermsSettings TermsSettingsFromConfig(QStringList* problems) {
                               ReadSetting(SettingsKeys::TermsMaxTerms), problems);
 }
 
+namespace {
+
+// The heading and highlight rows of the tag table that belong to the result rows the terms
+// read, as (result row, tag row) pairs in that order: a row's tags are found by a binary search
+// and no tag's text is read before its row is.
+using TTagIndex = std::vector<std::pair<int, int>>;
+
+TTagIndex TermTagIndex(const TMemTable& tagTable, const std::vector<char>& wanted) {
+    TTagIndex index;
+    if (!tagTable.Active())
+        return index;
+    const int nameField = tagTable.FieldByName(QStringLiteral("name"));
+    const int parentField = tagTable.FieldByName(QStringLiteral("parentid"));
+    const int rowCount = int(wanted.size());
+    for (int row = 0; row < tagTable.RecordCount(); ++row) {
+        const int parent = tagTable.IntValue(row, parentField) - 1;
+        if (parent < 0 || parent >= rowCount || wanted[size_t(parent)] != 2)
+            continue;
+        const QString name = tagTable.TextValue(row, nameField);
+        if (IsHeadingTag(name) || name == kHighlightTag)
+            index.emplace_back(parent, row);
+    }
+    // A run's tags follow their result row already; a stored run's may not.
+    if (!std::is_sorted(index.begin(), index.end()))
+        std::sort(index.begin(), index.end());
+    return index;
+}
+
+// The tag rows of result row `row` when the tag table is in the order of its parent rows (a
+// live run's): found by a binary search on parentid, heading and highlight rows only.
+TTagIndex OrderedTagRowsOf(const TMemTable& tagTable, int row) {
+    TTagIndex rows;
+    if (!tagTable.Active())
+        return rows;
+    const int parentField = tagTable.FieldByName(QStringLiteral("parentid"));
+    const int nameField = tagTable.FieldByName(QStringLiteral("name"));
+    const qint32 recId = TMemTable::RecIdOf(row);
+    int low = 0;
+    int high = tagTable.RecordCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (tagTable.IntValue(middle, parentField) < recId)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    for (int tag = low; tag < tagTable.RecordCount() && tagTable.IntValue(tag, parentField) == recId; ++tag) {
+        const QString name = tagTable.TextValue(tag, nameField);
+        if (IsHeadingTag(name) || name == kHighlightTag)
+            rows.emplace_back(row, tag);
+    }
+    return rows;
+}
+
+// The highlights of result row `row`, and its headings when `withHeadings`, in tag table order;
+// its tag rows from `index`, or found in the ordered tag table when `index` is null.
+TRowTags RowTagsOf(const TMemTable& tagTable, const TTagIndex* index, int row, bool withHeadings) {
+    TRowTags tags;
+    const TTagIndex own = index ? TTagIndex() : OrderedTagRowsOf(tagTable, row);
+    const TTagIndex& from = index ? *index : own;
+    const auto [first, last] =
+        std::equal_range(from.begin(), from.end(), std::pair{row, 0},
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (first == last)
+        return tags;
+    const int nameField = tagTable.FieldByName(QStringLiteral("name"));
+    const int valueField = tagTable.FieldByName(QStringLiteral("value"));
+    for (auto it = first; it != last; ++it) {
+        const QString name = tagTable.TextValue(it->second, nameField);
+        if (name == kHighlightTag)
+            tags.highlights.append(tagTable.TextValue(it->second, valueField));
+        else if (withHeadings)
+            tags.headings.append(tagTable.TextValue(it->second, valueField));
+    }
+    return tags;
+}
+
+} // namespace
+
 QList<TTerms> RunTerms(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
                        const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
-                       const TBriefSettings& brief, const TTermsSettings& settings, bool onlyListedPhrases) {
+                       const TBriefSettings& brief, const TTermsSettings& settings, bool onlyListedPhrases,
+                       const TRunTermCounts* counts) {
     QList<TTerms> result;
     if (!mainTable.Active())
         return result;
@@ -61,32 +144,6 @@ QList<TTerms> RunTerms(const TMemTable& mainTable, const TMemTable& tagTable, co
     const int keywordField = FieldIndexOf(TResultField::Keyword);
     const int engineField = FieldIndexOf(TResultField::Engine);
     const QSet<QString> listed(phrases.begin(), phrases.end());
-    // Only rows within the depth and not left out are read further; their pages' texts only
-    // when the fetch succeeded, their snippets' highlights either way.
-    std::vector<char> wanted(size_t(rowCount), 0);
-    for (int row = 0; row < rowCount; ++row) {
-        if (onlyListedPhrases && !listed.contains(mainTable.TextValue(row, keywordField)))
-            continue;
-        const int position = mainTable.IntValue(row, numField);
-        wanted[size_t(row)] =
-            position >= 1 && position <= brief.depth && !leftOut.contains(TMemTable::RecIdOf(row)) ? 2 : 1;
-    }
-    QHash<int, TRowTags> tags;
-    if (tagTable.Active()) {
-        const int nameField = tagTable.FieldByName(QStringLiteral("name"));
-        const int valueField = tagTable.FieldByName(QStringLiteral("value"));
-        const int parentField = tagTable.FieldByName(QStringLiteral("parentid"));
-        for (int row = 0; row < tagTable.RecordCount(); ++row) {
-            const int parent = tagTable.IntValue(row, parentField) - 1;
-            if (parent < 0 || parent >= rowCount || wanted[size_t(parent)] != 2)
-                continue;
-            const QString name = tagTable.TextValue(row, nameField);
-            if (IsHeadingTag(name))
-                tags[parent].headings.append(tagTable.TextValue(row, valueField));
-            else if (name == kHighlightTag)
-                tags[parent].highlights.append(tagTable.TextValue(row, valueField));
-        }
-    }
     QStringList order;
     QSet<QString> ordered;
     for (const QString& phrase : phrases) {
@@ -95,43 +152,82 @@ QList<TTerms> RunTerms(const TMemTable& mainTable, const TMemTable& tagTable, co
             order.append(phrase);
         }
     }
-    // Engines in the view's order ("Яндекс" before "Google"), as the briefs have them.
-    QHash<QString, std::map<QString, std::vector<TTermsPage>, std::greater<>>> pages;
-    for (int row = 0; row < rowCount; ++row) {
-        if (wanted[size_t(row)] == 0)
-            continue;
-        const QString keyword = mainTable.TextValue(row, keywordField);
-        if (!ordered.contains(keyword)) {
-            ordered.insert(keyword);
-            order.append(keyword);
-        }
-        TTermsPage& page = pages[keyword][mainTable.TextValue(row, engineField)].emplace_back();
-        page.page.position = mainTable.IntValue(row, numField);
-        page.page.failed = IsFailedResponse(mainTable.IntValue(row, respField));
-        page.page.leftOut = wanted[size_t(row)] != 2 && leftOut.contains(TMemTable::RecIdOf(row));
-        if (wanted[size_t(row)] != 2)
-            continue; // out of the set and without a snippet that counts
-        if (!brief.excludeDomains.isEmpty())
-            page.page.url = mainTable.TextValue(row, FieldIndexOf(TResultField::Url));
-        const TRowTags rowTags = tags.value(row);
-        page.highlights = rowTags.highlights;
-        if (page.page.failed)
-            continue;
-        TPageTexts texts;
-        texts.title = mainTable.TextValue(row, FieldIndexOf(TResultField::SiteTitle));
-        texts.description = mainTable.TextValue(row, FieldIndexOf(TResultField::MetaDescr));
-        texts.headings = rowTags.headings;
-        texts.text = mainTable.TextValue(row, FieldIndexOf(TResultField::Content));
-        page.terms = PageTermsOf(texts);
+    // Only rows within the depth and not left out are read further; their pages' terms only
+    // when the fetch succeeded, their snippets' highlights either way.
+    std::vector<char> wanted(size_t(rowCount), 0);
+    const auto want = [&](int row) {
+        const int position = mainTable.IntValue(row, numField);
+        wanted[size_t(row)] =
+            position >= 1 && position <= brief.depth && !leftOut.contains(TMemTable::RecIdOf(row)) ? 2 : 1;
+    };
+    QHash<QString, std::vector<int>> rowsOf;
+    // A live run's rows of the listed phrases come from the counts' notes, and their tags by
+    // a binary search: a refresh of one phrase reads neither every row nor every tag.
+    bool noted = onlyListedPhrases && counts;
+    for (const QString& phrase : order) {
+        const std::vector<int>* rows = noted ? counts->RowsOfPhrase(phrase, rowCount) : nullptr;
+        noted = rows != nullptr;
+        if (!noted)
+            break;
+        rowsOf.insert(phrase, *rows);
+        for (const int row : *rows)
+            want(row);
     }
+    if (!noted) {
+        rowsOf.clear();
+        std::fill(wanted.begin(), wanted.end(), 0);
+        for (int row = 0; row < rowCount; ++row) {
+            const QString keyword = mainTable.TextValue(row, keywordField);
+            if (onlyListedPhrases && !listed.contains(keyword))
+                continue;
+            want(row);
+            if (!ordered.contains(keyword)) {
+                ordered.insert(keyword);
+                order.append(keyword);
+            }
+            rowsOf[keyword].push_back(row);
+        }
+    }
+    const TTagIndex tagIndex = noted ? TTagIndex() : TermTagIndex(tagTable, wanted);
+    // One phrase at a time, so that only its pages' terms are in memory at once.
     for (const QString& keyword : order) {
-        const auto byEngine = pages.constFind(keyword);
-        if (byEngine == pages.constEnd())
+        const auto rows = rowsOf.constFind(keyword);
+        if (rows == rowsOf.constEnd())
             continue;
+        // Engines in the view's order ("Яндекс" before "Google"), as the briefs have them.
+        std::map<QString, std::vector<TTermsPage>, std::greater<>> pages;
+        for (const int row : *rows) {
+            TTermsPage& page = pages[mainTable.TextValue(row, engineField)].emplace_back();
+            page.page.position = mainTable.IntValue(row, numField);
+            page.page.failed = IsFailedResponse(mainTable.IntValue(row, respField));
+            page.page.leftOut = wanted[size_t(row)] != 2 && leftOut.contains(TMemTable::RecIdOf(row));
+            if (wanted[size_t(row)] != 2)
+                continue; // out of the set and without a snippet that counts
+            if (!brief.excludeDomains.isEmpty())
+                page.page.url = mainTable.TextValue(row, FieldIndexOf(TResultField::Url));
+            // The terms kept at intake, if any: then only the highlights are read of the tags.
+            std::optional<TPageTerms> kept =
+                counts && !page.page.failed ? counts->Of(row) : std::optional<TPageTerms>();
+            TRowTags rowTags =
+                RowTagsOf(tagTable, noted ? nullptr : &tagIndex, row, !page.page.failed && !kept);
+            page.highlights = std::move(rowTags.highlights);
+            if (page.page.failed)
+                continue;
+            if (kept) {
+                page.terms = std::move(*kept);
+                continue;
+            }
+            TPageTexts texts;
+            texts.title = mainTable.TextValue(row, FieldIndexOf(TResultField::SiteTitle));
+            texts.description = mainTable.TextValue(row, FieldIndexOf(TResultField::MetaDescr));
+            texts.headings = std::move(rowTags.headings);
+            texts.text = mainTable.TextValue(row, FieldIndexOf(TResultField::Content));
+            page.terms = PageTermsOf(texts);
+        }
         const auto mine = myPages.constFind(keyword);
         const TPageTerms* mineTerms =
             mine != myPages.constEnd() && !mine->failed && mine->terms ? mine->terms.get() : nullptr;
-        for (const auto& [engine, list] : *byEngine)
+        for (const auto& [engine, list] : pages)
             result.append(MakeTerms(keyword, engine, list, mineTerms, brief, settings));
     }
     return result;

@@ -13,6 +13,7 @@
 
 class TMemTable;
 class TSiteInfo;
+class TRunTermCounts;
 
 // The tag name of a word or phrase an engine highlighted in a result's snippet; its parent is
 // the result row.
@@ -29,14 +30,15 @@ std::shared_ptr<const TPageTerms> MyPageTermsOf(const TSiteInfo& record);
 TTermsSettings TermsSettingsFromConfig(QStringList* problems);
 
 // The terms of a run, one entry per phrase and engine in the briefs' order (RunBriefs): each
-// result row's texts from the main table, its headings ("H1".."H6") and its snippet's highlights
-// ("highlight") from the tag table by parentid. `myPages` maps a phrase to its page of one's
-// own; one that failed or holds no terms gives no "my" column. With `onlyListedPhrases` the rows
-// of any other phrase are passed over.
+// result row's terms as `counts` kept them at intake, or else counted from its texts in the
+// main table and its headings ("H1".."H6") in the tag table; its snippet's highlights
+// ("highlight") from the tag table by parentid. Either way the terms are the same. `myPages`
+// maps a phrase to its page of one's own; one that failed or holds no terms gives no "my"
+// column. With `onlyListedPhrases` the rows of any other phrase are passed over.
 QList<TTerms> RunTerms(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
                        const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
                        const TBriefSettings& brief, const TTermsSettings& settings,
-                       bool onlyListedPhrases = false);
+                       bool onlyListedPhrases = false, const TRunTermCounts* counts = nullptr);
 
 // "0.67": a share with two decimals.
 QString FormatShare(double share);

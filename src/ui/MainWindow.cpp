@@ -897,9 +897,10 @@ QString TMainForm::ExportTo(const QString& chosenFileName) {
             const QList<TBrief> briefs =
                 RunBriefs(controller->MainTable(), controller->TagTable(), phrases, controller->MyPages(),
                           controller->LeftOut(), BriefSettingsFromConfig(nullptr));
-            const QList<TTerms> terms = RunTerms(
-                controller->MainTable(), controller->TagTable(), phrases, controller->MyPages(),
-                controller->LeftOut(), BriefSettingsFromConfig(nullptr), TermsSettingsFromConfig(nullptr));
+            const QList<TTerms> terms =
+                RunTerms(controller->MainTable(), controller->TagTable(), phrases, controller->MyPages(),
+                         controller->LeftOut(), BriefSettingsFromConfig(nullptr),
+                         TermsSettingsFromConfig(nullptr), false, &controller->TermCounts());
             ExportWorkbook(controller->MainTable(), phrases,
                            phraseTabs->tabData(phraseTabs->currentIndex()).toString(),
                            controller->YParser()->Name(), chosenFileName, resultsModel->GroupByContent(),
@@ -925,7 +926,8 @@ bool TMainForm::SaveReportTo(const QString& fileName) {
     try {
         WriteReportHtml(BuildReportHtml(controller->MainTable(), controller->TagTable(), phrases,
                                         controller->MyPages(), controller->LeftOut(),
-                                        BriefSettingsFromConfig(nullptr), TermsSettingsFromConfig(nullptr)),
+                                        BriefSettingsFromConfig(nullptr), TermsSettingsFromConfig(nullptr),
+                                        &controller->TermCounts()),
                         fileName);
     } catch (const EReportError& e) {
         QMessageBox::critical(this, kProgramName, e.Message());

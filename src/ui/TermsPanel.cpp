@@ -1,6 +1,7 @@
 #include "ui/TermsPanel.h"
 
 #include "results/BriefTables.h"
+#include "results/ResultFields.h"
 #include "results/RunController.h"
 #include "results/TabFilter.h"
 #include "results/TermsTables.h"
@@ -145,7 +146,15 @@ TTermsPanel::TTermsPanel(TRunController* runController, QWidget* parent)
     refreshTimer.setInterval(kRefreshMsecs);
     connect(&refreshTimer, &QTimer::timeout, this, &TTermsPanel::Refresh);
     connect(zoneBox, &QComboBox::currentIndexChanged, this, [this] { Fill(); });
-    connect(controller, &TRunController::resultAppended, this, [this] { ScheduleRefresh(); });
+    // Only a row of the shown phrase changes its terms: the rows of the other phrases of a long
+    // run do not make the panel count anew.
+    connect(controller, &TRunController::resultAppended, this, [this](qint32 recId) {
+        const TMemTable& table = controller->MainTable();
+        const int row = recId - 1;
+        if (!phrase.isNull() && row >= 0 && row < table.RecordCount() &&
+            table.TextValue(row, FieldIndexOf(TResultField::Keyword)) == phrase)
+            ScheduleRefresh();
+    });
     connect(controller, &TRunController::leftOutChanged, this, [this] { ScheduleRefresh(); });
     connect(controller, &TRunController::runningChanged, this, [this] { ScheduleRefresh(); });
     connect(controller, &TRunController::myPageChanged, this, [this](const QString& keyword) {
@@ -175,7 +184,8 @@ void TTermsPanel::Refresh() {
             mine.insert(phrase, controller->MyPages().value(phrase));
         for (const TTerms& set :
              RunTerms(controller->MainTable(), controller->TagTable(), {phrase}, mine, controller->LeftOut(),
-                      BriefSettingsFromConfig(nullptr), TermsSettingsFromConfig(nullptr), true)) {
+                      BriefSettingsFromConfig(nullptr), TermsSettingsFromConfig(nullptr), true,
+                      &controller->TermCounts())) {
             if (set.keyword == phrase)
                 terms.append(set);
         }

@@ -1,0 +1,354 @@
+#include "analysis/TermsCodec.h"
+
+#include <functional>
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// The first unit of a packed text: another layout gets another mark.
+constexpr char16_t kLayoutMark = u'T';
+
+// A number is written 14 bits to a unit, the lowest first: the unit holds 1 + the bits, plus
+// 0x4000 when more units follow, so every unit lies in 1..0x8000 (no NUL, no surrogate).
+constexpr int kBitsPerUnit = 14;
+constexpr char16_t kChunkMask = 0x3FFF;
+constexpr char16_t kMoreFlag = 0x4000;
+constexpr int kMaxUnitsPerNumber = 3; // 42 bits: more than any count
+
+class TPackWriter final {
+public:
+    void Mark() { out.append(QChar(kLayoutMark)); }
+
+    void Number(qint64 value) {
+        quint64 rest = quint64(qMax<qint64>(0, value));
+        do {
+            const auto chunk = char16_t(rest & kChunkMask);
+            rest >>= kBitsPerUnit;
+            out.append(QChar(char16_t(1 + chunk + (rest ? kMoreFlag : 0))));
+        } while (rest);
+    }
+
+    void Text(QStringView text) {
+        Number(text.size());
+        out.append(text);
+    }
+
+    // A form after the stem it belongs to: the length of what the two share, then the rest.
+    // A surrogate pair is never split, so that each part is whole text.
+    void FormAfter(QStringView stem, QStringView form) {
+        qsizetype shared = 0;
+        const qsizetype most = qMin(stem.size(), form.size());
+        while (shared < most && stem[shared] == form[shared])
+            ++shared;
+        if (shared > 0 && form[shared - 1].isHighSurrogate())
+            --shared;
+        Number(shared);
+        Text(form.sliced(shared));
+    }
+
+    // The zones used, as a mask, with the first used zone's count in the same number; the
+    // others' counts follow.
+    void Zones(const std::array<int, kTermZoneCount>& zones) {
+        int mask = 0;
+        qint64 first = 0;
+        for (size_t z = 0; z < zones.size(); ++z) {
+            if (zones[z] > 0) {
+                if (mask == 0)
+                    first = zones[z];
+                mask |= 1 << z;
+            }
+        }
+        Number(first << kTermZoneCount | mask);
+        bool skipped = false;
+        for (const int n : zones) {
+            if (n <= 0)
+                continue;
+            if (skipped)
+                Number(n);
+            skipped = true;
+        }
+    }
+
+    QString Result() { return std::move(out); }
+
+private:
+    QString out;
+};
+
+class TPackReader final {
+public:
+    explicit TPackReader(QStringView packed) : in(packed) {}
+
+    bool Failed() const { return failed; }
+    bool AtEnd() const { return at == in.size(); }
+    qsizetype Left() const { return in.size() - at; }
+
+    bool Mark() { return Unit() == kLayoutMark; }
+
+    qint64 Number() {
+        qint64 value = 0;
+        for (int i = 0; i < kMaxUnitsPerNumber; ++i) {
+            const char16_t unit = Unit();
+            if (unit == 0 || unit > kChunkMask + kMoreFlag + 1)
+                return Fail();
+            const char16_t bits = char16_t(unit - 1);
+            value |= qint64(bits & kChunkMask) << (i * kBitsPerUnit);
+            if (!(bits & kMoreFlag))
+                return value;
+        }
+        return Fail();
+    }
+
+    // A count or a size: a number that fits an int.
+    int Count() {
+        const qint64 n = Number();
+        return n <= std::numeric_limits<int>::max() ? int(n) : int(Fail());
+    }
+
+    QString Text() {
+        const qint64 size = Number();
+        if (failed || size > in.size() - at) {
+            Fail();
+            return QString();
+        }
+        const QStringView text = in.sliced(at, qsizetype(size));
+        at += qsizetype(size);
+        return text.toString();
+    }
+
+    QString FormAfter(const QString& stem) {
+        const qint64 shared = Number();
+        if (failed || shared > stem.size()) {
+            Fail();
+            return QString();
+        }
+        return stem.left(qsizetype(shared)) + Text();
+    }
+
+    std::array<int, kTermZoneCount> Zones() {
+        std::array<int, kTermZoneCount> zones{};
+        const qint64 head = Number();
+        const int mask = int(head & ((1 << kTermZoneCount) - 1));
+        const qint64 first = head >> kTermZoneCount;
+        if ((mask == 0) != (first == 0) || first > std::numeric_limits<int>::max()) {
+            Fail();
+            return zones;
+        }
+        bool firstTaken = false;
+        for (size_t z = 0; z < zones.size(); ++z) {
+            if (!(mask & (1 << z)))
+                continue;
+            zones[z] = firstTaken ? Count() : int(first);
+            firstTaken = true;
+            if (zones[z] <= 0)
+                Fail();
+        }
+        return zones;
+    }
+
+    qint64 Fail() {
+        failed = true;
+        at = in.size();
+        return 0;
+    }
+
+private:
+    char16_t Unit() {
+        if (at >= in.size()) {
+            failed = true;
+            return 0;
+        }
+        return in[at++].unicode();
+    }
+
+    QStringView in;
+    qsizetype at = 0;
+    bool failed = false;
+};
+
+// The occurrences a term's zones hold, which its forms' counts add up to on a counted page: the
+// last form's count is then left out of the text.
+qint64 ZoneTotal(const std::array<int, kTermZoneCount>& zones) {
+    qint64 total = 0;
+    for (const int n : zones)
+        total += qMax(0, n);
+    return total;
+}
+
+bool LastCountDerived(const TTermCounts& counts) {
+    if (counts.forms.empty())
+        return false;
+    qint64 others = 0;
+    for (size_t f = 0; f + 1 < counts.forms.size(); ++f)
+        others += qMax(0, counts.forms[f].count);
+    return counts.forms.back().count == ZoneTotal(counts.zones) - others;
+}
+
+void PackForms(TPackWriter& out, const TTermCounts& counts, const std::function<void(const QString&)>& form) {
+    const bool derived = LastCountDerived(counts);
+    out.Number(qint64(counts.forms.size()) << 1 | (derived ? 1 : 0));
+    for (size_t f = 0; f < counts.forms.size(); ++f) {
+        form(counts.forms[f].form);
+        if (!derived || f + 1 < counts.forms.size())
+            out.Number(counts.forms[f].count);
+    }
+}
+
+struct TViewHash {
+    size_t operator()(QStringView view) const noexcept { return qHash(view); }
+};
+
+int PlaceOf(const std::vector<TTermForm>& forms, QStringView form) {
+    for (size_t i = 0; i < forms.size(); ++i) {
+        if (forms[i].form == form)
+            return int(i);
+    }
+    return -1;
+}
+
+} // namespace
+
+QString PackPageTerms(const TPageTerms& terms) {
+    TPackWriter out;
+    out.Mark();
+    // The single terms by place, so that a pair names its two terms and their forms by place.
+    std::vector<const TTermCounts*> packed;
+    packed.reserve(size_t(terms.words.size()));
+    std::unordered_map<QStringView, int, TViewHash> placeOf;
+    placeOf.reserve(size_t(terms.words.size()));
+    out.Number(terms.words.size());
+    for (auto it = terms.words.constBegin(); it != terms.words.constEnd(); ++it) {
+        placeOf.emplace(QStringView(it.key()), int(packed.size()));
+        packed.push_back(&it.value());
+        out.Text(it.key());
+        out.Zones(it->zones);
+        PackForms(out, *it, [&](const QString& form) { out.FormAfter(it.key(), form); });
+    }
+    out.Number(terms.bigrams.size());
+    const auto place = [&](QStringView stem) {
+        const auto found = placeOf.find(stem);
+        return found == placeOf.end() ? -1 : found->second;
+    };
+    for (auto it = terms.bigrams.constBegin(); it != terms.bigrams.constEnd(); ++it) {
+        // A pair whose stems are both single terms of the page (always so for counted pages)
+        // names them; any other is written out.
+        const QStringView key = it.key();
+        const qsizetype space = key.indexOf(u' ');
+        const int first = space < 0 ? -1 : place(key.first(space));
+        const int second = space < 0 ? -1 : place(key.sliced(space + 1));
+        const bool named = first >= 0 && second >= 0;
+        if (named) {
+            out.Number(first + 1);
+            out.Number(second + 1);
+        } else {
+            out.Number(0);
+            out.Text(key);
+        }
+        out.Zones(it->zones);
+        PackForms(out, *it, [&](const QString& form) {
+            // One number for the two forms' places: first * (forms of the second) + second.
+            const qsizetype gap = named ? form.indexOf(u' ') : -1;
+            const int a = gap < 0 ? -1 : PlaceOf(packed[size_t(first)]->forms, QStringView(form).first(gap));
+            const int b =
+                gap < 0 ? -1 : PlaceOf(packed[size_t(second)]->forms, QStringView(form).sliced(gap + 1));
+            if (a >= 0 && b >= 0) {
+                out.Number(qint64(a) * qint64(packed[size_t(second)]->forms.size()) + b + 1);
+            } else {
+                out.Number(0);
+                out.Text(form);
+            }
+        });
+    }
+    return out.Result();
+}
+
+namespace {
+
+// The forms of one term and their counts, each form read by `form`.
+bool UnpackForms(TPackReader& in, TTermCounts& counts, const std::function<QString()>& form) {
+    const qint64 head = in.Number();
+    const bool derived = head & 1;
+    const qint64 formCount = head >> 1;
+    if (in.Failed() || formCount > in.Left() || (derived && formCount == 0))
+        return false;
+    counts.forms.reserve(size_t(formCount));
+    qint64 others = 0;
+    for (qint64 f = 0; f < formCount && !in.Failed(); ++f) {
+        QString text = form();
+        if (derived && f + 1 == formCount) {
+            const qint64 last = ZoneTotal(counts.zones) - others;
+            if (last < 0 || last > std::numeric_limits<int>::max())
+                return false;
+            counts.forms.push_back({std::move(text), int(last)});
+        } else {
+            const int n = in.Count();
+            others += n;
+            counts.forms.push_back({std::move(text), n});
+        }
+    }
+    return !in.Failed();
+}
+
+} // namespace
+
+std::optional<TPageTerms> UnpackPageTerms(QStringView packed) {
+    TPackReader in(packed);
+    if (!in.Mark())
+        return std::nullopt;
+    TPageTerms terms;
+    const qint64 wordCount = in.Number();
+    // Each term takes at least three units: a bad count fails before it reserves.
+    if (in.Failed() || wordCount > in.Left())
+        return std::nullopt;
+    // The single terms by place. The hash is reserved for all of them, so no insertion moves
+    // them.
+    std::vector<QHash<QString, TTermCounts>::const_iterator> words;
+    words.reserve(size_t(wordCount));
+    terms.words.reserve(qsizetype(wordCount));
+    for (qint64 w = 0; w < wordCount; ++w) {
+        const QString stem = in.Text();
+        TTermCounts counts;
+        counts.zones = in.Zones();
+        if (!UnpackForms(in, counts, [&] { return in.FormAfter(stem); }))
+            return std::nullopt;
+        if (terms.words.contains(stem))
+            return std::nullopt; // never packed so
+        words.push_back(terms.words.insert(stem, std::move(counts)));
+    }
+    const qint64 pairCount = in.Number();
+    if (in.Failed() || pairCount > in.Left())
+        return std::nullopt;
+    terms.bigrams.reserve(qsizetype(pairCount));
+    for (qint64 p = 0; p < pairCount; ++p) {
+        const qint64 first = in.Number() - 1;
+        const qint64 second = first >= 0 ? in.Number() - 1 : -1;
+        if (in.Failed() || first >= wordCount || second >= wordCount || (first >= 0 && second < 0))
+            return std::nullopt;
+        const bool named = first >= 0;
+        const QString key =
+            named ? words[size_t(first)].key() + u' ' + words[size_t(second)].key() : in.Text();
+        TTermCounts counts;
+        counts.zones = in.Zones();
+        const bool read = UnpackForms(in, counts, [&]() -> QString {
+            const qint64 place = in.Number() - 1;
+            if (place < 0)
+                return in.Text();
+            const std::vector<TTermForm>* a = named ? &words[size_t(first)]->forms : nullptr;
+            const std::vector<TTermForm>* b = named ? &words[size_t(second)]->forms : nullptr;
+            if (!named || b->empty() || place >= qint64(a->size()) * qint64(b->size())) {
+                in.Fail();
+                return QString();
+            }
+            return (*a)[size_t(place / qint64(b->size()))].form + u' ' +
+                   (*b)[size_t(place % qint64(b->size()))].form;
+        });
+        if (!read)
+            return std::nullopt;
+        terms.bigrams.insert(key, std::move(counts));
+    }
+    if (in.Failed() || !in.AtEnd())
+        return std::nullopt;
+    return terms;
+}
