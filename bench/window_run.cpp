@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -114,10 +115,15 @@ int RunWindow(int argc, char** argv, int pages, const QString& configPath) {
             lastTick = now;
         });
         TRunController& controller = *form.Controller();
-        QObject::connect(&controller, &TRunController::runningChanged, &app, [](bool running) {
-            if (!running)
-                QCoreApplication::quit();
-        });
+        // A loop of its own: QCoreApplication::quit would close the window as the program's end.
+        QEventLoop loop;
+        QObject::connect(
+            &controller, &TRunController::runningChanged, &loop,
+            [&loop](bool running) {
+                if (!running)
+                    loop.quit();
+            },
+            Qt::QueuedConnection);
         int resultFlushes = 0;
         QObject::connect(form.ResultsModel(), &TResultsModel::flushed, [&resultFlushes] { ++resultFlushes; });
 
@@ -131,7 +137,7 @@ int RunWindow(int argc, char** argv, int pages, const QString& configPath) {
         } else {
             lastTick = clock.nsecsElapsed();
             ticker.start();
-            QCoreApplication::exec();
+            loop.exec();
             ticker.stop();
         }
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
