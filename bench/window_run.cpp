@@ -39,12 +39,14 @@
 
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,14 @@ TFlushTimes flushTimes;
 void NoteFlush(qint64 wallNsecs, qint64 threadNsecs) {
     flushTimes.wall.push_back(wallNsecs);
     flushTimes.thread.push_back(threadNsecs);
+}
+
+// The GUI thread's processor time: on a busy machine the real time of a step also holds the
+// time other processes had the processor, which this does not.
+qint64 ThreadNsecs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 double Msecs(qint64 nsecs) {
@@ -78,13 +88,61 @@ qint64 Longest(const std::vector<qint64>& values) {
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
+// Every event the GUI thread handles is timed; those over kSlowEventNsecs are counted by what
+// handled them (the receiver's class, its parent's class, the event's type), nested ones (a
+// hand-over serves the events waiting meanwhile) apart from the outer ones, so that a stall can
+// be told apart by its cause.
+constexpr qint64 kSlowEventNsecs = 15'000'000;
+
+class TTimedApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        const qint64 start = ThreadNsecs();
+        ++depth;
+        const QEvent::Type type = event->type();
+        const bool result = QApplication::notify(receiver, event);
+        --depth;
+        const qint64 nsecs = ThreadNsecs() - start;
+        if (nsecs > kSlowEventNsecs) {
+            const QObject* parent = receiver->parent();
+            const std::string key = std::to_string(depth) + " " + receiver->metaObject()->className() + "(" +
+                                    receiver->objectName().toStdString() + ") in " +
+                                    (parent ? parent->metaObject()->className() : "-") + ", event " +
+                                    std::to_string(int(type));
+            TSlow& slow = slowEvents[key];
+            ++slow.count;
+            slow.longest = std::max(slow.longest, nsecs);
+        }
+        return result;
+    }
+
+    void PrintSlowEvents() const {
+        std::vector<std::pair<std::string, TSlow>> sorted(slowEvents.begin(), slowEvents.end());
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const auto& a, const auto& b) { return a.second.count > b.second.count; });
+        for (size_t i = 0; i < sorted.size() && i < 10; ++i)
+            std::printf("    slow events, depth %s: %d, longest %.1f ms\n", sorted[i].first.c_str(),
+                        sorted[i].second.count, Msecs(sorted[i].second.longest));
+    }
+
+private:
+    struct TSlow {
+        int count = 0;
+        qint64 longest = 0;
+    };
+    int depth = 0;
+    std::map<std::string, TSlow> slowEvents;
+};
+
 constexpr int kTickMsecs = 5;
 constexpr qint64 kStallLimitNsecs = 20'000'000;
 
 // The child: one window, one run of `pages` pages. Prints one line of figures.
 int RunWindow(int argc, char** argv, int pages, const QString& configPath) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TTimedApplication app(argc, argv);
     TDMMain dataModule;
     DMMain = &dataModule;
     SetConfigFilePath(configPath);
@@ -104,15 +162,20 @@ int RunWindow(int argc, char** argv, int pages, const QString& configPath) {
 
         // Every gap between two ticks beyond the tick's own interval is time the loop was busy.
         std::vector<qint64> gaps;
+        std::vector<qint64> gapThread; // the GUI thread's processor time in each gap
         QElapsedTimer clock;
         qint64 lastTick = 0;
+        qint64 lastTickThread = 0;
         QTimer ticker;
         ticker.setTimerType(Qt::PreciseTimer);
         ticker.setInterval(kTickMsecs);
         QObject::connect(&ticker, &QTimer::timeout, [&] {
             const qint64 now = clock.nsecsElapsed();
+            const qint64 nowThread = ThreadNsecs();
             gaps.push_back(std::max<qint64>(0, now - lastTick - qint64(kTickMsecs) * 1000000));
+            gapThread.push_back(nowThread - lastTickThread);
             lastTick = now;
+            lastTickThread = nowThread;
         });
         TRunController& controller = *form.Controller();
         // A loop of its own: QCoreApplication::quit would close the window as the program's end.
@@ -136,6 +199,7 @@ int RunWindow(int argc, char** argv, int pages, const QString& configPath) {
             exitCode = 1;
         } else {
             lastTick = clock.nsecsElapsed();
+            lastTickThread = ThreadNsecs();
             ticker.start();
             loop.exec();
             ticker.stop();
@@ -146,29 +210,41 @@ int RunWindow(int argc, char** argv, int pages, const QString& configPath) {
         // Scrolling: one page down per step, painted at once, from the top to the bottom of
         // the grid (at most 400 steps spread over it).
         std::vector<qint64> steps;
+        std::vector<qint64> stepThread;
         TResultsView& view = *form.ResultsView();
         QScrollBar& bar = *view.verticalScrollBar();
         const int stride = std::max(bar.pageStep(), (bar.maximum() - bar.minimum()) / 400 + 1);
         for (int value = bar.minimum(); value <= bar.maximum(); value += stride) {
             QElapsedTimer step;
             step.start();
+            const qint64 stepStart = ThreadNsecs();
             bar.setValue(value);
             view.viewport()->repaint();
             steps.push_back(step.nsecsElapsed());
+            stepThread.push_back(ThreadNsecs() - stepStart);
         }
 
+        const auto over = [](const std::vector<qint64>& values) {
+            return static_cast<long long>(
+                std::count_if(values.begin(), values.end(), [](qint64 v) { return v > kStallLimitNsecs; }));
+        };
+        std::printf("%d pages: %d result rows, %.1f pages/s, Start took %.0f ms\n", pages, rows,
+                    rows / seconds, Msecs(startNsecs));
+        std::printf("  %zu flushes (%d of the grid): longest %.1f ms (thread %.1f), 95th percentile %.1f ms "
+                    "(thread %.1f)\n",
+                    flushTimes.wall.size(), resultFlushes, Msecs(Longest(flushTimes.wall)),
+                    Msecs(Longest(flushTimes.thread)), Msecs(Percentile(flushTimes.wall, 0.95)),
+                    Msecs(Percentile(flushTimes.thread, 0.95)));
         std::printf(
-            "%d pages: %d result rows, %.1f pages/s, Start took %.0f ms; %zu flushes (%d of the grid): "
-            "longest %.1f ms (thread %.1f), 95th percentile %.1f ms (thread %.1f); longest stall "
-            "%.1f ms, %lld stalls over 20 ms; scrolling %zu steps: longest %.1f ms, 95th "
-            "percentile %.1f ms\n",
-            pages, rows, rows / seconds, Msecs(startNsecs), flushTimes.wall.size(), resultFlushes,
-            Msecs(Longest(flushTimes.wall)), Msecs(Longest(flushTimes.thread)),
-            Msecs(Percentile(flushTimes.wall, 0.95)), Msecs(Percentile(flushTimes.thread, 0.95)),
-            Msecs(Longest(gaps)),
-            static_cast<long long>(
-                std::count_if(gaps.begin(), gaps.end(), [](qint64 g) { return g > kStallLimitNsecs; })),
-            steps.size(), Msecs(Longest(steps)), Msecs(Percentile(steps, 0.95)));
+            "  stalls: longest %.1f ms, %lld over 20 ms; GUI thread's time between two ticks: longest "
+            "%.1f ms, 95th percentile %.1f ms, %lld over 20 ms\n",
+            Msecs(Longest(gaps)), over(gaps), Msecs(Longest(gapThread)), Msecs(Percentile(gapThread, 0.95)),
+            over(gapThread));
+        std::printf(
+            "  scrolling %zu steps: longest %.1f ms (thread %.1f), 95th percentile %.1f ms (thread %.1f)\n",
+            steps.size(), Msecs(Longest(steps)), Msecs(Longest(stepThread)), Msecs(Percentile(steps, 0.95)),
+            Msecs(Percentile(stepThread, 0.95)));
+        app.PrintSlowEvents();
         std::fflush(stdout);
     }
     TFlushBatcher::SetObserver(nullptr);
