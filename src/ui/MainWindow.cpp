@@ -536,7 +536,8 @@ void TMainForm::BindController() {
                table.TextValue(row, nameField) != kHighlightTagName;
     });
     connect(controller.get(), &TRunController::runningChanged, this, &TMainForm::OnRunningChanged);
-    connect(controller.get(), &TRunController::countsChanged, this, &TMainForm::UpdateRunStatus);
+    statusBatcher.SetInterval(kStatusMsecs);
+    connect(controller.get(), &TRunController::countsChanged, this, [this] { statusBatcher.Request(); });
 }
 
 void TMainForm::actClustersExecute() {
@@ -611,6 +612,12 @@ void TMainForm::SetPhraseTabs(const QStringList& phrases) {
     // One tab per memo line after "All"; the previous run's tabs go. "All" becomes active
     // first, so that removing the others changes no active tab.
     phraseTabs->setCurrentIndex(0);
+    // A shown tab bar lays out all its tabs again after each one added or removed, which made
+    // thousands of phrases take minutes; hidden, it lays them out once when shown again.
+    const bool shown = phraseTabs->isVisible();
+    const bool focused = phraseTabs->hasFocus();
+    if (shown)
+        phraseTabs->hide();
     while (phraseTabs->count() > 1)
         phraseTabs->removeTab(phraseTabs->count() - 1);
     for (const QString& line : phrases) {
@@ -628,6 +635,10 @@ void TMainForm::SetPhraseTabs(const QStringList& phrases) {
         phraseTabs->setTabData(tab, line);
         phraseTabs->setTabToolTip(tab, line);
     }
+    if (shown)
+        phraseTabs->show();
+    if (focused)
+        phraseTabs->setFocus();
 }
 
 THistoryStore* TMainForm::OpenHistory() {
@@ -784,6 +795,7 @@ void TMainForm::actStopExecute() {
 }
 
 void TMainForm::UpdateRunStatus() {
+    statusBatcher.Cancel();
     if (!controller)
         return;
     const TRunCounts counts = controller->Counts();
