@@ -312,6 +312,16 @@ void TestMainWindow::tabsFollowTheMemo() {
     QCOMPARE(w.tabs().currentIndex(), 0);
     QVERIFY(w.waitIdle());
     QCOMPARE(w.controller().MainTable().RecordCount(), 3 * 2 * 2);
+
+    // In a shown window the bar is refilled out of sight and comes back with its tabs laid out.
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    w.start(QStringLiteral("four\nfive"));
+    QVERIFY(w.tabs().isVisible());
+    QCOMPARE(w.tabCaptions(),
+             (QStringList{QStringLiteral("All"), QStringLiteral("four"), QStringLiteral("five")}));
+    QVERIFY(w.tabs().tabRect(2).left() >= w.tabs().tabRect(1).right());
+    QVERIFY(w.waitIdle());
 }
 
 void TestMainWindow::phraseTabsShowTheirRows() {
