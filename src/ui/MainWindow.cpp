@@ -28,6 +28,7 @@
 #include "ui/LogGrid.h"
 #include "ui/LogModel.h"
 #include "ui/OptionsDialog.h"
+#include "ui/PhraseTabBar.h"
 #include "ui/ResultsChart.h"
 #include "ui/ResultsFooter.h"
 #include "ui/ResultsModel.h"
@@ -344,7 +345,7 @@ QWidget* TMainForm::BuildKeywordsPanel() {
 }
 
 QWidget* TMainForm::BuildMainPanel() {
-    phraseTabs = new QTabBar;
+    phraseTabs = new TPhraseTabBar;
     phraseTabs->setObjectName(QStringLiteral("cxgrdMain"));
     phraseTabs->setExpanding(false);
     phraseTabs->setDocumentMode(true);
@@ -612,12 +613,6 @@ void TMainForm::SetPhraseTabs(const QStringList& phrases) {
     // One tab per memo line after "All"; the previous run's tabs go. "All" becomes active
     // first, so that removing the others changes no active tab.
     phraseTabs->setCurrentIndex(0);
-    // A shown tab bar lays out all its tabs again after each one added or removed, which made
-    // thousands of phrases take minutes; hidden, it lays them out once when shown again.
-    const bool shown = phraseTabs->isVisible();
-    const bool focused = phraseTabs->hasFocus();
-    if (shown)
-        phraseTabs->hide();
     while (phraseTabs->count() > 1)
         phraseTabs->removeTab(phraseTabs->count() - 1);
     for (const QString& line : phrases) {
@@ -635,10 +630,6 @@ void TMainForm::SetPhraseTabs(const QStringList& phrases) {
         phraseTabs->setTabData(tab, line);
         phraseTabs->setTabToolTip(tab, line);
     }
-    if (shown)
-        phraseTabs->show();
-    if (focused)
-        phraseTabs->setFocus();
 }
 
 THistoryStore* TMainForm::OpenHistory() {
