@@ -15,12 +15,15 @@
 // the growth per page against the first count. Not a Google Benchmark program, and not part of
 // ./pk bench: run it by hand (docs/benchmarks.md).
 //   build/bench/window_run [PAGES...]      defaults: 2000 20000 50000
+//   build/bench/window_run --grid ROWS     the grid alone at ROWS rows filled directly, no run
 // The program's data folder (XDG_DATA_HOME) and config.ini are in a temporary folder.
 
 #include "platform/FlushBatcher.h"
+#include "platform/MemTable.h"
 #include "results/RunController.h"
 #include "settings/ConfigFile.h"
 #include "support/CorpusEngines.h"
+#include "support/ResultRows.h"
 #include "ui/DataModule.h"
 #include "ui/MainWindow.h"
 #include "ui/ResultsModel.h"
@@ -252,6 +255,64 @@ int RunWindow(int argc, char** argv, int pages, const QString& configPath) {
     return exitCode;
 }
 
+// The grid alone at `rows` rows, without a run: the window's result table is filled directly
+// (an empty run opens it), then 50 times 20 rows more are flushed to the view and the events
+// that follow handled (the view's delayed layout, painting), timed in the GUI thread's
+// processor time. Prints one line.
+int MeasureGridAt(int argc, char** argv, int rows) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TDMMain dataModule;
+    DMMain = &dataModule;
+    QTemporaryDir dir;
+    SetConfigFilePath(dir.filePath(QStringLiteral("config.ini")));
+    {
+        TMainForm form;
+        form.resize(1600, 1000);
+        form.show();
+        TRunController& controller = *form.Controller();
+        controller.Start(QStringList());
+        while (controller.Running())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        TMemTable& table = controller.MainTable();
+        int added = 0;
+        const auto add = [&](int count) {
+            for (int i = 0; i < count; ++i, ++added) {
+                const int phrase = added / (2 * kCorpusResultsPerPhrase);
+                table.AppendRecord(
+                    TResultRow()
+                        .Set(TResultField::Num, added % kCorpusResultsPerPhrase + 1)
+                        .Set(TResultField::Engine,
+                             added % 2 ? QStringLiteral("Google") : QStringLiteral("Яндекс"))
+                        .Set(TResultField::RespCode, 200)
+                        .Set(TResultField::Keyword, CorpusPhrase(phrase))
+                        .Set(TResultField::Url, QStringLiteral("http://127.0.0.1/page?n=%1").arg(added))
+                        .Set(TResultField::Title, QStringLiteral("Result %1").arg(added))
+                        .Set(TResultField::TitleChars, 9)
+                        .Set(TResultField::Content, QStringLiteral("text of page %1").arg(added))
+                        .Set(TResultField::ContentWords, 4));
+            }
+        };
+        add(rows);
+        form.ResultsModel()->Flush();
+        QCoreApplication::processEvents();
+        std::vector<qint64> steps;
+        for (int step = 0; step < 50; ++step) {
+            add(20);
+            const qint64 start = ThreadNsecs();
+            form.ResultsModel()->Flush();
+            QCoreApplication::processEvents();
+            steps.push_back(ThreadNsecs() - start);
+        }
+        std::printf(
+            "grid at %d rows: a flush of 20 rows and the events after it, GUI thread: longest %.1f ms, "
+            "median %.1f ms\n",
+            rows, Msecs(Longest(steps)), Msecs(Percentile(steps, 0.5)));
+    }
+    DMMain = nullptr;
+    return 0;
+}
+
 struct TPoint {
     int pages = 0;
     double peakMiB = 0;
@@ -293,6 +354,8 @@ TPoint RunOnce(const TCorpusEngines& engines, int pages, const char* self) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--grid") == 0)
+        return MeasureGridAt(argc, argv, std::atoi(argv[2]));
     if (argc == 4 && std::strcmp(argv[1], "--one") == 0)
         return RunWindow(argc, argv, std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
     std::vector<int> counts;
