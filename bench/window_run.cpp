@@ -3,11 +3,13 @@
 // each URL its own page), the default settings, no pause, the "All" tab shown. For each page count
 // a child process of its own runs the window until the run ends and reports
 //   - the GUI thread's time per flush of the window's batched models (every TFlushBatcher: the
-//     results grid, the log and tag grids), longest and 95th percentile, real time and the
-//     thread's processor time;
+//     results grid, the log and tag grids, the status bar), longest and 95th percentile, real
+//     time and the thread's processor time;
 //   - the event loop's stalls: a 5 ms timer on the GUI thread notes every gap between its ticks,
 //     so a stall is whatever ran between two ticks (flushes, the view's delayed layout, painting,
-//     hand-overs from the workers), longest and how many exceeded 20 ms;
+//     hand-overs from the workers), longest and how many exceeded 20 ms, in real time and in the
+//     GUI thread's processor time (on a busy machine most of the real time is other processes');
+//   - the events that took more than 15 ms of the GUI thread, by receiver and type;
 //   - pages per second (from Start to the end of the run);
 //   - scrolling the grid afterwards: one page down at a time, each step painted at once, longest
 //     and 95th percentile of a step;
