@@ -12,7 +12,7 @@
 //   PK_PROGRAM=/path/to/pellova-kwendari measures another build of the program.
 
 #include "support/BenchSupport.h"
-#include "support/TestHttpServer.h"
+#include "support/CorpusEngines.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -21,8 +21,6 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
-
-#include <httplib.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -35,59 +33,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kResultsPerPhrase = 10; // the default NumResults
-
-QString Phrase(int i) {
-    return QStringLiteral("фраза %1").arg(i);
-}
-
-class TCorpusEngines final {
-public:
-    TCorpusEngines() {
-        server.Get("/page", [](const httplib::Request& req, httplib::Response& res) {
-            const auto& pages = CorpusPages();
-            const size_t index = std::stoul(req.get_param_value("n")) % pages.size();
-            res.set_content(pages[index].raw.constData(), size_t(pages[index].raw.size()), "text/html");
-        });
-        server.Get("/search", [this](const httplib::Request& req, httplib::Response& res) {
-            res.set_content(ResultsPage(0, QString::fromStdString(req.get_param_value("q"))), "text/html");
-        });
-        server.Get("/yandsearch", [this](const httplib::Request& req, httplib::Response& res) {
-            res.set_content(ResultsPage(1, QString::fromStdString(req.get_param_value("text"))), "text/html");
-        });
-    }
-
-    QByteArray Domain() const { return "127.0.0.1:" + QByteArray::number(server.port()); }
-
-private:
-    // Google markup for engine 0, Yandex markup for engine 1; every result its own URL.
-    std::string ResultsPage(int engine, const QString& phrase) const {
-        const int p = phrase.section(u' ', 1).toInt();
-        QString html = QStringLiteral("<html><head><title>results</title></head><body><div id=res><ul>");
-        for (int i = 0; i < kResultsPerPhrase; ++i) {
-            const int page = (engine * 100003 + p * kResultsPerPhrase + i);
-            const QString href = server.url(QStringLiteral("/page?n=%1").arg(page));
-            if (engine == 0)
-                html += QStringLiteral("<div class=g><h3 class=r><a href='%1'>Result %2</a></h3>"
-                                       "<span class=st>Snippet of result %2.</span></div>")
-                            .arg(href)
-                            .arg(i);
-            else
-                html +=
-                    QStringLiteral("<li class=serp-item><h2 class='organic__title-wrapper typo typo_text_l "
-                                   "typo_line_m'><a href='%1'>Result %2</a></h2><div class='text-container "
-                                   "typo typo_text_m typo_line_m organic__text'>Snippet of result %2.</div>"
-                                   "</li>")
-                        .arg(href)
-                        .arg(i);
-        }
-        html += QStringLiteral("</ul></div></body></html>");
-        return html.toStdString();
-    }
-
-    TestHttpServer server;
-};
 
 struct TPoint {
     int pages = 0;
@@ -112,15 +57,14 @@ TPoint RunOnce(const TCorpusEngines& engines, int pages, bool history, const QBy
         QFile file(QString::fromLocal8Bit(config));
         if (!file.open(QIODevice::WriteOnly))
             return {};
-        file.write("[General]\nFreqRequests=0\n[Google]\nDomain=" + engines.Domain() +
-                   "\n[Yandex]\nDomain=" + engines.Domain() + "\n[History]\n" +
+        file.write(engines.ConfigIni() + "[History]\n" +
                    (history ? "Enabled=1\nDatabase=" + historyFile + "\n" : QByteArray("Enabled=0\n")));
         QFile list(QString::fromLocal8Bit(phrases));
         if (!list.open(QIODevice::WriteOnly))
             return {};
-        const int phraseCount = pages / (2 * kResultsPerPhrase);
+        const int phraseCount = pages / (2 * kCorpusResultsPerPhrase);
         for (int i = 0; i < phraseCount; ++i)
-            list.write((Phrase(i) + u'\n').toUtf8());
+            list.write((CorpusPhrase(i) + u'\n').toUtf8());
     }
 
     QElapsedTimer timer;

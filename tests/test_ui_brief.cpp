@@ -2,6 +2,7 @@
 // file and shown at the top of the phrase's tab; the brief panel with its verdicts, updated as a
 // row is left out and taken back; the terms beside it, filtered by zone and sorted by a column. Set
 // PK_SCREENSHOT to a file name to keep the picture (docs/brief.png for the README).
+#include "pages/SiteInfo.h"
 #include "results/RunController.h"
 #include "support/TempConfig.h"
 #include "support/TestEngines.h"
@@ -33,6 +34,7 @@ private slots:
     }
     void verdictColours();
     void briefOfPhraseTab();
+    void briefFollowsItsPhrasesRows();
     void termsTable_data();
     void termsTable();
 };
@@ -66,6 +68,43 @@ int MeasureRow(QTableWidget* table, const QString& engine, const QString& measur
 }
 
 } // namespace
+
+// Rows arriving while a phrase's tab is open refresh its brief; the rows of other phrases,
+// arriving in between, leave it alone, and the last row of the phrase still counts.
+void TestUiBrief::briefFollowsItsPhrasesRows() {
+    TempConfig config;
+    config.write("[General]\r\nFreqRequests=0\r\n[History]\r\nEnabled=0\r\n");
+    TMainForm form;
+    TRunController& controller = *form.Controller();
+    controller.Start(QStringList()); // opens the tables; the run ends at once
+    QTRY_VERIFY(!controller.Running());
+    auto* tabs = form.findChild<QTabBar*>(QStringLiteral("cxgrdMain"));
+    const int tab = tabs->addTab(QStringLiteral("a"));
+    tabs->setTabData(tab, QStringLiteral("a"));
+    tabs->setCurrentIndex(tab);
+    TBriefPanel* panel = form.BriefPanel();
+    QCOMPARE(panel->Phrase(), QStringLiteral("a"));
+    QVERIFY(panel->Briefs().isEmpty());
+
+    int num = 0;
+    const auto add = [&](const QString& keyword) {
+        auto* r = new TSiteInfo;
+        r->num = ++num;
+        r->sengine = QStringLiteral("Google");
+        r->keyword = keyword;
+        r->RespCode = 200;
+        r->url = QStringLiteral("http://site.test/%1").arg(num);
+        controller.RecordLock().Acquire();
+        controller.WMAddRecord(r);
+    };
+    add(QStringLiteral("a"));
+    add(QStringLiteral("b"));
+    add(QStringLiteral("a"));
+    QTRY_VERIFY(panel->Briefs().size() == 1 && panel->Briefs()[0].pages == 2);
+    add(QStringLiteral("b"));
+    add(QStringLiteral("a"));
+    QTRY_COMPARE(panel->Briefs()[0].pages, 3);
+}
 
 void TestUiBrief::briefOfPhraseTab() {
     TestEngines engines;

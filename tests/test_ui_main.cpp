@@ -14,6 +14,7 @@
 #include "ui/LogModel.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsDialog.h"
+#include "ui/PhraseTabBar.h"
 #include "ui/ResultsColumns.h"
 #include "ui/ResultsModel.h"
 #include "ui/ResultsView.h"
@@ -42,6 +43,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -223,6 +225,8 @@ private slots:
     void windowLayout();
     void toolbarOpensOptionsAndAbout();
     void tabsFollowTheMemo();
+    void phraseTabsLayOutAsAPlainTabBar_data();
+    void phraseTabsLayOutAsAPlainTabBar();
     void phraseTabsShowTheirRows();
     void controlCharactersLeaveThePhrases();
     void runControlAndProgress();
@@ -312,6 +316,74 @@ void TestMainWindow::tabsFollowTheMemo() {
     QCOMPARE(w.tabs().currentIndex(), 0);
     QVERIFY(w.waitIdle());
     QCOMPARE(w.controller().MainTable().RecordCount(), 3 * 2 * 2);
+
+    // In a shown window the bar is refilled out of sight and comes back with its tabs laid out.
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    w.start(QStringLiteral("four\nfive"));
+    QVERIFY(w.tabs().isVisible());
+    QCOMPARE(w.tabCaptions(),
+             (QStringList{QStringLiteral("All"), QStringLiteral("four"), QStringLiteral("five")}));
+    QVERIFY(w.tabs().tabRect(2).left() >= w.tabs().tabRect(1).right());
+    QVERIFY(w.waitIdle());
+}
+
+void TestMainWindow::phraseTabsLayOutAsAPlainTabBar_data() {
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<int>("width");
+    QTest::newRow("few, wide bar") << QStringList{QStringLiteral("one"), QStringLiteral("two")} << 900;
+    QStringList many;
+    for (int i = 0; i < 60; ++i)
+        many << QStringLiteral("фраза %1").arg(i);
+    QTest::newRow("more than fit") << many << 400;
+    // The same text twice, a shortcut-looking ampersand, an empty caption, a long one.
+    QTest::newRow("repeated and odd")
+        << QStringList{QStringLiteral("x && y"), QString(), QStringLiteral("x && y"), QString(200, u'w')}
+        << 300;
+}
+
+// The phrase tabs remember their size hints by text; wherever they stand, they stand where a
+// plain tab bar puts the same tabs, also after the font changed and after a new run's tabs.
+void TestMainWindow::phraseTabsLayOutAsAPlainTabBar() {
+    QFETCH(QStringList, captions);
+    QFETCH(int, width);
+    QTabBar plain;
+    TPhraseTabBar phrases;
+    for (QTabBar* bar : {&plain, static_cast<QTabBar*>(&phrases)}) {
+        bar->setExpanding(false);
+        bar->setDocumentMode(true);
+        bar->setUsesScrollButtons(true);
+        bar->resize(width, 30);
+    }
+    const auto fill = [&](const QStringList& list) {
+        for (QTabBar* bar : {&plain, static_cast<QTabBar*>(&phrases)}) {
+            while (bar->count() > 1)
+                bar->removeTab(bar->count() - 1);
+            if (bar->count() == 0)
+                bar->addTab(QStringLiteral("All"));
+            for (const QString& caption : list)
+                bar->addTab(caption);
+        }
+    };
+    const auto compare = [&] {
+        QCOMPARE(phrases.count(), plain.count());
+        for (int i = 0; i < plain.count(); ++i)
+            QCOMPARE(phrases.tabRect(i), plain.tabRect(i));
+        QCOMPARE(phrases.sizeHint(), plain.sizeHint());
+        QCOMPARE(phrases.minimumSizeHint(), plain.minimumSizeHint());
+    };
+    fill(captions);
+    compare();
+    QFont larger = plain.font();
+    larger.setPointSize(larger.pointSize() * 2);
+    plain.setFont(larger);
+    phrases.setFont(larger);
+    compare();
+    QStringList next = captions;
+    std::reverse(next.begin(), next.end());
+    next << QStringLiteral("new one");
+    fill(next);
+    compare();
 }
 
 void TestMainWindow::phraseTabsShowTheirRows() {

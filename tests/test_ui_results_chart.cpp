@@ -154,6 +154,7 @@ private slots:
     void clickSelectsTheRow();
     void savesPngAndSvg();
     void hoverTextStaysAndLegendIsWhole();
+    void followsRowsOnlyWhileShown();
 };
 
 void TestResultsChart::phraseTabHoldsItsRows() {
@@ -308,6 +309,30 @@ void TestResultsChart::hoverTextStaysAndLegendIsWhole() {
                  qPrintable(QStringLiteral("%1 < %2").arg(chart->legend()->geometry().width()).arg(needed)));
     }
     qApp->setPalette(before);
+}
+
+// Hidden (until its button is pressed) the chart leaves arriving rows alone; shown, it draws
+// them at once and follows the rows that come after.
+void TestResultsChart::followsRowsOnlyWhileShown() {
+    TWindow w;
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    TResultsChartView* view = w.form->ChartView();
+    QVERIFY(view->isHidden());
+    w.fill(kRows);
+    QTest::qWait(700); // longer than the chart's refresh interval
+    QCOMPARE(view->Data().maxPosition, 0);
+
+    w.form->findChild<QToolButton*>(QStringLiteral("btnChart"))->setChecked(true);
+    QCOMPARE(view->Data().maxPosition, 3);
+    w.fill({{kYandex, QStringLiteral("b"), 4, 200, 40, 400}});
+    QTRY_COMPARE_WITH_TIMEOUT(view->Data().maxPosition, 4, 5000);
+
+    // Hidden again, it stays as it was.
+    w.form->findChild<QToolButton*>(QStringLiteral("btnChart"))->setChecked(false);
+    w.fill({{kYandex, QStringLiteral("b"), 5, 200, 50, 500}});
+    QTest::qWait(700);
+    QCOMPARE(view->Data().maxPosition, 4);
 }
 
 QTEST_MAIN(TestResultsChart)

@@ -11,6 +11,13 @@ class TFlushBatcher final {
 public:
     static constexpr int DefaultMsecs = 50;
 
+    // Told how long each flush that a batcher's timer ran took, in nanoseconds of real time and
+    // of the GUI thread's processor time (the window's benchmark; the latter holds steady on a
+    // busy machine). GUI thread only; set it before the models exist and clear it before the
+    // observer goes. Without one a flush reads no clock.
+    using TObserver = void (*)(qint64 wallNsecs, qint64 threadNsecs);
+    static void SetObserver(TObserver observer);
+
     explicit TFlushBatcher(std::function<void()> flush);
     Q_DISABLE_COPY_MOVE(TFlushBatcher)
 

@@ -1,6 +1,8 @@
 #include "ui/BriefPanel.h"
 
+#include "platform/MemTable.h"
 #include "results/BriefTables.h"
+#include "results/ResultFields.h"
 #include "results/RunController.h"
 #include "results/TabFilter.h"
 #include "ui/ResultsColumns.h"
@@ -100,6 +102,15 @@ QStringList FillBriefTable(QTableWidget* table, const QList<TBrief>& briefs) {
     return parts;
 }
 
+bool IsResultOfPhrase(TRunController& controller, qint32 recId, const QString& phrase) {
+    if (phrase.isNull())
+        return false;
+    const TMemTable& table = controller.MainTable();
+    const int row = recId - 1; // a result's RecId is its physical row plus one
+    return row >= 0 && row < table.RecordCount() &&
+           table.TextValue(row, FieldIndexOf(TResultField::Keyword)) == phrase;
+}
+
 TBriefPanel::TBriefPanel(TRunController* runController, QWidget* parent)
     : QWidget(parent), controller(runController) {
     setObjectName(QStringLiteral("pnlBrief"));
@@ -144,7 +155,10 @@ TBriefPanel::TBriefPanel(TRunController* runController, QWidget* parent)
     refreshTimer.setInterval(kRefreshMsecs);
     connect(&refreshTimer, &QTimer::timeout, this, &TBriefPanel::Refresh);
     connect(myPageEdit, &QLineEdit::editingFinished, this, &TBriefPanel::OnMyPageEdited);
-    connect(controller, &TRunController::resultAppended, this, [this] { ScheduleRefresh(); });
+    connect(controller, &TRunController::resultAppended, this, [this](qint32 recId) {
+        if (IsResultOfPhrase(*this->controller, recId, phrase))
+            ScheduleRefresh();
+    });
     connect(controller, &TRunController::leftOutChanged, this, [this] { ScheduleRefresh(); });
     connect(controller, &TRunController::runningChanged, this, [this] { ScheduleRefresh(); });
     connect(controller, &TRunController::myPageChanged, this, [this](const QString& keyword) {

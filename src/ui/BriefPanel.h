@@ -11,6 +11,11 @@ class QLineEdit;
 class QTableWidget;
 class TRunController;
 
+// Whether the result row `recId` of `controller`'s run belongs to `phrase` (none does to a null
+// phrase). The panels of one phrase refresh only for its own rows: each refresh walks the whole
+// run, which many thousand rows of other phrases would otherwise set off several times a second.
+bool IsResultOfPhrase(TRunController& controller, qint32 recId, const QString& phrase);
+
 // The brief of the active phrase tab: the field "My page (URL or file)" above a table of every
 // measure (my page, min, Q1, median, Q3, max, mean, verdict) for each engine, and a one-row
 // strip "My page" that the window shows at the top of the tab. Follows the controller's rows,

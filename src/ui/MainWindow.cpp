@@ -28,6 +28,7 @@
 #include "ui/LogGrid.h"
 #include "ui/LogModel.h"
 #include "ui/OptionsDialog.h"
+#include "ui/PhraseTabBar.h"
 #include "ui/ResultsChart.h"
 #include "ui/ResultsFooter.h"
 #include "ui/ResultsModel.h"
@@ -344,7 +345,7 @@ QWidget* TMainForm::BuildKeywordsPanel() {
 }
 
 QWidget* TMainForm::BuildMainPanel() {
-    phraseTabs = new QTabBar;
+    phraseTabs = new TPhraseTabBar;
     phraseTabs->setObjectName(QStringLiteral("cxgrdMain"));
     phraseTabs->setExpanding(false);
     phraseTabs->setDocumentMode(true);
@@ -536,7 +537,8 @@ void TMainForm::BindController() {
                table.TextValue(row, nameField) != kHighlightTagName;
     });
     connect(controller.get(), &TRunController::runningChanged, this, &TMainForm::OnRunningChanged);
-    connect(controller.get(), &TRunController::countsChanged, this, &TMainForm::UpdateRunStatus);
+    statusBatcher.SetInterval(kStatusMsecs);
+    connect(controller.get(), &TRunController::countsChanged, this, [this] { statusBatcher.Request(); });
 }
 
 void TMainForm::actClustersExecute() {
@@ -784,6 +786,7 @@ void TMainForm::actStopExecute() {
 }
 
 void TMainForm::UpdateRunStatus() {
+    statusBatcher.Cancel();
     if (!controller)
         return;
     const TRunCounts counts = controller->Counts();

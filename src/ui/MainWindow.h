@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FlushBatcher.h"
 #include "results/RunController.h"
 #include "ui/ClustersWindow.h"
 
@@ -135,6 +136,12 @@ private:
     // Opens "Content analyze" on the text of the cell chosen last.
     void OpenContentAnalysis();
 
+    // The counts change with every page, found page and log row; the status bar follows them
+    // at most every kStatusMsecs, as repainting its bar and relaying out its rich text for each
+    // one took a large part of the GUI thread in long runs. The start and the end of a run show
+    // at once (OnRunningChanged).
+    static constexpr int kStatusMsecs = 100;
+    TFlushBatcher statusBatcher{[this] { UpdateRunStatus(); }};
     std::unique_ptr<TRunController> controller;
     // Goes before the controller it follows.
     std::unique_ptr<THistoryRecorder> history;

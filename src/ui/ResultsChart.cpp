@@ -243,6 +243,10 @@ void TResultsChartView::SetTabCaption(const QString& caption) {
 }
 
 void TResultsChartView::ScheduleRefresh() {
+    // Hidden (the main window's chart until its button is pressed), the chart would walk every
+    // row of the tab several times a second for nothing; whoever shows it refreshes it.
+    if (isHidden())
+        return;
     if (!refreshTimer->isActive())
         refreshTimer->start();
 }

@@ -42,7 +42,7 @@ QString SaveTabChart(TMemTable& mainTable, const QString& tab, const QString& me
 // The "Chart" panel beside the results grid: the chart of the active tab (the rows the result
 // table's filter lets through), a choice of measure and a button that saves the picture. It
 // follows the results model: rows that arrive and tab changes redraw it, at most a few times a
-// second. GUI thread only.
+// second, while it is shown; whoever shows it calls Refresh. GUI thread only.
 class TResultsChartView final : public QWidget {
     Q_OBJECT
 public:

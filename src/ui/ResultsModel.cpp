@@ -123,6 +123,10 @@ int TResultsModel::GroupOf(const QModelIndex& index) const {
 
 TResultsModel::TRowKind TResultsModel::RowKind(const QModelIndex& index) const {
     if (index.internalId() != 0) {
+        // Not grouped by page text, a group's children are all data rows. The view asks this
+        // (through flags) of every row each time it lays its rows out, that is after every flush.
+        if (!layout.ByContent())
+            return TRowKind::Data;
         const int g = GroupOf(index);
         return g < 0 ? TRowKind::Data : layout.ChildAt(g, index.row()).kind;
     }
@@ -413,6 +417,10 @@ QVariant TResultsModel::headerData(int section, Qt::Orientation orientation, int
 Qt::ItemFlags TResultsModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    // Group and footer rows can be clicked (to fold a group) but not selected or copied.
-    return RowKind(index) == TRowKind::Data ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled;
+    // Group and footer rows can be clicked (to fold a group) but not selected or copied. A
+    // group's children never have children: the view then need not ask each one for them when
+    // it lays out its rows.
+    const Qt::ItemFlags never = index.internalId() != 0 ? Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+    return (RowKind(index) == TRowKind::Data ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::ItemIsEnabled) |
+           never;
 }

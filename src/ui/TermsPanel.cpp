@@ -1,7 +1,6 @@
 #include "ui/TermsPanel.h"
 
 #include "results/BriefTables.h"
-#include "results/ResultFields.h"
 #include "results/RunController.h"
 #include "results/TabFilter.h"
 #include "results/TermsTables.h"
@@ -146,13 +145,8 @@ TTermsPanel::TTermsPanel(TRunController* runController, QWidget* parent)
     refreshTimer.setInterval(kRefreshMsecs);
     connect(&refreshTimer, &QTimer::timeout, this, &TTermsPanel::Refresh);
     connect(zoneBox, &QComboBox::currentIndexChanged, this, [this] { Fill(); });
-    // Only a row of the shown phrase changes its terms: the rows of the other phrases of a long
-    // run do not make the panel count anew.
     connect(controller, &TRunController::resultAppended, this, [this](qint32 recId) {
-        const TMemTable& table = controller->MainTable();
-        const int row = recId - 1;
-        if (!phrase.isNull() && row >= 0 && row < table.RecordCount() &&
-            table.TextValue(row, FieldIndexOf(TResultField::Keyword)) == phrase)
+        if (IsResultOfPhrase(*this->controller, recId, phrase))
             ScheduleRefresh();
     });
     connect(controller, &TRunController::leftOutChanged, this, [this] { ScheduleRefresh(); });
