@@ -5,6 +5,7 @@
 #include "semantic/SemanticWordForms.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -126,17 +127,25 @@ private:
     std::vector<TKnownForm> entries;
 };
 
-// The fate of every form this thread has met: the stop lists and the stemmer are asked once per
-// form, not once per page. Bounded: it starts over past kMaxForms forms.
-const TKnownForm& KnownForm(const QString& form, quint32 hash) {
+// The fate of every form the program has met: the stop lists and the stemmer are asked once per
+// form, not once per page. One table for all threads, in shards with a lock each, so that the
+// page-analysis workers (dozens in a run) share one bounded table instead of growing one each;
+// a shard starts over past its share of kMaxForms. Stemming happens outside the lock.
+TKnownForm KnownForm(const QString& form, quint32 hash) {
+    static constexpr size_t kShards = 16;
     static constexpr size_t kMaxForms = 1 << 16;
-    static thread_local TFormTable known;
-    size_t slot = 0;
-    if (const int id = known.Find(form, hash, slot); id >= 0)
-        return known[id];
-    if (known.Size() >= kMaxForms) {
-        known.Clear();
-        known.Find(form, hash, slot);
+    struct TShard {
+        std::mutex lock;
+        TFormTable known;
+    };
+    static TShard shards[kShards];
+    // The table probes by the low bits of the hash; the shard is chosen by the top ones.
+    TShard& shard = shards[(hash >> 28) % kShards];
+    {
+        const std::lock_guard<std::mutex> guard(shard.lock);
+        size_t slot = 0;
+        if (const int id = shard.known.Find(form, hash, slot); id >= 0)
+            return shard.known[id];
     }
     TKnownForm entry;
     entry.form = form;
@@ -144,7 +153,16 @@ const TKnownForm& KnownForm(const QString& form, quint32 hash) {
     entry.significant = !TSemanticWordForms::Instance().IsStopWord(form);
     if (entry.significant)
         entry.stem = TermStem(form);
-    return known[known.Add(std::move(entry), slot)];
+    const std::lock_guard<std::mutex> guard(shard.lock);
+    size_t slot = 0;
+    if (shard.known.Find(form, hash, slot) < 0) { // another thread may have added it meanwhile
+        if (shard.known.Size() >= kMaxForms / kShards) {
+            shard.known.Clear();
+            shard.known.Find(form, hash, slot);
+        }
+        shard.known.Add(entry, slot);
+    }
+    return entry;
 }
 
 // Splits texts into significant tokens and numbers their distinct forms. Not shared between
