@@ -6,6 +6,7 @@
 // Target: at least 0.8 of the floor.
 
 #include "support/BenchSupport.h"
+#include "support/CorpusResultsPage.h"
 
 #include "collect/BodyDecoding.h"
 #include "pages/PageExtraction.h"
@@ -72,25 +73,8 @@ public:
     // Google markup for engine 0, Yandex markup for engine 1.
     std::string ResultsPage(int engine, const QString& phrase) const {
         const int p = PhraseNumber(phrase);
-        QString html = QStringLiteral("<html><head><title>results</title></head><body><div id=res><ul>");
-        for (int i = 0; i < kResultsPerPhrase; ++i) {
-            const QString href = PageUrl(engine, p, i).toHtmlEscaped();
-            if (engine == 0)
-                html += QStringLiteral("<div class=g><h3 class=r><a href='%1'>Result %2</a></h3>"
-                                       "<span class=st>Snippet of result %2.</span></div>")
-                            .arg(href)
-                            .arg(i);
-            else
-                html +=
-                    QStringLiteral("<li class=serp-item><h2 class='organic__title-wrapper typo typo_text_l "
-                                   "typo_line_m'><a href='%1'>Result %2</a></h2><div class='text-container "
-                                   "typo typo_text_m typo_line_m organic__text'>Snippet of result %2.</div>"
-                                   "</li>")
-                        .arg(href)
-                        .arg(i);
-        }
-        html += QStringLiteral("</ul></div></body></html>");
-        return html.toStdString();
+        return CorpusResultsPage(engine, kResultsPerPhrase,
+                                 [&](int i) { return PageUrl(engine, p, i).toHtmlEscaped(); });
     }
 
 private:

@@ -6,6 +6,7 @@
 // test support (the local server) that the benchmark library does not.
 
 #include "support/BenchSupport.h"
+#include "support/CorpusResultsPage.h"
 #include "support/TestHttpServer.h"
 
 #include <QByteArray>
@@ -51,26 +52,10 @@ private:
     // Google markup for engine 0, Yandex markup for engine 1; every result its own URL.
     std::string ResultsPage(int engine, const QString& phrase) const {
         const int p = phrase.section(u' ', 1).toInt();
-        QString html = QStringLiteral("<html><head><title>results</title></head><body><div id=res><ul>");
-        for (int i = 0; i < kCorpusResultsPerPhrase; ++i) {
-            const int page = (engine * 100003 + p * kCorpusResultsPerPhrase + i);
-            const QString href = server.url(QStringLiteral("/page?n=%1").arg(page));
-            if (engine == 0)
-                html += QStringLiteral("<div class=g><h3 class=r><a href='%1'>Result %2</a></h3>"
-                                       "<span class=st>Snippet of result %2.</span></div>")
-                            .arg(href)
-                            .arg(i);
-            else
-                html +=
-                    QStringLiteral("<li class=serp-item><h2 class='organic__title-wrapper typo typo_text_l "
-                                   "typo_line_m'><a href='%1'>Result %2</a></h2><div class='text-container "
-                                   "typo typo_text_m typo_line_m organic__text'>Snippet of result %2.</div>"
-                                   "</li>")
-                        .arg(href)
-                        .arg(i);
-        }
-        html += QStringLiteral("</ul></div></body></html>");
-        return html.toStdString();
+        return CorpusResultsPage(engine, kCorpusResultsPerPhrase, [&](int i) {
+            return server.url(
+                QStringLiteral("/page?n=%1").arg(engine * 100003 + p * kCorpusResultsPerPhrase + i));
+        });
     }
 
     TestHttpServer server;
