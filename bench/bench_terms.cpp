@@ -24,7 +24,6 @@
 #include <QJsonDocument>
 
 #include <ctime>
-#include <thread>
 
 namespace {
 
@@ -56,33 +55,6 @@ void BM_TermsAgainstExtraction(benchmark::State& state) {
     state.counters["terms_ms_per_page"] = counting * 1e3 / pages;
 }
 BENCHMARK(BM_TermsAgainstExtraction)->Unit(benchmark::kMillisecond);
-
-// The same on a thread of its own per pass, so that every form is new to the thread's cache of
-// stop words and stems (the first pages of a run), against the same extraction.
-void BM_TermsColdCache(benchmark::State& state) {
-    double extraction = 0;
-    double counting = 0;
-    for (auto _ : state) {
-        std::thread pass([&] {
-            for (const TCorpusPage& page : CorpusPages()) {
-                TSiteInfo record;
-                double t0 = ThreadCpuSeconds();
-                ExtractPageFields(record, page.text);
-                extraction += ThreadCpuSeconds() - t0;
-                const TPageTexts texts = PageTextsOf(record);
-                t0 = ThreadCpuSeconds();
-                const TPageTerms terms = PageTermsOf(texts);
-                counting += ThreadCpuSeconds() - t0;
-                benchmark::DoNotOptimize(terms.words.size() + terms.bigrams.size());
-            }
-        });
-        pass.join();
-    }
-    const double pages = double(state.iterations()) * double(CorpusPages().size());
-    state.counters["extract_ms_per_page"] = extraction * 1e3 / pages;
-    state.counters["terms_ms_per_page"] = counting * 1e3 / pages;
-}
-BENCHMARK(BM_TermsColdCache)->Unit(benchmark::kMillisecond);
 
 // Page by page: the extraction, then what the run's owner does on the worker thread with the
 // record (IntakeTermCounts: the stored texts' terms, packed); the packed size against the JSON
@@ -196,15 +168,12 @@ BENCHMARK(BM_PanelRefreshFromCounts)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     return RunBenchmarks(argc, argv, [](const TMedianReporter& r) {
         const auto& warm = r.Result("BM_TermsAgainstExtraction").counters;
-        const auto& cold = r.Result("BM_TermsColdCache").counters;
         const auto& intake = r.Result("BM_IntakeCountsAgainstExtraction").counters;
         const auto& fromTexts = r.Result("BM_PanelRefreshFromTexts");
         const auto& fromCounts = r.Result("BM_PanelRefreshFromCounts");
         return std::vector<TFigure>{
             {"terms of a page (tokens, stems, counts), ms per corpus page", warm.at("terms_ms_per_page"),
              "ms", warm.at("extract_ms_per_page"), "the page extraction", 0.3, 0},
-            {"the same, every form new to the thread", cold.at("terms_ms_per_page"), "ms",
-             cold.at("extract_ms_per_page"), "the page extraction", 0, 0},
             {"counts kept at intake (stored texts' terms, packed), ms per corpus page",
              intake.at("intake_ms_per_page"), "ms", intake.at("extract_ms_per_page"), "the page extraction",
              0.35, 0},

@@ -102,6 +102,8 @@ QStringList FillBriefTable(QTableWidget* table, const QList<TBrief>& briefs) {
     return parts;
 }
 
+namespace {
+
 bool IsResultOfPhrase(TRunController& controller, qint32 recId, const QString& phrase) {
     if (phrase.isNull())
         return false;
@@ -109,6 +111,22 @@ bool IsResultOfPhrase(TRunController& controller, qint32 recId, const QString& p
     const int row = recId - 1; // a result's RecId is its physical row plus one
     return row >= 0 && row < table.RecordCount() &&
            table.TextValue(row, FieldIndexOf(TResultField::Keyword)) == phrase;
+}
+
+} // namespace
+
+void FollowPhraseChanges(QObject* panel, TRunController* controller, std::function<QString()> phrase,
+                         std::function<void()> schedule) {
+    QObject::connect(controller, &TRunController::resultAppended, panel, [=](qint32 recId) {
+        if (IsResultOfPhrase(*controller, recId, phrase()))
+            schedule();
+    });
+    QObject::connect(controller, &TRunController::leftOutChanged, panel, schedule);
+    QObject::connect(controller, &TRunController::runningChanged, panel, schedule);
+    QObject::connect(controller, &TRunController::myPageChanged, panel, [=](const QString& keyword) {
+        if (keyword == phrase())
+            schedule();
+    });
 }
 
 TBriefPanel::TBriefPanel(TRunController* runController, QWidget* parent)
@@ -155,16 +173,8 @@ TBriefPanel::TBriefPanel(TRunController* runController, QWidget* parent)
     refreshTimer.setInterval(kRefreshMsecs);
     connect(&refreshTimer, &QTimer::timeout, this, &TBriefPanel::Refresh);
     connect(myPageEdit, &QLineEdit::editingFinished, this, &TBriefPanel::OnMyPageEdited);
-    connect(controller, &TRunController::resultAppended, this, [this](qint32 recId) {
-        if (IsResultOfPhrase(*this->controller, recId, phrase))
-            ScheduleRefresh();
-    });
-    connect(controller, &TRunController::leftOutChanged, this, [this] { ScheduleRefresh(); });
-    connect(controller, &TRunController::runningChanged, this, [this] { ScheduleRefresh(); });
-    connect(controller, &TRunController::myPageChanged, this, [this](const QString& keyword) {
-        if (keyword == phrase)
-            ScheduleRefresh();
-    });
+    FollowPhraseChanges(
+        this, controller, [this] { return phrase; }, [this] { ScheduleRefresh(); });
     SetPhrase(kAllTabCaption.toString());
 }
 

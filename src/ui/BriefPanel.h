@@ -5,16 +5,21 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 class QHeaderView;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
 class TRunController;
 
-// Whether the result row `recId` of `controller`'s run belongs to `phrase` (none does to a null
-// phrase). The panels of one phrase refresh only for its own rows: each refresh walks the whole
-// run, which many thousand rows of other phrases would otherwise set off several times a second.
-bool IsResultOfPhrase(TRunController& controller, qint32 recId, const QString& phrase);
+// Makes `panel` call `schedule` whenever the run changes what a panel of one phrase shows: a
+// result row of the phrase `phrase()` gives (none of a null phrase), the rows left out, the run
+// starting or ending, the phrase's page of one's own. Only the phrase's own rows count: each
+// refresh walks the whole run, which many thousand rows of other phrases would otherwise set off
+// several times a second. The controller outlives the panel.
+void FollowPhraseChanges(QObject* panel, TRunController* controller, std::function<QString()> phrase,
+                         std::function<void()> schedule);
 
 // The brief of the active phrase tab: the field "My page (URL or file)" above a table of every
 // measure (my page, min, Q1, median, Q3, max, mean, verdict) for each engine, and a one-row

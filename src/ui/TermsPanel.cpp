@@ -145,16 +145,8 @@ TTermsPanel::TTermsPanel(TRunController* runController, QWidget* parent)
     refreshTimer.setInterval(kRefreshMsecs);
     connect(&refreshTimer, &QTimer::timeout, this, &TTermsPanel::Refresh);
     connect(zoneBox, &QComboBox::currentIndexChanged, this, [this] { Fill(); });
-    connect(controller, &TRunController::resultAppended, this, [this](qint32 recId) {
-        if (IsResultOfPhrase(*this->controller, recId, phrase))
-            ScheduleRefresh();
-    });
-    connect(controller, &TRunController::leftOutChanged, this, [this] { ScheduleRefresh(); });
-    connect(controller, &TRunController::runningChanged, this, [this] { ScheduleRefresh(); });
-    connect(controller, &TRunController::myPageChanged, this, [this](const QString& keyword) {
-        if (keyword == phrase)
-            ScheduleRefresh();
-    });
+    FollowPhraseChanges(
+        this, controller, [this] { return phrase; }, [this] { ScheduleRefresh(); });
     SetPhrase(kAllTabCaption.toString());
 }
 
