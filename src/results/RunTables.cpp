@@ -5,7 +5,7 @@
 
 void AddTagFields(TMemTable& table) {
     table.AddField(QStringLiteral("name"), TFieldType::String, 50);
-    table.AddField(QStringLiteral("Value"), TFieldType::String, 2048);
+    table.AddField(QStringLiteral("Value"), TFieldType::String, kTagValueChars);
     table.AddField(QStringLiteral("parentid"), TFieldType::Integer);
 }
 

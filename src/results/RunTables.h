@@ -3,6 +3,9 @@
 class ITextStore;
 class TMemTable;
 
+// The longest tag value the tag table keeps (longer ones are cut).
+inline constexpr int kTagValueChars = 2048;
+
 // The fields of the tag table (name, Value, parentid: the RecId of its result row) and of the
 // event-log table (dt, type, Message, Exception), added to an empty closed table. The run
 // controller builds its tables with them, and so does whoever reopens a stored run.

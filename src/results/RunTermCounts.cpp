@@ -2,7 +2,6 @@
 
 #include "analysis/TermsCodec.h"
 #include "pages/SiteInfo.h"
-#include "platform/MemTable.h"
 #include "platform/TextStore.h"
 #include "results/ResultFields.h"
 #include "results/RunTables.h"
@@ -18,16 +17,6 @@ QString StoredText(const QVariantList& row, TResultField field) {
     return size > 0 && text.size() > size ? text.left(size) : text;
 }
 
-// The size the tag table cuts a tag's value to.
-int TagValueSize() {
-    static const int size = [] {
-        TMemTable table(QStringLiteral("tags"));
-        AddTagFields(table);
-        return table.Field(table.FieldByName(QStringLiteral("Value"))).size;
-    }();
-    return size;
-}
-
 } // namespace
 
 TPageTexts StoredPageTextsOf(const TSiteInfo& record) {
@@ -36,10 +25,9 @@ TPageTexts StoredPageTextsOf(const TSiteInfo& record) {
     texts.title = StoredText(row, TResultField::SiteTitle);
     texts.description = StoredText(row, TResultField::MetaDescr);
     texts.text = StoredText(row, TResultField::Content);
-    const int valueSize = TagValueSize();
     for (QString& heading : texts.headings) {
-        if (valueSize > 0 && heading.size() > valueSize)
-            heading.truncate(valueSize);
+        if (heading.size() > kTagValueChars)
+            heading.truncate(kTagValueChars);
     }
     return texts;
 }
