@@ -105,6 +105,8 @@ private slots:
     void fullDiskKeepsPreviousFile();
     void compressedRowsPastTheBoundGoToAFile();
     void tabsRowsFromOneWalk();
+    void briefAndTermsSheets_data();
+    void briefAndTermsSheets();
 
 private:
     QTemporaryDir dir;
@@ -524,6 +526,138 @@ void TestWorkbookExport::tabsRowsFromOneWalk() {
         QCOMPARE(rows[size_t(i)], TabRows(fx.table(), captions[i]));
     QCOMPARE(rows[0], (std::vector<int>{0, 3}));
     QCOMPARE(rows[1].size(), size_t(5));
+}
+
+namespace {
+
+// Briefs of phrases "b1", "b2", ... with figures and verdicts that differ line by line.
+QList<TBrief> SomeBriefs(int count) {
+    QList<TBrief> briefs;
+    for (int i = 1; i <= count; ++i) {
+        TBrief& brief = briefs.emplace_back();
+        brief.keyword = QStringLiteral("b%1").arg(i);
+        brief.engine = i % 2 ? kYandex : kGoogle;
+        brief.pages = 7;
+        brief.score = i == 1 ? std::optional<int>() : 40 + i;
+        for (int m = 0; m < kBriefMeasureCount; ++m) {
+            TBriefLine& line = brief.lines[size_t(m)];
+            line.measure = m;
+            line.mine = m % 3 ? std::optional<double>(m * 1.25) : std::nullopt;
+            line.figures = {7, true, 1.0 * m, 2.5, 3.75, 4.5, 10.0 + m, 5.125};
+            line.verdict = m % 2 ? TVerdict::Add : TVerdict::Ok;
+        }
+    }
+    return briefs;
+}
+
+// One phrase's terms with `count` rows, a formula-like term among them.
+TTerms SomeTerms(int count) {
+    TTerms terms{QStringLiteral("=phrase"), kYandex, 9, {}};
+    for (int i = 0; i < count; ++i) {
+        TTermRow& row = terms.rows.emplace_back();
+        row.term = i == 0 ? QStringLiteral("=SUM(A1)") : QStringLiteral("term %1").arg(i);
+        row.forms = {row.term, QStringLiteral("forms")};
+        row.pages = i + 1;
+        row.share = (i + 1) / 9.0;
+        row.total = 3 * i;
+        row.q1 = 0.5;
+        row.median = i;
+        row.q3 = i + 0.25;
+        row.my = i % 2 ? std::optional<int>(i) : std::nullopt;
+        row.verdict = TTermVerdict::Add;
+    }
+    return terms;
+}
+
+} // namespace
+
+void TestWorkbookExport::briefAndTermsSheets_data() {
+    QTest::addColumn<int>("maxRows");
+    QTest::addColumn<int>("briefs");
+    QTest::addColumn<int>("termRows");
+    QTest::addColumn<QStringList>("tabs");
+    // The sheets after "All" and the tabs', and the rows each holds (its header included).
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<int>>("rowCounts");
+
+    QTest::addRow("one sheet each") << kWorkbookMaxRows << 2 << 5 << QStringList()
+                                    << QStringList{QStringLiteral("Brief"), QStringLiteral("Terms")}
+                                    << QList<int>{1 + 2 * 25, 1 + 5};
+    QTest::addRow("nothing to write: the headers alone")
+        << kWorkbookMaxRows << 0 << 0 << QStringList()
+        << QStringList{QStringLiteral("Brief"), QStringLiteral("Terms")} << QList<int>{1, 1};
+    // 25 brief rows in sheets of 9; 9 term rows fill one sheet exactly, and no empty one follows.
+    QTest::addRow("full sheets go on in further ones")
+        << 10 << 1 << 9 << QStringList()
+        << QStringList{QStringLiteral("Brief"), QStringLiteral("Brief (2)"), QStringLiteral("Brief (3)"),
+                       QStringLiteral("Terms")}
+        << QList<int>{10, 10, 8, 10};
+    QTest::addRow("further names clear of the tabs'")
+        << 10 << 0 << 12 << QStringList{QStringLiteral("terms (2)")}
+        << QStringList{QStringLiteral("Brief"), QStringLiteral("Terms"), QStringLiteral("Terms (3)")}
+        << QList<int>{1, 10, 4};
+}
+
+// The sheets "Brief" and "Terms" hold the rows of their files, figures and counts as numbers,
+// texts as strings, in as many sheets as the row limit asks.
+void TestWorkbookExport::briefAndTermsSheets() {
+    QFETCH(int, maxRows);
+    QFETCH(int, briefs);
+    QFETCH(int, termRows);
+    QFETCH(QStringList, tabs);
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, rowCounts);
+
+    TFixture fx;
+    fx.fill({{kGoogle, QStringLiteral("k"), 200, 1}});
+    const QList<TBrief> briefList = SomeBriefs(briefs);
+    const QList<TTerms> termList{SomeTerms(termRows)};
+    TWorkbookExtras extras;
+    extras.briefs = [&briefList](const TBriefSink& sink) {
+        for (TBrief brief : briefList)
+            sink(std::move(brief));
+    };
+    extras.terms = [&termList](const TTermsSink& sink) {
+        for (TTerms terms : termList)
+            sink(std::move(terms));
+    };
+    extras.maxSheetRows = maxRows;
+    const QString path = dir.filePath(QStringLiteral("extras.xlsx"));
+    ExportWorkbook(fx.table(), tabs, QStringLiteral("All"), kYandex, path, false, extras);
+
+    QString error;
+    const QList<TXlsxSheet> sheets = ReadXlsx(path, &error);
+    QVERIFY2(sheets.size() == 1 + tabs.size() + names.size(), qPrintable(error));
+    QList<QStringList> expected[2] = {BriefRows(briefList), TermRows(termList)};
+    const qsizetype numbers[2][2] = {{3, 10}, {4, 13}};
+    qsizetype next[2] = {1, 1}; // the next data row of each file
+    for (qsizetype s = 0; s < names.size(); ++s) {
+        const TXlsxSheet& sheet = sheets[1 + tabs.size() + s];
+        QCOMPARE(sheet.name, names[s]);
+        QCOMPARE(sheet.rowCount, rowCounts[s]);
+        const int file = names[s].startsWith(u"Brief") ? 0 : 1;
+        const QList<QStringList>& rows = expected[file];
+        const int columns = int(rows.first().size());
+        QCOMPARE(sheet.Row(1, columns), rows.first());
+        for (int r = 2; r <= sheet.rowCount; ++r) {
+            const QStringList& want = rows[next[file]++];
+            for (int c = 0; c < columns; ++c) {
+                const TXlsxCell cell = sheet.Cell(r, c);
+                const QString where = QStringLiteral("%1!%2:%3").arg(sheet.name).arg(r).arg(c + 1);
+                if (want[c].isEmpty()) {
+                    QVERIFY2(cell.text.isEmpty(), qPrintable(where));
+                } else if (c >= numbers[file][0] && c <= numbers[file][1]) {
+                    QVERIFY2(cell.type.isEmpty(), qPrintable(where));
+                    QCOMPARE(cell.text.toDouble(), want[c].toDouble());
+                } else {
+                    QVERIFY2(!cell.type.isEmpty() && !cell.formula, qPrintable(where));
+                    QCOMPARE(cell.text, want[c]);
+                }
+            }
+        }
+    }
+    QCOMPARE(next[0], expected[0].size());
+    QCOMPARE(next[1], expected[1].size());
 }
 
 QTEST_GUILESS_MAIN(TestWorkbookExport)

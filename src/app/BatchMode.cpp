@@ -285,15 +285,10 @@ int RunBatchMode(const TBatchRequest& request) {
             int rows = 0;
             if (IsWorkbookFileName(request.exportFile)) {
                 // Every tab has its sheet; the requested one opens first.
-                const QList<TBrief> briefs =
-                    RunBriefs(table, controller.TagTable(), controller.Phrases(), controller.MyPages(), {},
-                              BriefSettingsFromConfig(nullptr));
-                const QList<TTerms> terms =
-                    RunTerms(table, controller.TagTable(), controller.Phrases(), controller.MyPages(), {},
-                             BriefSettingsFromConfig(nullptr), TermsSettingsFromConfig(nullptr), false,
-                             &controller.TermCounts());
-                ExportWorkbook(table, controller.Phrases(), tab, controller.YParser()->Name(),
-                               request.exportFile, false, &clusters, &briefs, &terms);
+                ExportWorkbook(
+                    table, controller.Phrases(), tab, controller.YParser()->Name(), request.exportFile, false,
+                    RunWorkbookExtras(table, controller.TagTable(), controller.Phrases(),
+                                      controller.MyPages(), {}, &controller.TermCounts(), &clusters));
                 written = request.exportFile;
                 rows = table.RecordCount();
             } else {

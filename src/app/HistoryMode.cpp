@@ -126,13 +126,10 @@ int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional
         if (workbook) {
             // Every tab has its sheet, the requested one opens first, and the brief, terms and
             // clusters sheets follow, as in the batch run's workbook.
-            const QList<TBrief> briefs = RunBriefs(run.mainTable, run.tagTable, run.info.phrases, run.myPages,
-                                                   {}, BriefSettingsFromConfig(nullptr));
-            const QList<TTerms> terms =
-                RunTerms(run.mainTable, run.tagTable, run.info.phrases, run.myPages, {},
-                         BriefSettingsFromConfig(nullptr), TermsSettingsFromConfig(nullptr));
             ExportWorkbook(run.mainTable, run.info.phrases, tab.value_or(kAllTabCaption.toString()),
-                           run.info.yandexName, exportFile, false, &clusters, &briefs, &terms);
+                           run.info.yandexName, exportFile, false,
+                           RunWorkbookExtras(run.mainTable, run.tagTable, run.info.phrases, run.myPages, {},
+                                             nullptr, &clusters));
             Print(QStringLiteral("pellova-kwendari: %1 rows written to \"%2\"\n")
                       .arg(QString::number(run.mainTable.RecordCount()), exportFile));
         } else if (!exportFile.isEmpty()) {

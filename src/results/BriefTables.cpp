@@ -188,18 +188,26 @@ QList<TBrief> RunBriefs(const TMemTable& mainTable, const TMemTable& tagTable, c
                         const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
                         const TBriefSettings& settings, bool onlyListedPhrases) {
     QList<TBrief> briefs;
-    const TRunPages run =
+    ForEachRunBrief(mainTable, tagTable, phrases, myPages, leftOut, settings, onlyListedPhrases,
+                    [&briefs](TBrief&& brief) { briefs.append(std::move(brief)); });
+    return briefs;
+}
+
+void ForEachRunBrief(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
+                     const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
+                     const TBriefSettings& settings, bool onlyListedPhrases, const TBriefSink& sink) {
+    TRunPages run =
         CollectRunPages(mainTable, tagTable, phrases, leftOut, settings, onlyListedPhrases, false);
     for (const QString& keyword : run.order) {
-        const auto byEngine = run.pages.constFind(keyword);
-        if (byEngine == run.pages.constEnd())
+        const auto byEngine = run.pages.find(keyword);
+        if (byEngine == run.pages.end())
             continue;
         const auto mine = myPages.constFind(keyword);
         for (const auto& [engine, list] : *byEngine)
-            briefs.append(
-                MakeBrief(keyword, engine, list, mine == myPages.constEnd() ? nullptr : &*mine, settings));
+            sink(MakeBrief(keyword, engine, list, mine == myPages.constEnd() ? nullptr : &*mine, settings));
+        // A phrase's pages are not read again.
+        run.pages.erase(byEngine);
     }
-    return briefs;
 }
 
 QList<TBrief> ClusterBriefs(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
@@ -237,25 +245,34 @@ QStringList ThinBriefs(const QList<TBrief>& briefs) {
     return thin;
 }
 
-QList<QStringList> BriefRows(const QList<TBrief>& briefs) {
-    QList<QStringList> rows{QStringList{
-        QStringLiteral("keyword"), QStringLiteral("engine"), QStringLiteral("measure"), QStringLiteral("my"),
-        QStringLiteral("n"), QStringLiteral("min"), QStringLiteral("q1"), QStringLiteral("median"),
-        QStringLiteral("q3"), QStringLiteral("max"), QStringLiteral("mean"), QStringLiteral("verdict")}};
-    for (const TBrief& brief : briefs) {
-        for (const TBriefLine& line : brief.lines) {
-            const TBriefFigures& f = line.figures;
-            rows.append({brief.keyword, brief.engine, BriefMeasureName(line.measure),
-                         line.mine ? FormatFigure(*line.mine) : QString(), QString::number(f.n),
-                         Figure(f, &TBriefFigures::min), Figure(f, &TBriefFigures::q1),
-                         Figure(f, &TBriefFigures::median), Figure(f, &TBriefFigures::q3),
-                         Figure(f, &TBriefFigures::max), Figure(f, &TBriefFigures::mean),
-                         VerdictName(line.verdict)});
-        }
-        rows.append({brief.keyword, brief.engine, QStringLiteral("score"),
-                     brief.score ? QString::number(*brief.score) : QString(), QString::number(brief.pages),
-                     QString(), QString(), QString(), QString(), QString(), QString(), QString()});
+QStringList BriefColumnNames() {
+    return {QStringLiteral("keyword"), QStringLiteral("engine"), QStringLiteral("measure"),
+            QStringLiteral("my"),      QStringLiteral("n"),      QStringLiteral("min"),
+            QStringLiteral("q1"),      QStringLiteral("median"), QStringLiteral("q3"),
+            QStringLiteral("max"),     QStringLiteral("mean"),   QStringLiteral("verdict")};
+}
+
+QList<QStringList> BriefRowsOf(const TBrief& brief) {
+    QList<QStringList> rows;
+    for (const TBriefLine& line : brief.lines) {
+        const TBriefFigures& f = line.figures;
+        rows.append({brief.keyword, brief.engine, BriefMeasureName(line.measure),
+                     line.mine ? FormatFigure(*line.mine) : QString(), QString::number(f.n),
+                     Figure(f, &TBriefFigures::min), Figure(f, &TBriefFigures::q1),
+                     Figure(f, &TBriefFigures::median), Figure(f, &TBriefFigures::q3),
+                     Figure(f, &TBriefFigures::max), Figure(f, &TBriefFigures::mean),
+                     VerdictName(line.verdict)});
     }
+    rows.append({brief.keyword, brief.engine, QStringLiteral("score"),
+                 brief.score ? QString::number(*brief.score) : QString(), QString::number(brief.pages),
+                 QString(), QString(), QString(), QString(), QString(), QString(), QString()});
+    return rows;
+}
+
+QList<QStringList> BriefRows(const QList<TBrief>& briefs) {
+    QList<QStringList> rows{BriefColumnNames()};
+    for (const TBrief& brief : briefs)
+        rows += BriefRowsOf(brief);
     return rows;
 }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TMemTable;
 class TSiteInfo;
 
@@ -38,6 +40,14 @@ QList<TBrief> RunBriefs(const TMemTable& mainTable, const TMemTable& tagTable, c
                         const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
                         const TBriefSettings& settings, bool onlyListedPhrases = false);
 
+// Takes the brief of one phrase and engine.
+using TBriefSink = std::function<void(TBrief&&)>;
+
+// The same briefs in the same order, each handed to `sink` as soon as it is made.
+void ForEachRunBrief(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
+                     const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
+                     const TBriefSettings& settings, bool onlyListedPhrases, const TBriefSink& sink);
+
 // The brief of a group of phrases (a cluster, head first): per engine, one brief over the union
 // of the phrases' tops (UnionOfTops: each URL once, at its best position), then the competitor
 // set's rules as for one phrase (depth, failed pages, excluded domains, rows left out). The
@@ -54,6 +64,9 @@ QStringList ThinBriefs(const QList<TBrief>& briefs);
 // The brief's header and rows as cells, texts as they are: the CSV file and the workbook's sheet
 // "Brief" both take them from here. Cells 3 to 10 hold figures (or nothing).
 QList<QStringList> BriefRows(const QList<TBrief>& briefs);
+// The header of those rows, and the rows of one brief (a line per measure, then its score).
+QStringList BriefColumnNames();
+QList<QStringList> BriefRowsOf(const TBrief& brief);
 
 // The brief file's header and lines: per phrase, engine and measure
 // keyword;engine;measure;my;n;min;q1;median;q3;max;mean;verdict, then one line with measure

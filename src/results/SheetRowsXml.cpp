@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -99,7 +100,60 @@ QByteArray LinkTarget(const QString& url, qsizetype& length) {
     return encoded.replace("&", "&amp;");
 }
 
+// Excel's letters for the 0-based `column` ("A", ..., "Z", "AA", ...).
+QByteArray ColumnName(size_t column) {
+    QByteArray name;
+    for (size_t n = column + 1; n > 0; n = (n - 1) / 26)
+        name.prepend(static_cast<char>('A' + (n - 1) % 26));
+    return name;
+}
+
+// An inline string cell, whitespace at either end kept.
+char* PutInlineText(char* p, QStringView text) {
+    p = Put(p, "\" t=\"inlineStr\"><is>");
+    p = IsBlank(text.front()) || IsBlank(text.back()) ? Put(p, "<t xml:space=\"preserve\">") : Put(p, "<t>");
+    p = PutXmlText(p, text);
+    return Put(p, "</t></is></c>");
+}
+
 } // namespace
+
+void WriteCellRow(const QStringList& cells, int sheetRow, qsizetype firstNumber, qsizetype lastNumber,
+                  TDeflateStream& out) {
+    char digits[16];
+    const std::string_view row(
+        digits, static_cast<size_t>(std::to_chars(digits, digits + 16, sheetRow).ptr - digits));
+    qsizetype room = kCellMarkupBytes * (cells.size() + 1);
+    for (const QString& cell : cells)
+        room += cell.size() * kMaxBytesPerUnit;
+    QByteArray& xml = out.Buffer();
+    const qsizetype start = xml.size();
+    xml.resize(start + room);
+    char* p = Put(xml.data() + start, "<row r=\"");
+    p = Put(p, row);
+    p = Put(p, "\">");
+    for (qsizetype c = 0; c < cells.size(); ++c) {
+        const QString& cell = cells[c];
+        if (cell.isEmpty())
+            continue;
+        p = Put(p, "<c r=\"");
+        const QByteArray column = ColumnName(size_t(c));
+        p = Put(p, std::string_view(column.constData(), size_t(column.size())));
+        p = Put(p, row);
+        bool number = false;
+        const double value = c >= firstNumber && c <= lastNumber ? cell.toDouble(&number) : 0;
+        if (number && std::isfinite(value)) {
+            p = Put(p, "\"><v>");
+            p = std::to_chars(p, p + 32, value).ptr;
+            p = Put(p, "</v></c>");
+        } else {
+            p = PutInlineText(p, cell);
+        }
+    }
+    p = Put(p, "</row>");
+    xml.resize(p - xml.constData());
+    out.Pass();
+}
 
 void AppendXmlText(QByteArray& out, QStringView text) {
     const qsizetype start = out.size();
@@ -171,12 +225,8 @@ TSheetRowsXml::TSheetRowsXml(const TMemTable& table, const std::vector<int>& fie
                              std::vector<double>& widths)
     : table(table), fields(fields), styles(styles), widths(widths), urlField(FieldIndexOf(TResultField::Url)),
       respCodeField(FieldIndexOf(TResultField::RespCode)) {
-    for (size_t c = 0; c < fields.size(); ++c) {
-        QByteArray name;
-        for (size_t n = c + 1; n > 0; n = (n - 1) / 26)
-            name.prepend(static_cast<char>('A' + (n - 1) % 26));
-        columnNames.push_back(name);
-    }
+    for (size_t c = 0; c < fields.size(); ++c)
+        columnNames.push_back(ColumnName(c));
 }
 
 void TSheetRowsXml::Write(const std::vector<int>& rows, int firstRow, TDeflateStream& out) {
@@ -241,11 +291,7 @@ char* TSheetRowsXml::CellStart(char* p, size_t column, int style) const {
 // 32,767 of a cell.
 char* TSheetRowsXml::Text(char* p, size_t column, QStringView text, int style) {
     widths[column] = std::max(widths[column], static_cast<double>(text.size()));
-    p = CellStart(p, column, style);
-    p = Put(p, "\" t=\"inlineStr\"><is>");
-    p = IsBlank(text.front()) || IsBlank(text.back()) ? Put(p, "<t xml:space=\"preserve\">") : Put(p, "<t>");
-    p = PutXmlText(p, text);
-    return Put(p, "</t></is></c>");
+    return PutInlineText(CellStart(p, column, style), text);
 }
 
 char* TSheetRowsXml::Number(char* p, size_t column, qint32 value, int style) {

@@ -3,6 +3,7 @@
 #include "results/DeflateStream.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <QStringView>
 
 #include <string_view>
@@ -61,6 +62,12 @@ private:
     QByteArray hyperlinks;
     QByteArray relationships;
 };
+
+// Writes `cells` as sheet row `sheetRow` (1-based), cell c in column c: a cell of the columns
+// `firstNumber` to `lastNumber` that reads as a number is a number, any other an inline string
+// (never a formula); an empty cell is left out.
+void WriteCellRow(const QStringList& cells, int sheetRow, qsizetype firstNumber, qsizetype lastNumber,
+                  TDeflateStream& out);
 
 // Appends `text` as UTF-8 to `out`, escaped for XML element content and attribute values,
 // and in Excel's way for characters XML cannot carry (_xHHHH_, a literal "_xHHHH_" guarded).

@@ -136,8 +136,17 @@ QList<TTerms> RunTerms(const TMemTable& mainTable, const TMemTable& tagTable, co
                        const TBriefSettings& brief, const TTermsSettings& settings, bool onlyListedPhrases,
                        const TRunTermCounts* counts) {
     QList<TTerms> result;
+    ForEachRunTerms(mainTable, tagTable, phrases, myPages, leftOut, brief, settings, onlyListedPhrases,
+                    counts, [&result](TTerms&& terms) { result.append(std::move(terms)); });
+    return result;
+}
+
+void ForEachRunTerms(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
+                     const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
+                     const TBriefSettings& brief, const TTermsSettings& settings, bool onlyListedPhrases,
+                     const TRunTermCounts* counts, const TTermsSink& sink) {
     if (!mainTable.Active())
-        return result;
+        return;
     const int rowCount = mainTable.RecordCount();
     const int numField = FieldIndexOf(TResultField::Num);
     const int respField = FieldIndexOf(TResultField::RespCode);
@@ -228,30 +237,45 @@ QList<TTerms> RunTerms(const TMemTable& mainTable, const TMemTable& tagTable, co
         const TPageTerms* mineTerms =
             mine != myPages.constEnd() && !mine->failed && mine->terms ? mine->terms.get() : nullptr;
         for (const auto& [engine, list] : pages)
-            result.append(MakeTerms(keyword, engine, list, mineTerms, brief, settings));
+            sink(MakeTerms(keyword, engine, list, mineTerms, brief, settings));
     }
-    return result;
 }
 
 QString FormatShare(double share) {
     return QString::number(share, 'f', 2);
 }
 
+QStringList TermColumnNames() {
+    return {QStringLiteral("keyword"),     QStringLiteral("engine"),    QStringLiteral("term"),
+            QStringLiteral("forms"),       QStringLiteral("pages"),     QStringLiteral("share"),
+            QStringLiteral("total"),       QStringLiteral("q1"),        QStringLiteral("median"),
+            QStringLiteral("q3"),          QStringLiteral("in_titles"), QStringLiteral("in_headings"),
+            QStringLiteral("highlighted"), QStringLiteral("my"),        QStringLiteral("verdict")};
+}
+
+QStringList TermRowCells(const TTerms& set, const TTermRow& row) {
+    return {set.keyword,
+            set.engine,
+            row.term,
+            row.forms.join(QStringLiteral(", ")),
+            QString::number(row.pages),
+            FormatShare(row.share),
+            QString::number(row.total),
+            FormatFigure(row.q1),
+            FormatFigure(row.median),
+            FormatFigure(row.q3),
+            QString::number(row.inTitles),
+            QString::number(row.inHeadings),
+            QString::number(row.highlighted),
+            row.my ? QString::number(*row.my) : QString(),
+            TermVerdictName(row.verdict)};
+}
+
 QList<QStringList> TermRows(const QList<TTerms>& terms) {
-    QList<QStringList> rows{
-        QStringList{QStringLiteral("keyword"), QStringLiteral("engine"), QStringLiteral("term"),
-                    QStringLiteral("forms"), QStringLiteral("pages"), QStringLiteral("share"),
-                    QStringLiteral("total"), QStringLiteral("q1"), QStringLiteral("median"),
-                    QStringLiteral("q3"), QStringLiteral("in_titles"), QStringLiteral("in_headings"),
-                    QStringLiteral("highlighted"), QStringLiteral("my"), QStringLiteral("verdict")}};
+    QList<QStringList> rows{TermColumnNames()};
     for (const TTerms& set : terms) {
         for (const TTermRow& row : set.rows)
-            rows.append({set.keyword, set.engine, row.term, row.forms.join(QStringLiteral(", ")),
-                         QString::number(row.pages), FormatShare(row.share), QString::number(row.total),
-                         FormatFigure(row.q1), FormatFigure(row.median), FormatFigure(row.q3),
-                         QString::number(row.inTitles), QString::number(row.inHeadings),
-                         QString::number(row.highlighted), row.my ? QString::number(*row.my) : QString(),
-                         TermVerdictName(row.verdict)});
+            rows.append(TermRowCells(set, row));
     }
     return rows;
 }

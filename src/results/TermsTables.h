@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class TMemTable;
@@ -40,6 +41,16 @@ QList<TTerms> RunTerms(const TMemTable& mainTable, const TMemTable& tagTable, co
                        const TBriefSettings& brief, const TTermsSettings& settings,
                        bool onlyListedPhrases = false, const TRunTermCounts* counts = nullptr);
 
+// Takes the terms of one phrase and engine.
+using TTermsSink = std::function<void(TTerms&&)>;
+
+// The same terms in the same order, each handed to `sink` as soon as its phrase is counted, so
+// that a run of thousands of phrases never holds all of them at once.
+void ForEachRunTerms(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
+                     const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
+                     const TBriefSettings& brief, const TTermsSettings& settings, bool onlyListedPhrases,
+                     const TRunTermCounts* counts, const TTermsSink& sink);
+
 // "0.67": a share with two decimals.
 QString FormatShare(double share);
 
@@ -47,6 +58,9 @@ QString FormatShare(double share);
 // "Terms" and the report take them from here. Cells 4 to 12 hold numbers; "my" is empty
 // without a page of one's own.
 QList<QStringList> TermRows(const QList<TTerms>& terms);
+// The header of those rows, and the cells of one row of `set`.
+QStringList TermColumnNames();
+QStringList TermRowCells(const TTerms& set, const TTermRow& row);
 
 // keyword;engine;term;forms;pages;share;total;q1;median;q3;in_titles;in_headings;highlighted;my;
 // verdict, the texts through the export's formula guard and quoting.

@@ -15,12 +15,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -213,33 +216,107 @@ struct TWorkbookCloser {
 
 namespace {
 
-// A sheet of the program's own rows (named `name`): "Brief" or "Terms", after every sheet whose
-// rows our code writes, so the library writes it whole. Columns `firstNumber` to `lastNumber`
-// of every row but the header hold numbers.
-lxw_error WriteRowsSheet(lxw_workbook* workbook, const QString& name, const QList<QStringList>& rows,
-                         qsizetype firstNumber, qsizetype lastNumber) {
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.toUtf8().constData());
-    if (!sheet)
-        return LXW_ERROR_SHEETNAME_ALREADY_USED;
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        for (qsizetype c = 0; c < rows[r].size(); ++c) {
-            const QString& text = rows[r][c];
-            if (text.isEmpty())
-                continue;
-            lxw_error error;
-            if (r > 0 && c >= firstNumber && c <= lastNumber)
-                error = worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), text.toDouble(), nullptr);
-            else
-                error = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.toUtf8().constData(),
-                                               nullptr);
-            if (error != LXW_NO_ERROR)
-                return error;
-        }
+// The data rows of the sheets that our code fills, in workbook order, and the one memory bound
+// and temporary file that their compressed bytes share: ten thousand phrase sheets of a few rows
+// each would each stay under a bound of their own and together hold as much as the sheet "All".
+struct TSheetParts {
+    std::vector<TSheetRowsPart> parts;
+    std::shared_ptr<QTemporaryFile> spillFile = std::make_shared<QTemporaryFile>();
+    qint64 heldBytes = 0;
+
+    // What the next sheet's rows may keep in memory.
+    qint64 Room() const { return std::max<qint64>(0, TDeflatedPiece::kMemoryBound - heldBytes); }
+    void Add(TSheetRowsPart part) {
+        heldBytes += part.MemoryBytes();
+        parts.push_back(std::move(part));
     }
-    return LXW_NO_ERROR;
-}
+};
+
+// The sheets of the program's own rows, "Brief" or "Terms": the library writes each sheet's
+// header row, our code the data rows (WriteCellRow) as they come. A full sheet is closed and
+// the rows go on in a further one, named by `nextName` like every sheet before.
+class TRowsSheets final {
+public:
+    TRowsSheets(lxw_workbook* workbook, TSheetParts& parts, QStringList header, qsizetype firstNumber,
+                qsizetype lastNumber, int maxRows, std::function<QString()> nextName)
+        : workbook(workbook), parts(parts), header(std::move(header)), firstNumber(firstNumber),
+          lastNumber(lastNumber), maxRows(std::max(2, maxRows)), nextName(std::move(nextName)) {}
+    Q_DISABLE_COPY_MOVE(TRowsSheets)
+
+    void Add(const QStringList& cells) {
+        if (error != LXW_NO_ERROR)
+            return;
+        if (!stream || rowsInSheet >= maxRows) {
+            Close();
+            Open();
+            if (error != LXW_NO_ERROR)
+                return;
+        }
+        WriteCellRow(cells, ++rowsInSheet, firstNumber, lastNumber, *stream);
+    }
+
+    // Closes the last sheet, or writes a sheet of the header alone when no row came. Returns the
+    // first library error.
+    lxw_error Finish() {
+        if (!stream && error == LXW_NO_ERROR)
+            Open();
+        Close();
+        return error;
+    }
+
+private:
+    void Open() {
+        lxw_worksheet* sheet = workbook_add_worksheet(workbook, nextName().toUtf8().constData());
+        if (!sheet) {
+            error = LXW_ERROR_SHEETNAME_ALREADY_USED;
+            return;
+        }
+        for (qsizetype c = 0; c < header.size() && error == LXW_NO_ERROR; ++c)
+            error = worksheet_write_string(sheet, 0, lxw_col_t(c), header[c].toUtf8().constData(), nullptr);
+        stream.emplace(parts.Room(), parts.spillFile);
+        rowsInSheet = 1;
+    }
+
+    void Close() {
+        if (!stream)
+            return;
+        TSheetRowsPart part;
+        part.rows = stream->Finish(false);
+        stream.reset();
+        parts.Add(std::move(part));
+    }
+
+    lxw_workbook* workbook;
+    TSheetParts& parts;
+    const QStringList header;
+    const qsizetype firstNumber;
+    const qsizetype lastNumber;
+    const int maxRows;
+    const std::function<QString()> nextName;
+    std::optional<TDeflateStream> stream; // of the open sheet
+    int rowsInSheet = 0;                  // the open sheet's, its header included
+    lxw_error error = LXW_NO_ERROR;
+};
 
 } // namespace
+
+TWorkbookExtras RunWorkbookExtras(const TMemTable& mainTable, const TMemTable& tagTable,
+                                  const QStringList& phrases, const QHash<QString, TMyPage>& myPages,
+                                  const QSet<qint32>& leftOut, const TRunTermCounts* counts,
+                                  const QList<TClusterRow>* clusters) {
+    const TBriefSettings brief = BriefSettingsFromConfig(nullptr);
+    const TTermsSettings terms = TermsSettingsFromConfig(nullptr);
+    TWorkbookExtras extras;
+    extras.clusters = clusters;
+    extras.briefs = [&mainTable, &tagTable, phrases, myPages, leftOut, brief](const TBriefSink& sink) {
+        ForEachRunBrief(mainTable, tagTable, phrases, myPages, leftOut, brief, false, sink);
+    };
+    extras.terms = [&mainTable, &tagTable, phrases, myPages, leftOut, brief, terms,
+                    counts](const TTermsSink& sink) {
+        ForEachRunTerms(mainTable, tagTable, phrases, myPages, leftOut, brief, terms, false, counts, sink);
+    };
+    return extras;
+}
 
 bool IsWorkbookFileName(const QString& fileName) {
     return fileName.endsWith(u".xlsx", Qt::CaseInsensitive);
@@ -249,10 +326,8 @@ QStringList WorkbookSheetNames(const QStringList& captions) {
     QStringList names;
     // Excel keeps "History" (any letter case) for itself and refuses a workbook with such a
     // sheet: it counts as taken, so a tab of that name gets a number like a repeat.
-    const QString reserved = QStringLiteral("History");
-    const auto taken = [&names, &reserved](const QString& name) {
-        return names.contains(name, Qt::CaseInsensitive) || name.compare(reserved, Qt::CaseInsensitive) == 0;
-    };
+    QSet<QString> folded{QStringLiteral("History").toCaseFolded()};
+    const auto taken = [&folded](const QString& name) { return folded.contains(name.toCaseFolded()); };
     for (const QString& caption : captions) {
         QString base;
         for (const QChar c : caption) {
@@ -280,14 +355,14 @@ QStringList WorkbookSheetNames(const QStringList& captions) {
             name = stem + suffix;
         }
         names.append(name);
+        folded.insert(name.toCaseFolded());
     }
     return names;
 }
 
 void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const QString& activeTab,
                     const QString& yandexName, const QString& fileName, bool byContent,
-                    const QList<TClusterRow>* clusters, const QList<TBrief>* briefs,
-                    const QList<TTerms>* terms) {
+                    const TWorkbookExtras& extras) {
     if (fileName.isEmpty() || fileName.endsWith(u'/'))
         throw EWorkbookExportError(
             QStringLiteral("Cannot write the export: \"%1\" names no file").arg(fileName));
@@ -301,17 +376,27 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
     const auto removeTemporary = [&temporary] { QFile::remove(temporary); };
 
     const QStringList captions = QStringList{kAllTabCaption.toString()} + phraseTabs;
-    // The sheets "Brief", "Terms" and "Clusters" come last, after every sheet that AssembleWorkbook fills,
-    // and their names are made unique among the tabs' names like theirs (a phrase called so keeps
-    // its name).
+    // The sheets "Brief", "Terms" and "Clusters" come last, "Clusters" after every sheet that
+    // AssembleWorkbook fills, and their names are made unique among the tabs' names like theirs
+    // (a phrase called so keeps its name).
     QStringList extraSheets;
-    if (briefs)
+    if (extras.briefs)
         extraSheets << QStringLiteral("Brief");
-    if (terms)
+    if (extras.terms)
         extraSheets << QStringLiteral("Terms");
-    if (clusters)
+    if (extras.clusters)
         extraSheets << QStringLiteral("Clusters");
-    const QStringList sheetNames = WorkbookSheetNames(captions + extraSheets);
+    QStringList named = captions + extraSheets;
+    const QStringList sheetNames = WorkbookSheetNames(named);
+    // A sheet's name, then those of its further sheets: unique among all before them.
+    const auto namesOf = [&named](const QString& base, const QString& first) {
+        return [&named, base, first, used = false]() mutable {
+            if (!std::exchange(used, true))
+                return first;
+            named.append(base);
+            return WorkbookSheetNames(named).last();
+        };
+    };
     lxw_error error = LXW_NO_ERROR;
     // libxlsxwriter writes the workbook's structure: the workbook part with the sheet names and
     // the active sheet, the styles, the relationships and content types, the document
@@ -319,7 +404,7 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
     // compresses at zlib's default level with no way to lower it, which made the data rows
     // (nearly all of the file) take ten times as long as the CSV export; so our code writes
     // the data rows and the final package (WorkbookAssembly.h).
-    std::vector<TSheetRowsPart> parts(static_cast<size_t>(captions.size()));
+    TSheetParts parts;
     try {
         {
             const TTableWalkGuard guard(mainTable);
@@ -336,11 +421,6 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
                 throw Failure(fileName, QStringLiteral("the workbook could not be started"));
             const TFormats formats = MakeFormats(workbook.get());
             bool activated = false;
-            // The sheets' compressed rows share one memory bound and one temporary file beyond
-            // it: ten thousand phrase sheets of a few rows each would each stay under a bound of
-            // their own and together hold as much as the sheet "All".
-            const auto spillFile = std::make_shared<QTemporaryFile>();
-            qint64 heldBytes = 0;
             const std::vector<std::vector<int>> tabsRows = TabsRows(mainTable, captions);
             for (qsizetype i = 0; i < captions.size() && error == LXW_NO_ERROR; ++i) {
                 lxw_worksheet* sheet =
@@ -354,24 +434,38 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
                     activated = true;
                 }
                 const std::vector<int>& rows = tabsRows[static_cast<size_t>(i)];
-                TSheetRowsPart& part = parts[static_cast<size_t>(i)];
+                TSheetRowsPart part;
                 error =
                     TSheetWriter(sheet, formats, mainTable)
                         .Write(rows, ExportAverageRows(AveragesOf(mainTable, rows, byContent), yandexName),
-                               part, std::max<qint64>(0, TDeflatedPiece::kMemoryBound - heldBytes),
-                               spillFile);
-                heldBytes += part.MemoryBytes();
+                               part, parts.Room(), parts.spillFile);
+                parts.Add(std::move(part));
             }
             qsizetype extra = captions.size();
-            if (briefs && error == LXW_NO_ERROR)
-                error = WriteRowsSheet(workbook.get(), sheetNames[extra++], BriefRows(*briefs), 3, 10);
-            // Pages to "my": numbers; an empty "my" stays an empty cell.
-            if (terms && error == LXW_NO_ERROR)
-                error = WriteRowsSheet(workbook.get(), sheetNames[extra++], TermRows(*terms), 4, 13);
-            if (clusters && error == LXW_NO_ERROR) {
+            // Figures and counts are numbers; an empty "my" stays an empty cell.
+            if (extras.briefs && error == LXW_NO_ERROR) {
+                TRowsSheets sheets(workbook.get(), parts, BriefColumnNames(), 3, 10, extras.maxSheetRows,
+                                   namesOf(QStringLiteral("Brief"), sheetNames[extra++]));
+                extras.briefs([&sheets](TBrief&& brief) {
+                    for (const QStringList& row : BriefRowsOf(brief))
+                        sheets.Add(row);
+                });
+                error = sheets.Finish();
+            }
+            if (extras.terms && error == LXW_NO_ERROR) {
+                TRowsSheets sheets(workbook.get(), parts, TermColumnNames(), 4, 13, extras.maxSheetRows,
+                                   namesOf(QStringLiteral("Terms"), sheetNames[extra++]));
+                extras.terms([&sheets](TTerms&& terms) {
+                    for (const TTermRow& row : terms.rows)
+                        sheets.Add(TermRowCells(terms, row));
+                });
+                error = sheets.Finish();
+            }
+            if (extras.clusters && error == LXW_NO_ERROR) {
                 lxw_worksheet* sheet =
                     workbook_add_worksheet(workbook.get(), sheetNames[extra++].toUtf8().constData());
-                error = sheet ? WriteClusterSheet(sheet, formats, *clusters) : LXW_ERROR_MEMORY_MALLOC_FAILED;
+                error = sheet ? WriteClusterSheet(sheet, formats, *extras.clusters)
+                              : LXW_ERROR_MEMORY_MALLOC_FAILED;
             }
             const lxw_error closed = workbook_close(workbook.release());
             if (error == LXW_NO_ERROR)
@@ -392,7 +486,7 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
         TSafeFile file(fileName);
         if (!file.Open())
             throw Failure(fileName, file.ErrorString());
-        AssembleWorkbook(libraryPackage, parts, file);
+        AssembleWorkbook(libraryPackage, parts.parts, file);
         if (!file.Commit())
             throw Failure(fileName, file.ErrorString());
     } catch (const EWorkbookExportError&) {

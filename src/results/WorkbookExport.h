@@ -1,13 +1,14 @@
 #pragma once
 
-#include "analysis/Brief.h"
-#include "analysis/Terms.h"
 #include "results/Averages.h"
+#include "results/BriefTables.h"
 #include "results/ClusterRun.h"
+#include "results/TermsTables.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <stdexcept>
 
 class TMemTable;
@@ -32,6 +33,28 @@ QStringList WorkbookSheetNames(const QStringList& captions);
 // one sheet are written as plain text.
 inline constexpr int kWorkbookMaxUrlLength = 2079;
 inline constexpr int kWorkbookMaxUrlsPerSheet = 65530;
+// The rows of a sheet, its header included.
+inline constexpr int kWorkbookMaxRows = 1048576;
+
+// The sheets that follow the tabs' sheets. The briefs and terms are produced while their sheet
+// is written, one phrase and engine at a time, so that a run of thousands of phrases never holds
+// all their rows at once; whatever the producers read must outlive the export.
+struct TWorkbookExtras {
+    std::function<void(const TBriefSink&)> briefs; // hands every brief to the sink; empty: no sheet
+    std::function<void(const TTermsSink&)> terms;  // the same for the terms
+    const QList<TClusterRow>* clusters = nullptr;  // none: no sheet "Clusters"
+    // The rows of one sheet "Brief" or "Terms"; their rows beyond it go on in a further sheet
+    // of the same name and a number ("Terms (2)"), each with the header again.
+    int maxSheetRows = kWorkbookMaxRows;
+};
+
+// The sheets "Brief" and "Terms" of a run's tables, with the settings of the current config.ini,
+// and "Clusters" with `clusters` when given; the terms from `counts` where they were kept at
+// intake (RunTerms). The tables, the counts and the clusters must outlive the export.
+TWorkbookExtras RunWorkbookExtras(const TMemTable& mainTable, const TMemTable& tagTable,
+                                  const QStringList& phrases, const QHash<QString, TMyPage>& myPages,
+                                  const QSet<qint32>& leftOut, const TRunTermCounts* counts,
+                                  const QList<TClusterRow>* clusters);
 
 // Writes a workbook with the sheet "All" and one sheet per phrase tab of `phraseTabs`, each with
 // the columns, rows and averages lines that the CSV export of that tab holds (ExportRows.h).
@@ -39,12 +62,10 @@ inline constexpr int kWorkbookMaxUrlsPerSheet = 65530;
 // the target and renamed over it when complete, so no half-written file stays behind. The
 // table's filter and current row are left as they were. Raises EWorkbookExportError.
 // With `byContent` (the view grouped by "Content") every sheet also has the averages lines of
-// the page-text sub-groups, as the CSV export then has. With `clusters` a sheet "Clusters"
-// holds the phrase clusters, with the columns and rows of their CSV export; with `briefs` the
-// sheet "Brief" the rows of the brief file (BriefRows), figures as numbers; with `terms` the sheet
-// "Terms" the rows of the terms file (TermRows), counts and figures as numbers. They come after
-// the tabs' sheets: "Brief", "Terms", "Clusters".
+// the page-text sub-groups, as the CSV export then has. After the tabs' sheets come those of
+// `extras`: the sheet "Brief" with the rows of the brief file (BriefRows), figures as numbers;
+// "Terms" with the rows of the terms file (TermRows), counts and figures as numbers; "Clusters"
+// with the columns and rows of the clusters' CSV export.
 void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const QString& activeTab,
                     const QString& yandexName, const QString& fileName, bool byContent = false,
-                    const QList<TClusterRow>* clusters = nullptr, const QList<TBrief>* briefs = nullptr,
-                    const QList<TTerms>* terms = nullptr);
+                    const TWorkbookExtras& extras = {});

@@ -897,17 +897,12 @@ QString TMainForm::ExportTo(const QString& chosenFileName) {
             if (settings)
                 clusters = ClusterRowsOfRun(controller->MainTable(), shownRun.phrases, shownRun.frequencies,
                                             shownRun.yandexName, *settings);
-            const QList<TBrief> briefs =
-                RunBriefs(controller->MainTable(), controller->TagTable(), phrases, controller->MyPages(),
-                          controller->LeftOut(), BriefSettingsFromConfig(nullptr));
-            const QList<TTerms> terms =
-                RunTerms(controller->MainTable(), controller->TagTable(), phrases, controller->MyPages(),
-                         controller->LeftOut(), BriefSettingsFromConfig(nullptr),
-                         TermsSettingsFromConfig(nullptr), false, &controller->TermCounts());
             ExportWorkbook(controller->MainTable(), phrases,
                            phraseTabs->tabData(phraseTabs->currentIndex()).toString(),
                            controller->YParser()->Name(), chosenFileName, resultsModel->GroupByContent(),
-                           settings ? &clusters : nullptr, &briefs, &terms);
+                           RunWorkbookExtras(controller->MainTable(), controller->TagTable(), phrases,
+                                             controller->MyPages(), controller->LeftOut(),
+                                             &controller->TermCounts(), settings ? &clusters : nullptr));
             return chosenFileName;
         }
         return ExportCsv(controller->MainTable(), resultsModel->Averages(), controller->YParser()->Name(),
