@@ -11,6 +11,7 @@
 #include "settings/Settings.h"
 
 #include <QJsonArray>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <map>
@@ -205,8 +206,17 @@ void ForEachRunTerms(const TMemTable& mainTable, const TMemTable& tagTable, cons
             continue;
         // Engines in the view's order ("Яндекс" before "Google"), as the briefs have them.
         std::map<QString, std::vector<TTermsPage>, std::greater<>> pages;
+        // The pages whose texts are counted here, on the pool's threads once all are read.
+        struct TToCount {
+            std::vector<TTermsPage>* list;
+            size_t index;
+            TPageTexts texts;
+            TPageTerms terms;
+        };
+        std::vector<TToCount> toCount;
         for (const int row : *rows) {
-            TTermsPage& page = pages[mainTable.TextValue(row, engineField)].emplace_back();
+            std::vector<TTermsPage>& list = pages[mainTable.TextValue(row, engineField)];
+            TTermsPage& page = list.emplace_back();
             page.page.position = mainTable.IntValue(row, numField);
             page.page.failed = IsFailedResponse(mainTable.IntValue(row, respField));
             page.page.leftOut = wanted[size_t(row)] != 2 && leftOut.contains(TMemTable::RecIdOf(row));
@@ -231,8 +241,12 @@ void ForEachRunTerms(const TMemTable& mainTable, const TMemTable& tagTable, cons
             texts.description = mainTable.TextValue(row, FieldIndexOf(TResultField::MetaDescr));
             texts.headings = std::move(rowTags.headings);
             texts.text = mainTable.TextValue(row, FieldIndexOf(TResultField::Content));
-            page.terms = PageTermsOf(texts);
+            toCount.push_back({&list, list.size() - 1, std::move(texts), {}});
         }
+        // A stored run keeps no counts: counting its texts is most of an export's time.
+        QtConcurrent::blockingMap(toCount, [](TToCount& page) { page.terms = PageTermsOf(page.texts); });
+        for (TToCount& page : toCount)
+            (*page.list)[page.index].terms = std::move(page.terms);
         const auto mine = myPages.constFind(keyword);
         const TPageTerms* mineTerms =
             mine != myPages.constEnd() && !mine->failed && mine->terms ? mine->terms.get() : nullptr;
