@@ -9,6 +9,8 @@
 #include "results/ResultFields.h"
 #include "settings/Settings.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <vector>
 
@@ -80,33 +82,30 @@ TBriefSettings BriefSettingsFromConfig(QStringList* problems) {
 
 namespace {
 
-// The brief pages of a run, per phrase and engine (engines in the view's order), and the order
-// of the phrases: the given list first, then any other as its first row comes.
-struct TRunPages {
+// The rows of a run that the briefs read, per phrase and engine (engines in the view's order),
+// and the order of the phrases: the given list first, then any other as its first row comes.
+// A row's pages are made only when its phrase's brief is, so that a run of thousands of phrases
+// holds the figures of one phrase at a time.
+struct TRunRows {
     QStringList order;
-    QHash<QString, std::map<QString, std::vector<TBriefPage>, std::greater<>>> pages;
+    QHash<QString, std::map<QString, std::vector<int>, std::greater<>>> rows;
+    // 0: passed over, 1: a page without a part in the brief, 2: a page that can take part.
+    std::vector<char> counted;
+    std::vector<std::array<quint16, 6>> headings; // H1..H6 counts of the rows that can take part
 };
 
-// The rows of the run as brief pages. Only a page that can take part (position, fetch, left
-// out) keeps its values; URLs are kept when `keepUrls` or when domains are excluded.
-TRunPages CollectRunPages(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
-                          const QSet<qint32>& leftOut, const TBriefSettings& settings, bool onlyListedPhrases,
-                          bool keepUrls) {
-    TRunPages run;
-    QStringList& order = run.order;
-    auto& pages = run.pages;
+TRunRows IndexRunRows(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
+                      const QSet<qint32>& leftOut, const TBriefSettings& settings, bool onlyListedPhrases) {
+    TRunRows run;
     if (!mainTable.Active())
         return run;
-    // Heading counts per result row (by row), from one pass over the tag table. Only the rows
-    // that can take part are counted: a run has many tag pairs, and reading their names is most
-    // of the work.
     const int rowCount = mainTable.RecordCount();
     const int numField = FieldIndexOf(TResultField::Num);
     const int respField = FieldIndexOf(TResultField::RespCode);
     const int keywordField = FieldIndexOf(TResultField::Keyword);
     const QSet<QString> listed(phrases.begin(), phrases.end());
-    // 0: passed over, 1: a page without a part in the brief, 2: a page that can take part.
-    std::vector<char> counted(size_t(rowCount), 0);
+    std::vector<char>& counted = run.counted;
+    counted.assign(size_t(rowCount), 0);
     for (int row = 0; row < rowCount; ++row) {
         if (onlyListedPhrases && !listed.contains(mainTable.TextValue(row, keywordField)))
             continue;
@@ -116,7 +115,10 @@ TRunPages CollectRunPages(const TMemTable& mainTable, const TMemTable& tagTable,
                                !leftOut.contains(TMemTable::RecIdOf(row));
         counted[size_t(row)] = takesPart ? 2 : 1;
     }
-    std::vector<std::array<int, 6>> headings(size_t(rowCount), std::array<int, 6>{});
+    // Heading counts per result row, from one pass over the tag table. Only the rows that can
+    // take part are counted: a run has many tag pairs, and reading their names is most of the
+    // work.
+    run.headings.assign(size_t(rowCount), std::array<quint16, 6>{});
     if (tagTable.Active()) {
         const int nameField = tagTable.FieldByName(QStringLiteral("name"));
         const int parentField = tagTable.FieldByName(QStringLiteral("parentid"));
@@ -124,22 +126,23 @@ TRunPages CollectRunPages(const TMemTable& mainTable, const TMemTable& tagTable,
             const int parent = tagTable.IntValue(row, parentField) - 1;
             if (parent < 0 || parent >= rowCount || counted[size_t(parent)] != 2)
                 continue;
-            if (const int level = HeadingLevel(tagTable.TextValue(row, nameField)))
-                ++headings[size_t(parent)][size_t(level - 1)];
+            if (const int level = HeadingLevel(tagTable.TextValue(row, nameField))) {
+                quint16& n = run.headings[size_t(parent)][size_t(level - 1)];
+                n = quint16(std::min(int(n) + 1, 0xffff));
+            }
         }
     }
-    // Phrase order: the given list first, then any other phrase as its first row comes.
     QSet<QString> ordered;
     for (const QString& phrase : phrases) {
         if (!ordered.contains(phrase)) {
             ordered.insert(phrase);
-            order.append(phrase);
+            run.order.append(phrase);
         }
     }
     const int engineField = FieldIndexOf(TResultField::Engine);
     // A run's rows come phrase by phrase and engine by engine, so the list of the previous row
     // is usually the one.
-    std::vector<TBriefPage>* list = nullptr;
+    std::vector<int>* list = nullptr;
     QString lastKeyword;
     QString lastEngine;
     for (int row = 0; row < rowCount; ++row) {
@@ -150,13 +153,28 @@ TRunPages CollectRunPages(const TMemTable& mainTable, const TMemTable& tagTable,
         if (!list || keyword != lastKeyword || engine != lastEngine) {
             if (!ordered.contains(keyword)) {
                 ordered.insert(keyword);
-                order.append(keyword);
+                run.order.append(keyword);
             }
-            list = &pages[keyword][engine];
+            list = &run.rows[keyword][engine];
             lastKeyword = keyword;
             lastEngine = engine;
         }
-        TBriefPage& page = list->emplace_back();
+        list->push_back(row);
+    }
+    return run;
+}
+
+// The brief pages of `rows`. Only a page that can take part (position, fetch, left out) keeps
+// its values; URLs are kept when `keepUrls` or when domains are excluded.
+std::vector<TBriefPage> BriefPagesOf(const TMemTable& mainTable, const TRunRows& run,
+                                     const std::vector<int>& rows, const QSet<qint32>& leftOut,
+                                     const TBriefSettings& settings, bool keepUrls) {
+    const int numField = FieldIndexOf(TResultField::Num);
+    const int respField = FieldIndexOf(TResultField::RespCode);
+    std::vector<TBriefPage> pages;
+    pages.reserve(rows.size());
+    for (const int row : rows) {
+        TBriefPage& page = pages.emplace_back();
         page.position = mainTable.IntValue(row, numField);
         // Only the excluded domains and the union of several tops look at the URL.
         if (keepUrls || !settings.excludeDomains.isEmpty())
@@ -164,7 +182,7 @@ TRunPages CollectRunPages(const TMemTable& mainTable, const TMemTable& tagTable,
         page.failed = IsFailedResponse(mainTable.IntValue(row, respField));
         page.leftOut = !leftOut.isEmpty() && leftOut.contains(TMemTable::RecIdOf(row));
         // A page that cannot take part keeps no values: its figures are never read.
-        if (counted[size_t(row)] != 2)
+        if (run.counted[size_t(row)] != 2)
             continue;
         for (size_t i = 0; i < kCountFields.size(); ++i) {
             const int field = FieldIndexOf(kCountFields[i]);
@@ -172,14 +190,14 @@ TRunPages CollectRunPages(const TMemTable& mainTable, const TMemTable& tagTable,
                 page.values[i] = mainTable.IntValue(row, field);
         }
         for (size_t i = 0; i < 6; ++i)
-            page.values[kBriefHeadingsFirst + i] = headings[size_t(row)][i];
+            page.values[kBriefHeadingsFirst + i] = run.headings[size_t(row)][i];
         for (size_t i = 0; i < kPhraseFields.size(); ++i) {
             const int field = FieldIndexOf(kPhraseFields[i]);
             if (!mainTable.IsNull(row, field))
                 page.values[kBriefPhraseFirst + i] = mainTable.IntValue(row, field);
         }
     }
-    return run;
+    return pages;
 }
 
 } // namespace
@@ -196,17 +214,15 @@ QList<TBrief> RunBriefs(const TMemTable& mainTable, const TMemTable& tagTable, c
 void ForEachRunBrief(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
                      const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
                      const TBriefSettings& settings, bool onlyListedPhrases, const TBriefSink& sink) {
-    TRunPages run =
-        CollectRunPages(mainTable, tagTable, phrases, leftOut, settings, onlyListedPhrases, false);
+    const TRunRows run = IndexRunRows(mainTable, tagTable, phrases, leftOut, settings, onlyListedPhrases);
     for (const QString& keyword : run.order) {
-        const auto byEngine = run.pages.find(keyword);
-        if (byEngine == run.pages.end())
+        const auto byEngine = run.rows.constFind(keyword);
+        if (byEngine == run.rows.constEnd())
             continue;
         const auto mine = myPages.constFind(keyword);
-        for (const auto& [engine, list] : *byEngine)
-            sink(MakeBrief(keyword, engine, list, mine == myPages.constEnd() ? nullptr : &*mine, settings));
-        // A phrase's pages are not read again.
-        run.pages.erase(byEngine);
+        for (const auto& [engine, rows] : *byEngine)
+            sink(MakeBrief(keyword, engine, BriefPagesOf(mainTable, run, rows, leftOut, settings, false),
+                           mine == myPages.constEnd() ? nullptr : &*mine, settings));
     }
 }
 
@@ -216,16 +232,16 @@ QList<TBrief> ClusterBriefs(const TMemTable& mainTable, const TMemTable& tagTabl
     QList<TBrief> briefs;
     if (phrases.isEmpty())
         return briefs;
-    const TRunPages run = CollectRunPages(mainTable, tagTable, phrases, leftOut, settings, true, true);
+    const TRunRows run = IndexRunRows(mainTable, tagTable, phrases, leftOut, settings, true);
     // Per engine, the tops in the cluster's order, so that a tie of positions goes to the
     // phrase nearer the head.
     std::map<QString, std::vector<std::vector<TBriefPage>>, std::greater<>> tops;
     for (const QString& keyword : run.order) {
-        const auto byEngine = run.pages.constFind(keyword);
-        if (byEngine == run.pages.constEnd())
+        const auto byEngine = run.rows.constFind(keyword);
+        if (byEngine == run.rows.constEnd())
             continue;
-        for (const auto& [engine, list] : *byEngine)
-            tops[engine].push_back(list);
+        for (const auto& [engine, rows] : *byEngine)
+            tops[engine].push_back(BriefPagesOf(mainTable, run, rows, leftOut, settings, true));
     }
     const QString& head = phrases.first();
     const auto mine = myPages.constFind(head);
