@@ -2,6 +2,7 @@
 
 #include "platform/MemTable.h"
 #include "results/Averages.h"
+#include "results/ResultFields.h"
 #include "results/WorkbookExport.h"
 
 #include <algorithm>
@@ -229,14 +230,68 @@ TSheetRowsXml::TSheetRowsXml(const TMemTable& table, const std::vector<int>& fie
         columnNames.push_back(ColumnName(c));
 }
 
+void TSheetRowsXml::StartRow(int sheetRow) {
+    rowNumber = std::string_view(
+        rowDigits, static_cast<size_t>(std::to_chars(rowDigits, rowDigits + 16, sheetRow).ptr - rowDigits));
+}
+
+void TSheetRowsXml::WriteHeader(TDeflateStream& out) {
+    StartRow(1);
+    qsizetype room = kCellMarkupBytes * qsizetype(fields.size() + 1);
+    for (const int field : fields)
+        room += table.Field(field).name.size() * kMaxBytesPerUnit;
+    QByteArray& xml = out.Buffer();
+    const qsizetype start = xml.size();
+    xml.resize(start + room);
+    char* p = Put(xml.data() + start, "<row r=\"1\">");
+    for (size_t c = 0; c < fields.size(); ++c) {
+        const QString& name = table.Field(fields[c]).name;
+        if (!name.isEmpty())
+            p = Text(p, c, name, styles.header);
+    }
+    p = Put(p, "</row>");
+    xml.resize(p - xml.constData());
+    out.Pass();
+}
+
+void TSheetRowsXml::WriteAverages(const QList<TExportAverageRow>& lines, int firstRow, TDeflateStream& out) {
+    int sheetRow = firstRow;
+    for (const TExportAverageRow& line : lines) {
+        StartRow(sheetRow++);
+        QByteArray& xml = out.Buffer();
+        const qsizetype start = xml.size();
+        xml.resize(start + kCellMarkupBytes * qsizetype(fields.size() + 1) +
+                   line.label.size() * kMaxBytesPerUnit);
+        char* p = Put(xml.data() + start, "<row r=\"");
+        p = Put(p, rowNumber);
+        p = Put(p, "\">");
+        bool labelled = false;
+        for (size_t c = 0; c < fields.size(); ++c) {
+            const int averaged = AveragedIndexOf(static_cast<TResultField>(fields[c]));
+            const std::optional<qint64> value =
+                averaged < 0 ? std::nullopt : line.values[static_cast<size_t>(averaged)];
+            if (value) {
+                p = Number(p, c, *value, styles.average);
+            } else if (averaged < 0 && !labelled && !line.label.isEmpty()) {
+                p = Text(p, c, line.label, styles.average);
+            } else {
+                p = CellStart(p, c, styles.average);
+                p = Put(p, "\"/>");
+            }
+            labelled = labelled || averaged < 0;
+        }
+        p = Put(p, "</row>");
+        xml.resize(p - xml.constData());
+        out.Pass();
+    }
+}
+
 void TSheetRowsXml::Write(const std::vector<int>& rows, int firstRow, TDeflateStream& out) {
     const qsizetype columns = static_cast<qsizetype>(fields.size());
     std::vector<QString> texts(fields.size());
     int sheetRow = firstRow;
     for (const int row : rows) {
-        rowNumber = std::string_view(
-            rowDigits,
-            static_cast<size_t>(std::to_chars(rowDigits, rowDigits + 16, sheetRow).ptr - rowDigits));
+        StartRow(sheetRow);
         // The row's texts first, to make room for the longest the row can be in one step.
         qsizetype room = kCellMarkupBytes * (columns + 1);
         for (size_t c = 0; c < fields.size(); ++c) {
@@ -294,11 +349,11 @@ char* TSheetRowsXml::Text(char* p, size_t column, QStringView text, int style) {
     return PutInlineText(CellStart(p, column, style), text);
 }
 
-char* TSheetRowsXml::Number(char* p, size_t column, qint32 value, int style) {
+char* TSheetRowsXml::Number(char* p, size_t column, qint64 value, int style) {
     p = CellStart(p, column, style);
     p = Put(p, "\"><v>");
     char* const digits = p;
-    p = std::to_chars(p, p + 16, value).ptr;
+    p = std::to_chars(p, p + 24, value).ptr;
     widths[column] = std::max(widths[column], static_cast<double>(p - digits));
     return Put(p, "</v></c>");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "results/DeflateStream.h"
+#include "results/ExportRows.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -13,8 +14,10 @@ class TMemTable;
 
 // Style indexes (the workbook's cellXfs) that data cells use.
 struct TSheetRowStyles {
-    int failed = 0; // a failed response code
-    int link = 0;   // a cell with a link
+    int failed = 0;  // a failed response code
+    int link = 0;    // a cell with a link
+    int header = 0;  // the header row's cells
+    int average = 0; // the averages lines' cells, empty ones included
 };
 
 // The data rows of one sheet as its XML part holds them, written straight into a compressor:
@@ -31,8 +34,13 @@ public:
                   std::vector<double>& widths);
     Q_DISABLE_COPY_MOVE(TSheetRowsXml)
 
+    // Writes the fields' names as sheet row 1.
+    void WriteHeader(TDeflateStream& out);
     // Writes `rows` (physical table rows) as sheet rows firstRow, firstRow + 1, ... (1-based).
     void Write(const std::vector<int>& rows, int firstRow, TDeflateStream& out);
+    // Writes the averages lines from sheet row `firstRow` on: the label under the first column
+    // without an average, the values under theirs, the average style across the whole line.
+    void WriteAverages(const QList<TExportAverageRow>& lines, int firstRow, TDeflateStream& out);
 
     int LinkCount() const { return links; }
     // "<hyperlinks>...</hyperlinks>" for the sheet part; empty without links.
@@ -41,12 +49,14 @@ public:
     QByteArray RelationshipsXml() const;
 
 private:
+    // Sets the number of the row being written.
+    void StartRow(int sheetRow);
     // Each writes at `p`, where Write made room, and returns the end of what it wrote.
     // The cell reference of `column` in the row being written.
     char* Ref(char* p, size_t column) const;
     char* CellStart(char* p, size_t column, int style) const;
     char* Text(char* p, size_t column, QStringView text, int style);
-    char* Number(char* p, size_t column, qint32 value, int style);
+    char* Number(char* p, size_t column, qint64 value, int style);
     char* Link(char* p, size_t column, const QString& url);
 
     const TMemTable& table;

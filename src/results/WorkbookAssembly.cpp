@@ -18,22 +18,23 @@ int SheetNumber(const QByteArray& name) {
     return ok ? n : 0;
 }
 
-// Where a sheet part of the library's is cut: after its first row (the header), and before
-// the element that must follow <hyperlinks> in a sheet.
+// Where a sheet part of the library's is cut: at its empty sheet data, which our rows fill,
+// and before the element that must follow <hyperlinks> in a sheet.
 struct TSheetCuts {
-    qsizetype afterHeader;
+    qsizetype data;
     qsizetype beforeMargins;
 };
 
+constexpr char kEmptySheetData[] = "<sheetData/>";
+
 TSheetCuts CutsOf(const QByteArray& xml, const QByteArray& name) {
-    const qsizetype data = xml.indexOf("<sheetData>");
-    const qsizetype header = data < 0 ? -1 : xml.indexOf("</row>", data);
+    const qsizetype data = xml.indexOf(kEmptySheetData);
     qsizetype margins = xml.indexOf("<printOptions");
     if (margins < 0)
         margins = xml.indexOf("<pageMargins");
-    if (header < 0 || margins < header)
-        throw EZipError("the sheet part " + name.toStdString() + " has no header row or page margins");
-    return {header + qsizetype(sizeof("</row>") - 1), margins};
+    if (data < 0 || margins < data)
+        throw EZipError("the sheet part " + name.toStdString() + " has cells of its own or no page margins");
+    return {data, margins};
 }
 
 } // namespace
@@ -56,9 +57,11 @@ void AssembleWorkbook(const QByteArray& libraryPackage, const std::vector<TSheet
         const TSheetRowsPart& part = sheets[static_cast<size_t>(n - 1)];
         const QByteArray xml = ZipMemberBytes(member);
         const TSheetCuts cuts = CutsOf(xml, member.name);
-        QList<TDeflatedPiece> pieces{
-            DeflatePiece(xml.constData(), cuts.afterHeader, false), part.rows,
-            DeflatePiece(xml.constData() + cuts.afterHeader, cuts.beforeMargins - cuts.afterHeader, false)};
+        const QByteArray head = xml.left(cuts.data) + "<sheetData>";
+        const qsizetype afterData = cuts.data + qsizetype(sizeof(kEmptySheetData) - 1);
+        const QByteArray middle = "</sheetData>" + xml.mid(afterData, cuts.beforeMargins - afterData);
+        QList<TDeflatedPiece> pieces{DeflatePiece(head.constData(), head.size(), false), part.rows,
+                                     DeflatePiece(middle.constData(), middle.size(), false)};
         if (part.HasLinks())
             pieces.append(part.hyperlinks);
         pieces.append(

@@ -10,7 +10,7 @@
 // What our own code writes of one sheet: the XML of its data rows and of its links, compressed,
 // so that a workbook of many sheets holds each sheet's links in a fraction of their size.
 struct TSheetRowsPart {
-    TDeflatedPiece rows;          // <row> elements, a piece that is not the last
+    TDeflatedPiece rows;          // all its <row> elements, a piece that is not the last
     TDeflatedPiece hyperlinks;    // "<hyperlinks>...</hyperlinks>", not the last; empty without links
     TDeflatedPiece relationships; // the sheet's whole relationships part, used when it has links
 
@@ -21,9 +21,10 @@ struct TSheetRowsPart {
 
 // Writes the final package to `file`. `libraryPackage` is the workbook that libxlsxwriter wrote:
 // every part but the sheets goes over as the library compressed it; the sheet parts
-// (xl/worksheets/sheetN.xml, N in workbook order, each holding the header row and the averages
-// rows) get the data rows of `sheets[N - 1]` after their header row and the links before
-// their page margins, and a relationships part each when they have links.
+// (xl/worksheets/sheetN.xml, N in workbook order, each without cells of the library's) get the
+// rows of `sheets[N - 1]` as their sheet data and the links before their page margins, and a
+// relationships part each when they have links. Sheets after the last of `sheets` go over as
+// they are.
 // Raises EZipError (a package in a form we do not expect, or the file cannot be written).
 void AssembleWorkbook(const QByteArray& libraryPackage, const std::vector<TSheetRowsPart>& sheets,
                       TSafeFile& file);

@@ -39,7 +39,7 @@ EWorkbookExportError Failure(const QString& fileName, const QString& reason) {
 struct TFormats {
     lxw_format* header;
     lxw_format* average;
-    TSheetRowStyles data; // the failed code's and the link's, as indexes into the styles
+    TSheetRowStyles data; // the same and the failed code's and the link's, as indexes into the styles
 };
 
 TFormats MakeFormats(lxw_workbook* workbook) {
@@ -51,23 +51,27 @@ TFormats MakeFormats(lxw_workbook* workbook) {
     format_set_bg_color(f.average, kFooterColour);
     lxw_format* failed = workbook_add_format(workbook);
     format_set_bg_color(failed, kFailedCellColour);
-    // Our data rows name these styles by index, so the library must write them whether or
-    // not one of its own cells uses them; asking for the index does that.
+    // Our rows name these styles by index, so the library must write them whether or not one
+    // of its own cells uses them; asking for the index does that.
     f.data.failed = lxw_format_get_xf_index(failed);
     f.data.link = lxw_format_get_xf_index(workbook_get_default_url_format(workbook));
+    f.data.header = lxw_format_get_xf_index(f.header);
+    f.data.average = lxw_format_get_xf_index(f.average);
     return f;
 }
 
-// Writes one sheet: libxlsxwriter writes its frame (frozen pane, autofilter, widths), the header
-// row and the averages lines; our TSheetRowsXml writes the data rows between them into `part`,
-// which AssembleWorkbook puts into the sheet's part later. Returns the first libxlsxwriter error.
+// Writes one sheet: libxlsxwriter writes its frame (frozen pane, autofilter, widths); our
+// TSheetRowsXml writes its rows (the header, the data rows, the averages lines) into `part`,
+// which AssembleWorkbook puts into the sheet's part later. Cells of the library's would stay in
+// its memory until the workbook closes, some 15 KB a sheet. Returns the first libxlsxwriter
+// error.
 class TSheetWriter final {
 public:
     TSheetWriter(lxw_worksheet* sheet, const TFormats& formats, const TMemTable& table)
         : sheet(sheet), formats(formats), table(table), fields(ExportedFields(table)),
           widths(fields.size(), 0) {}
 
-    // The data rows' compressed bytes beyond `memoryBound` go to `spillFile`.
+    // The rows' compressed bytes beyond `memoryBound` go to `spillFile`.
     lxw_error Write(const std::vector<int>& rows, const QList<TExportAverageRow>& averages,
                     TSheetRowsPart& part, qint64 memoryBound,
                     const std::shared_ptr<QTemporaryFile>& spillFile) {
@@ -75,13 +79,12 @@ public:
         const lxw_col_t lastColumn = static_cast<lxw_col_t>(fields.size() - 1);
         worksheet_freeze_panes(sheet, 1, 0);
         Check(worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(rows.size()), lastColumn));
-        lxw_row_t r = 0;
-        for (size_t c = 0; c < fields.size(); ++c)
-            Text(r, c, table.Field(fields[c]).name, formats.header);
         {
             TDeflateStream stream(memoryBound, spillFile);
             TSheetRowsXml xml(table, fields, formats.data, widths);
+            xml.WriteHeader(stream);
             xml.Write(rows, 2, stream);
+            xml.WriteAverages(averages, int(rows.size()) + 2, stream);
             part.rows = stream.Finish(false);
             if (xml.LinkCount() > 0) {
                 const QByteArray links = xml.HyperlinksXml();
@@ -90,9 +93,6 @@ public:
                 part.relationships = DeflatePiece(relationships.constData(), relationships.size(), true);
             }
         }
-        r = static_cast<lxw_row_t>(rows.size());
-        for (const TExportAverageRow& line : averages)
-            AverageRow(++r, line);
         for (size_t c = 0; c < fields.size(); ++c) {
             const double width = std::clamp(widths[c] + 2.0, kMinColumnWidth, kMaxColumnWidth);
             Check(worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width,
@@ -105,44 +105,6 @@ private:
     void Check(lxw_error result) {
         if (error == LXW_NO_ERROR)
             error = result;
-    }
-
-    void Fit(size_t column, qsizetype chars) {
-        widths[column] = std::max(widths[column], static_cast<double>(chars));
-    }
-
-    // A string cell, never a formula, whatever the text starts with.
-    void Text(lxw_row_t r, size_t c, const QString& text, lxw_format* format) {
-        Fit(c, text.size());
-        if (text.isEmpty()) {
-            if (format)
-                Check(worksheet_write_blank(sheet, r, static_cast<lxw_col_t>(c), format));
-            return;
-        }
-        Check(worksheet_write_string(sheet, r, static_cast<lxw_col_t>(c), text.toUtf8().constData(), format));
-    }
-
-    void Number(lxw_row_t r, size_t c, qint64 value, lxw_format* format) {
-        Fit(c, QString::number(value).size());
-        Check(
-            worksheet_write_number(sheet, r, static_cast<lxw_col_t>(c), static_cast<double>(value), format));
-    }
-
-    // The label under the first column without an average, the values under theirs, and the
-    // footer colour across the whole line.
-    void AverageRow(lxw_row_t r, const TExportAverageRow& line) {
-        bool labelled = false;
-        for (size_t c = 0; c < fields.size(); ++c) {
-            const int averaged = AveragedIndexOf(static_cast<TResultField>(fields[c]));
-            if (averaged < 0) {
-                Text(r, c, labelled ? QString() : line.label, formats.average);
-                labelled = true;
-            } else if (const auto& value = line.values[static_cast<size_t>(averaged)]) {
-                Number(r, c, *value, formats.average);
-            } else {
-                Check(worksheet_write_blank(sheet, r, static_cast<lxw_col_t>(c), formats.average));
-            }
-        }
     }
 
     lxw_worksheet* sheet;
@@ -233,7 +195,7 @@ struct TSheetParts {
 };
 
 // The sheets of the program's own rows, "Brief" or "Terms": the library writes each sheet's
-// header row, our code the data rows (WriteCellRow) as they come. A full sheet is closed and
+// frame, our code its header and data rows (WriteCellRow) as they come. A full sheet is closed and
 // the rows go on in a further one, named by `nextName` like every sheet before.
 class TRowsSheets final {
 public:
@@ -271,9 +233,9 @@ private:
             error = LXW_ERROR_SHEETNAME_ALREADY_USED;
             return;
         }
-        for (qsizetype c = 0; c < header.size() && error == LXW_NO_ERROR; ++c)
-            error = worksheet_write_string(sheet, 0, lxw_col_t(c), header[c].toUtf8().constData(), nullptr);
         stream.emplace(parts.Room(), parts.spillFile);
+        // The header's cells are texts (no column of numbers starts at 0).
+        WriteCellRow(header, 1, header.size(), -1, *stream);
         rowsInSheet = 1;
     }
 
