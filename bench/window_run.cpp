@@ -313,6 +313,7 @@ int WatchStart(int argc, char** argv, int phrases, const QString& configPath) {
         qint64 pressWall = 0;
         qint64 pressThread = 0;
         size_t firstGapAfter = 0;
+        QEventLoop watching;
         QTimer::singleShot(0, &form, [&] {
             QElapsedTimer press;
             press.start();
@@ -323,10 +324,9 @@ int WatchStart(int argc, char** argv, int phrases, const QString& configPath) {
             // The next gap holds the press itself.
             firstGapAfter = watch.gaps.size() + 1;
             flushTimes = TFlushTimes();
+            QTimer::singleShot(kStartWatchMsecs, &watching, &QEventLoop::quit);
         });
         watch.Start();
-        QEventLoop watching;
-        QTimer::singleShot(kStartWatchMsecs, &watching, &QEventLoop::quit);
         watching.exec();
         watch.Stop();
 
