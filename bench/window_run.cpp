@@ -18,6 +18,10 @@
 // ./pk bench: run it by hand (docs/benchmarks.md).
 //   build/bench/window_run [PAGES...]      defaults: 2000 20000 50000
 //   build/bench/window_run --grid ROWS     the grid alone at ROWS rows filled directly, no run
+//   build/bench/window_run --start [PHRASES...]   defaults: 1000 10000
+//       pressing Start with PHRASES phrases in the memo: how long the press held the GUI thread
+//       (the phrase tabs are made then), and the stalls and flushes of the next seconds of the
+//       run; then Stop. A child process per count, as above.
 // The program's data folder (XDG_DATA_HOME) and config.ini are in a temporary folder.
 
 #include "platform/FlushBatcher.h"
@@ -144,6 +148,45 @@ private:
 constexpr int kTickMsecs = 5;
 constexpr qint64 kStallLimitNsecs = 20'000'000;
 
+// Every gap between two ticks of a 5 ms timer on the GUI thread, beyond the tick's own interval,
+// is time the event loop was busy: a stall, in real time and in the GUI thread's processor time.
+class TStallWatch final {
+public:
+    TStallWatch() {
+        ticker.setTimerType(Qt::PreciseTimer);
+        ticker.setInterval(kTickMsecs);
+        QObject::connect(&ticker, &QTimer::timeout, [this] {
+            const qint64 now = clock.nsecsElapsed();
+            const qint64 nowThread = ThreadNsecs();
+            gaps.push_back(std::max<qint64>(0, now - lastTick - qint64(kTickMsecs) * 1000000));
+            gapThread.push_back(nowThread - lastTickThread);
+            lastTick = now;
+            lastTickThread = nowThread;
+        });
+        clock.start();
+    }
+    void Start() {
+        lastTick = clock.nsecsElapsed();
+        lastTickThread = ThreadNsecs();
+        ticker.start();
+    }
+    void Stop() { ticker.stop(); }
+
+    std::vector<qint64> gaps;
+    std::vector<qint64> gapThread;
+
+private:
+    QTimer ticker;
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    qint64 lastTickThread = 0;
+};
+
+long long CountOver(const std::vector<qint64>& values, qint64 limit) {
+    return static_cast<long long>(
+        std::count_if(values.begin(), values.end(), [limit](qint64 v) { return v > limit; }));
+}
+
 // The child: one window, one run of `pages` pages. Prints one line of figures.
 int RunWindow(int argc, char** argv, int pages, const QString& configPath) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -165,23 +208,8 @@ int RunWindow(int argc, char** argv, int pages, const QString& configPath) {
             memo += CorpusPhrase(i) + u'\n';
         form.findChild<QPlainTextEdit*>(QStringLiteral("memKeywords"))->setPlainText(memo);
 
-        // Every gap between two ticks beyond the tick's own interval is time the loop was busy.
-        std::vector<qint64> gaps;
-        std::vector<qint64> gapThread; // the GUI thread's processor time in each gap
+        TStallWatch watch;
         QElapsedTimer clock;
-        qint64 lastTick = 0;
-        qint64 lastTickThread = 0;
-        QTimer ticker;
-        ticker.setTimerType(Qt::PreciseTimer);
-        ticker.setInterval(kTickMsecs);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            const qint64 nowThread = ThreadNsecs();
-            gaps.push_back(std::max<qint64>(0, now - lastTick - qint64(kTickMsecs) * 1000000));
-            gapThread.push_back(nowThread - lastTickThread);
-            lastTick = now;
-            lastTickThread = nowThread;
-        });
         TRunController& controller = *form.Controller();
         // A loop of its own: QCoreApplication::quit would close the window as the program's end.
         QEventLoop loop;
@@ -203,11 +231,9 @@ int RunWindow(int argc, char** argv, int pages, const QString& configPath) {
             std::fprintf(stderr, "window_run: the run did not start\n");
             exitCode = 1;
         } else {
-            lastTick = clock.nsecsElapsed();
-            lastTickThread = ThreadNsecs();
-            ticker.start();
+            watch.Start();
             loop.exec();
-            ticker.stop();
+            watch.Stop();
         }
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
         const int rows = controller.MainTable().RecordCount();
@@ -230,9 +256,10 @@ int RunWindow(int argc, char** argv, int pages, const QString& configPath) {
         }
 
         const auto over = [](const std::vector<qint64>& values) {
-            return static_cast<long long>(
-                std::count_if(values.begin(), values.end(), [](qint64 v) { return v > kStallLimitNsecs; }));
+            return CountOver(values, kStallLimitNsecs);
         };
+        const std::vector<qint64>& gaps = watch.gaps;
+        const std::vector<qint64>& gapThread = watch.gapThread;
         std::printf("%d pages: %d result rows, %.1f pages/s, Start took %.0f ms\n", pages, rows,
                     rows / seconds, Msecs(startNsecs));
         std::printf("  %zu flushes (%d of the grid): longest %.1f ms (thread %.1f), 95th percentile %.1f ms "
@@ -251,6 +278,92 @@ int RunWindow(int argc, char** argv, int pages, const QString& configPath) {
             Msecs(Percentile(stepThread, 0.95)));
         app.PrintSlowEvents();
         std::fflush(stdout);
+    }
+    TFlushBatcher::SetObserver(nullptr);
+    DMMain = nullptr;
+    return exitCode;
+}
+
+constexpr int kStartWatchMsecs = 4000;
+constexpr qint64 kLongStallNsecs = 100'000'000;
+
+// The child of --start: the window given `phrases` phrases, Start pressed from the event loop,
+// and the loop watched for kStartWatchMsecs: how long the press held the GUI thread, then the
+// longest stall after it while the run goes on (the batched flushes keep coming), then Stop.
+int WatchStart(int argc, char** argv, int phrases, const QString& configPath) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TTimedApplication app(argc, argv);
+    TDMMain dataModule;
+    DMMain = &dataModule;
+    SetConfigFilePath(configPath);
+    TFlushBatcher::SetObserver(&NoteFlush);
+    int exitCode = 0;
+    {
+        TMainForm form;
+        form.resize(1600, 1000);
+        form.show();
+        QCoreApplication::processEvents();
+        QString memo;
+        for (int i = 0; i < phrases; ++i)
+            memo += CorpusPhrase(i) + u'\n';
+        form.findChild<QPlainTextEdit*>(QStringLiteral("memKeywords"))->setPlainText(memo);
+        QCoreApplication::processEvents();
+
+        TStallWatch watch;
+        qint64 pressWall = 0;
+        qint64 pressThread = 0;
+        size_t firstGapAfter = 0;
+        QEventLoop watching;
+        QTimer::singleShot(0, &form, [&] {
+            QElapsedTimer press;
+            press.start();
+            const qint64 pressStart = ThreadNsecs();
+            form.actStartExecute();
+            pressWall = press.nsecsElapsed();
+            pressThread = ThreadNsecs() - pressStart;
+            // The next gap holds the press itself.
+            firstGapAfter = watch.gaps.size() + 1;
+            flushTimes = TFlushTimes();
+            QTimer::singleShot(kStartWatchMsecs, &watching, &QEventLoop::quit);
+        });
+        watch.Start();
+        watching.exec();
+        watch.Stop();
+
+        TRunController& controller = *form.Controller();
+        if (!controller.Running()) {
+            std::fprintf(stderr, "window_run: the run did not start or ended early\n");
+            exitCode = 1;
+        }
+        const auto after = [&](const std::vector<qint64>& values) {
+            return std::vector<qint64>(
+                values.begin() + std::ptrdiff_t(std::min(firstGapAfter, values.size())), values.end());
+        };
+        const std::vector<qint64> gaps = after(watch.gaps);
+        const std::vector<qint64> gapThread = after(watch.gapThread);
+        std::printf("%d phrases: Start held the GUI thread %.0f ms (thread %.0f ms), %d tabs\n", phrases,
+                    Msecs(pressWall), Msecs(pressThread), int(controller.Phrases().size()) + 1);
+        std::printf("  the %d s after it: longest stall %.1f ms (thread %.1f), %lld over 20 ms, %lld over "
+                    "100 ms; %zu flushes, longest %.1f ms (thread %.1f)\n",
+                    kStartWatchMsecs / 1000, Msecs(Longest(gaps)), Msecs(Longest(gapThread)),
+                    CountOver(gaps, kStallLimitNsecs), CountOver(gaps, kLongStallNsecs),
+                    flushTimes.wall.size(), Msecs(Longest(flushTimes.wall)),
+                    Msecs(Longest(flushTimes.thread)));
+        app.PrintSlowEvents();
+        std::fflush(stdout);
+
+        QEventLoop stopping;
+        QObject::connect(
+            &controller, &TRunController::runningChanged, &stopping,
+            [&stopping](bool running) {
+                if (!running)
+                    stopping.quit();
+            },
+            Qt::QueuedConnection);
+        QTimer::singleShot(60000, &stopping, &QEventLoop::quit);
+        form.actStopExecute();
+        if (controller.Running())
+            stopping.exec();
     }
     TFlushBatcher::SetObserver(nullptr);
     DMMain = nullptr;
@@ -321,7 +434,8 @@ struct TPoint {
     int status = 0;
 };
 
-TPoint RunOnce(const TCorpusEngines& engines, int pages, const char* self) {
+// A child of this program for one count: `mode` is --one or --start-one.
+TPoint RunOnce(const TCorpusEngines& engines, int pages, const char* self, const char* mode) {
     QTemporaryDir dir;
     const QString dataHome = dir.filePath(QStringLiteral("data"));
     QDir().mkpath(dataHome);
@@ -337,7 +451,7 @@ TPoint RunOnce(const TCorpusEngines& engines, int pages, const char* self) {
     if (child == 0) {
         ::setenv("XDG_DATA_HOME", dataHome.toLocal8Bit().constData(), 1);
         const std::string count = std::to_string(pages);
-        ::execl(self, self, "--one", count.c_str(), config.constData(), static_cast<char*>(nullptr));
+        ::execl(self, self, mode, count.c_str(), config.constData(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -360,18 +474,21 @@ int main(int argc, char** argv) {
         return MeasureGridAt(argc, argv, std::atoi(argv[2]));
     if (argc == 4 && std::strcmp(argv[1], "--one") == 0)
         return RunWindow(argc, argv, std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 4 && std::strcmp(argv[1], "--start-one") == 0)
+        return WatchStart(argc, argv, std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
+    const bool start = argc > 1 && std::strcmp(argv[1], "--start") == 0;
     std::vector<int> counts;
-    for (int i = 1; i < argc; ++i)
+    for (int i = start ? 2 : 1; i < argc; ++i)
         counts.push_back(std::atoi(argv[i]));
     if (counts.empty())
-        counts = {2000, 20000, 50000};
+        counts = start ? std::vector<int>{1000, 10000} : std::vector<int>{2000, 20000, 50000};
 
     const TCorpusEngines engines;
     std::vector<TPoint> points;
     for (const int pages : counts) {
-        const TPoint p = RunOnce(engines, pages, "/proc/self/exe");
+        const TPoint p = RunOnce(engines, pages, "/proc/self/exe", start ? "--start-one" : "--one");
         std::printf("  exit %d, peak resident %.0f MiB", p.status, p.peakMiB);
-        if (!points.empty()) {
+        if (!points.empty() && !start) {
             const TPoint& first = points.front();
             std::printf(", %.2f KiB per page beyond the first %d",
                         (p.peakMiB - first.peakMiB) * 1024.0 / (pages - first.pages), first.pages);

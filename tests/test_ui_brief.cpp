@@ -9,6 +9,7 @@
 #include "ui/BriefPanel.h"
 #include "ui/DataModule.h"
 #include "ui/MainWindow.h"
+#include "ui/PhraseTabBar.h"
 #include "ui/ResultsColumns.h"
 #include "ui/ResultsModel.h"
 #include "ui/ResultsView.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -78,7 +78,7 @@ void TestUiBrief::briefFollowsItsPhrasesRows() {
     TRunController& controller = *form.Controller();
     controller.Start(QStringList()); // opens the tables; the run ends at once
     QTRY_VERIFY(!controller.Running());
-    auto* tabs = form.findChild<QTabBar*>(QStringLiteral("cxgrdMain"));
+    auto* tabs = form.findChild<TPhraseTabBar*>(QStringLiteral("cxgrdMain"));
     const int tab = tabs->addTab(QStringLiteral("a"));
     tabs->setTabData(tab, QStringLiteral("a"));
     tabs->setCurrentIndex(tab);
@@ -119,7 +119,7 @@ void TestUiBrief::briefOfPhraseTab() {
     form.findChild<QPlainTextEdit*>(QStringLiteral("memKeywords"))->setPlainText(phrase);
     form.actStartExecute();
     QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QAction*>(QStringLiteral("actStart"))->isEnabled(), 60000);
-    form.findChild<QTabBar*>(QStringLiteral("cxgrdMain"))->setCurrentIndex(1);
+    form.findChild<TPhraseTabBar*>(QStringLiteral("cxgrdMain"))->setCurrentIndex(1);
 
     TBriefPanel* panel = form.BriefPanel();
     QCOMPARE(panel->Phrase(), phrase);

@@ -10,11 +10,11 @@
 #include "ui/CompareWindow.h"
 #include "ui/HistoryWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/PhraseTabBar.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -27,7 +27,7 @@ QByteArray ReadFile(const QString& path) {
 }
 
 QStringList TabCaptions(const TMainForm& form) {
-    const auto* tabs = form.findChild<QTabBar*>(QStringLiteral("cxgrdMain"));
+    const auto* tabs = form.findChild<TPhraseTabBar*>(QStringLiteral("cxgrdMain"));
     QStringList out;
     for (int i = 0; i < tabs->count(); ++i)
         out << tabs->tabData(i).toString();
@@ -57,7 +57,7 @@ void TestUiHistory::reopenedRunShowsTheLiveRun() {
     TempConfig config;
     config.write(engines.configIni(0, 10) + "\n[History]\nDatabase=" + database.toUtf8() + "\n");
     TMainForm form;
-    auto* tabs = form.findChild<QTabBar*>(QStringLiteral("cxgrdMain"));
+    auto* tabs = form.findChild<TPhraseTabBar*>(QStringLiteral("cxgrdMain"));
 
     QList<qint64> ids;
     QByteArray liveAll;

@@ -41,6 +41,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <algorithm>
@@ -87,7 +88,7 @@ public:
     TRunController& controller() const { return *form->Controller(); }
     TResultsModel& results() const { return *form->ResultsModel(); }
     template <class T> T* find(const QString& name) const { return form->findChild<T*>(name); }
-    QTabBar& tabs() const { return *find<QTabBar>(QStringLiteral("cxgrdMain")); }
+    TPhraseTabBar& tabs() const { return *find<TPhraseTabBar>(QStringLiteral("cxgrdMain")); }
     QAction& startAction() const { return *find<QAction>(QStringLiteral("actStart")); }
 
     QStringList tabCaptions() const {
@@ -225,8 +226,11 @@ private slots:
     void windowLayout();
     void toolbarOpensOptionsAndAbout();
     void tabsFollowTheMemo();
-    void phraseTabsLayOutAsAPlainTabBar_data();
-    void phraseTabsLayOutAsAPlainTabBar();
+    void phraseTabsPlaceAndHit_data();
+    void phraseTabsPlaceAndHit();
+    void phraseTabsSwitch_data();
+    void phraseTabsSwitch();
+    void manyPhraseTabs();
     void phraseTabsShowTheirRows();
     void controlCharactersLeaveThePhrases();
     void runControlAndProgress();
@@ -328,62 +332,203 @@ void TestMainWindow::tabsFollowTheMemo() {
     QVERIFY(w.waitIdle());
 }
 
-void TestMainWindow::phraseTabsLayOutAsAPlainTabBar_data() {
+namespace {
+
+// A phrase bar `width` wide holding "All" and `captions`, and a plain tab bar holding the same
+// tabs with room for all, whose tab widths are what each phrase tab's width must be.
+struct TTabBars {
+    TPhraseTabBar phrases;
+    QTabBar plain;
+    TTabBars(const QStringList& captions, int width) {
+        plain.setDocumentMode(true);
+        plain.setExpanding(false);
+        plain.resize(200000, 40);
+        for (const QString& caption : QStringList{QStringLiteral("All")} + captions) {
+            phrases.addTab(caption);
+            plain.addTab(caption);
+        }
+        phrases.resize(width, phrases.sizeHint().height());
+        // A hidden widget gets its resize event when shown.
+        phrases.show();
+    }
+    // The part of the bar that shows tabs: all of it, or up to the scroll arrows.
+    int view() const {
+        const auto* left = phrases.findChild<QToolButton*>(QStringLiteral("ScrollLeftButton"));
+        return left->isVisibleTo(&phrases) ? left->geometry().left() : phrases.width();
+    }
+};
+
+QStringList NumberedPhrases(int count) {
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out << QStringLiteral("фраза %1").arg(i);
+    return out;
+}
+
+} // namespace
+
+void TestMainWindow::phraseTabsPlaceAndHit_data() {
     QTest::addColumn<QStringList>("captions");
     QTest::addColumn<int>("width");
-    QTest::newRow("few, wide bar") << QStringList{QStringLiteral("one"), QStringLiteral("two")} << 900;
-    QStringList many;
-    for (int i = 0; i < 60; ++i)
-        many << QStringLiteral("фраза %1").arg(i);
-    QTest::newRow("more than fit") << many << 400;
+    QTest::addColumn<int>("current");
+    QTest::newRow("few, wide bar") << QStringList{QStringLiteral("one"), QStringLiteral("two")} << 900 << -1;
+    QTest::newRow("more than fit") << NumberedPhrases(60) << 400 << -1;
+    QTest::newRow("more than fit, last one current") << NumberedPhrases(60) << 400 << 60;
+    QTest::newRow("more than fit, middle one current") << NumberedPhrases(60) << 400 << 30;
     // The same text twice, a shortcut-looking ampersand, an empty caption, a long one.
     QTest::newRow("repeated and odd")
         << QStringList{QStringLiteral("x && y"), QString(), QStringLiteral("x && y"), QString(200, u'w')}
-        << 300;
+        << 300 << 2;
+    QTest::newRow("long one current in a narrow bar") << QStringList{QString(200, u'w')} << 300 << 1;
 }
 
-// The phrase tabs remember their size hints by text; wherever they stand, they stand where a
-// plain tab bar puts the same tabs, also after the font changed and after a new run's tabs.
-void TestMainWindow::phraseTabsLayOutAsAPlainTabBar() {
+// Each tab is as wide as a tab bar makes it, right after the one before; the current tab is in
+// view; whatever point of a shown tab is hit finds that tab, and nothing else finds one.
+void TestMainWindow::phraseTabsPlaceAndHit() {
     QFETCH(QStringList, captions);
     QFETCH(int, width);
-    QTabBar plain;
-    TPhraseTabBar phrases;
-    for (QTabBar* bar : {&plain, static_cast<QTabBar*>(&phrases)}) {
-        bar->setExpanding(false);
-        bar->setDocumentMode(true);
-        bar->setUsesScrollButtons(true);
-        bar->resize(width, 30);
+    QFETCH(int, current);
+    TTabBars bars(captions, width);
+    TPhraseTabBar& bar = bars.phrases;
+    if (current >= 0)
+        bar.setCurrentIndex(current);
+    QCOMPARE(bar.currentIndex(), std::max(current, 0));
+
+    int total = 0;
+    for (int i = 0; i < bar.count(); ++i)
+        total += bars.plain.tabRect(i).width();
+    const bool overflows = total > width;
+    QCOMPARE(bar.findChild<QToolButton*>(QStringLiteral("ScrollRightButton"))->isVisibleTo(&bar), overflows);
+    const int view = bars.view();
+    for (int i = 0; i < bar.count(); ++i) {
+        QCOMPARE(bar.tabRect(i).width(), bars.plain.tabRect(i).width());
+        if (i > 0)
+            QCOMPARE(bar.tabRect(i).left(), bar.tabRect(i - 1).right() + 1);
     }
-    const auto fill = [&](const QStringList& list) {
-        for (QTabBar* bar : {&plain, static_cast<QTabBar*>(&phrases)}) {
-            while (bar->count() > 1)
-                bar->removeTab(bar->count() - 1);
-            if (bar->count() == 0)
-                bar->addTab(QStringLiteral("All"));
-            for (const QString& caption : list)
-                bar->addTab(caption);
-        }
-    };
-    const auto compare = [&] {
-        QCOMPARE(phrases.count(), plain.count());
-        for (int i = 0; i < plain.count(); ++i)
-            QCOMPARE(phrases.tabRect(i), plain.tabRect(i));
-        QCOMPARE(phrases.sizeHint(), plain.sizeHint());
-        QCOMPARE(phrases.minimumSizeHint(), plain.minimumSizeHint());
-    };
-    fill(captions);
-    compare();
-    QFont larger = plain.font();
-    larger.setPointSize(larger.pointSize() * 2);
-    plain.setFont(larger);
-    phrases.setFont(larger);
-    compare();
-    QStringList next = captions;
-    std::reverse(next.begin(), next.end());
-    next << QStringLiteral("new one");
-    fill(next);
-    compare();
+    if (current < 0)
+        QCOMPARE(bar.tabRect(0).left(), 0);
+    const QRect shown = bar.tabRect(bar.currentIndex());
+    QVERIFY(shown.left() >= 0);
+    QVERIFY(shown.right() < view || shown.width() > view);
+    // The last tab brought into view ends where the arrows begin; one wider than the view shows
+    // its beginning.
+    if (shown.width() > view)
+        QCOMPARE(shown.left(), 0);
+    else if (overflows && current == bar.count() - 1)
+        QCOMPARE(shown.right(), view - 1);
+
+    const int y = shown.center().y();
+    int hitTabs = 0;
+    for (int i = 0; i < bar.count(); ++i) {
+        const QRect rect = bar.tabRect(i);
+        if (rect.right() < 0 || rect.left() >= view)
+            continue;
+        ++hitTabs;
+        QCOMPARE(bar.tabAt(QPoint(std::max(rect.left(), 0), y)), i);
+        QCOMPARE(bar.tabAt(QPoint(std::min(rect.right(), view - 1), y)), i);
+        QCOMPARE(bar.tabAt(QPoint(std::clamp(rect.center().x(), 0, view - 1), y)), i);
+    }
+    QVERIFY(hitTabs > 0);
+    QCOMPARE(bar.tabAt(QPoint(shown.center().x(), shown.bottom() + 1)), -1);
+    QCOMPARE(bar.tabAt(QPoint(-1, y)), -1);
+    if (overflows)
+        QCOMPARE(bar.tabAt(QPoint(view, y)), -1);
+    else
+        QCOMPARE(bar.tabAt(QPoint(total, y)), -1);
+}
+
+void TestMainWindow::phraseTabsSwitch_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("to");
+    QTest::newRow("Right key") << 5 << QStringLiteral("Right") << 6;
+    QTest::newRow("Left key") << 5 << QStringLiteral("Left") << 4;
+    QTest::newRow("Left key on the first") << 0 << QStringLiteral("Left") << 0;
+    QTest::newRow("Right key on the last") << 20 << QStringLiteral("Right") << 20;
+    QTest::newRow("End key") << 3 << QStringLiteral("End") << 20;
+    QTest::newRow("Home key") << 17 << QStringLiteral("Home") << 0;
+    QTest::newRow("wheel down") << 5 << QStringLiteral("wheel -120") << 6;
+    QTest::newRow("wheel up") << 5 << QStringLiteral("wheel 120") << 4;
+    QTest::newRow("wheel up two notches") << 5 << QStringLiteral("wheel 240") << 3;
+    QTest::newRow("half a notch stays") << 5 << QStringLiteral("wheel 60") << 5;
+    QTest::newRow("wheel up on the first") << 0 << QStringLiteral("wheel 120") << 0;
+    QTest::newRow("click the next tab") << 1 << QStringLiteral("click +1") << 2;
+    QTest::newRow("click the tab before") << 2 << QStringLiteral("click -1") << 1;
+    // Three clicks on the right arrow: the fourth tab starts the view, the current tab stays.
+    QTest::newRow("arrow right, then click at the left") << 0 << QStringLiteral("arrow 3") << 3;
+}
+
+void TestMainWindow::phraseTabsSwitch() {
+    QFETCH(int, from);
+    QFETCH(QString, action);
+    QFETCH(int, to);
+    TTabBars bars(NumberedPhrases(20), 300);
+    TPhraseTabBar& bar = bars.phrases;
+    bar.setCurrentIndex(from);
+    QCOMPARE(bar.currentIndex(), from);
+    QSignalSpy changes(&bar, &TPhraseTabBar::currentChanged);
+    const QStringList words = action.split(u' ');
+    const int y = bar.tabRect(from).center().y();
+    if (words.first() == QStringLiteral("wheel")) {
+        const QPoint at = bar.tabRect(from).center();
+        QWheelEvent wheel(at, bar.mapToGlobal(at), QPoint(), QPoint(0, words.at(1).toInt()), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&bar, &wheel);
+    } else if (words.first() == QStringLiteral("click")) {
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(from + words.at(1).toInt()).center());
+    } else if (words.first() == QStringLiteral("arrow")) {
+        auto* right = bar.findChild<QToolButton*>(QStringLiteral("ScrollRightButton"));
+        for (int i = 0; i < words.at(1).toInt(); ++i)
+            right->click();
+        QCOMPARE(bar.currentIndex(), from);
+        QCOMPARE(bar.tabRect(to).left(), 0);
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(1, y));
+    } else {
+        const QMap<QString, Qt::Key> keys{{QStringLiteral("Right"), Qt::Key_Right},
+                                          {QStringLiteral("Left"), Qt::Key_Left},
+                                          {QStringLiteral("End"), Qt::Key_End},
+                                          {QStringLiteral("Home"), Qt::Key_Home}};
+        QTest::keyClick(&bar, keys.value(action));
+    }
+    QCOMPARE(bar.currentIndex(), to);
+    QCOMPARE(changes.size(), from == to ? 0 : 1);
+    if (from != to)
+        QCOMPARE(changes.first().first().toInt(), to);
+    const QRect shown = bar.tabRect(to);
+    QVERIFY(shown.left() >= 0 && shown.right() < bars.view());
+}
+
+// A run of thousands of phrases gets a tab each, and the last one can be shown and hit; the next
+// run's few tabs replace them all.
+void TestMainWindow::manyPhraseTabs() {
+    TEngineScript noResults;
+    noResults.resultsPerPhrase = 0;
+    TWindow w(noResults);
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    const QStringList phrases = NumberedPhrases(3000);
+    w.start(phrases.join(u'\n'));
+    QCOMPARE(w.tabs().count(), 3001);
+    QCOMPARE(w.tabCaptions(), QStringList{QStringLiteral("All")} + phrases);
+    QCOMPARE(w.tabs().tabText(3000), QStringLiteral("фраза 2999"));
+    QCOMPARE(w.tabs().tabToolTip(3000), QStringLiteral("фраза 2999"));
+    QCOMPARE(w.tabs().currentIndex(), 0);
+    QVERIFY(w.tabs().tabAt(w.tabs().tabRect(1).center()) == 1);
+
+    w.showTab(3000);
+    const QRect last = w.tabs().tabRect(3000);
+    QVERIFY(last.left() >= 0 && last.right() < w.tabs().width());
+    QCOMPARE(w.tabs().tabAt(last.center()), 3000);
+    QCOMPARE(w.tabs().tabAt(w.tabs().tabRect(2999).center()), 2999);
+    QVERIFY(w.waitIdle(60000));
+
+    w.start(QStringLiteral("one\ntwo"));
+    QCOMPARE(w.tabCaptions(),
+             (QStringList{QStringLiteral("All"), QStringLiteral("one"), QStringLiteral("two")}));
+    QCOMPARE(w.tabs().currentIndex(), 0);
+    QCOMPARE(w.tabs().tabRect(0).left(), 0);
+    QCOMPARE(w.tabs().tabAt(w.tabs().tabRect(2).center()), 2);
+    QVERIFY(w.waitIdle());
 }
 
 void TestMainWindow::phraseTabsShowTheirRows() {

@@ -11,6 +11,7 @@
 #include "support/TestEngineParser.h"
 #include "ui/DataModule.h"
 #include "ui/MainWindow.h"
+#include "ui/PhraseTabBar.h"
 #include "ui/ResultsChart.h"
 #include "ui/ResultsModel.h"
 #include "ui/ResultsView.h"
@@ -20,7 +21,6 @@
 #include <QChart>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -82,7 +82,7 @@ struct TWindow {
 
     // The tab bar gets one tab per phrase at Start; here the captions are set directly.
     void showTab(const QString& caption) const {
-        auto* tabs = form->findChild<QTabBar*>(QStringLiteral("cxgrdMain"));
+        auto* tabs = form->findChild<TPhraseTabBar*>(QStringLiteral("cxgrdMain"));
         int index = 0;
         for (int i = 0; i < tabs->count(); ++i) {
             if (tabs->tabData(i).toString() == caption)

@@ -13,6 +13,7 @@
 #include "support/TestHttpServer.h"
 #include "ui/DataModule.h"
 #include "ui/MainWindow.h"
+#include "ui/PhraseTabBar.h"
 #include "ui/ResultsDelegate.h"
 #include "ui/ResultsModel.h"
 #include "ui/ResultsView.h"
@@ -33,7 +34,6 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -350,7 +350,7 @@ void TestRunFeedback::startRefusesAMissingSetting() {
     QVERIFY(!message.contains(QStringLiteral("config.ini")));
     QVERIFY(!w.controller().Running());
     QVERIFY(!w.form->History()->RunId());
-    QCOMPARE(w.find<QTabBar>(QStringLiteral("cxgrdMain"))->count(), 1);
+    QCOMPARE(w.find<TPhraseTabBar>(QStringLiteral("cxgrdMain"))->count(), 1);
 }
 
 void TestRunFeedback::emptyRequestsStartNothing() {
@@ -368,7 +368,7 @@ void TestRunFeedback::emptyRequestsStartNothing() {
 void TestRunFeedback::storedRunSaysItIsOne() {
     TWindow w;
     auto* memo = w.find<QPlainTextEdit>(QStringLiteral("memKeywords"));
-    auto* tabs = w.find<QTabBar>(QStringLiteral("cxgrdMain"));
+    auto* tabs = w.find<TPhraseTabBar>(QStringLiteral("cxgrdMain"));
     const auto captions = [tabs] {
         QStringList out;
         for (int i = 0; i < tabs->count(); ++i)
@@ -472,7 +472,7 @@ void TestRunFeedback::longPhraseTabIsElided() {
         QStringLiteral("слон ").repeated(487) + QStringLiteral("зоо"); // 2,438 characters
     w.start(longPhrase + QStringLiteral("\nshort"));
     QTRY_VERIFY_WITH_TIMEOUT(!w.controller().Running(), 10000);
-    auto* tabs = w.find<QTabBar>(QStringLiteral("cxgrdMain"));
+    auto* tabs = w.find<TPhraseTabBar>(QStringLiteral("cxgrdMain"));
     QCOMPARE(tabs->count(), 3);
     QCOMPARE(tabs->tabData(1).toString(), longPhrase); // the tab still filters by the whole phrase
     QCOMPARE(tabs->tabToolTip(1), longPhrase);

@@ -7,6 +7,7 @@
 #include "support/TestEngines.h"
 #include "ui/DataModule.h"
 #include "ui/MainWindow.h"
+#include "ui/PhraseTabBar.h"
 #include "ui/ResultsColumns.h"
 #include "ui/ResultsModel.h"
 #include "ui/ResultsView.h"
@@ -17,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -67,7 +67,7 @@ void TestMainWindowScreenshot::afterARun() {
     QVERIFY(form.Controller()->MainTable().RecordCount() > 0);
 
     // A phrase tab, with a result focused so that its tags show.
-    form.findChild<QTabBar*>(QStringLiteral("cxgrdMain"))->setCurrentIndex(1);
+    form.findChild<TPhraseTabBar*>(QStringLiteral("cxgrdMain"))->setCurrentIndex(1);
     TResultsModel* model = form.ResultsModel();
     model->Flush();
     QVERIFY(model->GroupCount() == 2);

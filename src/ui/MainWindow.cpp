@@ -56,7 +56,6 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QTabBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -347,9 +346,6 @@ QWidget* TMainForm::BuildKeywordsPanel() {
 QWidget* TMainForm::BuildMainPanel() {
     phraseTabs = new TPhraseTabBar;
     phraseTabs->setObjectName(QStringLiteral("cxgrdMain"));
-    phraseTabs->setExpanding(false);
-    phraseTabs->setDocumentMode(true);
-    phraseTabs->setUsesScrollButtons(true);
     phraseTabs->addTab(QStringLiteral("All")); // lvlMain
     phraseTabs->setTabData(0, kAllTabCaption.toString());
 
@@ -450,7 +446,7 @@ QWidget* TMainForm::BuildMainPanel() {
     layout->addLayout(tabRow);
     layout->addWidget(chartSplitter, 1);
 
-    connect(phraseTabs, &QTabBar::currentChanged, this, &TMainForm::cxgrdMainActiveTabChanged);
+    connect(phraseTabs, &TPhraseTabBar::currentChanged, this, &TMainForm::cxgrdMainActiveTabChanged);
     connect(resultsView, &TResultsView::focusedRecIdChanged, this, &TMainForm::OnFocusedResultChanged);
     connect(resultsView, &TResultsView::dataCellDoubleClicked, this, &TMainForm::AnalyzeCell);
     connect(resultsView, &QWidget::customContextMenuRequested, this, &TMainForm::ShowResultsMenu);

@@ -17,7 +17,6 @@ class QModelIndex;
 class QPlainTextEdit;
 class QProgressBar;
 class QSplitter;
-class QTabBar;
 class QTableView;
 class THistoryRecorder;
 class THistoryStore;
@@ -27,6 +26,7 @@ class TMemTableModel;
 class QToolButton;
 class QCheckBox;
 class TBriefPanel;
+class TPhraseTabBar;
 class TTermsPanel;
 class TGroupByBox;
 class TResultsChartView;
@@ -163,7 +163,7 @@ private:
     QSplitter* gridSplitter = nullptr; // cxspltr1 and cxspltr2: the handles left and right of the grid
     QSplitter* logSplitter = nullptr;
     QWidget* resultsPanel = nullptr;
-    QTabBar* phraseTabs = nullptr;
+    TPhraseTabBar* phraseTabs = nullptr;
     TStoredRunBar* storedRunBar = nullptr;
     // The phrase memo's text from before a stored run was shown; none while the current run is.
     std::optional<QString> memoBeforeStoredRun;
