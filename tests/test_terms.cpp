@@ -11,6 +11,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 class TestTerms : public QObject {
@@ -31,6 +33,7 @@ private slots:
     void myPageInTheRows();
     void settingsRead_data();
     void settingsRead();
+    void runTablesToCsv_data();
     void runTablesToCsv();
     void myPageTermsKept();
     void packedTermsRoundTrip_data();
@@ -323,6 +326,12 @@ QVariantList ResultRow(const QString& phrase, const QString& engine, int positio
 
 // Texts from the result table, headings and highlights from the tag table; a row left out, a
 // failed page whose snippet still counts, and a failed page of one's own without a "my" column.
+void TestTerms::runTablesToCsv_data() {
+    QTest::addColumn<bool>("tagsInOrder");
+    QTest::addRow("tags in the order of their rows") << true;
+    QTest::addRow("tags out of order") << false;
+}
+
 void TestTerms::runTablesToCsv() {
     TResultTableFixture fixture;
     fixture.reopen();
@@ -334,15 +343,21 @@ void TestTerms::runTablesToCsv() {
     const QString yandex = u"Яндекс"_s;
     const qint32 first =
         main.AppendRecord(ResultRow(u"bikes"_s, google, 1, 200, u"Bike shop"_s, QString(), u"bike bikes"_s));
-    tags.AppendRecord({u"H1"_s, u"Bikes"_s, first});
-    tags.AppendRecord({u"highlight"_s, u"bike"_s, first});
-    tags.AppendRecord({u"meta"_s, u"cheap cheap"_s, first}); // no tag the terms read
     const qint32 leftOut =
         main.AppendRecord(ResultRow(u"bikes"_s, google, 2, 200, u"Cars"_s, QString(), u"cars cars"_s));
-    tags.AppendRecord({u"highlight"_s, u"cars"_s, leftOut});
     const qint32 failed =
         main.AppendRecord(ResultRow(u"bikes"_s, google, 3, 404, QString(), QString(), QString()));
-    tags.AppendRecord({u"highlight"_s, u"cheap"_s, failed});
+    QList<QVariantList> tagRows{
+        {u"H1"_s, u"Bikes"_s, first},         {u"highlight"_s, u"bike"_s, first},
+        {u"meta"_s, u"cheap cheap"_s, first}, // no tag the terms read
+        {u"highlight"_s, u"cars"_s, leftOut}, {u"highlight"_s, u"cheap"_s, failed},
+    };
+    // A run adds a row's tags after the row; other tables may hold them in any order.
+    QFETCH(bool, tagsInOrder);
+    if (!tagsInOrder)
+        std::reverse(tagRows.begin(), tagRows.end());
+    for (const QVariantList& tag : tagRows)
+        tags.AppendRecord(tag);
     main.AppendRecord(ResultRow(u"bikes"_s, google, 4, 200, QString(), u"Cheap bikes"_s, u"bike shop"_s));
     main.AppendRecord(ResultRow(u"bikes"_s, yandex, 1, 200, QString(), QString(), u"велосипед"_s));
     main.AppendRecord(ResultRow(u"=cars"_s, google, 1, 200, QString(), QString(), u"cars"_s));

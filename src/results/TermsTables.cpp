@@ -81,6 +81,19 @@ TTagIndex TermTagIndex(const TMemTable& tagTable, const std::vector<char>& wante
     return index;
 }
 
+// Whether the tag table's rows follow the order of their parent rows, as a run adds them (and
+// a stored run loads them): then a row's tags are found by a binary search, with no index.
+bool TagsInParentOrder(const TMemTable& tagTable) {
+    if (!tagTable.Active())
+        return true;
+    const int parentField = tagTable.FieldByName(QStringLiteral("parentid"));
+    for (int tag = 1; tag < tagTable.RecordCount(); ++tag) {
+        if (tagTable.IntValue(tag, parentField) < tagTable.IntValue(tag - 1, parentField))
+            return false;
+    }
+    return true;
+}
+
 // The tag rows of result row `row` when the tag table is in the order of its parent rows (a
 // live run's): found by a binary search on parentid, heading and highlight rows only.
 TTagIndex OrderedTagRowsOf(const TMemTable& tagTable, int row) {
@@ -198,7 +211,10 @@ void ForEachRunTerms(const TMemTable& mainTable, const TMemTable& tagTable, cons
             rowsOf[keyword].push_back(row);
         }
     }
-    const TTagIndex tagIndex = noted ? TTagIndex() : TermTagIndex(tagTable, wanted);
+    // An index of the tags costs 8 bytes a tag (some 30 MB for a run of 200,000 pages), so
+    // it is built only for a table out of order.
+    const bool searchTags = noted || TagsInParentOrder(tagTable);
+    const TTagIndex tagIndex = searchTags ? TTagIndex() : TermTagIndex(tagTable, wanted);
     // One phrase at a time, so that only its pages' terms are in memory at once.
     for (const QString& keyword : order) {
         const auto rows = rowsOf.constFind(keyword);
@@ -228,7 +244,7 @@ void ForEachRunTerms(const TMemTable& mainTable, const TMemTable& tagTable, cons
             std::optional<TPageTerms> kept =
                 counts && !page.page.failed ? counts->Of(row) : std::optional<TPageTerms>();
             TRowTags rowTags =
-                RowTagsOf(tagTable, noted ? nullptr : &tagIndex, row, !page.page.failed && !kept);
+                RowTagsOf(tagTable, searchTags ? nullptr : &tagIndex, row, !page.page.failed && !kept);
             page.highlights = std::move(rowTags.highlights);
             if (page.page.failed)
                 continue;
