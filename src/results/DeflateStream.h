@@ -35,8 +35,9 @@ struct TDeflatedPiece {
     // the temporary file cannot be read or `write` returns false.
     bool ForEachBlock(const std::function<bool(const QByteArray&)>& write) const;
 
-    // Compressed bytes a stream keeps in memory before it moves them to a temporary file.
-    static constexpr qint64 kMemoryBound = qint64(32) << 20;
+    // Compressed bytes a stream keeps in memory before it moves them to a temporary file: the
+    // file is read back once, in order, so a small bound costs little.
+    static constexpr qint64 kMemoryBound = qint64(8) << 20;
 };
 
 // The compressor failed (it never should for valid input; the message says where).
