@@ -68,6 +68,8 @@ private slots:
     void textDigests();
     void manyRowsReadBack_data();
     void manyRowsReadBack();
+    void repeatingTexts_data();
+    void repeatingTexts();
 };
 
 void TestMemTable::editCycle() {
@@ -452,6 +454,58 @@ void TestMemTable::manyRowsReadBack() {
     t.AppendRecord({QStringLiteral("again"), 1, QVariant(), QVariant(), text(3)});
     QCOMPARE(t.RecordCount(), 1);
     QCOMPARE(t.TextValue(0, note), text(3));
+}
+
+void TestMemTable::repeatingTexts_data() {
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("withStore");
+    const auto repeated = [](const QStringList& list, int times) {
+        QStringList out;
+        for (int i = 0; i < times; ++i)
+            out += list;
+        return out;
+    };
+    const QStringList engines{QStringLiteral("Google"), QStringLiteral("Yandex")};
+    QStringList phrases;
+    for (int i = 0; i < 40; ++i)
+        phrases << QStringLiteral("фраза %1").arg(i % 13); // more than the column remembers
+    const QStringList edges{
+        QString(), QStringLiteral("a"), QString(4095, u'p'), QString(4096, u'q'), QStringLiteral("A"),
+        QString(), QStringLiteral("a"), QString(4095, u'p'), QString(4096, u'q'), QString(4094, u'p')};
+    QTest::addRow("two engines in turn") << repeated(engines, 30) << false;
+    QTest::addRow("phrases in a cycle longer than remembered") << phrases << false;
+    QTest::addRow("empty, near-equal and the longest packed texts") << edges << false;
+    QTest::addRow("short texts shared, long ones in a store") << repeated(edges, 5) << true;
+}
+
+// A column of repeating texts reads back every row as it was put in, whichever earlier row's
+// copy it shares, and again after the table is reopened (its pool emptied).
+void TestMemTable::repeatingTexts() {
+    QFETCH(QStringList, texts);
+    QFETCH(bool, withStore);
+    TFakeTextStore store;
+    TMemTable t(QStringLiteral("t"));
+    const int text = t.AddField(QStringLiteral("text"), TFieldType::String);
+    const int n = t.AddField(QStringLiteral("n"), TFieldType::Integer);
+    t.SetRepeatingTexts(text);
+    if (withStore)
+        t.MoveTextsOut(&store, 0, {text}, {}, 4);
+    for (const bool reversed : {false, true}) {
+        QStringList rows = texts;
+        if (reversed)
+            std::reverse(rows.begin(), rows.end());
+        t.Open();
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            t.AppendRecord({rows[i], int(i)});
+        QCOMPARE(t.RecordCount(), int(rows.size()));
+        for (int row = 0; row < t.RecordCount(); ++row) {
+            QCOMPARE(t.TextValue(row, text), rows[row]);
+            QCOMPARE(t.IsNull(row, text), rows[row].isEmpty());
+            QCOMPARE(t.IntValue(row, n), row);
+        }
+        t.Close();
+    }
+    QVERIFY_THROWS_EXCEPTION(EMemTableError, t.SetRepeatingTexts(n));
 }
 
 void TestMemTable::textDigests_data() {

@@ -107,6 +107,7 @@ void TMemTable::Close() {
         TColumn emptied;
         emptied.outside = c.outside;
         emptied.digests = c.digests;
+        emptied.repeating = c.repeating;
         c = std::move(emptied);
     }
     pool.Clear();
@@ -236,12 +237,29 @@ qint32 TMemTable::AppendRecord(const QVariantList& values) {
     return Commit();
 }
 
-TMemTable::THandle TMemTable::AddText(const TColumn& column, const QString& text) {
+TMemTable::THandle TMemTable::AddText(TColumn& column, const QString& text) {
     // A text on its way to the store waits in a slot, which it gives back when it goes; packed,
     // its characters would stay in the pool for good.
     if (column.outside && text.size() > spillMinChars)
         return pool.AddToSlot(text);
-    return pool.Add(text);
+    if (!column.repeating || text.isEmpty() || text.size() > TTextPool::kPackedMaxChars)
+        return pool.Add(text);
+    // Packed characters never move nor change until the pool is cleared, so a handle may stand
+    // for any number of rows.
+    for (const THandle handle : column.recent) {
+        if (handle != TTextPool::kNoText && pool.View(handle) == text)
+            return handle;
+    }
+    const THandle handle = pool.Add(text);
+    column.recent[column.recentNext] = handle;
+    column.recentNext = (column.recentNext + 1) % column.recent.size();
+    return handle;
+}
+
+void TMemTable::SetRepeatingTexts(int field) {
+    if (field < 0 || field >= FieldCount() || fields[size_t(field)].type != TFieldType::String)
+        throw EMemTableError(QStringLiteral("%1: no text field %2").arg(tableName).arg(field));
+    columns[size_t(field)].repeating = true;
 }
 
 qint32 TMemTable::Commit() {

@@ -11,6 +11,7 @@
 #include "platform/TextPool.h"
 #include "platform/TextStore.h"
 
+#include <array>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -96,6 +97,11 @@ public:
     void MoveTextsOut(ITextStore* store, int space, const std::vector<int>& fields,
                       const std::vector<int>& digestFields = {},
                       qsizetype minChars = TTextDigest::kHeadChars);
+    // Texts of `field` (a String field) repeat from row to row (an engine name, a phrase, a tag
+    // name): a text equal to one of the last few kept in that column shares its characters
+    // instead of adding a copy to the pool. Reading is the same either way; texts added before
+    // the call keep their own copies.
+    void SetRepeatingTexts(int field);
     // Puts every text still waiting in memory into the store now.
     void SpillTexts();
     // True when the text of this row and field is kept in the store, not in memory.
@@ -181,11 +187,16 @@ private:
         bool outside = false;
         bool digests = false;
         TChunkedVector<TDigestCells> digestOf;
+        // SetRepeatingTexts: the packed handles of the last distinct texts kept, newest at
+        // `recentNext - 1`; emptied with the pool.
+        bool repeating = false;
+        std::array<THandle, 8> recent{};
+        size_t recentNext = 0;
     };
 
     // The field's column once the row is known to exist (std::out_of_range if not).
     const TColumn& ColumnOf(int row, int field) const;
-    THandle AddText(const TColumn& column, const QString& text);
+    THandle AddText(TColumn& column, const QString& text);
     TDigestCells DigestCellsOf(const QString& text);
     void RequireOpen() const;
     qint64 TextKey(int field, int row) const;

@@ -91,6 +91,7 @@ void TRunController::CreateTables() {
     AddResultFields(mainTable);
     AddTagFields(tagTable);
     AddLogFields(logTable);
+    ShareRepeatingTexts(mainTable, tagTable);
     // The long texts leave memory once stored: a run of 200,000 pages would otherwise hold
     // every page's visible text. The page text keeps its digest in memory, which is all the
     // grouping by "Content" needs; the grid's other columns stay in memory.
