@@ -59,6 +59,7 @@ private slots:
     void loadFromLines_data();
     void loadFromLines();
     void filterAndCurrentRow();
+    void filterPassingEveryRow();
     void disableControlsNests();
     void modelBatchesInsertions();
     void modelTester();
@@ -246,6 +247,57 @@ void TestMemTable::filterAndCurrentRow() {
     t.SetFiltered(true);
     QCOMPARE(t.VisibleCount(), 0);
     QCOMPARE(t.CurrentRecId(), 0);
+}
+
+// A filter that has passed every row lists none of them; the first row it leaves out, at an
+// append or a refilter, must leave every earlier row visible and in order.
+void TestMemTable::filterPassingEveryRow() {
+    TMemTable t(QStringLiteral("t"));
+    MakeFields(t);
+    t.Open();
+    t.SetFiltered(true); // no filter function: every row passes
+    for (int i = 1; i <= 5; ++i)
+        t.AppendRecord({QStringLiteral("r%1").arg(i), i});
+    QCOMPARE(t.VisibleCount(), 5);
+    QCOMPARE(t.VisibleRow(4), 4);
+    QCOMPARE(t.VisibleIndexOf(3), 2);
+    QCOMPARE(t.CurrentRecId(), 5);
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, t.VisibleRow(5));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, t.VisibleRow(-1));
+
+    // Rows posted before the function came stay visible until a refilter.
+    t.SetOnFilterRecord([](const TMemTable& table, int row) { return table.IntValue(row, 1) % 2 == 0; });
+    t.AppendRecord({QStringLiteral("r6"), 6});
+    t.AppendRecord({QStringLiteral("r7"), 7});
+    t.AppendRecord({QStringLiteral("r8"), 8});
+    QCOMPARE(Names(t), (QStringList{QStringLiteral("r1"), QStringLiteral("r2"), QStringLiteral("r3"),
+                                    QStringLiteral("r4"), QStringLiteral("r5"), QStringLiteral("r6"),
+                                    QStringLiteral("r8")}));
+    QCOMPARE(t.VisibleIndexOf(7), -1);
+    QCOMPARE(t.VisibleIndexOf(8), 6);
+    QCOMPARE(t.CurrentRecId(), 8);
+    t.Refilter();
+    QCOMPARE(Names(t), (QStringList{QStringLiteral("r2"), QStringLiteral("r4"), QStringLiteral("r6"),
+                                    QStringLiteral("r8")}));
+    QCOMPARE(t.VisibleIndexOf(4), 1);
+
+    // Left out from the first row on, then everything again after a refilter.
+    t.SetOnFilterRecord([](const TMemTable& table, int row) { return table.IntValue(row, 1) > 1; });
+    t.Refilter();
+    QCOMPARE(t.VisibleCount(), 7);
+    QCOMPARE(t.VisibleRow(0), 1);
+    QCOMPARE(t.VisibleIndexOf(1), -1);
+    t.SetOnFilterRecord({});
+    t.Refilter();
+    QCOMPARE(t.VisibleCount(), 8);
+    QCOMPARE(t.VisibleIndexOf(1), 0);
+
+    // Reopened, the table starts with nothing to list.
+    t.Close();
+    t.Open();
+    QCOMPARE(t.VisibleCount(), 0);
+    t.AppendRecord({QStringLiteral("again"), 1});
+    QCOMPARE(Names(t), QStringList{QStringLiteral("again")});
 }
 
 void TestMemTable::disableControlsNests() {

@@ -203,6 +203,8 @@ private:
     void ForgetStoredTexts();
     qint32 Commit();
     void RebuildVisible();
+    // Notes whether `row`, appended or walked in order while filtered, passed the filter.
+    void NoteVisible(int row, bool shown);
     bool Passes(int row) const;
     void SetCurrent(int row);
     void ChooseCurrentAfterReset();
@@ -220,7 +222,12 @@ private:
 
     TFilterFunc onFilterRecord;
     bool filtered = false;
-    std::vector<int> visible; // used only while filtered
+    // Used only while filtered: the rows that passed, in order, unless every row did so far
+    // (`everyRowVisible`, the list then empty). A filter that passes every row (a table filtered
+    // without a filter function, the tag table in batch mode) so lists nothing, where it would
+    // hold four bytes a row in a vector that doubles.
+    std::vector<int> visible;
+    bool everyRowVisible = true;
 
     int currentRow = -1;
     int disableCount = 0;
