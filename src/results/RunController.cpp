@@ -9,6 +9,7 @@
 #include "platform/Delay.h"
 #include "platform/HttpClient.h"
 #include "platform/MainThread.h"
+#include "platform/MemoryPolicy.h"
 #include "platform/StopFlag.h"
 #include "results/Averages.h"
 #include "results/HistoryStore.h"
@@ -58,6 +59,10 @@ public:
 private:
     TOnePermitLock& lock;
 };
+
+// Result rows between two returns of the heaps' free pages to the system (eight batches of the
+// tables' texts): a few seconds of a run, against some 10 to 40 ms of the GUI thread for each.
+constexpr qint32 kRowsPerHeapTrim = 256;
 
 } // namespace
 
@@ -262,6 +267,10 @@ void TRunController::WMAddRecord(TSiteInfo* record) {
     mainTable.EnableControls();
     if (recId != 0)
         emit resultAppended(recId);
+    // The pages measured so far have left the workers' heaps with free pages between blocks
+    // that live on; without this they stay resident and the run's memory creeps up per page.
+    if (recId != 0 && recId % kRowsPerHeapTrim == 0)
+        ReturnFreeHeapPages();
     ServePendingEvents();
 }
 
