@@ -61,7 +61,7 @@ private:
 };
 
 // Result rows between two returns of the heaps' free pages to the system (eight batches of the
-// tables' texts): a few seconds of a run, against some 10 to 40 ms of the GUI thread for each.
+// tables' texts): a few seconds of a run, against some 5 to 40 ms of the GUI thread for each.
 constexpr qint32 kRowsPerHeapTrim = 256;
 
 } // namespace
