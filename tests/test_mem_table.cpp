@@ -59,6 +59,7 @@ private slots:
     void loadFromLines_data();
     void loadFromLines();
     void filterAndCurrentRow();
+    void filterPassingEveryRow();
     void disableControlsNests();
     void modelBatchesInsertions();
     void modelTester();
@@ -68,6 +69,8 @@ private slots:
     void textDigests();
     void manyRowsReadBack_data();
     void manyRowsReadBack();
+    void repeatingTexts_data();
+    void repeatingTexts();
 };
 
 void TestMemTable::editCycle() {
@@ -244,6 +247,57 @@ void TestMemTable::filterAndCurrentRow() {
     t.SetFiltered(true);
     QCOMPARE(t.VisibleCount(), 0);
     QCOMPARE(t.CurrentRecId(), 0);
+}
+
+// A filter that has passed every row lists none of them; the first row it leaves out, at an
+// append or a refilter, must leave every earlier row visible and in order.
+void TestMemTable::filterPassingEveryRow() {
+    TMemTable t(QStringLiteral("t"));
+    MakeFields(t);
+    t.Open();
+    t.SetFiltered(true); // no filter function: every row passes
+    for (int i = 1; i <= 5; ++i)
+        t.AppendRecord({QStringLiteral("r%1").arg(i), i});
+    QCOMPARE(t.VisibleCount(), 5);
+    QCOMPARE(t.VisibleRow(4), 4);
+    QCOMPARE(t.VisibleIndexOf(3), 2);
+    QCOMPARE(t.CurrentRecId(), 5);
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, t.VisibleRow(5));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, t.VisibleRow(-1));
+
+    // Rows posted before the function came stay visible until a refilter.
+    t.SetOnFilterRecord([](const TMemTable& table, int row) { return table.IntValue(row, 1) % 2 == 0; });
+    t.AppendRecord({QStringLiteral("r6"), 6});
+    t.AppendRecord({QStringLiteral("r7"), 7});
+    t.AppendRecord({QStringLiteral("r8"), 8});
+    QCOMPARE(Names(t), (QStringList{QStringLiteral("r1"), QStringLiteral("r2"), QStringLiteral("r3"),
+                                    QStringLiteral("r4"), QStringLiteral("r5"), QStringLiteral("r6"),
+                                    QStringLiteral("r8")}));
+    QCOMPARE(t.VisibleIndexOf(7), -1);
+    QCOMPARE(t.VisibleIndexOf(8), 6);
+    QCOMPARE(t.CurrentRecId(), 8);
+    t.Refilter();
+    QCOMPARE(Names(t), (QStringList{QStringLiteral("r2"), QStringLiteral("r4"), QStringLiteral("r6"),
+                                    QStringLiteral("r8")}));
+    QCOMPARE(t.VisibleIndexOf(4), 1);
+
+    // Left out from the first row on, then everything again after a refilter.
+    t.SetOnFilterRecord([](const TMemTable& table, int row) { return table.IntValue(row, 1) > 1; });
+    t.Refilter();
+    QCOMPARE(t.VisibleCount(), 7);
+    QCOMPARE(t.VisibleRow(0), 1);
+    QCOMPARE(t.VisibleIndexOf(1), -1);
+    t.SetOnFilterRecord({});
+    t.Refilter();
+    QCOMPARE(t.VisibleCount(), 8);
+    QCOMPARE(t.VisibleIndexOf(1), 0);
+
+    // Reopened, the table starts with nothing to list.
+    t.Close();
+    t.Open();
+    QCOMPARE(t.VisibleCount(), 0);
+    t.AppendRecord({QStringLiteral("again"), 1});
+    QCOMPARE(Names(t), QStringList{QStringLiteral("again")});
 }
 
 void TestMemTable::disableControlsNests() {
@@ -452,6 +506,58 @@ void TestMemTable::manyRowsReadBack() {
     t.AppendRecord({QStringLiteral("again"), 1, QVariant(), QVariant(), text(3)});
     QCOMPARE(t.RecordCount(), 1);
     QCOMPARE(t.TextValue(0, note), text(3));
+}
+
+void TestMemTable::repeatingTexts_data() {
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("withStore");
+    const auto repeated = [](const QStringList& list, int times) {
+        QStringList out;
+        for (int i = 0; i < times; ++i)
+            out += list;
+        return out;
+    };
+    const QStringList engines{QStringLiteral("Google"), QStringLiteral("Yandex")};
+    QStringList phrases;
+    for (int i = 0; i < 40; ++i)
+        phrases << QStringLiteral("фраза %1").arg(i % 13); // more than the column remembers
+    const QStringList edges{
+        QString(), QStringLiteral("a"), QString(4095, u'p'), QString(4096, u'q'), QStringLiteral("A"),
+        QString(), QStringLiteral("a"), QString(4095, u'p'), QString(4096, u'q'), QString(4094, u'p')};
+    QTest::addRow("two engines in turn") << repeated(engines, 30) << false;
+    QTest::addRow("phrases in a cycle longer than remembered") << phrases << false;
+    QTest::addRow("empty, near-equal and the longest packed texts") << edges << false;
+    QTest::addRow("short texts shared, long ones in a store") << repeated(edges, 5) << true;
+}
+
+// A column of repeating texts reads back every row as it was put in, whichever earlier row's
+// copy it shares, and again after the table is reopened (its pool emptied).
+void TestMemTable::repeatingTexts() {
+    QFETCH(QStringList, texts);
+    QFETCH(bool, withStore);
+    TFakeTextStore store;
+    TMemTable t(QStringLiteral("t"));
+    const int text = t.AddField(QStringLiteral("text"), TFieldType::String);
+    const int n = t.AddField(QStringLiteral("n"), TFieldType::Integer);
+    t.SetRepeatingTexts(text);
+    if (withStore)
+        t.MoveTextsOut(&store, 0, {text}, {}, 4);
+    for (const bool reversed : {false, true}) {
+        QStringList rows = texts;
+        if (reversed)
+            std::reverse(rows.begin(), rows.end());
+        t.Open();
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            t.AppendRecord({rows[i], int(i)});
+        QCOMPARE(t.RecordCount(), int(rows.size()));
+        for (int row = 0; row < t.RecordCount(); ++row) {
+            QCOMPARE(t.TextValue(row, text), rows[row]);
+            QCOMPARE(t.IsNull(row, text), rows[row].isEmpty());
+            QCOMPARE(t.IntValue(row, n), row);
+        }
+        t.Close();
+    }
+    QVERIFY_THROWS_EXCEPTION(EMemTableError, t.SetRepeatingTexts(n));
 }
 
 void TestMemTable::textDigests_data() {

@@ -47,16 +47,13 @@ void TParser::GetResult(const TKeywords* Sender) {
 }
 
 void TParser::CompletionWatcher() {
-    // Tasks before `firstOpen` have completed and stay so, so each pass starts there; this is
-    // the same walk from the first task as long as `tasks` holds earlier runs too.
-    size_t firstOpen = 0;
     for (;;) {
         if (StopRequested())
             return;
-        // A task that ended through a failure is completed as well, so no run can hang on it.
-        while (firstOpen < tasks.size() && tasks[firstOpen]->IsCompleted())
-            ++firstOpen;
-        const bool all = firstOpen == tasks.size();
+        // Started first: every task counted there has ended once the ended count reaches it. A
+        // task that ended through a failure has ended as well, so no run can hang on it.
+        const qint64 started = tasksStarted.load(std::memory_order_acquire);
+        const bool all = tasksEnded.load(std::memory_order_acquire) == started;
         isComplete = all;
         if (all) {
             SendToLog(lmtInfo, LogMessages::ParsingFinished(Name()));
@@ -88,7 +85,14 @@ void TParser::MeasureResult(TSiteInfo* record) {
         return;
     }
     host->ProgressStep();
-    tasks.push_back(host->Pool().Run([this, record] {
+    tasksStarted.fetch_add(1, std::memory_order_acq_rel);
+    host->Pool().Run([this, record] {
+        // Counts the task as ended when it leaves, whichever way; the work's effects (the
+        // record handed over, the log rows) come before.
+        struct TEndCount {
+            std::atomic<qint64>& ended;
+            ~TEndCount() { ended.fetch_add(1, std::memory_order_acq_rel); }
+        } endCount{tasksEnded};
         // Queued tasks still start once the close began; they only give their record back.
         if (StopRequested()) {
             delete record;
@@ -99,7 +103,7 @@ void TParser::MeasureResult(TSiteInfo* record) {
             ParseSite(record);
         } catch (const std::exception& e) {
             SendToLog(lmtError, LogMessages::PageFailed(url), QString::fromUtf8(e.what()));
-            throw; // the task ends as failed; the watcher counts it as completed
+            throw; // the task ends as failed; the watcher counts it as ended
         }
-    }));
+    });
 }

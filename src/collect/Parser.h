@@ -101,8 +101,8 @@ protected:
     }
     // The display name that opens the parser's log lines; set once by the constructor.
     void SetName(const QString& displayName) { name = displayName; }
-    // The page-analysis tasks of every run so far, in the order they were started.
-    const std::vector<TTaskHandle>& PageTasks() const { return tasks; }
+    // The page-analysis tasks started over every run so far.
+    qint64 PageTasksStarted() const { return tasksStarted.load(std::memory_order_acquire); }
 
 private:
     void CompletionWatcher();
@@ -117,7 +117,12 @@ private:
     TSharedText domain;
     TSharedText urlPart; // what follows the domain up to the query: "search?"
     TSharedText mask;
-    std::vector<TTaskHandle> tasks;
+    // The page-analysis tasks of every run so far, as two counts rather than a handle each: a
+    // run of 200,000 pages would otherwise keep a task state per page until the parser goes.
+    // A task is counted as started before it is queued and as ended once its work has left
+    // (through a failure too), so `tasksEnded` never passes `tasksStarted`.
+    std::atomic<qint64> tasksStarted{0};
+    std::atomic<qint64> tasksEnded{0};
     TTaskHandle checktask;
     TStopFlag ownStop{false};
     // Whether this run has said that pages are fetched because no browser is registered.

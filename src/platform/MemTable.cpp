@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
 namespace {
 
@@ -107,12 +108,14 @@ void TMemTable::Close() {
         TColumn emptied;
         emptied.outside = c.outside;
         emptied.digests = c.digests;
+        emptied.repeating = c.repeating;
         c = std::move(emptied);
     }
     pool.Clear();
     rowCount = 0;
     visible.clear();
     visible.shrink_to_fit();
+    everyRowVisible = true;
     active = false;
     emit resetDone();
     SetCurrent(-1);
@@ -236,12 +239,29 @@ qint32 TMemTable::AppendRecord(const QVariantList& values) {
     return Commit();
 }
 
-TMemTable::THandle TMemTable::AddText(const TColumn& column, const QString& text) {
+TMemTable::THandle TMemTable::AddText(TColumn& column, const QString& text) {
     // A text on its way to the store waits in a slot, which it gives back when it goes; packed,
     // its characters would stay in the pool for good.
     if (column.outside && text.size() > spillMinChars)
         return pool.AddToSlot(text);
-    return pool.Add(text);
+    if (!column.repeating || text.isEmpty() || text.size() > TTextPool::kPackedMaxChars)
+        return pool.Add(text);
+    // Packed characters never move nor change until the pool is cleared, so a handle may stand
+    // for any number of rows.
+    for (const THandle handle : column.recent) {
+        if (handle != TTextPool::kNoText && pool.View(handle) == text)
+            return handle;
+    }
+    const THandle handle = pool.Add(text);
+    column.recent[column.recentNext] = handle;
+    column.recentNext = (column.recentNext + 1) % column.recent.size();
+    return handle;
+}
+
+void TMemTable::SetRepeatingTexts(int field) {
+    if (field < 0 || field >= FieldCount() || fields[size_t(field)].type != TFieldType::String)
+        throw EMemTableError(QStringLiteral("%1: no text field %2").arg(tableName).arg(field));
+    columns[size_t(field)].repeating = true;
 }
 
 qint32 TMemTable::Commit() {
@@ -274,8 +294,7 @@ qint32 TMemTable::Commit() {
     bool shown = true;
     if (filtered) {
         shown = Passes(row);
-        if (shown)
-            visible.push_back(row);
+        NoteVisible(row, shown);
     }
     const qint32 recId = RecIdOf(row);
     emit rowPosted(recId, shown);
@@ -398,14 +417,25 @@ bool TMemTable::Passes(int row) const {
     return !onFilterRecord || onFilterRecord(*this, row);
 }
 
+void TMemTable::NoteVisible(int row, bool shown) {
+    if (!everyRowVisible) {
+        if (shown)
+            visible.push_back(row);
+    } else if (!shown) {
+        // The first row left out: the rows before it are listed from now on.
+        visible.resize(static_cast<size_t>(row));
+        std::iota(visible.begin(), visible.end(), 0);
+        everyRowVisible = false;
+    }
+}
+
 void TMemTable::RebuildVisible() {
     visible.clear();
+    everyRowVisible = true;
     if (!filtered)
         return;
-    for (int row = 0; row < rowCount; ++row) {
-        if (Passes(row))
-            visible.push_back(row);
-    }
+    for (int row = 0; row < rowCount; ++row)
+        NoteVisible(row, Passes(row));
 }
 
 void TMemTable::SetFiltered(bool on) {
@@ -428,18 +458,24 @@ void TMemTable::Refilter() {
 }
 
 int TMemTable::VisibleCount() const {
-    return filtered ? static_cast<int>(visible.size()) : rowCount;
+    return filtered && !everyRowVisible ? static_cast<int>(visible.size()) : rowCount;
 }
 
 int TMemTable::VisibleRow(int index) const {
-    return filtered ? visible.at(static_cast<size_t>(index)) : index;
+    if (!filtered)
+        return index;
+    if (!everyRowVisible)
+        return visible.at(static_cast<size_t>(index));
+    if (index < 0 || index >= rowCount)
+        throw std::out_of_range("TMemTable: no such visible row");
+    return index;
 }
 
 int TMemTable::VisibleIndexOf(qint32 recId) const {
     const int row = recId - 1;
     if (row < 0 || row >= rowCount)
         return -1;
-    if (!filtered)
+    if (!filtered || everyRowVisible)
         return row;
     const auto it = std::lower_bound(visible.begin(), visible.end(), row);
     return it != visible.end() && *it == row ? static_cast<int>(it - visible.begin()) : -1;

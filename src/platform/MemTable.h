@@ -11,6 +11,7 @@
 #include "platform/TextPool.h"
 #include "platform/TextStore.h"
 
+#include <array>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -96,6 +97,11 @@ public:
     void MoveTextsOut(ITextStore* store, int space, const std::vector<int>& fields,
                       const std::vector<int>& digestFields = {},
                       qsizetype minChars = TTextDigest::kHeadChars);
+    // Texts of `field` (a String field) repeat from row to row (an engine name, a phrase, a tag
+    // name): a text equal to one of the last few kept in that column shares its characters
+    // instead of adding a copy to the pool. Reading is the same either way; texts added before
+    // the call keep their own copies.
+    void SetRepeatingTexts(int field);
     // Puts every text still waiting in memory into the store now.
     void SpillTexts();
     // True when the text of this row and field is kept in the store, not in memory.
@@ -181,17 +187,24 @@ private:
         bool outside = false;
         bool digests = false;
         TChunkedVector<TDigestCells> digestOf;
+        // SetRepeatingTexts: the packed handles of the last distinct texts kept, newest at
+        // `recentNext - 1`; emptied with the pool.
+        bool repeating = false;
+        std::array<THandle, 8> recent{};
+        size_t recentNext = 0;
     };
 
     // The field's column once the row is known to exist (std::out_of_range if not).
     const TColumn& ColumnOf(int row, int field) const;
-    THandle AddText(const TColumn& column, const QString& text);
+    THandle AddText(TColumn& column, const QString& text);
     TDigestCells DigestCellsOf(const QString& text);
     void RequireOpen() const;
     qint64 TextKey(int field, int row) const;
     void ForgetStoredTexts();
     qint32 Commit();
     void RebuildVisible();
+    // Notes whether `row`, appended or walked in order while filtered, passed the filter.
+    void NoteVisible(int row, bool shown);
     bool Passes(int row) const;
     void SetCurrent(int row);
     void ChooseCurrentAfterReset();
@@ -209,7 +222,12 @@ private:
 
     TFilterFunc onFilterRecord;
     bool filtered = false;
-    std::vector<int> visible; // used only while filtered
+    // Used only while filtered: the rows that passed, in order, unless every row did so far
+    // (`everyRowVisible`, the list then empty). A filter that passes every row (a table filtered
+    // without a filter function, the tag table in batch mode) so lists nothing, where it would
+    // hold four bytes a row in a vector that doubles.
+    std::vector<int> visible;
+    bool everyRowVisible = true;
 
     int currentRow = -1;
     int disableCount = 0;

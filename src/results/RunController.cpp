@@ -9,6 +9,7 @@
 #include "platform/Delay.h"
 #include "platform/HttpClient.h"
 #include "platform/MainThread.h"
+#include "platform/MemoryPolicy.h"
 #include "platform/StopFlag.h"
 #include "results/Averages.h"
 #include "results/HistoryStore.h"
@@ -59,6 +60,10 @@ private:
     TOnePermitLock& lock;
 };
 
+// Result rows between two returns of the heaps' free pages to the system (eight batches of the
+// tables' texts): a few seconds of a run, against some 5 to 40 ms of the GUI thread for each.
+constexpr qint32 kRowsPerHeapTrim = 256;
+
 } // namespace
 
 TRunController::TRunController(const TParserFactory& makeGoogle, const TParserFactory& makeYandex,
@@ -91,6 +96,7 @@ void TRunController::CreateTables() {
     AddResultFields(mainTable);
     AddTagFields(tagTable);
     AddLogFields(logTable);
+    ShareRepeatingTexts(mainTable, tagTable);
     // The long texts leave memory once stored: a run of 200,000 pages would otherwise hold
     // every page's visible text. The page text keeps its digest in memory, which is all the
     // grouping by "Content" needs; the grid's other columns stay in memory.
@@ -261,6 +267,10 @@ void TRunController::WMAddRecord(TSiteInfo* record) {
     mainTable.EnableControls();
     if (recId != 0)
         emit resultAppended(recId);
+    // The pages measured so far have left the workers' heaps with free pages between blocks
+    // that live on; without this they stay resident and the run's memory creeps up per page.
+    if (recId != 0 && recId % kRowsPerHeapTrim == 0)
+        ReturnFreeHeapPages();
     ServePendingEvents();
 }
 

@@ -35,3 +35,9 @@ void MoveLogTextsOut(ITextStore* store, TMemTable& logTable) {
         {logTable.FieldByName(QStringLiteral("Message")), logTable.FieldByName(QStringLiteral("Exception"))},
         {}, 0);
 }
+
+void ShareRepeatingTexts(TMemTable& mainTable, TMemTable& tagTable) {
+    mainTable.SetRepeatingTexts(FieldIndexOf(TResultField::Engine));
+    mainTable.SetRepeatingTexts(FieldIndexOf(TResultField::Keyword));
+    tagTable.SetRepeatingTexts(tagTable.FieldByName(QStringLiteral("name")));
+}

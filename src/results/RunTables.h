@@ -18,3 +18,6 @@ void AddLogFields(TMemTable& table);
 void MoveRunTextsOut(ITextStore* store, TMemTable& mainTable, TMemTable& tagTable);
 // The same for the event-log table's message and error texts (a page brings two rows or more).
 void MoveLogTextsOut(ITextStore* store, TMemTable& logTable);
+// Makes the result and tag tables of a run share the copies of the texts that repeat from row
+// to row: the engine name and the phrase of every result row, the name of every tag row.
+void ShareRepeatingTexts(TMemTable& mainTable, TMemTable& tagTable);

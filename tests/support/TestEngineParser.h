@@ -36,7 +36,7 @@ public:
     // The tag pairs that every delivered page carries.
     static QList<TMetaInfo> PageTags(const QString& url);
 
-    int StartedTasks() const { return static_cast<int>(PageTasks().size()); }
+    int StartedTasks() const { return static_cast<int>(PageTasksStarted()); }
     // Page analyses that went past the program stop and still tried to deliver.
     int DeliveriesAfterStop() const { return afterStop.load(); }
 
