@@ -1,5 +1,6 @@
 #include "results/StoredRun.h"
 
+#include "platform/MemoryPolicy.h"
 #include "results/ResultFields.h"
 #include "results/RunTables.h"
 
@@ -7,6 +8,7 @@ TStoredRun::TStoredRun() {
     AddResultFields(mainTable);
     AddTagFields(tagTable);
     AddLogFields(logTable);
+    ShareRepeatingTexts(mainTable, tagTable);
     MoveRunTextsOut(textSpill.get(), mainTable, tagTable);
     MoveLogTextsOut(textSpill.get(), logTable);
 }
@@ -18,6 +20,9 @@ bool TStoredRun::Load(THistoryStore& store, qint64 runId, bool mainOnly) {
     info = *found;
     if (!store.LoadRun(runId, mainTable, tagTable, logTable, mainOnly))
         return false;
+    // Loading went through a row of values per record: the heap's freed pages between the
+    // tables' blocks would stay resident through the export that follows.
+    ReturnFreeHeapPages();
     const auto mine = store.MyPages(runId);
     if (!mine)
         return false;
