@@ -16,3 +16,6 @@ inline constexpr int kLargeAllocationBytes = 4 * 1024 * 1024;
 // at its top, so its freed pages would otherwise stay resident for the rest of the run. Any
 // thread; it takes each heap's lock in turn, so call it at a cadence, not per allocation.
 void ReturnFreeHeapPages();
+// The same on a thread of the shared pool, so that the caller (the GUI thread) does not wait;
+// nothing when one is still under way.
+void ReturnFreeHeapPagesAside();

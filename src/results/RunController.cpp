@@ -61,7 +61,7 @@ private:
 };
 
 // Result rows between two returns of the heaps' free pages to the system (eight batches of the
-// tables' texts): a few seconds of a run, against some 5 to 40 ms of the GUI thread for each.
+// tables' texts): a few seconds of a run, against some 5 to 40 ms of a pool thread for each.
 constexpr qint32 kRowsPerHeapTrim = 256;
 
 } // namespace
@@ -270,7 +270,7 @@ void TRunController::WMAddRecord(TSiteInfo* record) {
     // The pages measured so far have left the workers' heaps with free pages between blocks
     // that live on; without this they stay resident and the run's memory creeps up per page.
     if (recId != 0 && recId % kRowsPerHeapTrim == 0)
-        ReturnFreeHeapPages();
+        ReturnFreeHeapPagesAside();
     ServePendingEvents();
 }
 
