@@ -101,6 +101,25 @@ QByteArray LinkTarget(const QString& url, qsizetype& length) {
     return encoded.replace("&", "&amp;");
 }
 
+// Makes room for `room` more bytes in the stream's buffer and writes the start of sheet row
+// `row` there; returns where the row's cells go.
+char* BeginRow(TDeflateStream& out, std::string_view row, qsizetype room) {
+    QByteArray& xml = out.Buffer();
+    const qsizetype start = xml.size();
+    xml.resize(start + room);
+    char* p = Put(xml.data() + start, "<row r=\"");
+    p = Put(p, row);
+    return Put(p, "\">");
+}
+
+// Ends the row at `p`, trims the room left over and hands the row to the stream.
+void EndRow(TDeflateStream& out, char* p) {
+    p = Put(p, "</row>");
+    QByteArray& xml = out.Buffer();
+    xml.resize(p - xml.constData());
+    out.Pass();
+}
+
 // Excel's letters for the 0-based `column` ("A", ..., "Z", "AA", ...).
 QByteArray ColumnName(size_t column) {
     QByteArray name;
@@ -127,12 +146,7 @@ void WriteCellRow(const QStringList& cells, int sheetRow, qsizetype firstNumber,
     qsizetype room = kCellMarkupBytes * (cells.size() + 1);
     for (const QString& cell : cells)
         room += cell.size() * kMaxBytesPerUnit;
-    QByteArray& xml = out.Buffer();
-    const qsizetype start = xml.size();
-    xml.resize(start + room);
-    char* p = Put(xml.data() + start, "<row r=\"");
-    p = Put(p, row);
-    p = Put(p, "\">");
+    char* p = BeginRow(out, row, room);
     for (qsizetype c = 0; c < cells.size(); ++c) {
         const QString& cell = cells[c];
         if (cell.isEmpty())
@@ -151,9 +165,7 @@ void WriteCellRow(const QStringList& cells, int sheetRow, qsizetype firstNumber,
             p = PutInlineText(p, cell);
         }
     }
-    p = Put(p, "</row>");
-    xml.resize(p - xml.constData());
-    out.Pass();
+    EndRow(out, p);
 }
 
 void AppendXmlText(QByteArray& out, QStringView text) {
@@ -240,31 +252,22 @@ void TSheetRowsXml::WriteHeader(TDeflateStream& out) {
     qsizetype room = kCellMarkupBytes * qsizetype(fields.size() + 1);
     for (const int field : fields)
         room += table.Field(field).name.size() * kMaxBytesPerUnit;
-    QByteArray& xml = out.Buffer();
-    const qsizetype start = xml.size();
-    xml.resize(start + room);
-    char* p = Put(xml.data() + start, "<row r=\"1\">");
+    char* p = BeginRow(out, rowNumber, room);
     for (size_t c = 0; c < fields.size(); ++c) {
         const QString& name = table.Field(fields[c]).name;
         if (!name.isEmpty())
             p = Text(p, c, name, styles.header);
     }
-    p = Put(p, "</row>");
-    xml.resize(p - xml.constData());
-    out.Pass();
+    EndRow(out, p);
 }
 
 void TSheetRowsXml::WriteAverages(const QList<TExportAverageRow>& lines, int firstRow, TDeflateStream& out) {
     int sheetRow = firstRow;
     for (const TExportAverageRow& line : lines) {
         StartRow(sheetRow++);
-        QByteArray& xml = out.Buffer();
-        const qsizetype start = xml.size();
-        xml.resize(start + kCellMarkupBytes * qsizetype(fields.size() + 1) +
-                   line.label.size() * kMaxBytesPerUnit);
-        char* p = Put(xml.data() + start, "<row r=\"");
-        p = Put(p, rowNumber);
-        p = Put(p, "\">");
+        char* p =
+            BeginRow(out, rowNumber,
+                     kCellMarkupBytes * qsizetype(fields.size() + 1) + line.label.size() * kMaxBytesPerUnit);
         bool labelled = false;
         for (size_t c = 0; c < fields.size(); ++c) {
             const int averaged = AveragedIndexOf(static_cast<TResultField>(fields[c]));
@@ -280,9 +283,7 @@ void TSheetRowsXml::WriteAverages(const QList<TExportAverageRow>& lines, int fir
             }
             labelled = labelled || averaged < 0;
         }
-        p = Put(p, "</row>");
-        xml.resize(p - xml.constData());
-        out.Pass();
+        EndRow(out, p);
     }
 }
 
@@ -300,12 +301,7 @@ void TSheetRowsXml::Write(const std::vector<int>& rows, int firstRow, TDeflateSt
                 room += texts[c].size() * kMaxBytesPerUnit;
             }
         }
-        QByteArray& xml = out.Buffer();
-        const qsizetype start = xml.size();
-        xml.resize(start + room);
-        char* p = Put(xml.data() + start, "<row r=\"");
-        p = Put(p, rowNumber);
-        p = Put(p, "\">");
+        char* p = BeginRow(out, rowNumber, room);
         for (size_t c = 0; c < fields.size(); ++c) {
             const int field = fields[c];
             if (table.Field(field).type == TFieldType::String) {
@@ -319,9 +315,7 @@ void TSheetRowsXml::Write(const std::vector<int>& rows, int firstRow, TDeflateSt
                 p = Number(p, c, value, failed ? styles.failed : 0);
             }
         }
-        p = Put(p, "</row>");
-        xml.resize(p - xml.constData());
-        out.Pass();
+        EndRow(out, p);
         ++sheetRow;
     }
 }
