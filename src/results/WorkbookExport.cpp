@@ -39,7 +39,7 @@ EWorkbookExportError Failure(const QString& fileName, const QString& reason) {
 struct TFormats {
     lxw_format* header;
     lxw_format* average;
-    TSheetRowStyles data; // the same and the failed code's and the link's, as indexes into the styles
+    TSheetRowStyles data; // those two, the failed code's and the link's, as indexes into the styles
 };
 
 TFormats MakeFormats(lxw_workbook* workbook) {
