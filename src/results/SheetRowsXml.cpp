@@ -120,12 +120,14 @@ void EndRow(TDeflateStream& out, char* p) {
     out.Pass();
 }
 
-// Excel's letters for the 0-based `column` ("A", ..., "Z", "AA", ...).
-QByteArray ColumnName(size_t column) {
-    QByteArray name;
+// Writes Excel's letters for the 0-based `column` ("A", ..., "Z", "AA", ...) at `p`; returns the
+// end.
+char* PutColumnName(char* p, size_t column) {
+    char letters[16];
+    char* first = letters + sizeof(letters);
     for (size_t n = column + 1; n > 0; n = (n - 1) / 26)
-        name.prepend(static_cast<char>('A' + (n - 1) % 26));
-    return name;
+        *--first = static_cast<char>('A' + (n - 1) % 26);
+    return Put(p, std::string_view(first, size_t(letters + sizeof(letters) - first)));
 }
 
 // An inline string cell, whitespace at either end kept.
@@ -152,8 +154,7 @@ void WriteCellRow(const QStringList& cells, int sheetRow, qsizetype firstNumber,
         if (cell.isEmpty())
             continue;
         p = Put(p, "<c r=\"");
-        const QByteArray column = ColumnName(size_t(c));
-        p = Put(p, std::string_view(column.constData(), size_t(column.size())));
+        p = PutColumnName(p, size_t(c));
         p = Put(p, row);
         bool number = false;
         const double value = c >= firstNumber && c <= lastNumber ? cell.toDouble(&number) : 0;
@@ -238,8 +239,10 @@ TSheetRowsXml::TSheetRowsXml(const TMemTable& table, const std::vector<int>& fie
                              std::vector<double>& widths)
     : table(table), fields(fields), styles(styles), widths(widths), urlField(FieldIndexOf(TResultField::Url)),
       respCodeField(FieldIndexOf(TResultField::RespCode)) {
-    for (size_t c = 0; c < fields.size(); ++c)
-        columnNames.push_back(ColumnName(c));
+    for (size_t c = 0; c < fields.size(); ++c) {
+        char name[16];
+        columnNames.emplace_back(name, PutColumnName(name, c) - name);
+    }
 }
 
 void TSheetRowsXml::StartRow(int sheetRow) {
