@@ -1,5 +1,6 @@
 #include "platform/MemTable.h"
 #include "platform/TableModel.h"
+#include "platform/TextCells.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -71,6 +72,8 @@ private slots:
     void manyRowsReadBack();
     void repeatingTexts_data();
     void repeatingTexts();
+    void textCells_data();
+    void textCells();
 };
 
 void TestMemTable::editCycle() {
@@ -610,6 +613,74 @@ void TestMemTable::textDigests() {
     plain.Open();
     plain.AppendRecord({QVariant(), 1, QVariant(), QVariant(), a});
     QVERIFY(plain.TextDigest(0, note) == da);
+}
+
+void TestMemTable::textCells_data() {
+    // Each row of the column: 0 none, 1 the stored mark, 2 a handle of its own, 3 one of
+    // `sharedKinds` shared handles. Every `settleEvery` rows, the rows before the last 32 that
+    // hold a handle of their own become stored, as a table's batch does.
+    QTest::addColumn<QList<int>>("kinds");
+    QTest::addColumn<int>("sharedKinds");
+    QTest::addColumn<int>("settleEvery");
+    QTest::addColumn<bool>("endsWide");
+    const auto cycle = [](const QList<int>& pattern, int rows) {
+        QList<int> out;
+        for (int i = 0; i < rows; ++i)
+            out << pattern[i % pattern.size()];
+        return out;
+    };
+    QTest::addRow("texts going out in batches") << cycle({2, 0, 2, 2}, 40000) << 1 << 32 << false;
+    QTest::addRow("a few repeating texts") << cycle({3, 3, 0, 1}, 40000) << 30 << 0 << false;
+    QTest::addRow("more repeating texts than codes") << cycle({3}, 70000) << 70000 << 0 << true;
+    QTest::addRow("texts of their own") << cycle({2, 3, 0}, 20000) << 5 << 0 << true;
+    QTest::addRow("a store that takes nothing") << cycle({2, 1}, 20000) << 1 << 0 << true;
+}
+
+// The column gives back every row's handle as set, in codes or in plain handles, across the
+// change from one to the other.
+void TestMemTable::textCells() {
+    QFETCH(QList<int>, kinds);
+    QFETCH(int, sharedKinds);
+    QFETCH(int, settleEvery);
+    QFETCH(bool, endsWide);
+    using THandle = TTextCells::THandle;
+    const THandle stored = TTextPool::kFirstOwnerHandle;
+    TTextCells cells(stored);
+    std::vector<THandle> expected;
+    size_t settled = 0;
+    for (qsizetype i = 0; i < kinds.size(); ++i) {
+        THandle handle = TTextPool::kNoText;
+        if (kinds[i] == 1)
+            handle = stored;
+        else if (kinds[i] == 2)
+            handle = THandle(1000000 + i);
+        else if (kinds[i] == 3)
+            handle = THandle(1 + i % sharedKinds);
+        cells.Push(handle, kinds[i] == 3);
+        expected.push_back(handle);
+        if (settleEvery > 0 && expected.size() % size_t(settleEvery) == 0 && expected.size() > 32) {
+            for (; settled < expected.size() - 32; ++settled) {
+                if (expected[settled] >= 1000000 && expected[settled] != stored) {
+                    cells.Set(settled, stored);
+                    expected[settled] = stored;
+                }
+            }
+        }
+    }
+    // A stored text brought back gets a handle of its own.
+    for (size_t row = 0; row < expected.size(); row += 997) {
+        cells.Set(row, THandle(5000000 + row));
+        expected[row] = THandle(5000000 + row);
+    }
+    QCOMPARE(cells.size(), expected.size());
+    for (size_t row = 0; row < expected.size(); ++row) {
+        if (cells.At(row) != expected[row])
+            QFAIL(qPrintable(QStringLiteral("row %1").arg(row)));
+    }
+    QCOMPARE(cells.Wide(), endsWide);
+    cells.Clear();
+    QVERIFY(cells.empty());
+    QVERIFY(!cells.Wide());
 }
 
 QTEST_GUILESS_MAIN(TestMemTable)

@@ -158,7 +158,7 @@ bool TMemTable::IsNull(int row, int field) const {
     const auto r = static_cast<size_t>(row);
     switch (fields[static_cast<size_t>(field)].type) {
     case TFieldType::String:
-        return c.texts[r] == TTextPool::kNoText;
+        return c.texts.At(r) == TTextPool::kNoText;
     case TFieldType::Integer:
     case TFieldType::SmallInt:
         return c.nulls[r];
@@ -179,7 +179,7 @@ QString TMemTable::TextValue(int row, int field) const {
         const QVariant v = Value(row, field);
         return v.isNull() ? QString() : v.toString();
     }
-    const THandle handle = c.texts[static_cast<size_t>(row)];
+    const THandle handle = c.texts.At(static_cast<size_t>(row));
     if (handle == kStoredText)
         return textStore ? textStore->Get(TextKey(field, row)) : QString();
     return pool.Text(handle);
@@ -239,23 +239,29 @@ qint32 TMemTable::AppendRecord(const QVariantList& values) {
     return Commit();
 }
 
-TMemTable::THandle TMemTable::AddText(TColumn& column, const QString& text) {
+void TMemTable::PushText(TColumn& column, const QString& text) {
     // A text on its way to the store waits in a slot, which it gives back when it goes; packed,
     // its characters would stay in the pool for good.
-    if (column.outside && text.size() > spillMinChars)
-        return pool.AddToSlot(text);
-    if (!column.repeating || text.isEmpty() || text.size() > TTextPool::kPackedMaxChars)
-        return pool.Add(text);
+    if (column.outside && text.size() > spillMinChars) {
+        column.texts.Push(pool.AddToSlot(text));
+        return;
+    }
+    if (!column.repeating || text.isEmpty() || text.size() > TTextPool::kPackedMaxChars) {
+        column.texts.Push(pool.Add(text));
+        return;
+    }
     // Packed characters never move nor change until the pool is cleared, so a handle may stand
     // for any number of rows.
     for (const THandle handle : column.recent) {
-        if (handle != TTextPool::kNoText && pool.View(handle) == text)
-            return handle;
+        if (handle != TTextPool::kNoText && pool.View(handle) == text) {
+            column.texts.Push(handle, true);
+            return;
+        }
     }
     const THandle handle = pool.Add(text);
     column.recent[column.recentNext] = handle;
     column.recentNext = (column.recentNext + 1) % column.recent.size();
-    return handle;
+    column.texts.Push(handle, true);
 }
 
 void TMemTable::SetRepeatingTexts(int field) {
@@ -273,7 +279,7 @@ qint32 TMemTable::Commit() {
         switch (fields[i].type) {
         case TFieldType::String: {
             const QString text = v.isNull() ? QString() : v.toString();
-            c.texts.push_back(AddText(c, text));
+            PushText(c, text);
             if (c.digests)
                 c.digestOf.push_back(DigestCellsOf(text));
             break;
@@ -319,8 +325,8 @@ void TMemTable::MoveTextsOut(ITextStore* store, int space, const std::vector<int
     for (size_t i = 0; i < columns.size(); ++i) {
         TColumn& c = columns[i];
         for (size_t row = 0; row < c.texts.size(); ++row) {
-            if (c.texts[row] == kStoredText)
-                c.texts[row] = pool.Add(textStore ? textStore->Get(TextKey(int(i), int(row))) : QString());
+            if (c.texts.At(row) == kStoredText)
+                c.texts.Set(row, pool.Add(textStore ? textStore->Get(TextKey(int(i), int(row))) : QString()));
         }
     }
     ForgetStoredTexts();
@@ -334,15 +340,15 @@ void TMemTable::MoveTextsOut(ITextStore* store, int space, const std::vector<int
         if (c.outside) {
             // The long texts there are wait for the next batch, in slots like those to come.
             for (size_t row = 0; row < c.texts.size(); ++row) {
-                const THandle handle = c.texts[row];
+                const THandle handle = c.texts.At(row);
                 if (!TTextPool::IsSlot(handle) && pool.Size(handle) > minChars)
-                    c.texts[row] = pool.AddToSlot(pool.Text(handle));
+                    c.texts.Set(row, pool.AddToSlot(pool.Text(handle)));
             }
         }
         if (digests && !c.digests) {
             c.digestOf.clear();
             for (size_t row = 0; row < c.texts.size(); ++row)
-                c.digestOf.push_back(DigestCellsOf(pool.Text(c.texts[row])));
+                c.digestOf.push_back(DigestCellsOf(pool.Text(c.texts.At(row))));
         }
         if (!digests)
             c.digestOf.clear();
@@ -365,7 +371,7 @@ void TMemTable::SpillTexts() {
             continue;
         for (int row = spilledRows; row < rowCount; ++row) {
             // Short texts are packed: they may cost less in memory than their reading back.
-            const THandle handle = c.texts[static_cast<size_t>(row)];
+            const THandle handle = c.texts.At(static_cast<size_t>(row));
             if (!TTextPool::IsSlot(handle) || pool.Size(handle) <= spillMinChars)
                 continue;
             batch.emplace_back(TextKey(int(i), row), pool.Text(handle));
@@ -376,15 +382,15 @@ void TMemTable::SpillTexts() {
     if (batch.empty() || !textStore->Put(batch))
         return; // a store that cannot take them leaves them in memory
     for (const auto& [column, row] : placed) {
-        THandle& handle = columns[column].texts[static_cast<size_t>(row)];
-        pool.Release(handle);
-        handle = kStoredText;
+        TTextCells& texts = columns[column].texts;
+        pool.Release(texts.At(static_cast<size_t>(row)));
+        texts.Set(static_cast<size_t>(row), kStoredText);
     }
 }
 
 bool TMemTable::TextOutside(int row, int field) const {
     const TColumn& c = ColumnOf(row, field);
-    return !c.texts.empty() && c.texts[static_cast<size_t>(row)] == kStoredText;
+    return !c.texts.empty() && c.texts.At(static_cast<size_t>(row)) == kStoredText;
 }
 
 TTextDigest TMemTable::TextDigest(int row, int field) const {

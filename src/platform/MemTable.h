@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include "platform/ChunkedVector.h"
+#include "platform/TextCells.h"
 #include "platform/TextPool.h"
 #include "platform/TextStore.h"
 
@@ -178,7 +179,7 @@ private:
     };
 
     struct TColumn {
-        TChunkedVector<THandle> texts; // String: a handle in `pool`, or kStoredText
+        TTextCells texts{kStoredText}; // String: a handle in `pool`, or kStoredText
         TChunkedVector<qint32> ints;
         TChunkedVector<QDateTime> times;
         std::vector<bool> nulls; // Integer and SmallInt only
@@ -196,7 +197,7 @@ private:
 
     // The field's column once the row is known to exist (std::out_of_range if not).
     const TColumn& ColumnOf(int row, int field) const;
-    THandle AddText(TColumn& column, const QString& text);
+    void PushText(TColumn& column, const QString& text);
     TDigestCells DigestCellsOf(const QString& text);
     void RequireOpen() const;
     qint64 TextKey(int field, int row) const;
