@@ -622,12 +622,20 @@ void TestWorkbookExport::briefAndTermsSheets() {
             sink(std::move(terms));
     };
     extras.maxSheetRows = maxRows;
+    // A caller done with its table frees it before the package is made; the sheets are whole.
+    int released = 0;
+    extras.tablesDone = [&] {
+        ++released;
+        fx.table().Close();
+    };
     const QString path = dir.filePath(QStringLiteral("extras.xlsx"));
     ExportWorkbook(fx.table(), tabs, QStringLiteral("All"), kYandex, path, false, extras);
+    QCOMPARE(released, 1);
 
     QString error;
     const QList<TXlsxSheet> sheets = ReadXlsx(path, &error);
     QVERIFY2(sheets.size() == 1 + tabs.size() + names.size(), qPrintable(error));
+    QVERIFY(sheets[0].Row(2, 8).contains(QStringLiteral("k")));
     QList<QStringList> expected[2] = {BriefRows(briefList), TermRows(termList)};
     const qsizetype numbers[2][2] = {{3, 10}, {4, 13}};
     qsizetype next[2] = {1, 1}; // the next data row of each file

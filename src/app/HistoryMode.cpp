@@ -126,12 +126,15 @@ int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional
         if (workbook) {
             // Every tab has its sheet, the requested one opens first, and the brief, terms and
             // clusters sheets follow, as in the batch run's workbook.
+            const int rows = run.mainTable.RecordCount();
+            TWorkbookExtras extras = RunWorkbookExtras(run.mainTable, run.tagTable, run.info.phrases,
+                                                       run.myPages, {}, nullptr, &clusters);
+            // Nothing reads the run after its workbook.
+            extras.tablesDone = [&run] { run.Release(); };
             ExportWorkbook(run.mainTable, run.info.phrases, tab.value_or(kAllTabCaption.toString()),
-                           run.info.yandexName, exportFile, false,
-                           RunWorkbookExtras(run.mainTable, run.tagTable, run.info.phrases, run.myPages, {},
-                                             nullptr, &clusters));
+                           run.info.yandexName, exportFile, false, extras);
             Print(QStringLiteral("pellova-kwendari: %1 rows written to \"%2\"\n")
-                      .arg(QString::number(run.mainTable.RecordCount()), exportFile));
+                      .arg(QString::number(rows), exportFile));
         } else if (!exportFile.isEmpty()) {
             ApplyTabFilter(run.mainTable, tab.value_or(kAllTabCaption.toString()));
             const QString written =

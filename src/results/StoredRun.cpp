@@ -29,3 +29,13 @@ bool TStoredRun::Load(THistoryStore& store, qint64 runId, bool mainOnly) {
     myPages = *mine;
     return true;
 }
+
+void TStoredRun::Release() {
+    // The file goes first and whole: closing a table removes its texts from the file one key range
+    // at a time, a pass over millions of rows.
+    textSpill->Discard();
+    mainTable.Close();
+    tagTable.Close();
+    logTable.Close();
+    ReturnFreeHeapPages();
+}

@@ -22,4 +22,7 @@ struct TStoredRun {
     // Fills the tables with run `runId`; false (reason in store.LastError()) when it cannot.
     // With `mainOnly` only the result table (THistoryStore::LoadRun).
     bool Load(THistoryStore& store, qint64 runId, bool mainOnly = false);
+    // Empties the three tables and removes their texts' file, for a caller done with the run
+    // (an export about to write its package) that wants the memory back.
+    void Release();
 };

@@ -30,6 +30,13 @@ public:
     // tables then keep their texts in memory).
     bool Prepare() { return Open(); }
 
+    // Removes the file and everything in it at once; from then on nothing is kept (Put fails, so
+    // the tables keep any later text in memory) and nothing is found.
+    void Discard() {
+        Close();
+        failed = true;
+    }
+
     bool Put(const std::vector<std::pair<qint64, QString>>& texts) override;
     QString Get(qint64 key) override;
     void Remove(qint64 from, qint64 to) override;

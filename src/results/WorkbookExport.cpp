@@ -369,7 +369,7 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
     TSheetParts parts;
     try {
         {
-            const TTableWalkGuard guard(mainTable);
+            std::optional<TTableWalkGuard> guard(std::in_place, mainTable);
             // The library keeps its own cells (the header and averages lines, the sheets "Brief",
             // "Terms" and "Clusters") in memory until it closes. Its constant-memory mode would
             // write them as they come but costs each sheet a row buffer of 128 KiB for as long as
@@ -429,6 +429,9 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
                 error = sheet ? WriteClusterSheet(sheet, formats, *extras.clusters)
                               : LXW_ERROR_MEMORY_MALLOC_FAILED;
             }
+            guard.reset();
+            if (extras.tablesDone)
+                extras.tablesDone();
             const lxw_error closed = workbook_close(workbook.release());
             if (error == LXW_NO_ERROR)
                 error = closed;

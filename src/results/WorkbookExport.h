@@ -46,6 +46,10 @@ struct TWorkbookExtras {
     // The rows of one sheet "Brief" or "Terms"; their rows beyond it go on in a further sheet
     // of the same name and a number ("Terms (2)"), each with the header again.
     int maxSheetRows = kWorkbookMaxRows;
+    // Called once every sheet's cells are written and the tables will not be read again, before
+    // the workbook's package is put together: a caller done with its tables may free them there,
+    // so that they and the package's making do not need memory at the same time.
+    std::function<void()> tablesDone;
 };
 
 // The sheets "Brief" and "Terms" of a run's tables, with the settings of the current config.ini,
