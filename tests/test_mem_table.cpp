@@ -581,6 +581,14 @@ void TestMemTable::textDigests_data() {
     QTest::addRow("same start, other end")
         << head + QStringLiteral("1") << head + QStringLiteral("2") << 2 << head.left(64);
     QTest::addRow("empty") << QString() << QString() << 0 << QString();
+    // The label is made of more characters than the head holds; its last one may be a gap's.
+    const QString gappy = QStringLiteral("слово \n\n\t\n  ").repeated(12);
+    QTest::addRow("label reaching past the head")
+        << gappy << gappy + QStringLiteral("x") << 2 << gappy.simplified().left(64);
+    const QString gapLast = QString(63, u'x') + QStringLiteral(" \n\n  y") + QString(40, u' ') + u'z';
+    QTest::addRow("label ending in a gap") << gapLast << gapLast.left(70) << 2 << QString(63, u'x') + u' ';
+    QTest::addRow("white space alone") << QStringLiteral(" \n ").repeated(30) << QStringLiteral(" ") << 1
+                                       << QString();
 }
 
 // Rows grouped by a text moved out of memory group by their digests, which the table keeps.
@@ -613,6 +621,8 @@ void TestMemTable::textDigests() {
     plain.Open();
     plain.AppendRecord({QVariant(), 1, QVariant(), QVariant(), a});
     QVERIFY(plain.TextDigest(0, note) == da);
+    QCOMPARE(plain.TextDigest(0, note).label, da.label);
+    QCOMPARE(da.head, a.left(TTextDigest::kHeadChars));
 }
 
 void TestMemTable::textCells_data() {

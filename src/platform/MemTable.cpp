@@ -310,10 +310,7 @@ qint32 TMemTable::Commit() {
 }
 
 TMemTable::TDigestCells TMemTable::DigestCellsOf(const QString& text) {
-    const TTextDigest digest = TextDigestOf(text);
-    TDigestCells cells{digest.hash, pool.Add(digest.head), TTextPool::kNoText};
-    cells.label = digest.label == digest.head ? cells.head : pool.Add(digest.label);
-    return cells;
+    return {TextDigestOf(text).hash, pool.Add(DigestSourceOf(text))};
 }
 
 void TMemTable::MoveTextsOut(ITextStore* store, int space, const std::vector<int>& outsideFields,
@@ -398,11 +395,7 @@ TTextDigest TMemTable::TextDigest(int row, int field) const {
     if (!c.digests)
         return TextDigestOf(TextValue(row, field));
     const TDigestCells& cells = c.digestOf[static_cast<size_t>(row)];
-    TTextDigest digest;
-    digest.head = pool.Text(cells.head);
-    digest.hash = cells.hash;
-    digest.label = cells.label == cells.head ? digest.head : pool.Text(cells.label);
-    return digest;
+    return DigestFromSource(pool.Text(cells.source), cells.hash);
 }
 
 qint64 TMemTable::TextKey(int field, int row) const {

@@ -171,11 +171,11 @@ private:
     // The mark of a text kept in the store, in place of its handle.
     static constexpr THandle kStoredText = TTextPool::kFirstOwnerHandle;
 
-    // What a row keeps of a text moved out with its digest (TTextDigest, packed).
+    // What a row keeps of a text moved out with its digest: the hash and the text's start that
+    // gives its head and label (DigestSourceOf), packed.
     struct TDigestCells {
         quint64 hash = 0;
-        THandle head = TTextPool::kNoText;
-        THandle label = TTextPool::kNoText;
+        THandle source = TTextPool::kNoText;
     };
 
     struct TColumn {

@@ -2,30 +2,35 @@
 
 #include <QHashFunctions>
 
+#include <algorithm>
+
 namespace {
 
 // The first `limit` characters of `text` as QString::simplified() would give them, reading only
-// as far as needed.
-QString SimplifiedHead(const QString& text, qsizetype limit) {
+// as far as needed; `used`, when given, gets how many characters of `text` that took.
+QString SimplifiedHead(const QString& text, qsizetype limit, qsizetype* used = nullptr) {
     QString out;
     out.reserve(limit);
     bool gap = false;
-    for (const QChar c : text) {
+    qsizetype end = 0;
+    for (qsizetype i = 0; i < text.size() && out.size() < limit; ++i) {
+        const QChar c = text[i];
         if (c.isSpace()) {
             gap = !out.isEmpty();
             continue;
         }
+        end = i + 1; // a gap's space is written only when a character follows it
         if (gap) {
-            if (out.size() == limit)
-                break;
             out += u' ';
             gap = false;
+            if (out.size() == limit)
+                break;
         }
-        if (out.size() == limit)
-            break;
         out += c;
     }
     out.squeeze();
+    if (used)
+        *used = end;
     return out;
 }
 
@@ -45,5 +50,22 @@ TTextDigest TextDigestOf(const QString& text) {
     digest.head = text.size() <= TTextDigest::kHeadChars ? text : text.left(TTextDigest::kHeadChars);
     digest.hash = qHash(text, size_t(0x5bd1e995));
     digest.label = SimplifiedHead(text, TTextDigest::kHeadChars);
+    return digest;
+}
+
+QString DigestSourceOf(const QString& text) {
+    qsizetype used = 0;
+    SimplifiedHead(text, TTextDigest::kHeadChars, &used);
+    const qsizetype chars = std::max(std::min(text.size(), TTextDigest::kHeadChars), used);
+    return chars == text.size() ? text : text.left(chars);
+}
+
+TTextDigest DigestFromSource(const QString& source, quint64 hash) {
+    TTextDigest digest;
+    if (source.isEmpty())
+        return digest;
+    digest.head = source.size() <= TTextDigest::kHeadChars ? source : source.left(TTextDigest::kHeadChars);
+    digest.hash = hash;
+    digest.label = SimplifiedHead(source, TTextDigest::kHeadChars);
     return digest;
 }

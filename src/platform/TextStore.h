@@ -19,6 +19,12 @@ struct TTextDigest {
 };
 
 TTextDigest TextDigestOf(const QString& text);
+// The shortest start of `text` that holds both its head and the characters its label is made of
+// (a few more than kHeadChars when white space repeats): kept in place of the two, it gives
+// them back with the whole text's hash (DigestFromSource(DigestSourceOf(t), TextDigestOf(t).hash)
+// equals TextDigestOf(t)).
+QString DigestSourceOf(const QString& text);
+TTextDigest DigestFromSource(const QString& source, quint64 hash);
 
 // Where a table puts the long texts it takes out of memory, by key (the table chooses the
 // keys). Used only on the thread of the table that owns the texts.
