@@ -60,60 +60,64 @@ TFormats MakeFormats(lxw_workbook* workbook) {
     return f;
 }
 
-// Writes one sheet: libxlsxwriter writes its frame (frozen pane, autofilter, widths); our
-// TSheetRowsXml writes its rows (the header, the data rows, the averages lines) into `part`,
-// which AssembleWorkbook puts into the sheet's part later. Cells of the library's would stay in
-// its memory until the workbook closes, some 15 KB a sheet. Returns the first libxlsxwriter
-// error.
-class TSheetWriter final {
-public:
-    TSheetWriter(lxw_worksheet* sheet, const TFormats& formats, const TMemTable& table)
-        : sheet(sheet), formats(formats), table(table), fields(ExportedFields(table)),
-          widths(fields.size(), 0) {}
-
-    // The rows' compressed bytes beyond `memoryBound` go to `spillFile`.
-    lxw_error Write(const std::vector<int>& rows, const QList<TExportAverageRow>& averages,
-                    TSheetRowsPart& part, qint64 memoryBound,
-                    const std::shared_ptr<QTemporaryFile>& spillFile) {
-        // The filter range covers the header and the data rows, not the averages under them.
-        const lxw_col_t lastColumn = static_cast<lxw_col_t>(fields.size() - 1);
-        worksheet_freeze_panes(sheet, 1, 0);
-        Check(worksheet_autofilter(sheet, 0, 0, static_cast<lxw_row_t>(rows.size()), lastColumn));
-        {
-            TDeflateStream stream(memoryBound, spillFile);
-            TSheetRowsXml xml(table, fields, formats.data, widths);
-            xml.WriteHeader(stream);
-            xml.Write(rows, 2, stream);
-            xml.WriteAverages(averages, int(rows.size()) + 2, stream);
-            part.rows = stream.Finish(false);
-            if (xml.LinkCount() > 0) {
-                const QByteArray links = xml.HyperlinksXml();
-                part.hyperlinks = DeflatePiece(links.constData(), links.size(), false);
-                const QByteArray relationships = xml.RelationshipsXml();
-                part.relationships = DeflatePiece(relationships.constData(), relationships.size(), true);
-            }
-        }
-        for (size_t c = 0; c < fields.size(); ++c) {
-            const double width = std::clamp(widths[c] + 2.0, kMinColumnWidth, kMaxColumnWidth);
-            Check(worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width,
-                                       nullptr));
-        }
-        return error;
-    }
-
-private:
-    void Check(lxw_error result) {
-        if (error == LXW_NO_ERROR)
-            error = result;
-    }
-
-    lxw_worksheet* sheet;
-    const TFormats& formats;
-    const TMemTable& table;
-    const std::vector<int> fields;
+// What libxlsxwriter writes of a sheet whose rows our code wrote: its name, and for a tab's
+// sheet its frozen header, its filter and its column widths. The library's sheets are made only
+// once every table has been read (ApplyFrames), so that a caller done with its tables can free
+// them first: ten thousand library sheets take some 4.5 KB each.
+struct TSheetFrame {
+    QString name;
+    bool tab = false;
+    bool active = false;
+    lxw_row_t filterRows = 0; // the data rows under the header that the filter covers
     std::vector<double> widths;
-    lxw_error error = LXW_NO_ERROR;
 };
+
+// Writes one tab's sheet rows (the header, the data rows, the averages lines) into `part`, which
+// AssembleWorkbook puts into the sheet's part later, and returns the frame its library sheet
+// gets. Cells of the library's would stay in its memory until the workbook closes, some 15 KB a
+// sheet. The rows' compressed bytes beyond `memoryBound` go to `spillFile`.
+TSheetFrame WriteTabRows(const TMemTable& table, const TSheetRowStyles& styles, const std::vector<int>& rows,
+                         const QList<TExportAverageRow>& averages, TSheetRowsPart& part, qint64 memoryBound,
+                         const std::shared_ptr<QTemporaryFile>& spillFile) {
+    const std::vector<int> fields = ExportedFields(table);
+    TSheetFrame frame;
+    frame.tab = true;
+    frame.filterRows = static_cast<lxw_row_t>(rows.size());
+    frame.widths.assign(fields.size(), 0);
+    TDeflateStream stream(memoryBound, spillFile);
+    TSheetRowsXml xml(table, fields, styles, frame.widths);
+    xml.WriteHeader(stream);
+    xml.Write(rows, 2, stream);
+    xml.WriteAverages(averages, int(rows.size()) + 2, stream);
+    part.rows = stream.Finish(false);
+    if (xml.LinkCount() > 0) {
+        const QByteArray links = xml.HyperlinksXml();
+        part.hyperlinks = DeflatePiece(links.constData(), links.size(), false);
+        const QByteArray relationships = xml.RelationshipsXml();
+        part.relationships = DeflatePiece(relationships.constData(), relationships.size(), true);
+    }
+    return frame;
+}
+
+// Adds the library's sheet of `frame` to the workbook; returns the first libxlsxwriter error.
+lxw_error AddFramedSheet(lxw_workbook* workbook, const TSheetFrame& frame) {
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, frame.name.toUtf8().constData());
+    if (!sheet)
+        return LXW_ERROR_SHEETNAME_ALREADY_USED;
+    if (frame.active)
+        worksheet_activate(sheet);
+    if (!frame.tab)
+        return LXW_NO_ERROR;
+    // The filter range covers the header and the data rows, not the averages under them.
+    worksheet_freeze_panes(sheet, 1, 0);
+    lxw_error error =
+        worksheet_autofilter(sheet, 0, 0, frame.filterRows, static_cast<lxw_col_t>(frame.widths.size() - 1));
+    for (size_t c = 0; c < frame.widths.size() && error == LXW_NO_ERROR; ++c) {
+        const double width = std::clamp(frame.widths[c] + 2.0, kMinColumnWidth, kMaxColumnWidth);
+        error = worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width, nullptr);
+    }
+    return error;
+}
 
 // The sheet of the phrase clusters: small, so libxlsxwriter writes every cell itself.
 lxw_error WriteClusterSheet(lxw_worksheet* sheet, const TFormats& formats, const QList<TClusterRow>& rows) {
@@ -183,14 +187,16 @@ namespace {
 // each would each stay under a bound of their own and together hold as much as the sheet "All".
 struct TSheetParts {
     std::vector<TSheetRowsPart> parts;
+    std::vector<TSheetFrame> frames; // one per part, in the same order
     std::shared_ptr<QTemporaryFile> spillFile = std::make_shared<QTemporaryFile>();
     qint64 heldBytes = 0;
 
     // What the next sheet's rows may keep in memory.
     qint64 Room() const { return std::max<qint64>(0, TDeflatedPiece::kMemoryBound - heldBytes); }
-    void Add(TSheetRowsPart part) {
+    void Add(TSheetRowsPart part, TSheetFrame frame) {
         heldBytes += part.MemoryBytes();
         parts.push_back(std::move(part));
+        frames.push_back(std::move(frame));
     }
 };
 
@@ -199,40 +205,30 @@ struct TSheetParts {
 // the rows go on in a further one, named by `nextName` like every sheet before.
 class TRowsSheets final {
 public:
-    TRowsSheets(lxw_workbook* workbook, TSheetParts& parts, QStringList header, qsizetype firstNumber,
-                qsizetype lastNumber, int maxRows, std::function<QString()> nextName)
-        : workbook(workbook), parts(parts), header(std::move(header)), firstNumber(firstNumber),
+    TRowsSheets(TSheetParts& parts, QStringList header, qsizetype firstNumber, qsizetype lastNumber,
+                int maxRows, std::function<QString()> nextName)
+        : parts(parts), header(std::move(header)), firstNumber(firstNumber),
           lastNumber(lastNumber), maxRows(std::max(2, maxRows)), nextName(std::move(nextName)) {}
     Q_DISABLE_COPY_MOVE(TRowsSheets)
 
     void Add(const QStringList& cells) {
-        if (error != LXW_NO_ERROR)
-            return;
         if (!stream || rowsInSheet >= maxRows) {
             Close();
             Open();
-            if (error != LXW_NO_ERROR)
-                return;
         }
         WriteCellRow(cells, ++rowsInSheet, firstNumber, lastNumber, *stream);
     }
 
-    // Closes the last sheet, or writes a sheet of the header alone when no row came. Returns the
-    // first library error.
-    lxw_error Finish() {
-        if (!stream && error == LXW_NO_ERROR)
+    // Closes the last sheet, or writes a sheet of the header alone when no row came.
+    void Finish() {
+        if (!stream)
             Open();
         Close();
-        return error;
     }
 
 private:
     void Open() {
-        lxw_worksheet* sheet = workbook_add_worksheet(workbook, nextName().toUtf8().constData());
-        if (!sheet) {
-            error = LXW_ERROR_SHEETNAME_ALREADY_USED;
-            return;
-        }
+        sheetName = nextName();
         stream.emplace(parts.Room(), parts.spillFile);
         // The header's cells are texts (no column of numbers starts at 0).
         WriteCellRow(header, 1, header.size(), -1, *stream);
@@ -245,10 +241,11 @@ private:
         TSheetRowsPart part;
         part.rows = stream->Finish(false);
         stream.reset();
-        parts.Add(std::move(part));
+        TSheetFrame frame;
+        frame.name = sheetName;
+        parts.Add(std::move(part), std::move(frame));
     }
 
-    lxw_workbook* workbook;
     TSheetParts& parts;
     const QStringList header;
     const qsizetype firstNumber;
@@ -256,8 +253,8 @@ private:
     const int maxRows;
     const std::function<QString()> nextName;
     std::optional<TDeflateStream> stream; // of the open sheet
+    QString sheetName;                    // the open sheet's
     int rowsInSheet = 0;                  // the open sheet's, its header included
-    lxw_error error = LXW_NO_ERROR;
 };
 
 } // namespace
@@ -384,44 +381,46 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
             const TFormats formats = MakeFormats(workbook.get());
             bool activated = false;
             const std::vector<std::vector<int>> tabsRows = TabsRows(mainTable, captions);
-            for (qsizetype i = 0; i < captions.size() && error == LXW_NO_ERROR; ++i) {
-                lxw_worksheet* sheet =
-                    workbook_add_worksheet(workbook.get(), sheetNames[i].toUtf8().constData());
-                if (!sheet) {
-                    error = LXW_ERROR_MEMORY_MALLOC_FAILED;
-                    break;
-                }
-                if (!activated && captions[i] == activeTab) {
-                    worksheet_activate(sheet);
-                    activated = true;
-                }
+            for (qsizetype i = 0; i < captions.size(); ++i) {
                 const std::vector<int>& rows = tabsRows[static_cast<size_t>(i)];
                 TSheetRowsPart part;
-                error =
-                    TSheetWriter(sheet, formats, mainTable)
-                        .Write(rows, ExportAverageRows(AveragesOf(mainTable, rows, byContent), yandexName),
-                               part, parts.Room(), parts.spillFile);
-                parts.Add(std::move(part));
+                TSheetFrame frame =
+                    WriteTabRows(mainTable, formats.data, rows,
+                                 ExportAverageRows(AveragesOf(mainTable, rows, byContent), yandexName), part,
+                                 parts.Room(), parts.spillFile);
+                frame.name = sheetNames[i];
+                frame.active = !activated && captions[i] == activeTab;
+                activated = activated || frame.active;
+                parts.Add(std::move(part), std::move(frame));
             }
             qsizetype extra = captions.size();
             // Figures and counts are numbers; an empty "my" stays an empty cell.
-            if (extras.briefs && error == LXW_NO_ERROR) {
-                TRowsSheets sheets(workbook.get(), parts, BriefColumnNames(), 3, 10, extras.maxSheetRows,
+            if (extras.briefs) {
+                TRowsSheets sheets(parts, BriefColumnNames(), 3, 10, extras.maxSheetRows,
                                    namesOf(QStringLiteral("Brief"), sheetNames[extra++]));
                 extras.briefs([&sheets](TBrief&& brief) {
                     for (const QStringList& row : BriefRowsOf(brief))
                         sheets.Add(row);
                 });
-                error = sheets.Finish();
+                sheets.Finish();
             }
-            if (extras.terms && error == LXW_NO_ERROR) {
-                TRowsSheets sheets(workbook.get(), parts, TermColumnNames(), 4, 13, extras.maxSheetRows,
+            if (extras.terms) {
+                TRowsSheets sheets(parts, TermColumnNames(), 4, 13, extras.maxSheetRows,
                                    namesOf(QStringLiteral("Terms"), sheetNames[extra++]));
                 extras.terms([&sheets](TTerms&& terms) {
                     for (const TTermRow& row : terms.rows)
                         sheets.Add(TermRowCells(terms, row));
                 });
-                error = sheets.Finish();
+                sheets.Finish();
+            }
+            guard.reset();
+            if (extras.tablesDone)
+                extras.tablesDone();
+            // Only now the library's sheets, in workbook order: the tables may be gone.
+            for (const TSheetFrame& frame : parts.frames) {
+                error = AddFramedSheet(workbook.get(), frame);
+                if (error != LXW_NO_ERROR)
+                    break;
             }
             if (extras.clusters && error == LXW_NO_ERROR) {
                 lxw_worksheet* sheet =
@@ -429,9 +428,6 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
                 error = sheet ? WriteClusterSheet(sheet, formats, *extras.clusters)
                               : LXW_ERROR_MEMORY_MALLOC_FAILED;
             }
-            guard.reset();
-            if (extras.tablesDone)
-                extras.tablesDone();
             const lxw_error closed = workbook_close(workbook.release());
             if (error == LXW_NO_ERROR)
                 error = closed;
