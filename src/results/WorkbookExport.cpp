@@ -114,7 +114,8 @@ lxw_error AddFramedSheet(lxw_workbook* workbook, const TSheetFrame& frame) {
         worksheet_autofilter(sheet, 0, 0, frame.filterRows, static_cast<lxw_col_t>(frame.widths.size() - 1));
     for (size_t c = 0; c < frame.widths.size() && error == LXW_NO_ERROR; ++c) {
         const double width = std::clamp(frame.widths[c] + 2.0, kMinColumnWidth, kMaxColumnWidth);
-        error = worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width, nullptr);
+        error =
+            worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width, nullptr);
     }
     return error;
 }
@@ -207,8 +208,8 @@ class TRowsSheets final {
 public:
     TRowsSheets(TSheetParts& parts, QStringList header, qsizetype firstNumber, qsizetype lastNumber,
                 int maxRows, std::function<QString()> nextName)
-        : parts(parts), header(std::move(header)), firstNumber(firstNumber),
-          lastNumber(lastNumber), maxRows(std::max(2, maxRows)), nextName(std::move(nextName)) {}
+        : parts(parts), header(std::move(header)), firstNumber(firstNumber), lastNumber(lastNumber),
+          maxRows(std::max(2, maxRows)), nextName(std::move(nextName)) {}
     Q_DISABLE_COPY_MOVE(TRowsSheets)
 
     void Add(const QStringList& cells) {
