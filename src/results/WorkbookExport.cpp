@@ -62,7 +62,7 @@ TFormats MakeFormats(lxw_workbook* workbook) {
 
 // What libxlsxwriter writes of a sheet whose rows our code wrote: its name, and for a tab's
 // sheet its frozen header, its filter and its column widths. The library's sheets are made only
-// once every table has been read (ApplyFrames), so that a caller done with its tables can free
+// once every table has been read (AddFramedSheet), so that a caller done with its tables can free
 // them first: ten thousand library sheets take some 4.5 KB each.
 struct TSheetFrame {
     QString name;
@@ -360,10 +360,10 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
     lxw_error error = LXW_NO_ERROR;
     // libxlsxwriter writes the workbook's structure: the workbook part with the sheet names and
     // the active sheet, the styles, the relationships and content types, the document
-    // properties, and in each sheet its frame, header row and averages lines. Its packager
-    // compresses at zlib's default level with no way to lower it, which made the data rows
-    // (nearly all of the file) take ten times as long as the CSV export; so our code writes
-    // the data rows and the final package (WorkbookAssembly.h).
+    // properties, and in each sheet its frame (TSheetFrame). Its packager compresses at zlib's
+    // default level with no way to lower it, which made the data rows (nearly all of the file)
+    // take ten times as long as the CSV export; so our code writes every sheet's rows and the
+    // final package (WorkbookAssembly.h).
     TSheetParts parts;
     try {
         {
