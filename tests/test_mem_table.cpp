@@ -587,8 +587,8 @@ void TestMemTable::textDigests_data() {
         << gappy << gappy + QStringLiteral("x") << 2 << gappy.simplified().left(64);
     const QString gapLast = QString(63, u'x') + QStringLiteral(" \n\n  y") + QString(40, u' ') + u'z';
     QTest::addRow("label ending in a gap") << gapLast << gapLast.left(70) << 2 << QString(63, u'x') + u' ';
-    QTest::addRow("white space alone") << QStringLiteral(" \n ").repeated(30) << QStringLiteral(" ") << 1
-                                       << QString();
+    QTest::addRow("white space alone")
+        << QStringLiteral(" \n ").repeated(30) << QStringLiteral(" ") << 1 << QString();
 }
 
 // Rows grouped by a text moved out of memory group by their digests, which the table keeps.
