@@ -3,6 +3,7 @@
 #include "results/ZipPackage.h"
 
 #include <QList>
+#include <QSet>
 
 #include <string>
 
@@ -47,6 +48,9 @@ qint64 TSheetRowsPart::MemoryBytes() const {
 void AssembleWorkbook(const QByteArray& libraryPackage, const std::vector<TSheetRowsPart>& sheets,
                       TSafeFile& file) {
     const QList<TZipMember> members = ReadZipMembers(libraryPackage);
+    QSet<QByteArray> memberNames;
+    for (const TZipMember& member : members)
+        memberNames.insert(member.name);
     TZipWriter zip(file);
     for (const TZipMember& member : members) {
         const int n = SheetNumber(member.name);
@@ -71,10 +75,8 @@ void AssembleWorkbook(const QByteArray& libraryPackage, const std::vector<TSheet
             // libxlsxwriter writes no relationships for a sheet without links or pictures of
             // its own, and the package's content types already cover every ".rels" part.
             const QByteArray rels = "xl/worksheets/_rels/sheet" + QByteArray::number(n) + ".xml.rels";
-            for (const TZipMember& other : members) {
-                if (other.name == rels)
-                    throw EZipError("the sheet part " + member.name.toStdString() + " has relationships");
-            }
+            if (memberNames.contains(rels))
+                throw EZipError("the sheet part " + member.name.toStdString() + " has relationships");
             zip.AddDeflated(rels, {part.relationships}, member);
         }
     }
