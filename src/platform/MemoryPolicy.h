@@ -11,10 +11,11 @@ void KeepLargeAllocationsApart();
 inline constexpr int kLargeAllocationBytes = 4 * 1024 * 1024;
 
 // Gives the free pages inside every heap back to the system (glibc's malloc_trim), the pages
-// between blocks still in use too; does nothing with another C library. The page workers free nearly all
-// they allocate, but the blocks that outlive a page keep the heap around them from shrinking
-// at its top, so its freed pages would otherwise stay resident for the rest of the run. Any
-// thread; it takes each heap's lock in turn, so call it at a cadence, not per allocation.
+// between blocks still in use too; does nothing with another C library. The page workers free
+// nearly all they allocate, but the blocks that outlive a page keep the heap around them from
+// shrinking at its top, so its freed pages would otherwise stay resident for the rest of the
+// run. Any thread; it takes each heap's lock in turn, so call it at a cadence, not per
+// allocation.
 void ReturnFreeHeapPages();
 // The same on a thread of the shared pool, so that the caller (the GUI thread) does not wait;
 // nothing when one is still under way.

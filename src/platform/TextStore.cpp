@@ -44,13 +44,8 @@ bool TTextDigest::operator<(const TTextDigest& other) const {
 }
 
 TTextDigest TextDigestOf(const QString& text) {
-    TTextDigest digest;
-    if (text.isEmpty())
-        return digest;
-    digest.head = text.size() <= TTextDigest::kHeadChars ? text : text.left(TTextDigest::kHeadChars);
-    digest.hash = qHash(text, size_t(0x5bd1e995));
-    digest.label = SimplifiedHead(text, TTextDigest::kHeadChars);
-    return digest;
+    // The whole text is a source of itself.
+    return DigestFromSource(text, text.isEmpty() ? 0 : qHash(text, size_t(0x5bd1e995)));
 }
 
 QString DigestSourceOf(const QString& text) {
