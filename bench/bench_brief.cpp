@@ -7,19 +7,20 @@
 //   the CSV export of the same 4,000 rows (ExportCsv with its averages, to a file): at most 0.2
 //   of it. The briefs' own CSV lines are measured too, without a target.
 
+#include "files/BriefCsv.h"
 #include "support/BenchRecords.h"
 #include "support/BenchSupport.h"
 
+#include "advice/BriefTables.h"
+#include "files/CsvExport.h"
 #include "pages/PageExtraction.h"
 #include "pages/PhraseOccurrences.h"
 #include "pages/SiteInfo.h"
-#include "platform/HtmlDocument.h"
-#include "platform/MemTable.h"
-#include "results/BriefTables.h"
-#include "results/CsvExport.h"
-#include "results/ExportRows.h"
-#include "results/ResultFields.h"
-#include "results/RunTables.h"
+#include "platform/html/HtmlDocument.h"
+#include "platform/tables/MemTable.h"
+#include "run/ExportRows.h"
+#include "run/ResultFields.h"
+#include "run/RunTables.h"
 #include "semantic/SemanticWordForms.h"
 
 #include <QTemporaryDir>

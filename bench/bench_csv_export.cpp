@@ -5,8 +5,8 @@
 #include "support/BenchRecords.h"
 #include "support/BenchSupport.h"
 
-#include "results/CsvExport.h"
-#include "ui/ResultsModel.h"
+#include "files/CsvExport.h"
+#include "ui/results/ResultsModel.h"
 
 #include <QFile>
 #include <QStringEncoder>

@@ -1,6 +1,6 @@
 // Whole page extraction (parse, title, visible text, meta texts, headings) against the bare
 // gumbo parse of the same pages; the extraction should cost at most 1.5 times the parse.
-#include "platform/HtmlDocument.h"
+#include "platform/html/HtmlDocument.h"
 #include "support/BenchSupport.h"
 
 #include <benchmark/benchmark.h>

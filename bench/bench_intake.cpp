@@ -15,8 +15,8 @@
 #include "support/BenchSupport.h"
 #include "support/PostgresServer.h"
 
-#include "results/HistoryRecorder.h"
-#include "results/ResultFields.h"
+#include "control/HistoryRecorder.h"
+#include "run/ResultFields.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -19,8 +19,8 @@
 #include "collect/BodyDecoding.h"
 #include "pages/PageExtraction.h"
 #include "pages/SiteInfo.h"
-#include "platform/HtmlDocument.h"
-#include "platform/MarkupLimits.h"
+#include "platform/html/HtmlDocument.h"
+#include "platform/html/MarkupLimits.h"
 
 #include <QStringDecoder>
 

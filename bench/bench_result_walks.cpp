@@ -4,7 +4,7 @@
 #include "collect/BlockedPage.h"
 #include "collect/GoogleParser.h"
 #include "collect/TodayMarkup.h"
-#include "platform/HtmlDocument.h"
+#include "platform/html/HtmlDocument.h"
 #include "support/BenchSupport.h"
 
 #include <benchmark/benchmark.h>

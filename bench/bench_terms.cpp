@@ -13,12 +13,12 @@
 
 #include "support/BenchSupport.h"
 
+#include "advice/BriefTables.h"
+#include "advice/RunTermCounts.h"
+#include "advice/TermsTables.h"
 #include "analysis/TermsCodec.h"
 #include "pages/PageExtraction.h"
 #include "pages/SiteInfo.h"
-#include "results/BriefTables.h"
-#include "results/RunTermCounts.h"
-#include "results/TermsTables.h"
 #include "support/BenchRecords.h"
 
 #include <QJsonDocument>

@@ -11,8 +11,8 @@
 #include "collect/BodyDecoding.h"
 #include "pages/PageExtraction.h"
 #include "pages/SiteInfo.h"
-#include "platform/HtmlDocument.h"
-#include "platform/ThreadPool.h"
+#include "platform/html/HtmlDocument.h"
+#include "platform/threads/ThreadPool.h"
 #include "settings/TOptions.h"
 #include "support/TestHttpServer.h"
 

@@ -8,9 +8,9 @@
 #include "support/BenchRecords.h"
 #include "support/BenchSupport.h"
 
-#include "results/CsvExport.h"
-#include "results/WorkbookExport.h"
-#include "ui/ResultsModel.h"
+#include "files/CsvExport.h"
+#include "files/WorkbookExport.h"
+#include "ui/results/ResultsModel.h"
 
 #include <QFile>
 #include <QTemporaryDir>

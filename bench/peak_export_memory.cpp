@@ -20,14 +20,14 @@
 //   PK_EXPORT_HISTORY=FILE keeps the history in FILE and uses the runs already there with the
 //     same row counts (building 200,000 rows takes minutes); PK_KEEP=1 keeps the work folder.
 
+#include "files/WorkbookExport.h"
+#include "history/HistoryBatch.h"
+#include "history/HistoryStore.h"
+#include "history/StoredRun.h"
 #include "pages/PageExtraction.h"
 #include "pages/SiteInfo.h"
-#include "results/HistoryBatch.h"
-#include "results/HistoryStore.h"
-#include "results/ResultFields.h"
-#include "results/StoredRun.h"
-#include "results/TabFilter.h"
-#include "results/WorkbookExport.h"
+#include "run/ResultFields.h"
+#include "run/TabFilter.h"
 #include "support/BenchSupport.h"
 
 #include <QCoreApplication>

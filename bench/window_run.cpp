@@ -24,16 +24,16 @@
 //       run; then Stop. A child process per count, as above.
 // The program's data folder (XDG_DATA_HOME) and config.ini are in a temporary folder.
 
-#include "platform/FlushBatcher.h"
-#include "platform/MemTable.h"
-#include "results/RunController.h"
+#include "control/RunController.h"
+#include "platform/tables/MemTable.h"
+#include "platform/threads/FlushBatcher.h"
 #include "settings/ConfigFile.h"
 #include "support/CorpusEngines.h"
 #include "support/ResultRows.h"
-#include "ui/DataModule.h"
-#include "ui/MainWindow.h"
-#include "ui/ResultsModel.h"
-#include "ui/ResultsView.h"
+#include "ui/look/DataModule.h"
+#include "ui/main/MainWindow.h"
+#include "ui/results/ResultsModel.h"
+#include "ui/results/ResultsView.h"
 
 #include <QApplication>
 #include <QDir>

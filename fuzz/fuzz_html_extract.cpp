@@ -6,7 +6,7 @@
 #include "pages/PageExtraction.h"
 #include "pages/SiteInfo.h"
 #include "pages/TextMeasures.h"
-#include "platform/HtmlDocument.h"
+#include "platform/html/HtmlDocument.h"
 
 #include <QString>
 

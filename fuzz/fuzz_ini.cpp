@@ -4,7 +4,7 @@
 
 #include "FuzzCheck.h"
 
-#include "platform/IniFile.h"
+#include "platform/files/IniFile.h"
 
 #include <QFile>
 #include <QRegularExpression>

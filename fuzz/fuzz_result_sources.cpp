@@ -5,7 +5,7 @@
 
 #include "collect/TodayMarkup.h"
 #include "collect/sources/YandexXmlAnswer.h"
-#include "platform/HtmlDocument.h"
+#include "platform/html/HtmlDocument.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,10 +2,10 @@
 // (offscreen), it must ask for nothing beyond itself and show every phrase.
 
 #include "browser/BrowserEnvironment.h"
-#include "platform/MemTable.h"
-#include "results/BriefReport.h"
-#include "results/ResultFields.h"
-#include "results/RunTables.h"
+#include "files/BriefReport.h"
+#include "platform/tables/MemTable.h"
+#include "run/ResultFields.h"
+#include "run/RunTables.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -8,7 +8,7 @@
 #include "collect/GoogleParser.h"
 #include "collect/LogMessages.h"
 #include "collect/YandexParser.h"
-#include "results/RunController.h"
+#include "control/RunController.h"
 #include "support/ProgramRun.h"
 #include "support/RunWait.h"
 #include "support/ScriptedEngine.h"

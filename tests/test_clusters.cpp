@@ -2,12 +2,13 @@
 // lines with frequencies, the export lines, and batch runs and stored runs clustered through
 // the program.
 
+#include "advice/ClusterRun.h"
 #include "analysis/PhraseClusters.h"
 #include "app/CommandLine.h"
 #include "collect/Keywords.h"
-#include "results/ClusterRun.h"
-#include "results/HistoryStore.h"
-#include "results/ResultFields.h"
+#include "files/ClusterCsv.h"
+#include "history/HistoryStore.h"
+#include "run/ResultFields.h"
 #include "support/ProgramRun.h"
 #include "support/TestEngines.h"
 #include "support/XlsxReader.h"

@@ -2,7 +2,7 @@
 
 #include "collect/GoogleParser.h"
 #include "collect/YandexParser.h"
-#include "platform/HtmlDocument.h"
+#include "platform/html/HtmlDocument.h"
 #include "support/TempConfig.h"
 
 #include <QtTest>

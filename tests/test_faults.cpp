@@ -3,8 +3,8 @@
 // fetch's rules say, and nothing of the response stays behind in memory.
 
 #include "collect/Parser.h"
-#include "platform/HttpClient.h"
-#include "platform/Semaphore.h"
+#include "platform/net/HttpClient.h"
+#include "platform/threads/Semaphore.h"
 #include "settings/TOptions.h"
 #include "support/FaultServer.h"
 #include "support/LogCollector.h"

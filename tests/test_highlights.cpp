@@ -8,7 +8,7 @@
 #include "collect/sources/SourceFactory.h"
 #include "collect/sources/YandexXmlAnswer.h"
 #include "pages/SiteInfo.h"
-#include "platform/HtmlDocument.h"
+#include "platform/html/HtmlDocument.h"
 #include "support/FakeSearchApis.h"
 #include "support/TempConfig.h"
 #include "support/TestHttpServer.h"

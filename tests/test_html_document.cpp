@@ -1,6 +1,6 @@
 #include "pages/PageExtraction.h"
 #include "pages/SiteInfo.h"
-#include "platform/HtmlDocument.h"
+#include "platform/html/HtmlDocument.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "platform/MemTable.h"
-#include "platform/TableModel.h"
-#include "platform/TextCells.h"
+#include "platform/tables/MemTable.h"
+#include "platform/tables/TableModel.h"
+#include "platform/tables/TextCells.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -2,11 +2,11 @@
 // processes of the real program sharing one run, a worker killed in its claim, a claim whose
 // lease ran out, the export that waits for the run, --queue-status, and what is refused.
 
-#include "platform/MemTable.h"
-#include "results/HistoryBatch.h"
-#include "results/ResultFields.h"
-#include "results/StoredRun.h"
-#include "results/WorkQueue.h"
+#include "history/HistoryBatch.h"
+#include "history/StoredRun.h"
+#include "history/WorkQueue.h"
+#include "platform/tables/MemTable.h"
+#include "run/ResultFields.h"
 #include "support/PostgresServer.h"
 #include "support/ProgramRun.h"
 #include "support/ResultRows.h"

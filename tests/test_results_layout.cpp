@@ -3,7 +3,7 @@
 // a footer, and each insertion reported as the range a model would announce, leaving the
 // same layout that laying out every row at once gives.
 
-#include "results/ResultsLayout.h"
+#include "run/ResultsLayout.h"
 
 #include <QtTest>
 

@@ -4,9 +4,9 @@
 
 #include "app/CommandLine.h"
 #include "collect/LogMessages.h"
-#include "results/HistoryStore.h"
-#include "results/RunResume.h"
-#include "results/StoredRun.h"
+#include "history/HistoryStore.h"
+#include "history/RunResume.h"
+#include "history/StoredRun.h"
 #include "support/FakeSearchApis.h"
 #include "support/ProgramRun.h"
 #include "support/TestEngines.h"

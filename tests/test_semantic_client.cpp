@@ -1,5 +1,5 @@
 #include "app/AnalyzeMode.h"
-#include "platform/ThreadPool.h"
+#include "platform/threads/ThreadPool.h"
 #include "semantic/SemanticClient.h"
 #include "semantic/SemanticReplyReader.h"
 #include "semantic/SemanticSettings.h"

@@ -1,5 +1,5 @@
-#include "platform/IniFile.h"
-#include "platform/ThreadPool.h"
+#include "platform/files/IniFile.h"
+#include "platform/threads/ThreadPool.h"
 #include "semantic/SemanticAnalysis.h"
 #include "semantic/SemanticClient.h"
 #include "semantic/SemanticPosAccuracy.h"

@@ -1,6 +1,6 @@
 #include "app/SettingsLog.h"
-#include "platform/IniFile.h"
-#include "platform/ThreadPool.h"
+#include "platform/files/IniFile.h"
+#include "platform/threads/ThreadPool.h"
 #include "settings/EngineSettings.h"
 #include "settings/Settings.h"
 #include "settings/SourceSettings.h"

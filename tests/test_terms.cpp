@@ -1,12 +1,13 @@
 // The terms of the top: tokens, stems and pairs of one page, the figures over a competitor set
 // with snippet highlights and my page, and the terms of a run's tables as the CSV file has them.
+#include "advice/RunTermCounts.h"
+#include "advice/TermsTables.h"
 #include "analysis/Terms.h"
 #include "analysis/TermsCodec.h"
+#include "files/TermsCsv.h"
 #include "pages/SiteInfo.h"
-#include "platform/MemTable.h"
-#include "results/RunTermCounts.h"
-#include "results/TermsTables.h"
-#include "results/TextSpill.h"
+#include "platform/tables/MemTable.h"
+#include "run/TextSpill.h"
 #include "support/ResultRows.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "ui/AboutWindow.h"
+#include "ui/dialogs/AboutWindow.h"
 
 #include <QDesktopServices>
 #include <QLabel>

@@ -2,18 +2,18 @@
 // file and shown at the top of the phrase's tab; the brief panel with its verdicts, updated as a
 // row is left out and taken back; the terms beside it, filtered by zone and sorted by a column. Set
 // PK_SCREENSHOT to a file name to keep the picture (docs/brief.png for the README).
+#include "control/RunController.h"
 #include "pages/SiteInfo.h"
-#include "results/RunController.h"
 #include "support/TempConfig.h"
 #include "support/TestEngines.h"
-#include "ui/BriefPanel.h"
-#include "ui/DataModule.h"
-#include "ui/MainWindow.h"
-#include "ui/PhraseTabBar.h"
-#include "ui/ResultsColumns.h"
-#include "ui/ResultsModel.h"
-#include "ui/ResultsView.h"
-#include "ui/TermsPanel.h"
+#include "ui/advice/BriefPanel.h"
+#include "ui/advice/TermsPanel.h"
+#include "ui/look/DataModule.h"
+#include "ui/main/MainWindow.h"
+#include "ui/results/PhraseTabBar.h"
+#include "ui/results/ResultsColumns.h"
+#include "ui/results/ResultsModel.h"
+#include "ui/results/ResultsView.h"
 
 #include <QAction>
 #include <QApplication>

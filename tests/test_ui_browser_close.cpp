@@ -6,8 +6,8 @@
 #include "support/ModalAnswer.h"
 #include "support/ScriptedEngine.h"
 #include "support/TempConfig.h"
-#include "ui/DataModule.h"
-#include "ui/MainWindow.h"
+#include "ui/look/DataModule.h"
+#include "ui/main/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,12 +2,12 @@
 // parsers against local stand-ins whose result pages never answer: every fetch under way must
 // be aborted and every queued task drained, so the window closes within two seconds.
 
-#include "results/RunController.h"
+#include "control/RunController.h"
 #include "support/ModalAnswer.h"
 #include "support/TempConfig.h"
 #include "support/TestHttpServer.h"
-#include "ui/DataModule.h"
-#include "ui/MainWindow.h"
+#include "ui/look/DataModule.h"
+#include "ui/main/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,21 +3,21 @@
 // window's Clusters following a run. Set PK_SCREENSHOT to a file name to write the README's
 // picture there (docs/clusters-window.png); without it the picture only goes to a temporary
 // folder.
+#include "advice/BriefTables.h"
 #include "collect/GoogleParser.h"
 #include "collect/YandexParser.h"
-#include "platform/MemTable.h"
-#include "platform/ThreadPool.h"
-#include "results/BriefTables.h"
-#include "results/ResultFields.h"
-#include "results/RunController.h"
+#include "control/RunController.h"
+#include "platform/tables/MemTable.h"
+#include "platform/threads/ThreadPool.h"
+#include "run/ResultFields.h"
 #include "settings/TOptions.h"
 #include "support/TempConfig.h"
 #include "support/TestEngines.h"
-#include "ui/ClusterSettingsBox.h"
-#include "ui/ClustersWindow.h"
-#include "ui/DataModule.h"
-#include "ui/MainWindow.h"
-#include "ui/OptionsDialog.h"
+#include "ui/advice/ClustersWindow.h"
+#include "ui/dialogs/ClusterSettingsBox.h"
+#include "ui/dialogs/OptionsDialog.h"
+#include "ui/look/DataModule.h"
+#include "ui/main/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>

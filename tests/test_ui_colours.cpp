@@ -2,14 +2,14 @@
 // marks and the History list's run states. With PK_SCREENSHOT_DIR set, the Compare window is
 // written there as compare-window.png (dark look), as the README shows it.
 
+#include "history/HistoryStore.h"
 #include "pages/SiteInfo.h"
-#include "platform/MemTable.h"
-#include "results/HistoryStore.h"
-#include "results/ResultFields.h"
-#include "ui/CompareWindow.h"
-#include "ui/DataModule.h"
-#include "ui/HistoryWindow.h"
-#include "ui/MarkColours.h"
+#include "platform/tables/MemTable.h"
+#include "run/ResultFields.h"
+#include "ui/history/CompareWindow.h"
+#include "ui/history/HistoryWindow.h"
+#include "ui/look/DataModule.h"
+#include "ui/look/MarkColours.h"
 
 #include <QApplication>
 #include <QStyle>

@@ -4,12 +4,12 @@
 
 #include "collect/GoogleParser.h"
 #include "collect/YandexParser.h"
-#include "platform/ThreadPool.h"
+#include "platform/threads/ThreadPool.h"
 #include "settings/TOptions.h"
 #include "support/TempConfig.h"
-#include "ui/AboutWindow.h"
-#include "ui/DataModule.h"
-#include "ui/OptionsDialog.h"
+#include "ui/dialogs/AboutWindow.h"
+#include "ui/dialogs/OptionsDialog.h"
+#include "ui/look/DataModule.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

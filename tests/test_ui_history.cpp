@@ -1,16 +1,16 @@
 // The window's history: a run made in the window, reopened from the history, shows and exports
 // exactly what the live run did; the history list and the comparison window.
 
-#include "platform/MemTable.h"
-#include "results/HistoryRecorder.h"
-#include "results/StoredRun.h"
+#include "control/HistoryRecorder.h"
+#include "history/StoredRun.h"
+#include "platform/tables/MemTable.h"
 #include "support/ModalAnswer.h"
 #include "support/TempConfig.h"
 #include "support/TestEngines.h"
-#include "ui/CompareWindow.h"
-#include "ui/HistoryWindow.h"
-#include "ui/MainWindow.h"
-#include "ui/PhraseTabBar.h"
+#include "ui/history/CompareWindow.h"
+#include "ui/history/HistoryWindow.h"
+#include "ui/main/MainWindow.h"
+#include "ui/results/PhraseTabBar.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 #include "collect/GoogleParser.h"
 #include "collect/YandexParser.h"
-#include "platform/IniFile.h"
-#include "platform/ThreadPool.h"
+#include "platform/files/IniFile.h"
+#include "platform/threads/ThreadPool.h"
 #include "settings/TOptions.h"
 #include "support/TempConfig.h"
-#include "ui/OptionsDialog.h"
-#include "ui/TickTrackBar.h"
+#include "ui/dialogs/OptionsDialog.h"
+#include "ui/look/TickTrackBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>

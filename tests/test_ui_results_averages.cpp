@@ -2,12 +2,12 @@
 // whole table; whatever arrives and however the tab changes, they must stay exactly what
 // ComputeAverages (the export's computation) gives for the rows shown.
 
-#include "platform/MemTable.h"
-#include "results/Averages.h"
-#include "results/RunController.h"
-#include "results/TabFilter.h"
+#include "control/RunController.h"
+#include "platform/tables/MemTable.h"
+#include "run/Averages.h"
+#include "run/TabFilter.h"
 #include "support/ResultRows.h"
-#include "ui/ResultsModel.h"
+#include "ui/results/ResultsModel.h"
 
 #include <QtTest>
 

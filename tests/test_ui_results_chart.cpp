@@ -1,20 +1,20 @@
 // The chart beside the results grid: its series hold the table's values for the active tab,
 // the engines' averages are the footers', a click selects the row, and the picture saves.
 
-#include "platform/MemTable.h"
-#include "results/ChartData.h"
-#include "results/ExportRows.h"
-#include "results/RunController.h"
+#include "control/RunController.h"
+#include "platform/tables/MemTable.h"
+#include "run/ChartData.h"
+#include "run/ExportRows.h"
 #include "support/FileSizeLimit.h"
 #include "support/ResultRows.h"
 #include "support/TempConfig.h"
 #include "support/TestEngineParser.h"
-#include "ui/DataModule.h"
-#include "ui/MainWindow.h"
-#include "ui/PhraseTabBar.h"
-#include "ui/ResultsChart.h"
-#include "ui/ResultsModel.h"
-#include "ui/ResultsView.h"
+#include "ui/charts/ResultsChart.h"
+#include "ui/look/DataModule.h"
+#include "ui/main/MainWindow.h"
+#include "ui/results/PhraseTabBar.h"
+#include "ui/results/ResultsModel.h"
+#include "ui/results/ResultsView.h"
 
 #include <QBarSeries>
 #include <QBarSet>

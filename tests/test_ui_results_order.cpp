@@ -3,14 +3,14 @@
 // groups hold page-text sub-groups with footers, which the export's averages lines follow, and
 // rows arriving while grouped go into their sub-groups without moving the view.
 
-#include "platform/MemTable.h"
-#include "results/CsvExport.h"
-#include "results/RunController.h"
+#include "control/RunController.h"
+#include "files/CsvExport.h"
+#include "platform/tables/MemTable.h"
 #include "support/ResultRows.h"
-#include "ui/GroupByBox.h"
-#include "ui/ResultsColumns.h"
-#include "ui/ResultsModel.h"
-#include "ui/ResultsView.h"
+#include "ui/results/GroupByBox.h"
+#include "ui/results/ResultsColumns.h"
+#include "ui/results/ResultsModel.h"
+#include "ui/results/ResultsView.h"
 
 #include <QAbstractItemModelTester>
 #include <QDragEnterEvent>

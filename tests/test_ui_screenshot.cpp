@@ -2,15 +2,15 @@
 // engines, shown in the dark look and in a light one. Set PK_SCREENSHOT_DIR to a folder to write
 // them there as main-window.png and main-window-light.png (docs/ for the README; PK_SCREENSHOT
 // names the dark one alone); without either they only go to a temporary folder.
-#include "results/RunController.h"
+#include "control/RunController.h"
 #include "support/TempConfig.h"
 #include "support/TestEngines.h"
-#include "ui/DataModule.h"
-#include "ui/MainWindow.h"
-#include "ui/PhraseTabBar.h"
-#include "ui/ResultsColumns.h"
-#include "ui/ResultsModel.h"
-#include "ui/ResultsView.h"
+#include "ui/look/DataModule.h"
+#include "ui/main/MainWindow.h"
+#include "ui/results/PhraseTabBar.h"
+#include "ui/results/ResultsColumns.h"
+#include "ui/results/ResultsModel.h"
+#include "ui/results/ResultsView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,13 +1,13 @@
-#include "platform/ThreadPool.h"
+#include "platform/threads/ThreadPool.h"
 #include "semantic/SemanticSettings.h"
 #include "semantic/TSemantic.h"
 #include "support/LogCollector.h"
 #include "support/TempConfig.h"
 #include "support/TestHttpServer.h"
-#include "ui/ActivityIndicator.h"
-#include "ui/ContentAnalysisWindow.h"
-#include "ui/DataModule.h"
-#include "ui/SemanticGridView.h"
+#include "ui/look/ActivityIndicator.h"
+#include "ui/look/DataModule.h"
+#include "ui/semantic/ContentAnalysisWindow.h"
+#include "ui/semantic/SemanticGridView.h"
 
 #include <httplib.h>
 

@@ -1,5 +1,5 @@
 #include "app/VersionInfo.h"
-#include "platform/Md5.h"
+#include "platform/system/Md5.h"
 
 #include <QtTest>
 

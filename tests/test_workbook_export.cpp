@@ -1,13 +1,13 @@
 // The workbook export: sheets, cell types, links and formats, read back from the file and
 // compared with the CSV export of the same tabs.
 
-#include "results/Averages.h"
-#include "results/CsvExport.h"
-#include "results/DeflateStream.h"
-#include "results/ExportRows.h"
-#include "results/RunController.h"
-#include "results/TabFilter.h"
-#include "results/WorkbookExport.h"
+#include "control/RunController.h"
+#include "files/CsvExport.h"
+#include "files/DeflateStream.h"
+#include "files/WorkbookExport.h"
+#include "run/Averages.h"
+#include "run/ExportRows.h"
+#include "run/TabFilter.h"
 #include "support/FileSizeLimit.h"
 #include "support/ResultRows.h"
 #include "support/TempConfig.h"

@@ -2,7 +2,7 @@
 // the body's innerText, decoded as a fetch would decode it (no Content-Type header), is
 // written UTF-8 into OUTDIR/<file name>.txt. Built and used by innertext_compare.py.
 #include "collect/BodyDecoding.h"
-#include "platform/HtmlDocument.h"
+#include "platform/html/HtmlDocument.h"
 
 #include <QFile>
 #include <QFileInfo>

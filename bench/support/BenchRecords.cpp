@@ -3,10 +3,10 @@
 #include "collect/Parser.h"
 #include "pages/PageExtraction.h"
 #include "pages/TextMeasures.h"
-#include "platform/TableModel.h"
+#include "platform/tables/TableModel.h"
 #include "settings/ConfigFile.h"
 #include "support/BenchSupport.h"
-#include "ui/ResultsModel.h"
+#include "ui/results/ResultsModel.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

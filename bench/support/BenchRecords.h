@@ -1,7 +1,7 @@
 #pragma once
 
+#include "control/RunController.h"
 #include "pages/SiteInfo.h"
-#include "results/RunController.h"
 
 #include <QTemporaryDir>
 

@@ -1,9 +1,9 @@
 #include "app/AnalyzeMode.h"
 
 #include "app/SettingsLog.h"
-#include "platform/LogData.h"
-#include "platform/Semaphore.h"
-#include "platform/ThreadPool.h"
+#include "platform/log/LogData.h"
+#include "platform/threads/Semaphore.h"
+#include "platform/threads/ThreadPool.h"
 #include "semantic/SemanticClient.h"
 #include "semantic/TSemantic.h"
 

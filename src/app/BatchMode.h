@@ -1,7 +1,7 @@
 #pragma once
 
+#include "advice/ClusterRun.h"
 #include "analysis/Brief.h"
-#include "results/ClusterRun.h"
 
 #include <QHash>
 #include <QString>

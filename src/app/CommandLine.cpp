@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/ToolkitOptions.h"
-#include "results/ChartData.h"
+#include "run/ChartData.h"
 
 #include <QHash>
 

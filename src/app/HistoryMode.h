@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/HistoryStore.h"
+#include "history/HistoryStore.h"
 
 #include <QString>
 

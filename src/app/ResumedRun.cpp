@@ -1,11 +1,11 @@
 #include "app/ResumedRun.h"
 
 #include "collect/Parser.h"
-#include "results/HistoryRecorder.h"
-#include "results/HistorySettings.h"
-#include "results/HistoryStore.h"
-#include "results/RunController.h"
-#include "results/RunResume.h"
+#include "control/HistoryRecorder.h"
+#include "control/RunController.h"
+#include "history/HistorySettings.h"
+#include "history/HistoryStore.h"
+#include "history/RunResume.h"
 #include "settings/StoredRunSettings.h"
 #include "settings/TOptions.h"
 

@@ -1,7 +1,7 @@
 #include "app/SettingsLog.h"
 
-#include "platform/IniFile.h"
-#include "platform/LogData.h"
+#include "platform/files/IniFile.h"
+#include "platform/log/LogData.h"
 #include "settings/ConfigFile.h"
 
 QString SettingsFileMessage(const QString& path) {

@@ -1,9 +1,10 @@
 #include "app/TermsFile.h"
 
+#include "advice/BriefTables.h"
+#include "advice/TermsTables.h"
 #include "app/BatchMode.h"
-#include "results/BriefTables.h"
-#include "results/CsvExport.h"
-#include "results/TermsTables.h"
+#include "files/CsvExport.h"
+#include "files/TermsCsv.h"
 
 bool CheckTermsSettings() {
     QStringList problems;

@@ -1,6 +1,6 @@
 #include "app/VersionInfo.h"
 
-#include "platform/VersionRecordFormat.h"
+#include "platform/system/VersionRecordFormat.h"
 
 #include <QCoreApplication>
 #include <QFile>

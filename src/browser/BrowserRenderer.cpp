@@ -5,7 +5,7 @@
 #include "browser/BrowserProfile.h"
 #include "browser/BrowserTicket.h"
 #include "browser/RenderJob.h"
-#include "platform/MainThread.h"
+#include "platform/threads/MainThread.h"
 #include "settings/RenderSettings.h"
 
 #include <QWebEngineProfile>

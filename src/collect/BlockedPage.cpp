@@ -1,7 +1,7 @@
 #include "collect/BlockedPage.h"
 
 #include "collect/Parser.h"
-#include "platform/HtmlDocument.h"
+#include "platform/html/HtmlDocument.h"
 
 #include <QUrl>
 

@@ -13,9 +13,9 @@
 #include "collect/sources/PaidMessages.h"
 #include "collect/sources/SourceFactory.h"
 #include "pages/TextMeasures.h"
-#include "platform/HtmlDocument.h"
-#include "platform/LogData.h"
-#include "platform/SecretMask.h"
+#include "platform/html/HtmlDocument.h"
+#include "platform/log/LogData.h"
+#include "platform/log/SecretMask.h"
 #include "settings/RenderSettings.h"
 #include "settings/TOptions.h"
 

@@ -1,6 +1,6 @@
 #include "collect/Highlights.h"
 
-#include "platform/HtmlDocument.h"
+#include "platform/html/HtmlDocument.h"
 
 #include <algorithm>
 

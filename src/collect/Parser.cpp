@@ -1,8 +1,8 @@
 #include "collect/Parser.h"
 
 #include "collect/LogMessages.h"
-#include "platform/Delay.h"
-#include "platform/LogData.h"
+#include "platform/log/LogData.h"
+#include "platform/threads/Delay.h"
 #include "settings/TOptions.h"
 
 #include <exception>

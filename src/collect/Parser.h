@@ -6,8 +6,8 @@
 #include "collect/PageRenderer.h"
 #include "collect/ParserHost.h"
 #include "pages/SiteInfo.h"
-#include "platform/SharedText.h"
-#include "platform/ThreadPool.h"
+#include "platform/tables/SharedText.h"
+#include "platform/threads/ThreadPool.h"
 
 #include <QString>
 #include <QStringList>

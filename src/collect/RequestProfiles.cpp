@@ -4,8 +4,8 @@
 #include "collect/LogMessages.h"
 #include "collect/MetaRefresh.h"
 #include "collect/UrlEncoding.h"
-#include "platform/HttpClient.h"
-#include "platform/LogData.h"
+#include "platform/log/LogData.h"
+#include "platform/net/HttpClient.h"
 #include "settings/FetchSettings.h"
 #include "settings/Settings.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "collect/Parser.h"
-#include "platform/HttpClient.h"
+#include "platform/net/HttpClient.h"
 
 // The two request profiles of TParser, usable without a parser object: `name` is the parser's
 // Name, which opens every log message. Neither throws; failures are logged as lmtError and

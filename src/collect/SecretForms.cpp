@@ -1,7 +1,7 @@
 #include "collect/SecretForms.h"
 
 #include "collect/UrlEncoding.h"
-#include "platform/SecretMask.h"
+#include "platform/log/SecretMask.h"
 
 #include <QRegularExpression>
 

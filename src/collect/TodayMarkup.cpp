@@ -1,7 +1,7 @@
 #include "collect/TodayMarkup.h"
 
 #include "collect/Highlights.h"
-#include "platform/HtmlDocument.h"
+#include "platform/html/HtmlDocument.h"
 
 #include <QUrl>
 #include <QUrlQuery>

@@ -2,7 +2,7 @@
 
 #include "collect/Engines.h"
 #include "collect/TodayMarkup.h"
-#include "platform/HtmlDocument.h"
+#include "platform/html/HtmlDocument.h"
 #include "settings/EngineSettings.h"
 #include "settings/SourceSettings.h"
 #include "settings/TOptions.h"

@@ -3,7 +3,7 @@
 #include "pages/PhraseOccurrences.h"
 #include "pages/SiteInfo.h"
 #include "pages/TextMeasures.h"
-#include "platform/HtmlDocument.h"
+#include "platform/html/HtmlDocument.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The program's version record, placed in its own ELF section so that FileVersion can read
 // it from the program file. The numbers come from the build (one place in CMakeLists.txt).
 
-#include "platform/VersionRecordFormat.h"
+#include "platform/system/VersionRecordFormat.h"
 
 #include <array>
 #include <cstddef>

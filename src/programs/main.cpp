@@ -4,10 +4,10 @@
 #include "app/HistoryMode.h"
 #include "app/QueueMode.h"
 #include "app/VersionInfo.h"
-#include "platform/MemoryPolicy.h"
+#include "platform/system/MemoryPolicy.h"
 #include "settings/ConfigFile.h"
-#include "ui/ChartBatch.h"
-#include "ui/GuiEntry.h"
+#include "ui/charts/ChartBatch.h"
+#include "ui/main/GuiEntry.h"
 
 #ifdef PK_WITH_BROWSER
 #include "browser/BrowserEnvironment.h"
@@ -16,7 +16,7 @@
 #include "settings/RenderSettings.h"
 #include "settings/Settings.h"
 #include "settings/SourceSettings.h"
-#include "ui/ResultsChart.h"
+#include "ui/charts/ResultsChart.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -2,9 +2,9 @@
 
 #include "collect/LogMessages.h"
 #include "collect/SecretForms.h"
-#include "platform/LogData.h"
-#include "platform/MainThread.h"
-#include "platform/SecretMask.h"
+#include "platform/log/LogData.h"
+#include "platform/log/SecretMask.h"
+#include "platform/threads/MainThread.h"
 #include "semantic/SemanticReplyReader.h"
 #include "semantic/SemanticService.h"
 #include "semantic/SemanticSettings.h"

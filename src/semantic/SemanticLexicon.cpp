@@ -1,6 +1,6 @@
 #include "semantic/SemanticLexicon.h"
 
-#include "platform/ProgramFolder.h"
+#include "platform/files/ProgramFolder.h"
 #include "semantic/SemanticDataFiles.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "semantic/SemanticReplyReader.h"
 
-#include "platform/HtmlDocument.h"
+#include "platform/html/HtmlDocument.h"
 #include "semantic/TSemantic.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "semantic/SemanticSettings.h"
 
-#include "platform/IniFile.h"
-#include "platform/Md5.h"
+#include "platform/files/IniFile.h"
+#include "platform/system/Md5.h"
 #include "settings/ConfigFile.h"
 #include "settings/Settings.h"
 

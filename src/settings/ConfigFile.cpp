@@ -1,6 +1,6 @@
 #include "settings/ConfigFile.h"
 
-#include "platform/ProgramFolder.h"
+#include "platform/files/ProgramFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "settings/Settings.h"
 
-#include "platform/IniFile.h"
+#include "platform/files/IniFile.h"
 #include "settings/ConfigFile.h"
 #include "settings/StoredRunSettings.h"
 

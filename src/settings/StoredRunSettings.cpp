@@ -1,6 +1,6 @@
 #include "settings/StoredRunSettings.h"
 
-#include "platform/IniFile.h"
+#include "platform/files/IniFile.h"
 #include "settings/ConfigFile.h"
 #include "settings/SettingsKeys.h"
 

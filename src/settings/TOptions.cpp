@@ -1,6 +1,6 @@
 #include "settings/TOptions.h"
 
-#include "platform/ThreadPool.h"
+#include "platform/threads/ThreadPool.h"
 #include "settings/Settings.h"
 
 TOptions::TOptions(ThreadPool* pool) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/LogData.h"
-#include "platform/Semaphore.h"
+#include "platform/log/LogData.h"
+#include "platform/threads/Semaphore.h"
 
 #include <QList>
 #include <QMutex>

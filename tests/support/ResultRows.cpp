@@ -1,6 +1,6 @@
 #include "support/ResultRows.h"
 
-#include "platform/MemTable.h"
+#include "platform/tables/MemTable.h"
 #include "support/TestEngineParser.h"
 
 TResultRow::TResultRow() : values(kResultFieldCount) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "results/ResultFields.h"
-#include "results/RunController.h"
+#include "control/RunController.h"
+#include "run/ResultFields.h"
 #include "support/TempConfig.h"
 
 #include <QString>

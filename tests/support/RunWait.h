@@ -1,6 +1,6 @@
 #pragma once
 
-#include "results/RunController.h"
+#include "control/RunController.h"
 
 #include <QDeadlineTimer>
 #include <QTest>

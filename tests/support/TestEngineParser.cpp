@@ -1,9 +1,9 @@
 #include "support/TestEngineParser.h"
 
-#include "platform/Delay.h"
-#include "platform/LogData.h"
-#include "platform/Semaphore.h"
-#include "platform/StopFlag.h"
+#include "platform/log/LogData.h"
+#include "platform/threads/Delay.h"
+#include "platform/threads/Semaphore.h"
+#include "platform/threads/StopFlag.h"
 
 #include <stdexcept>
 

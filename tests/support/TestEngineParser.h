@@ -1,7 +1,7 @@
 #pragma once
 
 #include "collect/Parser.h"
-#include "platform/InternetZone.h"
+#include "platform/net/InternetZone.h"
 
 #include <QMutex>
 

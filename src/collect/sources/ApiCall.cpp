@@ -5,9 +5,9 @@
 #include "collect/sources/ApiSource.h"
 #include "collect/sources/PaidMessages.h"
 #include "collect/sources/RateLimiter.h"
-#include "platform/Delay.h"
-#include "platform/LogData.h"
-#include "platform/SecretMask.h"
+#include "platform/log/LogData.h"
+#include "platform/log/SecretMask.h"
+#include "platform/threads/Delay.h"
 
 #include <QCryptographicHash>
 #include <QUrl>

@@ -2,7 +2,7 @@
 
 #include "collect/RequestProfiles.h"
 #include "collect/UrlEncoding.h"
-#include "platform/HttpClient.h"
+#include "platform/net/HttpClient.h"
 #include "settings/FetchSettings.h"
 
 #include <exception>

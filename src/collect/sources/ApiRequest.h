@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/StopFlag.h"
+#include "platform/threads/StopFlag.h"
 
 #include <QByteArray>
 #include <QList>

@@ -6,7 +6,7 @@
 #include "collect/sources/SourceError.h"
 #include "collect/sources/UrlTemplate.h"
 #include "collect/sources/YandexXmlAnswer.h"
-#include "platform/StopFlag.h"
+#include "platform/threads/StopFlag.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>

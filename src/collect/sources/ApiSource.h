@@ -3,7 +3,7 @@
 #include "collect/Engines.h"
 #include "collect/sources/ApiRequest.h"
 #include "collect/sources/SerpItem.h"
-#include "platform/StopFlag.h"
+#include "platform/threads/StopFlag.h"
 #include "settings/SourceSettings.h"
 
 #include <QJsonObject>

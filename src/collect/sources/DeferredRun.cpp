@@ -1,8 +1,8 @@
 #include "collect/sources/DeferredRun.h"
 
 #include "collect/sources/SourceError.h"
-#include "platform/Delay.h"
-#include "platform/StopFlag.h"
+#include "platform/threads/Delay.h"
+#include "platform/threads/StopFlag.h"
 
 #include <QMultiHash>
 

@@ -1,6 +1,6 @@
 #include "collect/sources/RateLimiter.h"
 
-#include "platform/Delay.h"
+#include "platform/threads/Delay.h"
 
 #include <QElapsedTimer>
 #include <QHash>

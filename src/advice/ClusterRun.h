@@ -1,0 +1,51 @@
+#pragma once
+
+#include "analysis/PhraseClusters.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class TMemTable;
+
+// The clustering of a run, live or stored: the result table (built with the run controller's
+// fields) and the run's phrase list turned into the plain structs of analysis/, and the
+// clusters turned into export lines. GUI thread (the table's owner) or the batch mode.
+
+// The phrases in list order, each once (a repeated line adds nothing), with their frequencies
+// (`frequencies` runs parallel to `phrases`; missing entries are none) and the organic results
+// of the table's rows: an "engine" equal to `yandexName` is Yandex, any other Google. The
+// table's filter is ignored: every row counts.
+QList<TClusterPhrase> ClusterInputOfRun(const TMemTable& mainTable, const QStringList& phrases,
+                                        const QList<std::optional<qint64>>& frequencies,
+                                        const QString& yandexName);
+
+// [Clusters] of the current config.ini; on a bad value none, with one message per bad key.
+std::optional<TClusterSettings> ReadClusterSettings(QStringList& errors);
+
+// "Google", "Яндекс" or "both": the engine column of the export.
+QString ClusterEngineLabel(TClusterEngine engine);
+
+// One line of the export: the cluster's number (from 1), its head, the phrase, its shared URLs
+// with the head (the head: its own compared URLs), the engine label.
+struct TClusterRow {
+    int cluster = 0;
+    QString head;
+    QString keyword;
+    int common = 0;
+    QString engine;
+};
+
+// One row per phrase, cluster by cluster, head first.
+QList<TClusterRow> ClusterRows(const QList<TCluster>& clusters, const QList<TClusterPhrase>& phrases,
+                               TClusterEngine engine);
+
+// The export's column names: cluster, head, keyword, common, engine.
+QStringList ClusterColumnNames();
+
+// The whole clustering of a run: its input, the clusters by `settings`, their rows.
+QList<TClusterRow> ClusterRowsOfRun(const TMemTable& mainTable, const QStringList& phrases,
+                                    const QList<std::optional<qint64>>& frequencies,
+                                    const QString& yandexName, const TClusterSettings& settings);

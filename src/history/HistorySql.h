@@ -1,0 +1,25 @@
+#pragma once
+
+#include "history/HistoryBatch.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QVariant>
+
+#include <cstddef>
+#include <functional>
+
+// Statement pieces that the history store and the work queue share, on one connection of the
+// calling thread.
+
+// The result table's columns, quoted, in field order: "num","engine",...
+QString ResultColumns();
+// `count` parameter marks: "?,?,?".
+QString Placeholders(int count);
+// A stored value as a bound parameter; NULL as a null text.
+QVariant VariantOf(const THistoryValue& value);
+// Inserts `rows` rows of `columns` values, value(row, column) each, after `head` ("INSERT INTO
+// t(a, b)") through multi-row INSERTs; false with `error` on the first failure.
+bool InsertRows(const QSqlDatabase& db, const QString& head, int columns, size_t rows,
+                const std::function<QVariant(size_t, int)>& value, QSqlError& error);

@@ -1,0 +1,193 @@
+#include "history/RunComparison.h"
+
+#include "files/CsvLine.h"
+#include "platform/tables/MemTable.h"
+#include "run/ResultFields.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// One stored result as the comparison needs it.
+struct TEntry {
+    QString url;
+    std::optional<int> position;
+    std::optional<int> titleWords;
+    std::optional<int> textWords;
+    std::optional<int> respCode;
+};
+
+std::optional<int> IntOf(const TMemTable& t, int row, TResultField f) {
+    const QVariant v = t.Value(row, FieldIndexOf(f));
+    return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
+}
+
+// Entries per phrase and engine, in position order; the phrases in order of first appearance.
+struct TRunEntries {
+    QStringList phrases;
+    QHash<QString, std::map<QString, QList<TEntry>, std::greater<>>> byPhrase;
+};
+
+TRunEntries EntriesOf(const TMemTable& t) {
+    TRunEntries out;
+    const int keyword = FieldIndexOf(TResultField::Keyword);
+    const int engine = FieldIndexOf(TResultField::Engine);
+    const int url = FieldIndexOf(TResultField::Url);
+    for (int row = 0; row < t.RecordCount(); ++row) {
+        const QString phrase = t.TextValue(row, keyword);
+        if (!out.byPhrase.contains(phrase))
+            out.phrases << phrase;
+        out.byPhrase[phrase][t.TextValue(row, engine)].append(
+            {t.TextValue(row, url), IntOf(t, row, TResultField::Num),
+             IntOf(t, row, TResultField::SiteTitleWords), IntOf(t, row, TResultField::ContentWords),
+             IntOf(t, row, TResultField::RespCode)});
+    }
+    // Pages arrive in the order their analysis ends, not by position.
+    for (auto& engines : out.byPhrase) {
+        for (auto& [name, entries] : engines) {
+            std::stable_sort(entries.begin(), entries.end(), [](const TEntry& x, const TEntry& y) {
+                return x.position.value_or(INT_MAX) < y.position.value_or(INT_MAX);
+            });
+        }
+    }
+    return out;
+}
+
+TComparisonRow RowOf(const QString& phrase, const QString& engine, const TEntry* a, const TEntry* b) {
+    TComparisonRow row;
+    row.phrase = phrase;
+    row.engine = engine;
+    if (a) {
+        row.url = a->url;
+        row.positionA = a->position;
+        row.titleWordsA = a->titleWords;
+        row.textWordsA = a->textWords;
+        row.respCodeA = a->respCode;
+    }
+    if (b) {
+        row.url = b->url;
+        row.positionB = b->position;
+        row.titleWordsB = b->titleWords;
+        row.textWordsB = b->textWords;
+        row.respCodeB = b->respCode;
+    }
+    if (!a) {
+        row.change = TPositionChange::New;
+    } else if (!b) {
+        row.change = TPositionChange::Lost;
+    } else {
+        const int before = a->position.value_or(0);
+        const int after = b->position.value_or(0);
+        row.change = after < before   ? TPositionChange::Up
+                     : after > before ? TPositionChange::Down
+                                      : TPositionChange::Same;
+        row.shift = std::abs(after - before);
+    }
+    return row;
+}
+
+void CompareEngine(const QString& phrase, const QString& engine, const QList<TEntry>& a,
+                   const QList<TEntry>& b, QList<TComparisonRow>& out) {
+    // The k-th occurrence of a URL in B pairs with its k-th occurrence in A.
+    QHash<QString, QList<int>> unmatchedA;
+    for (int i = 0; i < a.size(); ++i)
+        unmatchedA[a[i].url].append(i);
+    std::vector<bool> matched(static_cast<size_t>(a.size()), false);
+    for (const TEntry& entry : b) {
+        QList<int>& candidates = unmatchedA[entry.url];
+        const TEntry* partner = nullptr;
+        if (!candidates.isEmpty()) {
+            const int i = candidates.takeFirst();
+            matched[static_cast<size_t>(i)] = true;
+            partner = &a[i];
+        }
+        out << RowOf(phrase, engine, partner, &entry);
+    }
+    for (int i = 0; i < a.size(); ++i) {
+        if (matched[static_cast<size_t>(i)])
+            continue;
+        out << RowOf(phrase, engine, &a[i], nullptr);
+    }
+}
+
+QString Difference(const std::optional<int>& a, const std::optional<int>& b) {
+    if (!a || !b)
+        return QString();
+    const int d = *b - *a;
+    return d > 0 ? u'+' + QString::number(d) : QString::number(d);
+}
+
+} // namespace
+
+QString ChangeText(const TComparisonRow& row) {
+    switch (row.change) {
+    case TPositionChange::New:
+        return QStringLiteral("new");
+    case TPositionChange::Lost:
+        return QStringLiteral("lost");
+    case TPositionChange::Up:
+        return QStringLiteral("up %1").arg(row.shift);
+    case TPositionChange::Down:
+        return QStringLiteral("down %1").arg(row.shift);
+    case TPositionChange::Same:
+        break;
+    }
+    return QStringLiteral("same");
+}
+
+QList<TComparisonRow> CompareRuns(const TMemTable& a, const TMemTable& b) {
+    const TRunEntries runA = EntriesOf(a);
+    const TRunEntries runB = EntriesOf(b);
+    QStringList phrases = runA.phrases;
+    for (const QString& p : runB.phrases) {
+        if (!runA.byPhrase.contains(p))
+            phrases << p;
+    }
+    const QList<TEntry> none;
+    QList<TComparisonRow> out;
+    for (const QString& phrase : phrases) {
+        const auto enginesA = runA.byPhrase.value(phrase);
+        const auto enginesB = runB.byPhrase.value(phrase);
+        std::map<QString, int, std::greater<>> engines;
+        for (const auto& [name, entries] : enginesA)
+            engines[name] = 0;
+        for (const auto& [name, entries] : enginesB)
+            engines[name] = 0;
+        for (const auto& [engine, unused] : engines) {
+            const auto ia = enginesA.find(engine);
+            const auto ib = enginesB.find(engine);
+            CompareEngine(phrase, engine, ia == enginesA.end() ? none : ia->second,
+                          ib == enginesB.end() ? none : ib->second, out);
+        }
+    }
+    return out;
+}
+
+QStringList ComparisonCsvLines(const QList<TComparisonRow>& rows, bool formulaGuard) {
+    QStringList lines;
+    lines << QStringLiteral("keyword;engine;url;position_a;position_b;change;SiteTitle_words_a;"
+                            "SiteTitle_words_b;SiteTitle_words_change;plaintext_words_a;plaintext_words_b;"
+                            "plaintext_words_change;respcode_a;respcode_b");
+    for (const TComparisonRow& r : rows) {
+        lines << TCsvLine(formulaGuard)
+                     .Text(r.phrase)
+                     .Text(r.engine)
+                     .Text(r.url)
+                     .Number(r.positionA)
+                     .Number(r.positionB)
+                     .Value(ChangeText(r))
+                     .Number(r.titleWordsA)
+                     .Number(r.titleWordsB)
+                     .Value(Difference(r.titleWordsA, r.titleWordsB))
+                     .Number(r.textWordsA)
+                     .Number(r.textWordsB)
+                     .Value(Difference(r.textWordsA, r.textWordsB))
+                     .Number(r.respCodeA)
+                     .Number(r.respCodeB)
+                     .Line();
+    }
+    return lines;
+}

@@ -1,0 +1,105 @@
+#include "platform/html/OpenElements.h"
+
+#include "platform/html/FormattingList.h"
+
+using enum TTagFlag;
+
+TTagFlag TOpenElements::FlagsOf(const TOpenElement& element) {
+    const TTagFlag flags = HtmlTag(element.tag).flags;
+    if (!element.foreign)
+        return flags;
+    return HasAny(flags, Integration) ? Integration | Special | ScopeEdge : None;
+}
+
+void TOpenElements::PopTo(size_t index) {
+    while (elements.size() > index) {
+        if (!elements.back().foreign && HasAny(HtmlTag(elements.back().tag).flags, Marker))
+            formatting.ClearToMarker();
+        Pop();
+    }
+}
+
+void TOpenElements::Pop() {
+    if (!elements.back().foreign)
+        --openCount[elements.back().tag];
+    if (const std::uint32_t id = elements.back().formattingId)
+        formatting.Closed(id);
+    elements.pop_back();
+}
+
+void TOpenElements::LeaveForeign() {
+    while (InForeign())
+        PopCurrent();
+}
+
+long TOpenElements::Find(std::uint64_t name, TTagFlag edges) const {
+    for (size_t i = elements.size(); i-- > 0;) {
+        if (elements[i].name == name)
+            return long(i);
+        if (HasAny(FlagsOf(elements[i]), edges))
+            return -1;
+    }
+    return -1;
+}
+
+long TOpenElements::SearchTag(GumboTag tag, TTagFlag edges) const {
+    for (size_t i = elements.size(); i-- > 0;) {
+        if (!elements[i].foreign && elements[i].tag == tag)
+            return long(i);
+        if (HasAny(FlagsOf(elements[i]), edges))
+            return -1;
+    }
+    return -1;
+}
+
+bool TOpenElements::SpecialAbove(size_t index) const {
+    for (size_t i = index + 1; i < elements.size(); ++i)
+        if (HasAny(FlagsOf(elements[i]), Special))
+            return true;
+    return false;
+}
+
+void TOpenElements::CloseOpenP() {
+    for (size_t i = elements.size(); i-- > 0;) {
+        if (!elements[i].foreign && elements[i].tag == GUMBO_TAG_P) {
+            PopTo(i);
+            return;
+        }
+        if (HasAny(FlagsOf(elements[i]), ScopeEdge) ||
+            (!elements[i].foreign && elements[i].tag == GUMBO_TAG_BUTTON))
+            return;
+    }
+}
+
+void TOpenElements::CloseListItem(GumboTag first, GumboTag second) {
+    for (size_t i = elements.size(); i-- > 0;) {
+        const TOpenElement& element = elements[i];
+        if (!element.foreign && (element.tag == first || element.tag == second)) {
+            PopTo(i);
+            return;
+        }
+        if (HasAny(FlagsOf(element), Special) && element.tag != GUMBO_TAG_ADDRESS &&
+            element.tag != GUMBO_TAG_DIV && element.tag != GUMBO_TAG_P)
+            return;
+    }
+}
+
+bool TOpenElements::CloseForeign(std::uint64_t name) {
+    for (size_t i = elements.size(); i-- > 0 && elements[i].foreign;)
+        if (elements[i].name == name) {
+            PopTo(i);
+            return true;
+        }
+    return false;
+}
+
+void TOpenElements::CloseNamed(std::uint64_t name) {
+    for (size_t i = elements.size(); i-- > 0;) {
+        if (elements[i].name == name) {
+            PopTo(i);
+            return;
+        }
+        if (HasAny(FlagsOf(elements[i]), Special))
+            return;
+    }
+}

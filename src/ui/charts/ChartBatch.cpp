@@ -1,0 +1,18 @@
+#include "ui/charts/ChartBatch.h"
+
+#include "ui/charts/ResultsChart.h"
+
+#include <QApplication>
+
+bool HaveDisplay() {
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+           qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+}
+
+int RunBatchWithChart(int& argc, char** argv, TBatchRequest request) {
+    if (!HaveDisplay())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    request.writeChart = &SaveTabChart;
+    return RunBatchMode(request);
+}

@@ -1,0 +1,189 @@
+#include "ui/history/CompareWindow.h"
+
+#include "files/CsvExport.h"
+#include "files/CsvFormulaGuard.h"
+#include "ui/look/MarkColours.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kAllPhrases = QStringLiteral("All phrases");
+
+enum class TCompareColumn : int { Phrase, Engine, Url, A, B, Change, Title, Text, Code, Count };
+constexpr int ColumnIndex(TCompareColumn column) {
+    return static_cast<int>(column);
+}
+constexpr int kColumnCount = ColumnIndex(TCompareColumn::Count);
+
+QString Num(const std::optional<int>& v) {
+    return v ? QString::number(*v) : QStringLiteral("–");
+}
+
+// "5 → 7 (+2)", or the one value there is.
+QString Measure(const std::optional<int>& a, const std::optional<int>& b) {
+    if (a && b && *a != *b) {
+        const int d = *b - *a;
+        return QStringLiteral("%1 → %2 (%3%4)")
+            .arg(*a)
+            .arg(*b)
+            .arg(d > 0 ? QStringLiteral("+") : QString())
+            .arg(d);
+    }
+    return b ? Num(b) : Num(a);
+}
+
+QString Arrow(const TComparisonRow& r) {
+    switch (r.change) {
+    case TPositionChange::Up:
+        return QStringLiteral("▲ %1").arg(r.shift);
+    case TPositionChange::Down:
+        return QStringLiteral("▼ %1").arg(r.shift);
+    case TPositionChange::New:
+        return QStringLiteral("★ new");
+    case TPositionChange::Lost:
+        return QStringLiteral("✖ lost");
+    case TPositionChange::Same:
+        break;
+    }
+    return QStringLiteral("= same");
+}
+
+QColor ChangeColor(TPositionChange change) {
+    switch (change) {
+    case TPositionChange::Up:
+        return {198, 239, 206};
+    case TPositionChange::Down:
+        return {255, 199, 206};
+    case TPositionChange::New:
+        return {189, 215, 238};
+    case TPositionChange::Lost:
+        return {217, 217, 217};
+    case TPositionChange::Same:
+        break;
+    }
+    return {};
+}
+
+QString RunCaption(const QString& side, const THistoryRunInfo& run) {
+    return QStringLiteral("%1: run %2 of %3")
+        .arg(side)
+        .arg(run.id)
+        .arg(run.started.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+}
+
+} // namespace
+
+TCompareForm::TCompareForm(const THistoryRunInfo& infoA, const TMemTable& a, const THistoryRunInfo& infoB,
+                           const TMemTable& b, QWidget* parent)
+    : QDialog(parent), rows(CompareRuns(a, b)) {
+    setObjectName(QStringLiteral("CompareForm"));
+    setWindowTitle(QStringLiteral("Compare"));
+    resize(1000, 520);
+
+    phraseBox = new QComboBox(this);
+    phraseBox->setObjectName(QStringLiteral("cbPhrase"));
+    phraseBox->addItem(kAllPhrases);
+    QStringList phrases;
+    for (const TComparisonRow& r : rows) {
+        if (!phrases.contains(r.phrase))
+            phrases << r.phrase;
+    }
+    for (const QString& p : phrases)
+        phraseBox->addItem(p, p);
+
+    table = new QTableWidget(0, kColumnCount, this);
+    table->setObjectName(QStringLiteral("tvCompare"));
+    table->setHorizontalHeaderLabels({QStringLiteral("Phrase"), QStringLiteral("Engine"),
+                                      QStringLiteral("URL"), QStringLiteral("A"), QStringLiteral("B"),
+                                      QStringLiteral("Change"), QStringLiteral("Title words"),
+                                      QStringLiteral("Text words"), QStringLiteral("Response")});
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setSectionResizeMode(ColumnIndex(TCompareColumn::Url), QHeaderView::Stretch);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(RunCaption(QStringLiteral("A"), infoA) + QStringLiteral("    ") +
+                                  RunCaption(QStringLiteral("B"), infoB),
+                              this),
+                   1);
+    top->addWidget(phraseBox);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    QPushButton* exportButton = buttons->addButton(QStringLiteral("Export"), QDialogButtonBox::ActionRole);
+    exportButton->setObjectName(QStringLiteral("btnExport"));
+    connect(exportButton, &QPushButton::clicked, this, &TCompareForm::Export);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(table, 1);
+    layout->addWidget(buttons);
+
+    connect(phraseBox, &QComboBox::currentIndexChanged, this,
+            [this] { Fill(phraseBox->currentData().toString()); });
+    Fill(QString());
+}
+
+void TCompareForm::Fill(const QString& phrase) {
+    table->setRowCount(0);
+    const bool all = phraseBox->currentIndex() <= 0;
+    int row = 0;
+    for (const TComparisonRow& r : rows) {
+        if (!all && r.phrase != phrase)
+            continue;
+        table->insertRow(row);
+        const QString cells[kColumnCount] = {r.phrase,
+                                             r.engine,
+                                             r.url,
+                                             Num(r.positionA),
+                                             Num(r.positionB),
+                                             Arrow(r),
+                                             Measure(r.titleWordsA, r.titleWordsB),
+                                             Measure(r.textWordsA, r.textWordsB),
+                                             Measure(r.respCodeA, r.respCodeB)};
+        const QColor colour = ChangeColor(r.change);
+        for (int c = 0; c < kColumnCount; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            // Only the change cell is coloured, with a text colour of its own; the other cells
+            // keep the palette's, so a row reads in a light and in a dark scheme alike.
+            if (c == ColumnIndex(TCompareColumn::Change) && colour.isValid()) {
+                item->setBackground(colour);
+                item->setForeground(TextColourOn(colour));
+            }
+            if (c == ColumnIndex(TCompareColumn::A) || c == ColumnIndex(TCompareColumn::B) ||
+                c == ColumnIndex(TCompareColumn::Change))
+                item->setTextAlignment(Qt::AlignCenter);
+            table->setItem(row, c, item);
+        }
+        ++row;
+    }
+    table->resizeColumnsToContents();
+    table->horizontalHeader()->setSectionResizeMode(ColumnIndex(TCompareColumn::Url), QHeaderView::Stretch);
+}
+
+QString TCompareForm::ExportTo(const QString& chosenFileName) {
+    try {
+        return WriteCsvLines(ComparisonCsvLines(rows, CsvFormulaGuardSetting()), chosenFileName);
+    } catch (const ECsvExportError& e) {
+        QMessageBox::critical(this, windowTitle(), e.Message());
+        return QString();
+    }
+}
+
+void TCompareForm::Export() {
+    const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Export"), QString(),
+                                                        QStringLiteral("CSV Files (*.csv)"));
+    if (!chosen.isEmpty())
+        ExportTo(chosen);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "history/HistoryStore.h"
+#include "history/RunComparison.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QTableWidget;
+class TMemTable;
+
+// "Compare": two stored runs side by side per phrase and engine. Each URL's place in both,
+// an arrow and a colour for its move (green up, red down, blue new, grey lost), and the
+// change of its title and text words and response code. "Export" writes the comparison as
+// CSV, as the batch mode's --compare does.
+class TCompareForm final : public QDialog {
+    Q_OBJECT
+public:
+    // The tables are read once, here; `a` is the older run.
+    TCompareForm(const THistoryRunInfo& infoA, const TMemTable& a, const THistoryRunInfo& infoB,
+                 const TMemTable& b, QWidget* parent = nullptr);
+
+    const QList<TComparisonRow>& Rows() const { return rows; }
+    QTableWidget* Table() const { return table; }
+    // Writes the whole comparison; the file written, empty after a failure (shown in a box).
+    QString ExportTo(const QString& chosenFileName);
+
+private:
+    void Fill(const QString& phrase);
+    void Export();
+
+    QList<TComparisonRow> rows;
+    QComboBox* phraseBox = nullptr;
+    QTableWidget* table = nullptr;
+};

@@ -1,0 +1,191 @@
+#include "ui/history/HistoryWindow.h"
+
+#include "history/StoredRun.h"
+#include "ui/history/CompareWindow.h"
+#include "ui/look/MarkColours.h"
+
+#include <QColor>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The run id comes first: Compare and the command line's --run name runs by it.
+enum class THistoryColumn : int { Run, Started, Phrases, Results, State, Count };
+constexpr int ColumnIndex(THistoryColumn column) {
+    return static_cast<int>(column);
+}
+constexpr int kColumnCount = ColumnIndex(THistoryColumn::Count);
+// Each cell also holds whether its run can be resumed (stopped or incomplete).
+constexpr int kResumableRole = Qt::UserRole + 1;
+
+QString ResultsText(const THistoryRunInfo& run) {
+    QStringList parts;
+    for (const auto& [engine, count] : run.resultsPerEngine)
+        parts << QStringLiteral("%1: %2").arg(engine).arg(count);
+    return parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "));
+}
+
+// A failed run says why: its first error follows the state.
+QString StateText(const THistoryRunInfo& run) {
+    const QString name = HistoryRunStateName(run.state);
+    return run.state == THistoryRunState::Failed && !run.firstError.isEmpty()
+               ? name + QStringLiteral(": ") + run.firstError
+               : name;
+}
+
+} // namespace
+
+THistoryForm::THistoryForm(THistoryStore& s, QWidget* parent) : QDialog(parent), store(s) {
+    setObjectName(QStringLiteral("HistoryForm"));
+    setWindowTitle(QStringLiteral("History"));
+    resize(760, 420);
+
+    list = new QTableWidget(0, kColumnCount, this);
+    list->setObjectName(QStringLiteral("tvHistory"));
+    list->setHorizontalHeaderLabels({QStringLiteral("Run"), QStringLiteral("Started"),
+                                     QStringLiteral("Phrases"), QStringLiteral("Results per engine"),
+                                     QStringLiteral("State")});
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->verticalHeader()->hide();
+    list->horizontalHeader()->setSectionResizeMode(ColumnIndex(THistoryColumn::Phrases),
+                                                   QHeaderView::Stretch);
+    list->setAlternatingRowColors(true);
+
+    auto* buttons = new QDialogButtonBox(this);
+    openButton = buttons->addButton(QStringLiteral("Open"), QDialogButtonBox::ActionRole);
+    openButton->setObjectName(QStringLiteral("btnOpen"));
+    resumeButton = buttons->addButton(QStringLiteral("Resume"), QDialogButtonBox::ActionRole);
+    resumeButton->setObjectName(QStringLiteral("btnResume"));
+    resumeButton->setToolTip(
+        QStringLiteral("Finish a stopped or incomplete run: ask what it lacks and append "
+                       "to it"));
+    compareButton = buttons->addButton(QStringLiteral("Compare"), QDialogButtonBox::ActionRole);
+    compareButton->setObjectName(QStringLiteral("btnCompare"));
+    deleteButton = buttons->addButton(QStringLiteral("Delete"), QDialogButtonBox::DestructiveRole);
+    deleteButton->setObjectName(QStringLiteral("btnDelete"));
+    buttons->addButton(QDialogButtonBox::Close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list, 1);
+    layout->addWidget(buttons);
+
+    connect(openButton, &QPushButton::clicked, this, &THistoryForm::OpenSelected);
+    connect(resumeButton, &QPushButton::clicked, this, &THistoryForm::ResumeSelected);
+    connect(compareButton, &QPushButton::clicked, this, &THistoryForm::CompareSelected);
+    connect(deleteButton, &QPushButton::clicked, this, &THistoryForm::DeleteSelected);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(list, &QTableWidget::itemSelectionChanged, this, &THistoryForm::UpdateButtons);
+    connect(list, &QTableWidget::cellDoubleClicked, this, &THistoryForm::OpenSelected);
+    Reload();
+}
+
+bool THistoryForm::Reload() {
+    list->setRowCount(0);
+    const auto runs = store.ListRuns();
+    if (!runs) {
+        QMessageBox::warning(this, windowTitle(), store.LastError());
+        UpdateButtons();
+        return false;
+    }
+    list->setRowCount(static_cast<int>(runs->size()));
+    int row = 0;
+    for (auto it = runs->crbegin(); it != runs->crend(); ++it, ++row) {
+        const THistoryRunInfo& run = *it;
+        const QString cells[kColumnCount] = {
+            QString::number(run.id), run.started.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+            run.phrases.join(QStringLiteral(" | ")), ResultsText(run), StateText(run)};
+        for (int c = 0; c < kColumnCount; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setData(Qt::UserRole, run.id);
+            item->setData(kResumableRole, run.state == THistoryRunState::Stopped ||
+                                              run.state == THistoryRunState::Incomplete);
+            if (c == ColumnIndex(THistoryColumn::Run))
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c == ColumnIndex(THistoryColumn::State))
+                item->setToolTip(StateText(run));
+            if (c == ColumnIndex(THistoryColumn::State) && run.state != THistoryRunState::Completed)
+                item->setForeground(ReadableTextColour(QColor(192, 0, 0), list->palette()));
+            list->setItem(row, c, item);
+        }
+    }
+    list->resizeColumnToContents(ColumnIndex(THistoryColumn::Run));
+    list->resizeColumnToContents(ColumnIndex(THistoryColumn::Started));
+    list->resizeColumnToContents(ColumnIndex(THistoryColumn::Results));
+    UpdateButtons();
+    return true;
+}
+
+QList<qint64> THistoryForm::SelectedRuns() const {
+    QList<qint64> ids;
+    const QModelIndexList rows = list->selectionModel()->selectedRows();
+    for (const QModelIndex& index : rows)
+        ids << index.data(Qt::UserRole).toLongLong();
+    std::sort(ids.begin(), ids.end(), std::greater<>());
+    return ids;
+}
+
+void THistoryForm::UpdateButtons() {
+    const qsizetype selected = SelectedRuns().size();
+    openButton->setEnabled(selected == 1);
+    const QModelIndexList rows = list->selectionModel()->selectedRows();
+    resumeButton->setEnabled(selected == 1 && rows.size() == 1 && rows.first().data(kResumableRole).toBool());
+    compareButton->setEnabled(selected == 2);
+    deleteButton->setEnabled(selected > 0);
+}
+
+void THistoryForm::OpenSelected() {
+    const QList<qint64> ids = SelectedRuns();
+    if (ids.size() != 1)
+        return;
+    emit runOpenRequested(ids.first());
+    accept();
+}
+
+void THistoryForm::ResumeSelected() {
+    const QModelIndexList rows = list->selectionModel()->selectedRows();
+    if (rows.size() != 1 || !rows.first().data(kResumableRole).toBool())
+        return;
+    emit runResumeRequested(rows.first().data(Qt::UserRole).toLongLong());
+    accept();
+}
+
+void THistoryForm::CompareSelected() {
+    const QList<qint64> ids = SelectedRuns();
+    if (ids.size() != 2)
+        return;
+    // Ids grow with time, so the smaller one is the older run.
+    TStoredRun a;
+    TStoredRun b;
+    if (!a.Load(store, ids[1]) || !b.Load(store, ids[0])) {
+        QMessageBox::warning(this, windowTitle(), store.LastError());
+        return;
+    }
+    TCompareForm form(a.info, a.mainTable, b.info, b.mainTable, this);
+    form.exec();
+}
+
+void THistoryForm::DeleteSelected() {
+    const QList<qint64> ids = SelectedRuns();
+    if (ids.isEmpty())
+        return;
+    const auto answer = QMessageBox::question(
+        this, windowTitle(), QStringLiteral("Delete %1 stored run(s) from the history?").arg(ids.size()));
+    if (answer != QMessageBox::Yes)
+        return;
+    for (const qint64 id : ids) {
+        if (!store.DeleteRun(id)) {
+            QMessageBox::warning(this, windowTitle(), store.LastError());
+            break;
+        }
+    }
+    Reload();
+}

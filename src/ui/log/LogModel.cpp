@@ -1,0 +1,74 @@
+#include "ui/log/LogModel.h"
+
+#include "platform/log/LogData.h"
+#include "platform/tables/TableModel.h"
+#include "ui/look/DataModule.h"
+
+#include <QLocale>
+
+TLogModel::TLogModel(TMemTable* logTable, QObject* parent)
+    : QIdentityProxyModel(parent), tableModel(new TMemTableModel(logTable, this)) {
+    setSourceModel(tableModel);
+}
+
+void TLogModel::Flush() {
+    tableModel->Flush();
+}
+
+QString TLogModel::TimeText(const QDateTime& dt) {
+    if (!dt.isValid())
+        return QString();
+    // The system's short date with a time to the second, as the log has always shown it.
+    const QLocale locale = QLocale::system();
+    return locale.toString(dt.date(), QLocale::ShortFormat) + u' ' + dt.time().toString(u"HH:mm:ss");
+}
+
+QVariant TLogModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return QVariant();
+    const QVariant raw = QIdentityProxyModel::data(index, TMemTableModel::RawValueRole);
+    switch (index.column()) {
+    case ColumnIndex(TLogColumn::Time):
+        if (role == Qt::DisplayRole)
+            return TimeText(raw.toDateTime());
+        break;
+    case ColumnIndex(TLogColumn::Type):
+        if (role == Qt::DisplayRole)
+            return LogTypeName(raw.toInt());
+        if (role == Qt::DecorationRole && DMMain) {
+            if (raw.toInt() == lmtInfo)
+                return DMMain->SmallIcon(TImageIndex::Info);
+            if (raw.toInt() == lmtError)
+                return DMMain->SmallIcon(TImageIndex::Error);
+        }
+        if (role == Qt::TextAlignmentRole)
+            return Qt::AlignCenter;
+        break;
+    case ColumnIndex(TLogColumn::Message):
+    case ColumnIndex(TLogColumn::Exception):
+        if (role == Qt::ToolTipRole)
+            return raw;
+        break;
+    default:
+        break;
+    }
+    if (role == Qt::TextAlignmentRole)
+        return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    return role == Qt::DisplayRole || role == RawValueRole ? raw : QVariant();
+}
+
+QVariant TLogModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        switch (section) {
+        case ColumnIndex(TLogColumn::Time):
+            return QStringLiteral("Time");
+        case ColumnIndex(TLogColumn::Type):
+            return QStringLiteral("Type");
+        default:
+            break;
+        }
+    }
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
+        return Qt::AlignCenter;
+    return QIdentityProxyModel::headerData(section, orientation, role);
+}

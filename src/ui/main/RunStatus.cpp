@@ -1,0 +1,102 @@
+#include "ui/main/RunStatus.h"
+
+#include <QProgressBar>
+
+namespace {
+
+constexpr int kProgressSteps = 1000;
+
+QString Counted(int count, const char* one, const char* many) {
+    return QString::number(count) + u' ' + QString::fromLatin1(count == 1 ? one : many);
+}
+
+QString PhrasesPart(const TRunCounts& c) {
+    return QString::number(c.phrasesDone) + QStringLiteral(" of ") + Counted(c.phrases, "phrase", "phrases");
+}
+
+QString EndPart(const TRunCounts& c, TRunEnd end) {
+    switch (end) {
+    case TRunEnd::Stopped:
+        return QStringLiteral(" — stopped");
+    case TRunEnd::Failed:
+        return QStringLiteral(" — failed") +
+               (c.firstError.isEmpty() ? QString() : QString(QStringLiteral(": ") + c.firstError));
+    case TRunEnd::Completed:
+    case TRunEnd::None:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+TRunSummaryLabel::TRunSummaryLabel(QWidget* parent) : QLabel(parent) {
+    setObjectName(QStringLiteral("lblRunSummary"));
+    setTextFormat(Qt::RichText);
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    // A long first error must not widen the status bar; the whole text is the tooltip.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    connect(this, &QLabel::linkActivated, this,
+            [this](const QString& link) { emit errorsOnlyRequested(link == u"errors"); });
+}
+
+QString TRunSummaryLabel::SummaryText(const TRunCounts& c, TRunEnd end) {
+    return PhrasesPart(c) + QStringLiteral(", ") + Counted(c.pagesDone, "page", "pages") +
+           QStringLiteral(", ") + Counted(c.errors, "error", "errors") + EndPart(c, end);
+}
+
+void TRunSummaryLabel::ShowCounts(const TRunCounts& counts, TRunEnd end) {
+    shown = counts;
+    shownEnd = end;
+    any = true;
+    Render();
+}
+
+void TRunSummaryLabel::SetErrorsOnly(bool on) {
+    errorsOnly = on;
+    Render();
+}
+
+void TRunSummaryLabel::Render() {
+    if (!any) {
+        clear();
+        return;
+    }
+    const QString errors = Counted(shown.errors, "error", "errors");
+    const QString counts = PhrasesPart(shown) + QStringLiteral(", ") +
+                           Counted(shown.pagesDone, "page", "pages") + QStringLiteral(", ");
+    QString html = counts.toHtmlEscaped();
+    html +=
+        shown.errors > 0 && !errorsOnly ? QStringLiteral("<a href=\"errors\">%1</a>").arg(errors) : errors;
+    if (errorsOnly)
+        html += QStringLiteral(" (<a href=\"all\">show all</a>)");
+    html += EndPart(shown, shownEnd).toHtmlEscaped();
+    setText(html);
+    setToolTip(SummaryText(shown, shownEnd));
+}
+
+void ShowRunProgress(QProgressBar& bar, const TRunCounts& c, bool running, TRunEnd end) {
+    bar.setRange(0, kProgressSteps);
+    if (!running && end == TRunEnd::None) {
+        bar.setValue(0);
+        bar.setTextVisible(false);
+        return;
+    }
+    const QString counts = QStringLiteral("%1 / %2 pages, %3 / %4 phrases")
+                               .arg(c.pagesDone)
+                               .arg(c.pagesFound)
+                               .arg(c.phrasesDone)
+                               .arg(c.phrases);
+    bar.setTextVisible(true);
+    if (!running) {
+        bar.setValue(kProgressSteps);
+        const QString how = end == TRunEnd::Stopped  ? QStringLiteral("Stopped")
+                            : end == TRunEnd::Failed ? QStringLiteral("Failed")
+                                                     : QStringLiteral("Finished");
+        bar.setFormat(how + QStringLiteral(": ") + counts);
+        return;
+    }
+    bar.setValue(int(RunDoneShare(c) * kProgressSteps));
+    // A deferred mode waits for its answers for minutes: the bar says so.
+    bar.setFormat(c.awaited > 0 ? counts + QStringLiteral(", %1 answers awaited").arg(c.awaited) : counts);
+}

@@ -1,0 +1,41 @@
+#include "ui/main/StoredRunBar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace {
+
+const QString kBack = QStringLiteral("Back to the current run");
+
+} // namespace
+
+TStoredRunBar::TStoredRunBar(QWidget* parent) : QFrame(parent), label(new QLabel(this)) {
+    setObjectName(QStringLiteral("pnlStoredRun"));
+    setFrameShape(QFrame::StyledPanel);
+    // The palette's own highlight, so the bar stands out in a light and in a dark scheme.
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::AlternateBase));
+    setPalette(pal);
+    label->setObjectName(QStringLiteral("lblStoredRun"));
+    label->setTextFormat(Qt::RichText);
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 3, 6, 3);
+    layout->addWidget(label, 1);
+    connect(label, &QLabel::linkActivated, this, [this] { emit backRequested(); });
+    hide();
+}
+
+QString TStoredRunBar::Caption(qint64 runId, const QDateTime& started) {
+    return QStringLiteral("Run %1 of %2, stored — ")
+        .arg(runId)
+        .arg(started.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+}
+
+void TStoredRunBar::ShowRun(qint64 runId, const QDateTime& started) {
+    label->setText(Caption(runId, started).toHtmlEscaped() + QStringLiteral("<a href=\"back\">") + kBack +
+                   QStringLiteral("</a>"));
+    plain = Caption(runId, started) + kBack;
+    show();
+}
