@@ -18,6 +18,7 @@ import argparse
 import hashlib
 import html
 import os
+import re
 import pathlib
 import shutil
 import subprocess
@@ -127,6 +128,23 @@ def files_of(folder):
     return out
 
 
+def unordered(key, data):
+    """The rows of a file as a sorted list, without what only says where a row stands: an export lists a
+    tab's rows in the order their pages were measured, which differs from one run to the next."""
+    text = data.decode("latin-1")
+    if key.endswith(".csv"):
+        lines = text.split("\r\n")
+        return lines[:1] + sorted(lines[1:])
+    if key.endswith(".rels"):
+        return sorted(re.sub(r' Id="rId\d+"', "", m) for m in re.findall(r"<Relationship [^>]*/>", text))
+    if re.search(r"worksheets/sheet\d+\.xml$", key):
+        rows = re.findall(r"<row [^>]*>.*?</row>|<hyperlink [^>]*/>", text)
+        rest = re.sub(r"<row [^>]*>.*?</row>|<hyperlink [^>]*/>", "", text)
+        strip = lambda r: re.sub(r' (r|ref|r:id)="[^"]*"', "", r)
+        return [strip(rest)] + sorted(strip(r) for r in rows)
+    return None
+
+
 def run(program, home, args, config, phrases_file):
     env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/config", XDG_DATA_HOME=home + "/data",
                QT_QPA_PLATFORM="offscreen", LANG="C", LC_ALL="C")
@@ -143,6 +161,9 @@ def main():
     parser.add_argument("new")
     parser.add_argument("pages")
     parser.add_argument("--runs", type=int, default=len(SETTINGS))
+    parser.add_argument("--strict", action="store_true",
+                        help="rows in another order count as a difference (exports that follow the grid's order)")
+    parser.add_argument("--keep", action="store_true", help="keep the output folders and name them")
     opts = parser.parse_args()
     pages = sorted(p for p in pathlib.Path(opts.pages).iterdir() if p.suffix in (".html", ".htm"))
     server = serve(pages)
@@ -186,13 +207,20 @@ def main():
                     print("%s: %s only in the %s tree" % (name, key, "old" if b is None else "new"))
                     failed += 1
                 elif a != b:
-                    print("%s: %s differs" % (name, key))
-                    failed += 1
+                    ua, ub = unordered(key, a), unordered(key, b)
+                    if not opts.strict and ua is not None and ua == ub:
+                        print("%s: %s same rows, in another order" % (name, key))
+                    else:
+                        print("%s: %s differs" % (name, key))
+                        failed += 1
                 else:
                     print("%s: %s same (%d bytes, sha1 %s)" % (name, key, len(a), hashlib.sha1(a).hexdigest()[:12]))
     finally:
         server.shutdown()
-        shutil.rmtree(work, ignore_errors=True)
+        if opts.keep:
+            print("outputs kept in %s" % work)
+        else:
+            shutil.rmtree(work, ignore_errors=True)
     print("%d runs, %d files compared, %d differences" % (min(opts.runs, len(SETTINGS)), compared, failed))
     return 1 if failed else 0
 
