@@ -20,10 +20,6 @@ namespace {
 // Found results per INSERT statement: 700 parameters, far below either database's limit.
 constexpr size_t kFoundRowsPerInsert = 100;
 
-QString ReasonOf(const QSqlError& error) {
-    return error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
-}
-
 } // namespace
 
 bool THistoryStore::StoreResumeSettings(qint64 runId, const QString& json) {
@@ -32,7 +28,7 @@ bool THistoryStore::StoreResumeSettings(qint64 runId, const QString& json) {
     q.addBindValue(json);
     q.addBindValue(runId);
     if (!q.exec())
-        return Fail(TAccess::Write, ReasonOf(q.lastError()));
+        return Fail(TAccess::Write, Reason(q.lastError()));
     return true;
 }
 
@@ -41,9 +37,9 @@ bool THistoryStore::AppendResumeRows(const THistoryBatch& batch) {
         return true;
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     if (!db.transaction())
-        return Fail(TAccess::Write, ReasonOf(db.lastError()));
+        return Fail(TAccess::Write, Reason(db.lastError()));
     const auto fail = [&](const QSqlQuery& q) {
-        const QString reason = ReasonOf(q.lastError());
+        const QString reason = Reason(q.lastError());
         db.rollback();
         return Fail(TAccess::Write, reason);
     };
@@ -83,7 +79,7 @@ bool THistoryStore::AppendResumeRows(const THistoryBatch& batch) {
             return fail(asked);
     }
     if (!db.commit())
-        return Fail(TAccess::Write, ReasonOf(db.lastError()));
+        return Fail(TAccess::Write, Reason(db.lastError()));
     return true;
 }
 
@@ -97,7 +93,7 @@ bool THistoryStore::ReadRunProgress(qint64 runId, TRunProgress& progress) {
         query->setForwardOnly(true);
         query->prepare(sql);
         query->addBindValue(runId);
-        return query->exec() || Fail(TAccess::Read, ReasonOf(query->lastError()));
+        return query->exec() || Fail(TAccess::Read, Reason(query->lastError()));
     };
     const auto next = [&] { return query->next(); };
     const auto value = [&](int column) { return query->value(column); };
@@ -132,10 +128,10 @@ bool THistoryStore::ReadRunProgress(qint64 runId, TRunProgress& progress) {
 bool THistoryStore::ReopenRun(qint64 runId, const QList<qint64>& replacedLogRows) {
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     if (!db.transaction())
-        return Fail(TAccess::Write, ReasonOf(db.lastError()));
+        return Fail(TAccess::Write, Reason(db.lastError()));
     QSqlQuery q(db);
     const auto fail = [&] {
-        const QString reason = ReasonOf(q.lastError());
+        const QString reason = Reason(q.lastError());
         db.rollback();
         return Fail(TAccess::Write, reason);
     };
@@ -161,6 +157,6 @@ bool THistoryStore::ReopenRun(qint64 runId, const QList<qint64>& replacedLogRows
             return fail();
     }
     if (!db.commit())
-        return Fail(TAccess::Write, ReasonOf(db.lastError()));
+        return Fail(TAccess::Write, Reason(db.lastError()));
     return true;
 }

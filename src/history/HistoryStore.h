@@ -14,6 +14,7 @@
 
 #include <optional>
 
+class QSqlError;
 class TMemTable;
 struct TRunProgress;
 
@@ -74,6 +75,11 @@ QString ShownHistoryLocation(const QString& location);
 // One object owns one connection and is used from the thread that opened it (the GUI thread
 // in the program). Every failing call returns false or nothing and leaves the reason in
 // LastError(); the caller decides whether to go on without history.
+//
+// Its parts are files of their own: HistoryStore.cpp opens the connection, HistorySchema.cpp
+// holds the schema steps, HistoryWrite.cpp, HistoryRead.cpp and HistoryDelete.cpp write, read
+// and delete runs, and the answer cache, pending answers and resumed runs have theirs
+// (AnswerStore.cpp, HistoryPending.cpp, HistoryResume.cpp).
 class THistoryStore final {
 public:
     static constexpr int kSchemaVersion = 7;
@@ -147,6 +153,9 @@ private:
     bool Fail(const QString& what, const QString& reason);
     // "cannot write the history database "PATH": REASON", the one text of every failed access.
     bool Fail(TAccess access, const QString& reason);
+    // The database's own words ("database is locked", "file is not a database") when it gave
+    // any, else the driver's.
+    static QString Reason(const QSqlError& error);
     // The runs, or with `runId` only that one (an empty list when there is none).
     std::optional<QList<THistoryRunInfo>> ReadRuns(std::optional<qint64> runId);
     bool Exec(const QString& sql);
