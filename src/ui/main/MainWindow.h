@@ -3,6 +3,9 @@
 #include "control/RunController.h"
 #include "platform/threads/FlushBatcher.h"
 #include "ui/advice/ClustersWindow.h"
+#include "ui/main/ExportActions.h"
+#include "ui/main/MainToolbar.h"
+#include "ui/main/ResultsPanel.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -10,36 +13,25 @@
 #include <memory>
 #include <optional>
 
-class QAction;
-class QFileDialog;
-class QMenu;
-class QModelIndex;
-class QPlainTextEdit;
-class QProgressBar;
-class QSplitter;
-class QTableView;
-class THistoryRecorder;
-class THistoryStore;
-class TLogGrid;
-class TLogModel;
-class TMemTableModel;
-class QToolButton;
 class QCheckBox;
-class TBriefPanel;
-class TPhraseTabBar;
-class TTermsPanel;
-class TGroupByBox;
-class TResultsChartView;
+class QPlainTextEdit;
+class QSplitter;
+class THistoryActions;
+class THistoryRecorder;
+class TLogGrid;
 class TResultsModel;
-class TResultsView;
-class TStatusTextPanel;
-class TStoredRunBar;
-class TRunSummaryLabel;
+class TRunStatusBar;
 
 // The main window: the phrase memo, the results grid with one tab per phrase, the tag grid of
 // the focused result, the event log and the run's progress. It owns the run controller (the
 // pool, the settings, both engine parsers, the locks and the tables) and only binds to it, so
 // a run here takes exactly the path the batch mode takes.
+//
+// The window composes its parts and keeps the run control (Start, Stop, the close) and the
+// bindings of its views to the controller's tables. The parts are files of their own: the
+// actions and the toolbar (MainToolbar), the results panel (ResultsPanel), the phrase, detail
+// and log panels (MainPanels), the status bar (RunStatus), the files a run is exported to
+// (ExportActions) and the stored runs (HistoryActions).
 class TMainForm final : public QMainWindow {
     Q_OBJECT
 public:
@@ -55,11 +47,11 @@ public:
     // Null once the window has closed.
     TRunController* Controller() const { return controller.get(); }
     TResultsModel* ResultsModel() const { return resultsModel; }
-    TResultsView* ResultsView() const { return resultsView; }
-    TResultsChartView* ChartView() const { return chartView; }
+    TResultsView* ResultsView() const { return resultsPanel->View(); }
+    TResultsChartView* ChartView() const { return resultsPanel->ChartView(); }
 
     // The text the next "Content analyze" sends.
-    QString SemText() const { return semText; }
+    QString SemText() const { return resultsPanel->SemText(); }
 
     void actStartExecute();
     // "Stop" (Esc): ends the run going on; the rows already in stay.
@@ -88,18 +80,18 @@ public:
     // The export of the active tab into `chosenFileName` (".csv" added when it has no dot), or
     // for a name ending in ".xlsx" a workbook of every tab that opens on the active one.
     // A failure is shown in the error box; returns the file written, empty after a failure.
-    QString ExportTo(const QString& chosenFileName);
+    QString ExportTo(const QString& chosenFileName) { return exports->ExportTo(chosenFileName); }
     // Groups the engine groups by page text (the "Content" column in the group-by box), or stops;
     // the footers and the exports' averages lines follow.
-    void SetGroupByContent(bool on);
+    void SetGroupByContent(bool on) { resultsPanel->SetGroupByContent(on); }
     // Focuses and selects the result row with `recId` in the grid (a click on the chart).
-    void SelectResultRow(qint32 recId);
-    TBriefPanel* BriefPanel() const { return briefPanel; }
-    TTermsPanel* TermsPanel() const { return termsPanel; }
+    void SelectResultRow(qint32 recId) { resultsPanel->SelectResultRow(recId); }
+    TBriefPanel* BriefPanel() const { return resultsPanel->BriefPanel(); }
+    TTermsPanel* TermsPanel() const { return resultsPanel->TermsPanel(); }
     // "Leave out of the brief" on the row with `recId`, or taking it back in.
-    void ToggleLeftOut(qint32 recId);
+    void ToggleLeftOut(qint32 recId) { resultsPanel->ToggleLeftOut(recId); }
     // "Save report…": the report of every phrase into `fileName`; false after a message box.
-    bool SaveReportTo(const QString& fileName);
+    bool SaveReportTo(const QString& fileName) { return exports->SaveReportTo(fileName); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -108,10 +100,10 @@ protected:
 private:
     void FormCreate(const TRunController::TParserFactory& makeGoogle,
                     const TRunController::TParserFactory& makeYandex, std::unique_ptr<IInternetZone> zone);
+    // The actions, connected to their handlers.
     void BuildActions();
-    void BuildToolbar();
     QWidget* BuildKeywordsPanel();
-    QWidget* BuildMainPanel();
+    QWidget* BuildResultsPanel();
     QWidget* BuildDetailPanel();
     QWidget* BuildLogPanel();
     void BuildStatusBar();
@@ -119,20 +111,15 @@ private:
     // The window's size, splitters, phrase list and export folder of the last session.
     void RestoreSession();
     void SaveSession() const;
-    // One tab per phrase after "All"; the previous tabs go, "All" becomes active.
-    void SetPhraseTabs(const QStringList& phrases);
-    // The history store the window reads, opened on first use; null (after a message) if it fails.
-    THistoryStore* OpenHistory();
 
-    void cxgrdMainActiveTabChanged(int index);
+    // dxmdtMainAfterScroll: the tag grid follows the focused result.
     void OnFocusedResultChanged(qint32 recId);
     void OnRunningChanged(bool running);
+    // The run on screen changed: the Clusters window follows it.
+    void OnRunShown(const TClusterRunView& run);
     // The status bar's summary and progress from the controller's counts.
     void UpdateRunStatus();
     void FormResize();
-    // A data cell's context menu; a double-click sends the cell's text straight to the analysis.
-    void ShowResultsMenu(const QPoint& pos);
-    void AnalyzeCell(const QModelIndex& index);
     // Opens "Content analyze" on the text of the cell chosen last.
     void OpenContentAnalysis();
 
@@ -145,15 +132,8 @@ private:
     std::unique_ptr<TRunController> controller;
     // Goes before the controller it follows.
     std::unique_ptr<THistoryRecorder> history;
-    std::unique_ptr<THistoryStore> historyStore;
 
-    QAction* startAction = nullptr;
-    QAction* stopAction = nullptr;
-    QAction* optionsAction = nullptr;
-    QAction* exportAction = nullptr;
-    QAction* aboutAction = nullptr;
-    QAction* historyAction = nullptr;
-    QAction* clustersAction = nullptr;
+    TMainActions actions;
     QPointer<TClustersForm> clustersForm;
     // The phrase list of the run on screen (the latest run, or the stored run shown).
     TClusterRunView shownRun;
@@ -162,38 +142,15 @@ private:
     QPlainTextEdit* phraseEdit = nullptr;
     QSplitter* gridSplitter = nullptr; // cxspltr1 and cxspltr2: the handles left and right of the grid
     QSplitter* logSplitter = nullptr;
-    QWidget* resultsPanel = nullptr;
-    TPhraseTabBar* phraseTabs = nullptr;
-    TStoredRunBar* storedRunBar = nullptr;
-    // The phrase memo's text from before a stored run was shown; none while the current run is.
-    std::optional<QString> memoBeforeStoredRun;
-    TResultsView* resultsView = nullptr;
     TResultsModel* resultsModel = nullptr;
-    QSplitter* chartSplitter = nullptr;
-    TResultsChartView* chartView = nullptr;
-    QToolButton* chartButton = nullptr;
+    TResultsPanel* resultsPanel = nullptr;
     QCheckBox* cacheCheck = nullptr; // "chkCache": whether runs reuse cached API answers
-    TGroupByBox* groupByBox = nullptr;
-    TBriefPanel* briefPanel = nullptr;
-    TTermsPanel* termsPanel = nullptr;
-    QAction* leaveOutAction = nullptr;
-    QAction* reportAction = nullptr;
-    qint32 menuRecId = 0; // the row the context menu was opened on
     QWidget* detailPanel = nullptr;
-    QTableView* tagView = nullptr;
-    TMemTableModel* tagModel = nullptr;
-    QWidget* logPanel = nullptr;
     TLogGrid* logView = nullptr;
-    TLogModel* logModel = nullptr;
-    QStatusBar* mainStatusBar = nullptr;
-    TStatusTextPanel* statusText = nullptr;
-    QProgressBar* progressBar = nullptr;
-    TRunSummaryLabel* runSummary = nullptr;
-    QFileDialog* exportDialog = nullptr;
-    QMenu* resultsMenu = nullptr;
-    QAction* analyzeAction = nullptr;
+    TRunStatusBar* mainStatusBar = nullptr;
+    TExportActions* exports = nullptr;
+    THistoryActions* storedRuns = nullptr;
 
-    QString semText;
     qint32 focusedRecId = 0;
     bool closing = false;
     bool askingToQuit = false; // the close question is open

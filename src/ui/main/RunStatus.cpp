@@ -1,10 +1,37 @@
 #include "ui/main/RunStatus.h"
 
+#include <QHBoxLayout>
 #include <QProgressBar>
+
+// The status bar's text panel: it stays empty and takes the width the window gives it, so
+// that the progress bar keeps the right 300 pixels.
+class TStatusTextPanel final : public QWidget {
+public:
+    explicit TStatusTextPanel(QWidget* parent) : QWidget(parent) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    void SetPanelWidth(int width) {
+        if (width == panelWidth)
+            return;
+        panelWidth = qMax(0, width);
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return {panelWidth, 16}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+private:
+    int panelWidth = 0;
+};
 
 namespace {
 
 constexpr int kProgressSteps = 1000;
+constexpr int kProgressPanelWidth = 300;
+
+// The progress bar's colour: 54056 (0x00D328), green.
+QColor ProgressColor() {
+    return {40, 211, 0};
+}
 
 QString Counted(int count, const char* one, const char* many) {
     return QString::number(count) + u' ' + QString::fromLatin1(count == 1 ? one : many);
@@ -99,4 +126,42 @@ void ShowRunProgress(QProgressBar& bar, const TRunCounts& c, bool running, TRunE
     bar.setValue(int(RunDoneShare(c) * kProgressSteps));
     // A deferred mode waits for its answers for minutes: the bar says so.
     bar.setFormat(c.awaited > 0 ? counts + QStringLiteral(", %1 answers awaited").arg(c.awaited) : counts);
+}
+
+TRunStatusBar::TRunStatusBar(QWidget* parent) : QStatusBar(parent) {
+    setObjectName(QStringLiteral("sbMain"));
+    setSizeGripEnabled(false);
+    statusText = new TStatusTextPanel(this);
+    statusText->setObjectName(QStringLiteral("sbMainText"));
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("cxprgrsbrMain"));
+    progressBar->setTextVisible(false);
+    progressBar->setRange(0, 1);
+    progressBar->setValue(0);
+    progressBar->setAlignment(Qt::AlignCenter);
+    progressBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    QPalette pal = progressBar->palette();
+    pal.setColor(QPalette::Highlight, ProgressColor());
+    progressBar->setPalette(pal);
+    // The run's summary fills the text panel.
+    runSummary = new TRunSummaryLabel(statusText);
+    auto* summaryLayout = new QHBoxLayout(statusText);
+    summaryLayout->setContentsMargins(4, 0, 4, 0);
+    summaryLayout->addWidget(runSummary);
+    connect(runSummary, &TRunSummaryLabel::errorsOnlyRequested, this, &TRunStatusBar::errorsOnlyRequested);
+    addWidget(statusText);
+    addPermanentWidget(progressBar, 1);
+}
+
+void TRunStatusBar::ShowCounts(const TRunCounts& counts, bool running, TRunEnd end) {
+    ShowRunProgress(*progressBar, counts, running, end);
+    runSummary->ShowCounts(counts, end);
+}
+
+void TRunStatusBar::SetErrorsOnly(bool on) {
+    runSummary->SetErrorsOnly(on);
+}
+
+void TRunStatusBar::FitPanels() {
+    statusText->SetPanelWidth(width() - kProgressPanelWidth);
 }

@@ -3,8 +3,10 @@
 #include "control/RunController.h"
 
 #include <QLabel>
+#include <QStatusBar>
 
 class QProgressBar;
+class TStatusTextPanel;
 
 // The status bar's account of the current or latest run: "12 of 40 phrases, 230 pages,
 // 3 errors", where "3 errors" is a link that shows only the log's error rows (and "show all"
@@ -41,3 +43,29 @@ private:
 // expected once every phrase is queried) with "pages done / pages found" and "phrases done /
 // phrases" as its text, and a full bar that says how the run ended once it has.
 void ShowRunProgress(QProgressBar& bar, const TRunCounts& counts, bool running, TRunEnd end);
+
+// The main window's status bar ("sbMain"): a text panel ("sbMainText") with the run's summary
+// on the left and the progress bar ("cxprgrsbrMain") at the right.
+class TRunStatusBar final : public QStatusBar {
+    Q_OBJECT
+public:
+    explicit TRunStatusBar(QWidget* parent = nullptr);
+    Q_DISABLE_COPY_MOVE(TRunStatusBar)
+
+    // The summary and the progress of a run with `counts`, going on or ended as `end` says.
+    void ShowCounts(const TRunCounts& counts, bool running, TRunEnd end);
+    // Whether the log shows only its errors; the summary's link follows.
+    void SetErrorsOnly(bool on);
+    // The window's FormResize: the text panel takes the bar's width but the right 300 pixels,
+    // which the progress bar fills.
+    void FitPanels();
+
+signals:
+    // The summary's errors part (true) or its "show all" (false) was clicked.
+    void errorsOnlyRequested(bool on);
+
+private:
+    TStatusTextPanel* statusText;
+    QProgressBar* progressBar;
+    TRunSummaryLabel* runSummary;
+};

@@ -1,0 +1,170 @@
+#include "ui/main/HistoryActions.h"
+
+#include "app/ResumedRun.h"
+#include "collect/Parser.h"
+#include "control/HistoryRecorder.h"
+#include "control/RunController.h"
+#include "history/HistorySettings.h"
+#include "history/HistoryStore.h"
+#include "ui/history/HistoryWindow.h"
+#include "ui/main/ResultsPanel.h"
+#include "ui/main/StoredRunBar.h"
+
+#include <QMessageBox>
+#include <QPlainTextEdit>
+
+#include <utility>
+
+THistoryActions::THistoryActions(QWidget* window, const std::unique_ptr<TRunController>& controller,
+                                 const std::unique_ptr<THistoryRecorder>& history, QPlainTextEdit* phraseEdit,
+                                 TResultsPanel& results)
+    : QObject(window), window(window), controller(controller), history(history), phraseEdit(phraseEdit),
+      results(results) {
+    // The pages of one's own go with the stored run, so that its brief can be made again.
+    connect(history.get(), &THistoryRecorder::runStored, this, [this](qint64 runId) {
+        if (!this->controller || this->controller->MyPages().isEmpty())
+            return;
+        THistoryStore store;
+        if (store.Open(HistoryDatabasePath(), HistoryDatabasePassword()))
+            store.StoreMyPages(runId, this->controller->MyPages());
+    });
+}
+
+THistoryActions::~THistoryActions() = default;
+
+void THistoryActions::LeaveStoredRun() {
+    results.StoredRunBar()->hide();
+    memoBeforeStoredRun.reset();
+}
+
+QString THistoryActions::TypedPhrases() const {
+    return memoBeforeStoredRun.value_or(phraseEdit->toPlainText());
+}
+
+THistoryStore* THistoryActions::OpenHistory() {
+    const QString path = HistoryDatabasePath();
+    if (path.isEmpty()) {
+        QMessageBox::information(window, window->windowTitle(),
+                                 QStringLiteral("The history is switched off ([History] Enabled=0)."));
+        return nullptr;
+    }
+    if (!historyStore)
+        historyStore = std::make_unique<THistoryStore>();
+    if (historyStore->IsOpenAt(path))
+        return historyStore.get();
+    if (!historyStore->Open(path, HistoryDatabasePassword())) {
+        QMessageBox::critical(window, window->windowTitle(), historyStore->LastError());
+        return nullptr;
+    }
+    return historyStore.get();
+}
+
+void THistoryActions::actHistoryExecute() {
+    THistoryStore* store = OpenHistory();
+    if (!store)
+        return;
+    THistoryForm form(*store, window);
+    qint64 chosen = 0;
+    qint64 resumed = 0;
+    connect(&form, &THistoryForm::runOpenRequested, this, [&chosen](qint64 id) { chosen = id; });
+    connect(&form, &THistoryForm::runResumeRequested, this, [&resumed](qint64 id) { resumed = id; });
+    form.exec();
+    if (chosen != 0)
+        ShowStoredRun(chosen);
+    else if (resumed != 0)
+        ResumeStoredRun(resumed);
+}
+
+bool THistoryActions::ResumeStoredRun(qint64 runId) {
+    if (!controller)
+        return false;
+    const auto refuse = [this](const QString& text) {
+        QMessageBox box(QMessageBox::Information, window->windowTitle(), text, QMessageBox::Ok, window);
+        box.setObjectName(QStringLiteral("msgResumeRefused"));
+        box.exec();
+        return false;
+    };
+    if (!history)
+        return refuse(QStringLiteral("No history is kept, so no run can be resumed."));
+    THistoryStore* store = OpenHistory();
+    if (!store)
+        return false;
+    const auto run = store->Run(runId);
+    if (!run)
+        return refuse(store->LastError());
+    const TResumeOutcome outcome = StartResumedRun(*controller, *history, runId);
+    if (outcome.failure != TResumeFailure::None)
+        return refuse(outcome.message);
+    // The resumed run is the current one; its phrases are what "Start" would repeat.
+    LeaveStoredRun();
+    phraseEdit->setPlainText(run->phrases.join(u'\n'));
+    results.SetPhraseTabs(run->phrases);
+    emit focusCleared();
+    results.ShowActiveTab();
+    emit runShown({controller->Phrases(), controller->Frequencies(), controller->YParser()->Name()});
+    return true;
+}
+
+bool THistoryActions::ShowStoredRun(qint64 runId) {
+    if (!controller)
+        return false;
+    if (controller->Running()) {
+        QMessageBox::information(
+            window, window->windowTitle(),
+            QStringLiteral("A stored run can be opened once the current run has finished."));
+        return false;
+    }
+    THistoryStore* store = OpenHistory();
+    if (!store)
+        return false;
+    const auto run = store->Run(runId);
+    if (!run) {
+        QMessageBox::critical(window, window->windowTitle(), store->LastError());
+        return false;
+    }
+    results.SetPhraseTabs(run->phrases);
+    emit focusCleared();
+    if (!controller->ShowStoredRun(*store, runId)) {
+        QMessageBox::critical(window, window->windowTitle(), store->LastError());
+        return false;
+    }
+    results.ShowActiveTab();
+    emit runShown({run->phrases, run->frequencies, run->yandexName});
+    // The window's own latest run is what "Back" returns to; it is shown like any stored run.
+    const std::optional<qint64> current = history ? history->RunId() : std::nullopt;
+    if (current && *current == runId) {
+        BackToCurrentRun();
+        return true;
+    }
+    // What the user had typed comes back with "Back"; meanwhile "Requests" holds the shown
+    // run's phrases, so that "Start" repeats it.
+    if (!memoBeforeStoredRun)
+        memoBeforeStoredRun = phraseEdit->toPlainText();
+    phraseEdit->setPlainText(run->phrases.join(u'\n'));
+    results.StoredRunBar()->ShowRun(runId, run->started);
+    return true;
+}
+
+void THistoryActions::BackToCurrentRun() {
+    if (!controller || controller->Running())
+        return;
+    results.StoredRunBar()->hide();
+    if (memoBeforeStoredRun)
+        phraseEdit->setPlainText(*std::exchange(memoBeforeStoredRun, std::nullopt));
+    emit focusCleared();
+    const std::optional<qint64> current = history ? history->RunId() : std::nullopt;
+    THistoryStore* store = current ? OpenHistory() : nullptr;
+    if (store) {
+        if (const auto run = store->Run(*current)) {
+            results.SetPhraseTabs(run->phrases);
+            if (controller->ShowStoredRun(*store, *current)) {
+                results.ShowActiveTab();
+                return;
+            }
+        }
+    }
+    // No run of this window to return to: an empty grid, as before the first run.
+    results.SetPhraseTabs({});
+    controller->ClearShownRun();
+    results.ShowActiveTab();
+}

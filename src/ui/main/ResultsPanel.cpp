@@ -1,0 +1,236 @@
+#include "ui/main/ResultsPanel.h"
+
+#include "analysis/Brief.h"
+#include "control/RunController.h"
+#include "run/ResultFields.h"
+#include "run/TabFilter.h"
+#include "ui/advice/BriefPanel.h"
+#include "ui/advice/TermsPanel.h"
+#include "ui/charts/ResultsChart.h"
+#include "ui/look/DataModule.h"
+#include "ui/main/StoredRunBar.h"
+#include "ui/results/GroupByBox.h"
+#include "ui/results/PhraseTabBar.h"
+#include "ui/results/ResultsFooter.h"
+#include "ui/results/ResultsModel.h"
+#include "ui/results/ResultsView.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A tab shows this many characters of its phrase at most; the whole phrase is its tooltip.
+constexpr int kTabCaptionChars = 40;
+
+} // namespace
+
+TResultsPanel::TResultsPanel(const std::unique_ptr<TRunController>& controller, TResultsModel* model,
+                             QAction* reportAction, QWidget* parent)
+    : QWidget(parent), controller(controller), resultsModel(model) {
+    setObjectName(QStringLiteral("pnlMain"));
+    resultsMenu = new QMenu(this);
+    resultsMenu->setObjectName(QStringLiteral("pmMain"));
+    analyzeAction = resultsMenu->addAction(DMMain ? DMMain->SmallIcon(TImageIndex::ContentAnalyze) : QIcon(),
+                                           QStringLiteral("Content analyze"));
+    analyzeAction->setObjectName(QStringLiteral("mniAnalize1"));
+    connect(analyzeAction, &QAction::triggered, this, &TResultsPanel::analyzeRequested);
+    leaveOutAction = resultsMenu->addAction(QStringLiteral("Leave out of the brief"));
+    leaveOutAction->setObjectName(QStringLiteral("mniLeaveOut"));
+    leaveOutAction->setCheckable(true);
+    connect(leaveOutAction, &QAction::triggered, this, [this] { ToggleLeftOut(menuRecId); });
+
+    phraseTabs = new TPhraseTabBar;
+    phraseTabs->setObjectName(QStringLiteral("cxgrdMain"));
+    phraseTabs->addTab(QStringLiteral("All")); // lvlMain
+    phraseTabs->setTabData(0, kAllTabCaption.toString());
+
+    resultsView = new TResultsView;
+    resultsView->SetResultsModel(resultsModel);
+    resultsView->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* footer = new TResultsFooterBar(resultsView, resultsModel);
+
+    auto* grid = new QWidget;
+    auto* gridLayout = new QVBoxLayout(grid);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->setSpacing(0);
+    // The group-by box: only "Content" can be dragged there.
+    groupByBox = new TGroupByBox;
+    connect(groupByBox, &TGroupByBox::groupByRequested, this, [this] { SetGroupByContent(true); });
+    connect(groupByBox, &TGroupByBox::ungroupRequested, this, [this] { SetGroupByContent(false); });
+    gridLayout->addWidget(groupByBox);
+    briefPanel = new TBriefPanel(controller.get());
+    gridLayout->addWidget(briefPanel->MyPageRow());
+    briefPanel->FollowColumns(resultsView->header());
+    gridLayout->addWidget(resultsView, 1);
+    gridLayout->addWidget(footer);
+    // The model is the window's and may outlive the panel: it asks the window's controller.
+    resultsModel->SetGreyedRows(
+        [&controller](qint32 recId) { return controller && controller->LeftOut().contains(recId); });
+    connect(controller.get(), &TRunController::leftOutChanged, resultsModel, &TResultsModel::RowLookChanged);
+
+    // The chart of the active tab beside the grid, shown on demand.
+    chartView = new TResultsChartView(&controller->MainTable(), resultsModel);
+    chartView->SetTabCaption(kAllTabCaption.toString());
+    chartView->hide();
+    chartSplitter = new QSplitter(Qt::Horizontal);
+    chartSplitter->setObjectName(QStringLiteral("spltChart"));
+    chartSplitter->setChildrenCollapsible(false);
+    // The brief of the active phrase under its grid.
+    auto* briefSplitter = new QSplitter(Qt::Vertical);
+    briefSplitter->setObjectName(QStringLiteral("spltBrief"));
+    briefSplitter->setChildrenCollapsible(false);
+    briefSplitter->addWidget(grid);
+    // The terms of the same phrase beside its brief.
+    termsPanel = new TTermsPanel(controller.get());
+    auto* termsSplitter = new QSplitter(Qt::Horizontal);
+    termsSplitter->setObjectName(QStringLiteral("spltTerms"));
+    termsSplitter->setChildrenCollapsible(false);
+    termsSplitter->addWidget(briefPanel);
+    termsSplitter->addWidget(termsPanel);
+    briefSplitter->addWidget(termsSplitter);
+    briefSplitter->setStretchFactor(0, 3);
+    briefSplitter->setStretchFactor(1, 2);
+    chartSplitter->addWidget(briefSplitter);
+    chartSplitter->addWidget(chartView);
+    chartSplitter->setStretchFactor(0, 3);
+    chartSplitter->setStretchFactor(1, 2);
+    chartButton = new QToolButton;
+    chartButton->setObjectName(QStringLiteral("btnChart"));
+    chartButton->setText(QStringLiteral("Chart"));
+    chartButton->setCheckable(true);
+    chartButton->setAutoRaise(true);
+    connect(chartButton, &QToolButton::toggled, this, [this](bool on) {
+        chartView->setVisible(on);
+        if (on)
+            chartView->Refresh();
+    });
+    connect(chartView, &TResultsChartView::rowClicked, this, &TResultsPanel::SelectResultRow);
+    // The chart of a phrase tab marks the value of the page of one's own.
+    chartView->SetMyValue([this](TResultField field) -> std::optional<double> {
+        if (!this->controller || !briefPanel)
+            return std::nullopt;
+        const TMyPage mine = this->controller->MyPages().value(briefPanel->Phrase());
+        const int measure = BriefMeasureOf(ResultFieldName(field));
+        if (mine.failed || measure < 0)
+            return std::nullopt;
+        return mine.values[size_t(measure)];
+    });
+    connect(controller.get(), &TRunController::myPageChanged, chartView, [this] {
+        if (chartView->isVisible())
+            chartView->Refresh();
+    });
+
+    auto* tabRow = new QHBoxLayout;
+    tabRow->setContentsMargins(0, 0, 0, 0);
+    tabRow->addWidget(phraseTabs, 1);
+    tabRow->addWidget(chartButton);
+    auto* reportButton = new QToolButton;
+    reportButton->setObjectName(QStringLiteral("btnSaveReport"));
+    reportButton->setDefaultAction(reportAction);
+    reportButton->setAutoRaise(true);
+    tabRow->addWidget(reportButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    storedRunBar = new TStoredRunBar;
+    layout->addWidget(storedRunBar);
+    layout->addLayout(tabRow);
+    layout->addWidget(chartSplitter, 1);
+
+    connect(phraseTabs, &TPhraseTabBar::currentChanged, this, &TResultsPanel::cxgrdMainActiveTabChanged);
+    connect(resultsView, &TResultsView::dataCellDoubleClicked, this, &TResultsPanel::AnalyzeCell);
+    connect(resultsView, &QWidget::customContextMenuRequested, this, &TResultsPanel::ShowResultsMenu);
+}
+
+void TResultsPanel::SetPhraseTabs(const QStringList& phrases) {
+    // One tab per memo line after "All"; the previous run's tabs go. "All" becomes active
+    // first, so that removing the others changes no active tab.
+    phraseTabs->setCurrentIndex(0);
+    while (phraseTabs->count() > 1)
+        phraseTabs->removeTab(phraseTabs->count() - 1);
+    for (const QString& line : phrases) {
+        // The caption is shown as typed: an ampersand is no shortcut marker here.
+        // A long phrase (thousands of characters) would push every other tab out of sight.
+        QString shown = line;
+        if (line.size() > kTabCaptionChars) {
+            // Never between the two halves of a surrogate pair.
+            const qsizetype cut =
+                line.at(kTabCaptionChars - 2).isHighSurrogate() ? kTabCaptionChars - 2 : kTabCaptionChars - 1;
+            shown = line.left(cut) + u'…';
+        }
+        shown.replace(u'&', QStringLiteral("&&"));
+        const int tab = phraseTabs->addTab(shown);
+        phraseTabs->setTabData(tab, line);
+        phraseTabs->setTabToolTip(tab, line);
+    }
+}
+
+QStringList TResultsPanel::TabPhrases() const {
+    QStringList phrases;
+    for (int tab = 1; tab < phraseTabs->count(); ++tab)
+        phrases.append(phraseTabs->tabData(tab).toString());
+    return phrases;
+}
+
+QString TResultsPanel::ActivePhrase() const {
+    return phraseTabs->tabData(phraseTabs->currentIndex()).toString();
+}
+
+void TResultsPanel::cxgrdMainActiveTabChanged(int index) {
+    if (!controller || index < 0)
+        return;
+    ApplyTabFilter(controller->MainTable(), phraseTabs->tabData(index).toString());
+    resultsView->expandAll();
+    chartView->SetTabCaption(phraseTabs->tabData(index).toString());
+    briefPanel->SetPhrase(phraseTabs->tabData(index).toString());
+    termsPanel->SetPhrase(phraseTabs->tabData(index).toString());
+}
+
+void TResultsPanel::ShowActiveTab() {
+    cxgrdMainActiveTabChanged(phraseTabs->currentIndex());
+}
+
+void TResultsPanel::SetGroupByContent(bool on) {
+    resultsModel->SetGroupByContent(on);
+    groupByBox->SetGrouped(on);
+    resultsView->expandAll();
+}
+
+void TResultsPanel::SelectResultRow(qint32 recId) {
+    resultsModel->Flush();
+    const QModelIndex index = resultsModel->IndexOfRecId(recId);
+    if (!index.isValid())
+        return;
+    resultsView->expand(index.parent());
+    resultsView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                              QItemSelectionModel::Rows);
+    resultsView->scrollTo(index);
+}
+
+void TResultsPanel::ToggleLeftOut(qint32 recId) {
+    if (controller && recId != 0)
+        controller->SetLeftOut(recId, !controller->LeftOut().contains(recId));
+}
+
+void TResultsPanel::ShowResultsMenu(const QPoint& pos) {
+    // Only a data cell offers the menu; headers and footers do not.
+    const QModelIndex index = resultsView->indexAt(pos);
+    if (!index.isValid() || resultsModel->RowKind(index) != TResultsRowKind::Data)
+        return;
+    semText = index.data(Qt::DisplayRole).toString();
+    menuRecId = resultsModel->RecIdOf(index);
+    leaveOutAction->setChecked(controller && controller->LeftOut().contains(menuRecId));
+    resultsMenu->popup(resultsView->viewport()->mapToGlobal(pos));
+}
+
+void TResultsPanel::AnalyzeCell(const QModelIndex& index) {
+    semText = index.data(Qt::DisplayRole).toString();
+    emit analyzeRequested();
+}
