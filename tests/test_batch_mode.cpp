@@ -2,7 +2,7 @@
 // local test engines.
 
 #include "app/BatchMode.h"
-#include "app/CommandLine.h"
+#include "app/commandline/CommandLine.h"
 #include "collect/Keywords.h"
 #include "support/FakeSearchApis.h"
 #include "support/FileSizeLimit.h"
@@ -272,7 +272,8 @@ void TestBatchMode::commandLine() {
         return; // the parse stopped at the mistake
     QCOMPARE(int(cmd.mode), mode);
     const QString tab = cmd.tab.value_or(QStringLiteral("none"));
-    QCOMPARE((QStringList{cmd.phrasesFile, cmd.exportFile, tab, cmd.analyzeFile, cmd.configFile}), values);
+    QCOMPARE((QStringList{cmd.phrasesFile, cmd.Value(TOption::Export), tab, cmd.analyzeFile, cmd.configFile}),
+             values);
 }
 
 void TestBatchMode::phraseText_data() {

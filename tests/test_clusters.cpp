@@ -4,7 +4,7 @@
 
 #include "advice/ClusterRun.h"
 #include "analysis/PhraseClusters.h"
-#include "app/CommandLine.h"
+#include "app/commandline/CommandLine.h"
 #include "collect/Keywords.h"
 #include "files/ClusterCsv.h"
 #include "history/HistoryStore.h"
@@ -410,7 +410,7 @@ void TestClusters::commandLine() {
     const TCommandLine cmd = ParseCommandLine(args.split(u' '));
     QCOMPARE(cmd.error, error);
     if (error.isEmpty())
-        QCOMPARE(cmd.clusterFile, QStringLiteral("c.csv"));
+        QCOMPARE(cmd.Value(TOption::Cluster), QStringLiteral("c.csv"));
 }
 
 void TestClusters::frequenciesStored() {

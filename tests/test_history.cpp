@@ -3,7 +3,7 @@
 
 #include "analysis/Brief.h"
 #include "analysis/Terms.h"
-#include "app/CommandLine.h"
+#include "app/commandline/CommandLine.h"
 #include "app/HistoryMode.h"
 #include "files/CsvExport.h"
 #include "history/HistoryStore.h"

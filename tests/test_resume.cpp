@@ -2,7 +2,7 @@
 // uninterrupted one, SIGTERM exporting and keeping the run stopped, an error line asked again
 // with today's key, and runs that cannot be resumed.
 
-#include "app/CommandLine.h"
+#include "app/commandline/CommandLine.h"
 #include "collect/LogMessages.h"
 #include "history/HistoryStore.h"
 #include "history/RunResume.h"

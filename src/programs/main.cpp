@@ -1,9 +1,9 @@
 #include "app/AnalyzeMode.h"
 #include "app/BatchMode.h"
-#include "app/CommandLine.h"
 #include "app/HistoryMode.h"
 #include "app/QueueMode.h"
 #include "app/VersionInfo.h"
+#include "app/commandline/CommandLine.h"
 #include "platform/system/MemoryPolicy.h"
 #include "settings/ConfigFile.h"
 #include "ui/charts/ChartBatch.h"
@@ -113,26 +113,37 @@ int main(int argc, char** argv) {
 
     if (cmd.mode == TCommandLine::TMode::Batch && !cmd.queueName.isEmpty()) {
         QCoreApplication app(argc, argv);
-        return RunQueueWorker({cmd.queueName, cmd.phrasesFile, cmd.exportFile, cmd.waitSeconds});
+        return RunQueueWorker({cmd.queueName, cmd.phrasesFile, cmd.Value(TOption::Export), cmd.waitSeconds});
     }
     if (cmd.mode == TCommandLine::TMode::QueueExport) {
         QCoreApplication app(argc, argv);
-        return RunQueueExport({cmd.queueName, QString(), cmd.exportFile, cmd.waitSeconds});
+        return RunQueueExport({cmd.queueName, QString(), cmd.Value(TOption::Export), cmd.waitSeconds});
     }
     if (cmd.mode == TCommandLine::TMode::QueueStatus) {
         QCoreApplication app(argc, argv);
         return RunQueueStatus(cmd.queueName);
     }
     if (cmd.mode == TCommandLine::TMode::Batch) {
-        const TBatchRequest request{
-            cmd.phrasesFile, cmd.exportFile,  cmd.tab,      cmd.chartFile,   cmd.measure,   {},
-            !cmd.noHistory,  cmd.clusterFile, cmd.myUrl,    cmd.myPagesFile, cmd.briefFile, cmd.reportFile,
-            cmd.resumeRunId, !cmd.noCache,    cmd.termsFile};
+        const TBatchRequest request{cmd.phrasesFile,
+                                    cmd.Value(TOption::Export),
+                                    cmd.tab,
+                                    cmd.Value(TOption::Chart),
+                                    cmd.measure,
+                                    {},
+                                    !cmd.noHistory,
+                                    cmd.Value(TOption::Cluster),
+                                    cmd.myUrl,
+                                    cmd.myPagesFile,
+                                    cmd.Value(TOption::Brief),
+                                    cmd.Value(TOption::Report),
+                                    cmd.resumeRunId,
+                                    !cmd.noCache,
+                                    cmd.Value(TOption::Terms)};
 #ifdef PK_WITH_BROWSER
         if (BatchNeedsBrowser())
             return RunBatchWithBrowser(argc, argv, request);
 #endif
-        if (!cmd.chartFile.isEmpty())
+        if (cmd.Has(TOption::Chart))
             return RunBatchWithChart(argc, argv, request);
         // No window and no display: the core application is enough.
         QCoreApplication app(argc, argv);
@@ -144,12 +155,13 @@ int main(int argc, char** argv) {
     }
     if (cmd.mode == TCommandLine::TMode::StoredRun) {
         QCoreApplication app(argc, argv);
-        return RunStoredExport(cmd.runId, cmd.exportFile, cmd.tab, cmd.clusterFile, cmd.briefFile,
-                               cmd.reportFile, cmd.termsFile);
+        return RunStoredExport(cmd.runId, cmd.Value(TOption::Export), cmd.tab, cmd.Value(TOption::Cluster),
+                               cmd.Value(TOption::Brief), cmd.Value(TOption::Report),
+                               cmd.Value(TOption::Terms));
     }
     if (cmd.mode == TCommandLine::TMode::Compare) {
         QCoreApplication app(argc, argv);
-        return RunCompareExport(cmd.compareA, cmd.compareB, cmd.exportFile);
+        return RunCompareExport(cmd.compareA, cmd.compareB, cmd.Value(TOption::Export));
     }
     if (cmd.mode == TCommandLine::TMode::Analyze) {
         QCoreApplication app(argc, argv);

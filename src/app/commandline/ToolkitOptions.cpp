@@ -1,4 +1,4 @@
-#include "app/ToolkitOptions.h"
+#include "app/commandline/ToolkitOptions.h"
 
 #include <QString>
 

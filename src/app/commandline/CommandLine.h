@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/commandline/OptionTable.h"
+
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -7,27 +10,13 @@
 
 // What the program was asked to do on its command line.
 struct TCommandLine {
-    enum class TMode {
-        Gui,
-        Batch,
-        Analyze,
-        Help,
-        Version,
-        History,
-        StoredRun,
-        Compare,
-        QueueExport,
-        QueueStatus
-    };
+    using TMode = TCommandMode;
 
     TMode mode = TMode::Gui;
     QString phrasesFile; // --batch
-    QString exportFile;  // --export
     // --tab; none means the "All" tab. An empty phrase has a tab of its own, so "" is a
     // phrase tab like any other.
     std::optional<QString> tab;
-    QString clusterFile;    // --cluster: the phrase clusters as CSV
-    QString chartFile;      // --chart: a picture of the tab's chart, PNG or SVG by its extension
     QString measure;        // --measure: the chart's count field; empty means plaintext_words
     QString analyzeFile;    // --analyze
     QString configFile;     // --config; empty means the usual choice (ConfigFilePath)
@@ -37,9 +26,6 @@ struct TCommandLine {
     qint64 resumeRunId = 0; // --resume ID: a stopped or incomplete run to finish (batch mode)
     QString myUrl;          // --my-url: the page of one's own for every phrase
     QString myPagesFile;    // --my-pages: lines PHRASE<TAB>URL
-    QString briefFile;      // --brief: the briefs as CSV
-    QString reportFile;     // --report: the report as one HTML file
-    QString termsFile;      // --terms: the terms of the top as CSV
     qint64 compareA = 0;    // --compare A B: the older and the newer stored run
     qint64 compareB = 0;
     // --queue NAME: with --batch a worker of the queue (mode Batch), else its export (QueueExport);
@@ -48,16 +34,21 @@ struct TCommandLine {
     std::optional<int> waitSeconds; // --wait: how long the queue's export waits for its run
     // Set when the arguments make no sense; the program prints it with the usage and exits.
     QString error;
+
+    // Every option given, with its value as given ("" for a flag, "A B" for --compare).
+    QMap<TOption, QString> given;
+    bool Has(TOption option) const { return given.contains(option); }
+    QString Value(TOption option) const { return given.value(option); }
 };
 
-// Parses the arguments after the program name. --resume ID is batch mode over a stored run's
-// phrases instead of a phrase file. Without --batch, --resume, --analyze, --history, --run,
-// --compare, --queue, --queue-status, --help or --version the window opens; it takes --config and the
-// toolkit's own options (-platform, -style..., left in the arguments for Qt). Anything else, in any mode, is
-// an error: a script that misspells an option must not get a window that never closes. Options take their
-// value as the next argument or after "=" (--tab=PHRASE), so a phrase that starts with "-" can still be
-// given; --compare takes the next two arguments, and --history and --no-history take none.
+// Parses the arguments after the program name by the option table (OptionTable.h), then checks
+// its combination rules. --resume ID is batch mode over a stored run's phrases instead of a
+// phrase file. Without a mode option the window opens; it takes --config and the toolkit's own
+// options (-platform, -style..., left in the arguments for Qt). Anything else, in any mode, is an
+// error: a script that misspells an option must not get a window that never closes. Options take
+// their value as the next argument or after "=" (--tab=PHRASE), so a phrase that starts with "-"
+// can still be given; --compare takes the next two arguments, and flags take none.
 TCommandLine ParseCommandLine(const QStringList& args);
 
-// The --help text.
+// The --help text: the usage forms, then every option of the table with its help.
 QString UsageText();

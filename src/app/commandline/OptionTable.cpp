@@ -1,0 +1,256 @@
+#include "app/commandline/OptionTable.h"
+
+#include <QHash>
+
+namespace {
+
+using O = TOption;
+using V = TOptionValue;
+using R = TOptionRole;
+using M = TCommandMode;
+
+// A run's outputs and its settings belong to the modes that make or reopen a run.
+const QList<TOption> kRunModes{O::Batch, O::Resume, O::Run};
+
+// An option that chooses what the program does.
+TOptionRow Mode(TOption option, QStringView name, QStringView valueName, V value, M mode, QStringView help) {
+    return {option, name.toString(), {}, valueName.toString(), value, R::Mode, mode, {}, help.toString(), {}};
+}
+
+// An option that names a file a run writes, given only beside one of `belongsTo`.
+TOptionRow Output(TOption option, QStringView name, QStringView valueName, const QList<TOption>& belongsTo,
+                  QStringView help) {
+    return {option,    name.toString(), {},        valueName.toString(), V::File,
+            R::Output, M::Gui,          belongsTo, help.toString(),      {}};
+}
+
+// An option that says how the chosen mode goes about its work.
+TOptionRow Setting(TOption option, QStringView name, QStringView valueName, V value,
+                   const QList<TOption>& belongsTo, QStringView help) {
+    return {option,     name.toString(), {},        valueName.toString(), value,
+            R::Setting, M::Gui,          belongsTo, help.toString(),      {}};
+}
+
+// `row` with a paragraph of --help before it.
+TOptionRow After(QStringView paragraph, TOptionRow row) {
+    row.before = paragraph.toString();
+    return row;
+}
+
+QList<TOptionRow> MakeRows() {
+    TOptionRow help = Mode(O::Help, u"--help", {}, V::Info, M::Help, u"this text");
+    help.shortName = QStringLiteral("-h");
+    return {
+        Mode(O::Batch, u"--batch", u"PHRASES.txt", V::File, M::Batch, u"the search phrases"),
+        Output(O::Export, u"--export", u"OUT.csv", {O::Batch, O::Resume, O::Run, O::Compare, O::Queue},
+               u"the CSV file to write (replaced if it exists); a name ending in\n"
+               u".xlsx writes an Excel workbook instead, with the sheet \"All\"\n"
+               u"and one sheet per phrase"),
+        Setting(O::Tab, u"--tab", u"PHRASE", V::Text, kRunModes,
+                u"export the tab of this phrase instead of \"All\" (a workbook\n"
+                u"opens on its sheet); the chart shows this tab too"),
+        Output(O::Chart, u"--chart", u"OUT.png", {O::Batch},
+               u"save the chart of the tab: COUNT by position, Google and Yandex\n"
+               u"side by side with their averages (.svg gives a vector picture)"),
+        Setting(O::Measure, u"--measure", u"COUNT", V::Count, {O::Chart},
+                u"the chart's count (default plaintext_words): one of\n"
+                u"title_chars, title_words, description_chars, description_words,\n"
+                u"SiteTitle_chars, SiteTitle_words, sitemeta_keyword_chars,\n"
+                u"sitemeta_keyword_words, sitemeta_descr_chars, sitemeta_descr_words,\n"
+                u"plaintext_chars, plaintext_words, SiteTitle_phrase,\n"
+                u"sitemeta_descr_phrase, h1_phrase, plaintext_phrase,\n"
+                u"plaintext_forms, SiteTitle_allwords"),
+        Output(O::Brief, u"--brief", u"OUT.csv", kRunModes,
+               u"the brief of every phrase and engine: per measure my page's value,\n"
+               u"n, min, q1, median, q3, max, mean and the verdict, then the score"),
+        Output(O::Report, u"--report", u"OUT.html", kRunModes,
+               u"one self-contained HTML report: per phrase the brief, the chart\n"
+               u"and the top list"),
+        Output(O::Terms, u"--terms", u"OUT.csv", kRunModes,
+               u"the terms of the top of every phrase and engine by the [Terms]\n"
+               u"settings: keyword;engine;term;forms;pages;share;total;q1;\n"
+               u"median;q3;in_titles;in_headings;highlighted;my;verdict"),
+        Setting(O::MyUrl, u"--my-url", u"URL", V::File, {O::Batch},
+                u"my page for every phrase (a URL, a file:// URL or a local file)"),
+        Setting(O::MyPages, u"--my-pages", u"FILE", V::File, {O::Batch},
+                u"my page per phrase: UTF-8 lines PHRASE<TAB>URL"),
+        Setting(O::Config, u"--config", u"FILE", V::File, {},
+                u"the settings file (default: config.ini beside the program if\n"
+                u"there is one, else ~/.config/pellova-kwendari/config.ini)"),
+        Setting(O::NoHistory, u"--no-history", {}, V::None, {O::Batch},
+                u"do not keep this run in the history database"),
+        Setting(O::NoCache, u"--no-cache", {}, V::None, {O::Batch},
+                u"ask the search APIs anew instead of reusing cached answers"),
+        Output(O::Cluster, u"--cluster", u"OUT.csv", kRunModes,
+               u"also write the phrases grouped by the results they share, by\n"
+               u"the [Clusters] settings: cluster;head;keyword;common;engine\n"
+               u"(a workbook export gets the sheet \"Clusters\" too)"),
+        After(u"Every run is kept in the history database ([History] Database of the settings; by\n"
+              u"default history.sqlite in the user's data folder; [History] Enabled=0 keeps none).\n",
+              Mode(O::History, u"--history", {}, V::None, M::History,
+                   u"list the stored runs, one line each, oldest first: id, start,\n"
+                   u"state, phrases, results per engine, log rows")),
+        Mode(O::Run, u"--run", u"ID", V::RunId, M::StoredRun,
+             u"export stored run ID as the window would (with --export), its\n"
+             u"phrase clusters by today's settings (with --cluster), or its\n"
+             u"brief, report and terms (with --brief, --report, --terms)"),
+        Mode(O::Resume, u"--resume", u"ID", V::RunId, M::Batch,
+             u"finish stopped or incomplete run ID in batch mode: with the\n"
+             u"settings stored with it and today's keys, ask only the phrases\n"
+             u"and engines without results (or with an error line), measure\n"
+             u"the pages not yet measured, append to the same run and export\n"
+             u"it whole as --batch would"),
+        Mode(O::Compare, u"--compare", u"A B", V::RunIds, M::Compare,
+             u"compare stored run A with the newer run B: each URL's\n"
+             u"position in both and the change of its measures (with\n"
+             u"--export)"),
+        After(u"Runs spread over several machines, on a history in PostgreSQL ([History] Database=\n"
+              u"postgresql://...):\n",
+              Mode(O::Queue, u"--queue", u"NAME", V::File, M::QueueExport,
+                   u"with --batch: work on the run of this name, creating it (from\n"
+                   u"PHRASES.txt) when none is open; each worker claims a few\n"
+                   u"phrases at a time until all are done ([Queue] LeaseSeconds:\n"
+                   u"how long a silent worker's claim holds); without --batch: wait\n"
+                   u"until the run is completed and export it (with --export)")),
+        Setting(O::Wait, u"--wait", u"SECONDS", V::Seconds, {O::Queue},
+                u"how long --queue NAME --export waits at most (exit status 1)"),
+        Mode(O::QueueStatus, u"--queue-status", u"NAME", V::File, M::QueueStatus,
+             u"waiting, claimed, done and failed phrases, then per worker:\n"
+             u"host, process id, phrases per minute"),
+        Mode(O::Analyze, u"--analyze", u"TEXT.txt", V::File, M::Analyze,
+             u"send the text to the text-semantic service and print its\n"
+             u"five result lists"),
+        help,
+        Mode(O::Version, u"--version", {}, V::Info, M::Version, u"the program's file version"),
+    };
+}
+
+TUsageItem Item(TOption option, const QString& valueName = QString()) {
+    return {option, false, valueName};
+}
+
+TUsageItem Optional(TOption option, const QString& valueName = QString()) {
+    return {option, true, valueName};
+}
+
+TUsageItem Break(TUsageItem item) {
+    item.lineBreak = true;
+    return item;
+}
+
+TUsageItem Or(TUsageItem item) {
+    item.orNext = true;
+    return item;
+}
+
+QList<TUsageForm> MakeUsageForms() {
+    const QString clusters = QStringLiteral("CLUSTERS.csv");
+    return {
+        {{Optional(O::Config)}, QStringLiteral("[Qt options: -platform NAME, -style NAME...]")},
+        {{Item(O::Batch), Item(O::Export), Optional(O::Tab), Optional(O::NoHistory), Optional(O::NoCache),
+          Break(Optional(O::Cluster, clusters)), Optional(O::Config)}},
+        {{Item(O::Batch), Optional(O::Export, QStringLiteral("OUT.xlsx")), Item(O::Chart),
+          Optional(O::Measure), Break(Optional(O::Tab)), Optional(O::Config)}},
+        {{Item(O::Batch), Item(O::Brief), Optional(O::Report), Break(Optional(O::Terms)),
+          Or(Optional(O::MyUrl)), Optional(O::MyPages), Optional(O::Config)}},
+        {{Item(O::Resume), Item(O::Export), Optional(O::Tab), Optional(O::Cluster, clusters),
+          Break(Optional(O::Brief)), Optional(O::Terms), Optional(O::Report), Optional(O::Config)}},
+        {{Item(O::History), Optional(O::Config)}},
+        {{Item(O::Run), Item(O::Export), Optional(O::Tab), Optional(O::Config)}},
+        {{Item(O::Run), Item(O::Cluster, clusters), Optional(O::Config)}},
+        {{Item(O::Run), Item(O::Brief), Optional(O::Report), Optional(O::Terms), Break(Optional(O::Config))}},
+        {{Item(O::Compare), Item(O::Export), Optional(O::Config)}},
+        {{Item(O::Batch), Item(O::Queue), Optional(O::Export), Optional(O::Config)}},
+        {{Item(O::Queue), Item(O::Export), Optional(O::Wait), Optional(O::Config)}},
+        {{Item(O::QueueStatus), Optional(O::Config)}},
+        {{Item(O::Analyze), Optional(O::Config)}},
+        {{Or(Item(O::Help)), Item(O::Version)}},
+    };
+}
+
+QList<TCombinationRule> MakeRules() {
+    using K = TRuleKind;
+    return {
+        {K::Exclusive, {O::Batch, O::Resume, O::Analyze, O::History, O::Run, O::Compare}},
+        {K::Exclusive, {O::Resume, O::Queue}},
+        {K::Exclusive, {O::Resume, O::QueueStatus}},
+        {K::Exclusive, {O::Queue, O::QueueStatus}},
+        {K::QueueRules, {}},
+        {K::ValueCheck, {}, {}, {}, V::Seconds},
+        {K::NeedsOutput, {O::Resume}, {O::Export, O::Cluster, O::Brief, O::Report}},
+        {K::NeedsOutput, {O::Batch}, {O::Export, O::Chart, O::Cluster, O::Brief, O::Report}, {O::Queue}},
+        {K::NeedsOutput, {O::Run}, {O::Export, O::Cluster, O::Brief, O::Report}},
+        {K::NeedsOutput, {O::Compare}, {O::Export}},
+        {K::BelongsTo, {O::Cluster}},
+        {K::BelongsTo, {O::Brief, O::Terms, O::Report}},
+        {K::BelongsTo, {O::MyUrl, O::MyPages}},
+        {K::Exclusive, {O::MyUrl, O::MyPages}},
+        {K::BelongsTo, {O::Export}},
+        {K::BelongsTo, {O::Tab}},
+        {K::BelongsTo, {O::Chart, O::Measure}},
+        {K::BelongsTo, {O::NoHistory}},
+        {K::BelongsTo, {O::NoCache}},
+        {K::BelongsTo, {O::Measure}},
+        {K::EachBelongs, {}},
+        {K::ValueCheck, {}, {}, {}, V::Count},
+        {K::ValueCheck, {}, {}, {}, V::RunId},
+        {K::ToolkitInGui, {}},
+        {K::ValueCheck, {}, {}, {}, V::File},
+    };
+}
+
+} // namespace
+
+const QList<TOptionRow>& OptionRows() {
+    static const QList<TOptionRow> rows = MakeRows();
+    return rows;
+}
+
+const TOptionRow& OptionRow(TOption option) {
+    static const QHash<int, qsizetype> index = [] {
+        QHash<int, qsizetype> out;
+        for (qsizetype i = 0; i < OptionRows().size(); ++i)
+            out.insert(int(OptionRows()[i].option), i);
+        return out;
+    }();
+    return OptionRows()[index.value(int(option))];
+}
+
+QString OptionName(TOption option) {
+    return OptionRow(option).name;
+}
+
+const QList<TUsageForm>& UsageForms() {
+    static const QList<TUsageForm> forms = MakeUsageForms();
+    return forms;
+}
+
+QString UsageIntro() {
+    return QStringLiteral(
+        "Without arguments the window opens.\n"
+        "\n"
+        "Batch mode runs a whole collection without a window or a display: it asks Google and\n"
+        "Yandex for every line of PHRASES.txt (UTF-8, one phrase per line; an empty line is a\n"
+        "phrase too; a tab and a number after a phrase give its frequency), measures every result page, "
+        "waits until both engines have finished and\n"
+        "writes the \"All\" tab, or with --tab the tab of one phrase, to OUT.csv (\".csv\" is\n"
+        "added to a name without a dot). Every event log row goes to standard error as one line\n"
+        "of four tab-separated fields: time, Info or Error, message, exception.\n");
+}
+
+QString UsageOutro() {
+    return QStringLiteral(
+        "The file's encoding is the setting CsvEncoding of section [Export]: windows-1251 (the\n"
+        "default) or utf-8 (with a byte-order mark).\n"
+        "\n"
+        "Exit status of batch mode: 0 when the run completed and the file was written, 1 when\n"
+        "the file could not be written, 2 for bad arguments or a missing file (or no such run\n"
+        "to resume, or one that cannot be resumed), 3 when the run was stopped by SIGINT or\n"
+        "SIGTERM (what was in is exported and the run is kept as stopped). An unknown\n"
+        "option or a missing value ends any mode with this text and status 2.\n");
+}
+
+const QList<TCombinationRule>& CombinationRules() {
+    static const QList<TCombinationRule> rules = MakeRules();
+    return rules;
+}

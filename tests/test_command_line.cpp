@@ -1,0 +1,208 @@
+// The one table of options against everything that reads it: the reading of the arguments and
+// the messages made from the table's names, the usage forms of --help and the manual page's
+// option list.
+
+#include "app/commandline/CommandLine.h"
+#include "support/ProgramRun.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QtTest>
+
+namespace {
+
+using TMode = TCommandLine::TMode;
+
+QStringList TableOptions() {
+    QStringList out;
+    for (const TOptionRow& row : OptionRows()) {
+        QString line = row.shortName.isEmpty() ? row.name : row.shortName + u' ' + row.name;
+        if (!row.valueName.isEmpty())
+            line += u' ' + row.valueName;
+        out << line;
+    }
+    return out;
+}
+
+QString ManualPage() {
+    return QString::fromUtf8(ReadAll(QStringLiteral(PK_SOURCE_DIR "/packaging/pellova-kwendari.1.in")))
+        .replace(QStringLiteral("\\-"), QStringLiteral("-"));
+}
+
+// The head line of every entry of the page's OPTIONS section, without its macro and quoting:
+// ".BI --batch \" PHRASES.txt\"" is "--batch PHRASES.txt", ".BR -h \", \" --help" is "-h --help".
+QStringList ManualOptions(const QString& page) {
+    const qsizetype from = page.indexOf(QStringLiteral("\n.SH OPTIONS\n"));
+    const qsizetype to = page.indexOf(QStringLiteral("\n.SH "), from + 1);
+    const QStringList lines = page.mid(from, to - from).split(u'\n');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i] != u".TP")
+            continue;
+        QString head = lines[i + 1].section(u' ', 1);
+        head.remove(u'"').remove(u',');
+        out << head.simplified();
+    }
+    return out;
+}
+
+// Every "--name" a text mentions.
+QSet<QString> MentionedOptions(const QString& text) {
+    static const QRegularExpression option(QStringLiteral("(?<![\\w-])--[a-z][a-z-]*"));
+    QSet<QString> out;
+    for (const QRegularExpressionMatch& match : option.globalMatch(text))
+        out.insert(match.captured());
+    return out;
+}
+
+// A value the parser takes for an option of the usage text.
+QStringList ValuesFor(const TOptionRow& row, const QString& valueName) {
+    switch (row.value) {
+    case TOptionValue::None:
+    case TOptionValue::Info:
+        return {};
+    case TOptionValue::RunId:
+        return {QStringLiteral("1")};
+    case TOptionValue::RunIds:
+        return {QStringLiteral("1"), QStringLiteral("2")};
+    case TOptionValue::Count:
+        return {QStringLiteral("title_chars")};
+    case TOptionValue::Seconds:
+        return {QStringLiteral("5")};
+    default:
+        return {valueName.isEmpty() ? row.valueName : valueName};
+    }
+}
+
+} // namespace
+
+class TestCommandLine final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void arguments_data();
+    void arguments();
+    void usageFormsAreAccepted();
+    void manualPageListsEveryOption();
+    void textsMentionOnlyOptionsOfTheTable();
+};
+
+void TestCommandLine::arguments_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("error"); // the whole message; empty: accepted
+
+    const auto L = [](std::initializer_list<const char*> items) {
+        QStringList out;
+        for (const char* s : items)
+            out << QString::fromUtf8(s);
+        return out;
+    };
+    // Reading the arguments.
+    QTest::addRow("a flag takes no value")
+        << L({"--batch", "p", "--export", "o", "--no-history=1"}) << int(TMode::Gui)
+        << QStringLiteral("unknown argument \"--no-history=1\"");
+    QTest::addRow("compare takes no value after =")
+        << L({"--compare=1", "2"}) << int(TMode::Gui) << QStringLiteral("unknown argument \"--compare=1\"");
+    QTest::addRow("help takes no value")
+        << L({"--help=x"}) << int(TMode::Gui) << QStringLiteral("unknown argument \"--help=x\"");
+    QTest::addRow("one dash is only the toolkit's")
+        << L({"-batch", "p"}) << int(TMode::Gui) << QStringLiteral("unknown argument \"-batch\"");
+    QTest::addRow("short help, twice") << L({"-h", "--help"}) << int(TMode::Help) << QString();
+    QTest::addRow("a value that reads like an option")
+        << L({"--batch", "p", "--tab", "--help", "--export", "o"}) << int(TMode::Batch) << QString();
+    QTest::addRow("compare takes the next two, whatever they are")
+        << L({"--compare", "1", "--export", "o"}) << int(TMode::Gui)
+        << QStringLiteral("unknown argument \"o\"");
+    // The messages made from the table's names, word for word as they were written by hand.
+    QTest::addRow("batch needs an output")
+        << L({"--batch", "p"}) << int(TMode::Batch)
+        << QStringLiteral(
+               "--batch needs --export OUT.csv, --chart OUT.png, --cluster OUT.csv, --brief OUT.csv or "
+               "--report OUT.html");
+    QTest::addRow("any output will do")
+        << L({"--batch", "p", "--terms", "t"}) << int(TMode::Batch) << QString();
+    QTest::addRow("run needs an output")
+        << L({"--run", "3"}) << int(TMode::StoredRun)
+        << QStringLiteral(
+               "--run needs --export OUT.csv, --cluster OUT.csv, --brief OUT.csv or --report OUT.html");
+    QTest::addRow("modes exclude each other")
+        << L({"--history", "--analyze", "t"}) << int(TMode::Analyze)
+        << QStringLiteral("--batch, --resume, --analyze, --history, --run and --compare cannot be combined");
+    QTest::addRow("advice belongs to a run")
+        << L({"--analyze", "t", "--report", "r"}) << int(TMode::Analyze)
+        << QStringLiteral("--brief, --terms and --report belong to --batch, --resume or --run");
+    QTest::addRow("export belongs to a run or a queue")
+        << L({"--history", "--export", "o"}) << int(TMode::History)
+        << QStringLiteral("--export belongs to --batch, --resume, --run, --compare or --queue");
+    QTest::addRow("measure belongs to the chart")
+        << L({"--batch", "p", "--export", "o", "--measure", "title_chars"}) << int(TMode::Batch)
+        << QStringLiteral("--measure belongs to --chart");
+    QTest::addRow("run ids are positive")
+        << L({"--compare", "1", "x", "--export", "o"}) << int(TMode::Compare)
+        << QStringLiteral("a run id is a positive number, as --history lists it");
+    QTest::addRow("wait belongs to the queue's export")
+        << L({"--batch", "p", "--export", "o", "--wait", "5"}) << int(TMode::Batch)
+        << QStringLiteral("--wait belongs to --queue NAME --export OUT.csv");
+    QTest::addRow("the queue's export needs a file")
+        << L({"--queue", "n"}) << int(TMode::QueueExport)
+        << QStringLiteral("--queue NAME without --batch needs --export OUT.csv");
+    QTest::addRow("the queue exports CSV")
+        << L({"--queue", "n", "--export", "o.XLSX"}) << int(TMode::QueueExport)
+        << QStringLiteral("--queue exports CSV only");
+    QTest::addRow("a queue is no resumed run")
+        << L({"--resume", "1", "--queue-status", "n"}) << int(TMode::Batch)
+        << QStringLiteral("--resume and --queue-status cannot be combined");
+    QTest::addRow("an empty name") << QStringList{QStringLiteral("--queue-status"), QString()}
+                                   << int(TMode::QueueStatus)
+                                   << QStringLiteral("an empty file name was given");
+}
+
+void TestCommandLine::arguments() {
+    QFETCH(QStringList, args);
+    QFETCH(int, mode);
+    QFETCH(QString, error);
+    const TCommandLine cmd = ParseCommandLine(args);
+    QCOMPARE(cmd.error, error);
+    QCOMPARE(int(cmd.mode), mode);
+}
+
+// Each form of the usage text, every optional part given, is a command line the parser accepts.
+void TestCommandLine::usageFormsAreAccepted() {
+    const QList<TUsageForm>& forms = UsageForms();
+    QVERIFY(forms.size() > 10);
+    for (const TUsageForm& form : forms) {
+        QStringList args;
+        bool chosen = false; // of a choice "A | B", the first
+        for (const TUsageItem& item : form.items) {
+            const TOptionRow& row = OptionRow(item.option);
+            if (!chosen)
+                args << row.name << ValuesFor(row, item.valueName);
+            chosen = item.orNext;
+        }
+        const TCommandLine cmd = ParseCommandLine(args);
+        QVERIFY2(cmd.error.isEmpty(), qPrintable(args.join(u' ') + QStringLiteral(": ") + cmd.error));
+    }
+}
+
+void TestCommandLine::manualPageListsEveryOption() {
+    const QString page = ManualPage();
+    QVERIFY(page.contains(QStringLiteral(".SH OPTIONS")));
+    QCOMPARE(ManualOptions(page), TableOptions());
+}
+
+// A renamed or dropped option leaves no mention of its old name in the help or the manual page.
+void TestCommandLine::textsMentionOnlyOptionsOfTheTable() {
+    QSet<QString> names;
+    for (const TOptionRow& row : OptionRows())
+        names.insert(row.name);
+    const QSet<QString> inHelp = MentionedOptions(UsageText());
+    const QSet<QString> inManual = MentionedOptions(ManualPage());
+    QCOMPARE(inHelp - names, QSet<QString>());
+    QCOMPARE(inManual - names, QSet<QString>());
+    // And the help names every one of them.
+    QCOMPARE(names - inHelp, QSet<QString>());
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "test_command_line.moc"
