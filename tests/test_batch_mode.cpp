@@ -563,21 +563,27 @@ void TestBatchMode::exportFailure() {
 }
 
 void TestBatchMode::exportCheckedBeforeRun_data() {
+    QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("target");
-    QTest::addRow("file system that makes no files") << QStringLiteral("/proc/pk-export.csv");
-    QTest::addRow("folder at the name") << dir.filePath(QStringLiteral("folder.csv"));
+    const QString e = QStringLiteral("--export");
+    QTest::addRow("file system that makes no files") << e << QStringLiteral("/proc/pk-export.csv");
+    QTest::addRow("folder at the name") << e << dir.filePath(QStringLiteral("folder.csv"));
     // A file that cannot be written, not a bad argument: status 1 as for any other such file.
-    QTest::addRow("folder is missing") << dir.filePath(QStringLiteral("no/dir/out.csv"));
+    QTest::addRow("folder is missing") << e << dir.filePath(QStringLiteral("no/dir/out.csv"));
+    // Every file of a run has the same check.
+    QTest::addRow("report") << QStringLiteral("--report") << QStringLiteral("/proc/pk-report.html");
+    QTest::addRow("terms") << QStringLiteral("--terms") << QStringLiteral("/proc/pk-terms.csv");
 }
 
 // A file that cannot be created fails the batch at once, before any engine is asked, and
 // leaves nothing behind.
 void TestBatchMode::exportCheckedBeforeRun() {
+    QFETCH(QString, option);
     QFETCH(QString, target);
     QDir(dir.path()).mkpath(QStringLiteral("folder.csv"));
     const QString phraseFile = write(QStringLiteral("one.txt"), "alpha\n");
-    const TProgramRun run = RunProgram({QStringLiteral("--batch"), phraseFile, QStringLiteral("--export"),
-                                        target, QStringLiteral("--config"), config()});
+    const TProgramRun run = RunProgram(
+        {QStringLiteral("--batch"), phraseFile, option, target, QStringLiteral("--config"), config()});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(QString::fromUtf8(run.err).contains(QStringLiteral("Cannot write the file \"%1\"").arg(target)),
              run.err.constData());

@@ -1,8 +1,9 @@
 // The one table of options against everything that reads it: the reading of the arguments and
-// the messages made from the table's names, the usage forms of --help and the manual page's
-// option list.
+// the messages made from the table's names, the usage forms of --help, the manual page's option
+// list, and the table of a run's outputs.
 
 #include "app/commandline/CommandLine.h"
+#include "app/outputs/RunOutputs.h"
 #include "support/ProgramRun.h"
 
 #include <QRegularExpression>
@@ -85,6 +86,7 @@ private slots:
     void usageFormsAreAccepted();
     void manualPageListsEveryOption();
     void textsMentionOnlyOptionsOfTheTable();
+    void everyOutputOptionHasItsWriter();
 };
 
 void TestCommandLine::arguments_data() {
@@ -202,6 +204,22 @@ void TestCommandLine::textsMentionOnlyOptionsOfTheTable() {
     QCOMPARE(inManual - names, QSet<QString>());
     // And the help names every one of them.
     QCOMPARE(names - inHelp, QSet<QString>());
+}
+
+// An option that names a file a run writes has its writer, once; the command line would accept
+// it otherwise and nothing would be written.
+void TestCommandLine::everyOutputOptionHasItsWriter() {
+    QList<TOption> options;
+    for (const TOptionRow& row : OptionRows()) {
+        if (row.role == TOptionRole::Output)
+            options << row.option;
+    }
+    QList<TOption> written;
+    for (const TRunOutput& output : RunOutputs())
+        written << output.option;
+    std::sort(options.begin(), options.end());
+    std::sort(written.begin(), written.end());
+    QCOMPARE(written, options);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

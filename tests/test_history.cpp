@@ -3,8 +3,8 @@
 
 #include "analysis/Brief.h"
 #include "analysis/Terms.h"
-#include "app/commandline/CommandLine.h"
 #include "app/HistoryMode.h"
+#include "app/commandline/CommandLine.h"
 #include "files/CsvExport.h"
 #include "history/HistoryStore.h"
 #include "history/HistoryWriter.h"
@@ -343,6 +343,24 @@ void TestHistory::briefOfStoredRun() {
     QVERIFY2(again.exitCode == 0, again.err.constData());
     QCOMPARE(ReadAll(stored), ReadAll(live));
     QCOMPARE(ReadAll(storedTerms), ReadAll(liveTerms));
+
+    // A stored run's files are checked as a batch run's are, before any is written: a file that
+    // cannot be written (status 1) or a bad [Brief] value (status 2) leaves the brief unwritten.
+    const QString unwritten = dir.filePath(QStringLiteral("brief-unwritten.csv"));
+    const TProgramRun blocked =
+        RunProgram({QStringLiteral("--run"), QString::number(id), QStringLiteral("--brief"), unwritten,
+                    QStringLiteral("--export"), dir.filePath(QStringLiteral("no/such/folder.csv")),
+                    QStringLiteral("--config"), config});
+    QCOMPARE(blocked.exitCode, 1);
+    QVERIFY2(blocked.err.contains("its folder does not exist"), blocked.err.constData());
+    const QString badBrief =
+        write(QStringLiteral("bad-brief.ini"), ReadAll(config) + "[Brief]\nDepth=many\n");
+    const TProgramRun refused =
+        RunProgram({QStringLiteral("--run"), QString::number(id), QStringLiteral("--brief"), unwritten,
+                    QStringLiteral("--config"), badBrief});
+    QCOMPARE(refused.exitCode, 2);
+    QVERIFY2(refused.err.contains("[Brief] in the settings"), refused.err.constData());
+    QVERIFY(!QFile::exists(unwritten));
 }
 
 void TestHistory::myPagesFileErrors_data() {

@@ -1,38 +1,23 @@
 #include "app/BatchMode.h"
 
-#include "advice/BriefTables.h"
-#include "advice/ClusterRun.h"
-#include "advice/TermsTables.h"
 #include "app/BatchStatusLine.h"
 #include "app/MyPagesFile.h"
 #include "app/ResumedRun.h"
 #include "app/SettingsLog.h"
 #include "app/StopSignals.h"
-#include "app/TermsFile.h"
 #include "collect/GoogleParser.h"
 #include "collect/Keywords.h"
 #include "collect/YandexParser.h"
 #include "control/HistoryRecorder.h"
 #include "control/RunController.h"
-#include "files/BriefCsv.h"
-#include "files/BriefReport.h"
-#include "files/ClusterCsv.h"
-#include "files/CsvExport.h"
-#include "files/CsvExportTarget.h"
-#include "files/WorkbookExport.h"
 #include "history/HistorySettings.h"
 #include "history/HistoryStore.h"
 #include "platform/log/LogData.h"
-#include "run/Averages.h"
 #include "run/TabFilter.h"
 
-#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
-
-#include <cstdio>
 
 namespace {
 
@@ -64,10 +49,10 @@ bool ResumedPhrases(qint64 runId, QStringList& phrases) {
 }
 
 // Everything that can be checked before a run that may take long: a mistake found only at
-// the export would throw the whole run away. Returns kBatchCompleted when all is well, else
+// the end would throw the whole run away. Returns kBatchCompleted when all is well, else
 // the exit status, the message printed.
-int CheckRequest(const TBatchRequest& request, QStringList& phrases,
-                 std::optional<TClusterSettings>& clusterSettings, QHash<QString, QString>& myPages) {
+int CheckRequest(const TBatchRequest& request, TOutputJob& outputs, QStringList& phrases,
+                 QHash<QString, QString>& myPages) {
     if (request.resumeRunId == 0) {
         QFile file(request.phrasesFile);
         if (!QFileInfo(request.phrasesFile).isFile() || !file.open(QIODevice::ReadOnly)) {
@@ -95,12 +80,6 @@ int CheckRequest(const TBatchRequest& request, QStringList& phrases,
                             *request.tab));
         return kBatchBadArguments;
     }
-    // The clusters are computed only on valid settings: a guess would give other clusters.
-    if (!request.clusterFile.isEmpty() || IsWorkbookFileName(request.exportFile)) {
-        clusterSettings = CheckedClusterSettings();
-        if (!clusterSettings)
-            return kBatchBadArguments;
-    }
     if (!request.myUrl.isEmpty()) {
         for (const QString& phrase : queried)
             myPages.insert(phrase, request.myUrl);
@@ -118,99 +97,10 @@ int CheckRequest(const TBatchRequest& request, QStringList& phrases,
             return kBatchBadArguments;
         }
     }
-    if (!request.briefFile.isEmpty() || !request.reportFile.isEmpty()) {
-        QStringList problems;
-        BriefSettingsFromConfig(&problems);
-        if (!problems.isEmpty()) {
-            PrintError(QStringLiteral("[Brief] in the settings: ") + problems.join(QStringLiteral("; ")));
-            return kBatchBadArguments;
-        }
-    }
-    if (!request.termsFile.isEmpty() && !CheckTermsSettings())
-        return kBatchBadArguments;
-    QStringList targets;
-    if (!request.termsFile.isEmpty())
-        targets.append(CsvFileName(request.termsFile));
-    if (!request.briefFile.isEmpty())
-        targets.append(CsvFileName(request.briefFile));
-    if (!request.reportFile.isEmpty())
-        targets.append(request.reportFile);
-    if (!request.exportFile.isEmpty())
-        targets.append(CsvFileName(request.exportFile));
-    if (!request.clusterFile.isEmpty())
-        targets.append(CsvFileName(request.clusterFile));
-    if (!request.chartFile.isEmpty())
-        targets.append(request.chartFile);
-    for (const QString& name : targets) {
-        const QFileInfo target(name);
-        if (!target.absoluteDir().exists()) {
-            PrintError(QStringLiteral("Cannot write the file \"%1\": its folder does not exist")
-                           .arg(target.filePath()));
-            return kBatchExportFailed;
-        }
-    }
-    try {
-        if (!request.exportFile.isEmpty())
-            CheckCsvExportTarget(request.exportFile);
-        if (!request.clusterFile.isEmpty())
-            CheckCsvExportTarget(request.clusterFile);
-    } catch (const ECsvExportError& e) {
-        PrintError(e.Message());
-        return kBatchExportFailed;
-    }
-    return kBatchCompleted;
+    return CheckRunOutputs(request.outputs, outputs);
 }
 
 } // namespace
-
-void Print(const QString& text) {
-    std::fputs(text.toUtf8().constData(), stdout);
-}
-
-void PrintError(const QString& text) {
-    std::fputs((QStringLiteral("pellova-kwendari: ") + text + u'\n').toUtf8().constData(), stderr);
-}
-
-std::optional<TClusterSettings> CheckedClusterSettings() {
-    QStringList errors;
-    std::optional<TClusterSettings> settings = ReadClusterSettings(errors);
-    for (const QString& error : errors)
-        PrintError(error);
-    return settings;
-}
-
-int WriteBriefFiles(TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
-                    const QHash<QString, TMyPage>& myPages, const QString& yandexName,
-                    const QString& briefFile, const QString& reportFile, const TRunTermCounts* termCounts) {
-    Q_UNUSED(yandexName);
-    QStringList problems;
-    const TBriefSettings settings = BriefSettingsFromConfig(&problems);
-    for (const QString& problem : problems)
-        PrintError(QStringLiteral("[Brief] in the settings: ") + problem);
-    const QList<TBrief> briefs = RunBriefs(mainTable, tagTable, phrases, myPages, {}, settings);
-    for (const QString& thin : ThinBriefs(briefs))
-        PrintError(QStringLiteral("no brief, fewer than 3 pages: ") + thin);
-    try {
-        if (!briefFile.isEmpty()) {
-            const QString written = ExportBriefCsv(briefs, briefFile);
-            Print(QStringLiteral("pellova-kwendari: brief of %1 phrase and engine pairs written to \"%2\"\n")
-                      .arg(QString::number(briefs.size()), written));
-        }
-        if (!reportFile.isEmpty()) {
-            WriteReportHtml(BuildReportHtml(mainTable, tagTable, phrases, myPages, {}, settings,
-                                            TermsSettingsFromConfig(nullptr), termCounts),
-                            reportFile);
-            Print(QStringLiteral("pellova-kwendari: report written to \"%1\"\n").arg(reportFile));
-        }
-    } catch (const ECsvExportError& e) {
-        PrintError(e.Message());
-        return kBatchExportFailed;
-    } catch (const EReportError& e) {
-        PrintError(e.Message());
-        return kBatchExportFailed;
-    }
-    return kBatchCompleted;
-}
 
 QString LogRowLine(const TMemTable& logTable, int row) {
     const QDateTime dt = logTable.DateTimeValue(row, logTable.FieldByName(QStringLiteral("dt")));
@@ -223,10 +113,11 @@ QString LogRowLine(const TMemTable& logTable, int row) {
 
 int RunBatchMode(const TBatchRequest& request) {
     QStringList phrases;
-    std::optional<TClusterSettings> clusterSettings;
     QHash<QString, QString> myPageUrls;
-    if (const int status = CheckRequest(request, phrases, clusterSettings, myPageUrls);
-        status != kBatchCompleted)
+    TOutputJob outputs(PrintedMessages());
+    outputs.chartMeasure = request.measure;
+    outputs.writeChart = request.writeChart;
+    if (const int status = CheckRequest(request, outputs, phrases, myPageUrls); status != kBatchCompleted)
         return status;
 
     TRunController controller([](IParserHost* host) { return std::make_unique<TGParser>(host); },
@@ -243,7 +134,7 @@ int RunBatchMode(const TBatchRequest& request) {
     std::unique_ptr<THistoryRecorder> history;
     if (request.keepHistory || request.resumeRunId != 0)
         history = std::make_unique<THistoryRecorder>(controller);
-    // SIGINT and SIGTERM stop the run; it is then exported as it stands and kept as stopped.
+    // SIGINT and SIGTERM stop the run; it is then written as it stands and kept as stopped.
     bool stoppedBySignal = false;
     TStopSignals stopSignals([&controller, &stoppedBySignal] {
         if (controller.Running() && controller.Stop())
@@ -275,61 +166,6 @@ int RunBatchMode(const TBatchRequest& request) {
     if (history)
         history->WaitUntilStored();
 
-    TMemTable& table = controller.MainTable();
-    const QString tab = request.tab.value_or(kAllTabCaption.toString());
-    QList<TClusterRow> clusters;
-    if (clusterSettings)
-        clusters = ClusterRowsOfRun(table, controller.Phrases(), controller.Frequencies(),
-                                    controller.YParser()->Name(), *clusterSettings);
-    if (!request.exportFile.isEmpty()) {
-        try {
-            QString written;
-            int rows = 0;
-            if (IsWorkbookFileName(request.exportFile)) {
-                // Every tab has its sheet; the requested one opens first.
-                ExportWorkbook(
-                    table, controller.Phrases(), tab, controller.YParser()->Name(), request.exportFile, false,
-                    RunWorkbookExtras(table, controller.TagTable(), controller.Phrases(),
-                                      controller.MyPages(), {}, &controller.TermCounts(), &clusters));
-                written = request.exportFile;
-                rows = table.RecordCount();
-            } else {
-                ApplyTabFilter(table, tab);
-                written = ExportCsv(table, ComputeAverages(table), controller.YParser()->Name(),
-                                    request.exportFile);
-                rows = table.VisibleCount();
-            }
-            const QString done = QStringLiteral("pellova-kwendari: %1 rows written to \"%2\"\n")
-                                     .arg(QString::number(rows), written);
-            Print(done);
-        } catch (const ECsvExportError& e) {
-            PrintError(e.Message());
-            return kBatchExportFailed;
-        } catch (const EWorkbookExportError& e) {
-            PrintError(e.Message());
-            return kBatchExportFailed;
-        }
-    }
-    if (!request.clusterFile.isEmpty()) {
-        try {
-            const QString written = ExportClusters(clusters, request.clusterFile);
-            Print(QStringLiteral("pellova-kwendari: %1 phrases in clusters written to \"%2\"\n")
-                      .arg(QString::number(clusters.size()), written));
-        } catch (const ECsvExportError& e) {
-            PrintError(e.Message());
-            return kBatchExportFailed;
-        }
-    }
-    if (!request.chartFile.isEmpty()) {
-        const QString error = request.writeChart
-                                  ? request.writeChart(table, tab, request.measure, request.chartFile)
-                                  : QStringLiteral("this program cannot draw charts");
-        if (!error.isEmpty()) {
-            PrintError(error);
-            return kBatchExportFailed;
-        }
-        Print(QStringLiteral("pellova-kwendari: chart written to \"%1\"\n").arg(request.chartFile));
-    }
     if (history && history->RunId() && !controller.MyPages().isEmpty()) {
         // My pages go with the run, so that its brief can be made again from the history.
         THistoryStore store;
@@ -337,19 +173,12 @@ int RunBatchMode(const TBatchRequest& request) {
             !store.StoreMyPages(*history->RunId(), controller.MyPages()))
             PrintError(store.LastError());
     }
-    if (!request.briefFile.isEmpty() || !request.reportFile.isEmpty()) {
-        const int status = WriteBriefFiles(
-            controller.MainTable(), controller.TagTable(), controller.Phrases(), controller.MyPages(),
-            controller.YParser()->Name(), request.briefFile, request.reportFile, &controller.TermCounts());
-        if (status != kBatchCompleted)
-            return status;
-    }
-    if (!request.termsFile.isEmpty()) {
-        const int status = WriteTermsFile(controller.MainTable(), controller.TagTable(), controller.Phrases(),
-                                          controller.MyPages(), request.termsFile, &controller.TermCounts());
-        if (status != kBatchCompleted)
-            return status;
-    }
+    TOutputRun run{controller.MainTable(),   controller.TagTable(),        controller.Phrases(),
+                   controller.Frequencies(), controller.YParser()->Name(), controller.MyPages()};
+    run.termCounts = &controller.TermCounts();
+    run.tab = request.tab.value_or(kAllTabCaption.toString());
+    if (const int written = WriteRunOutputs(request.outputs, run, outputs); written != kBatchCompleted)
+        return written;
     if (history && history->RunId() && !history->Recording())
         Print(QStringLiteral("pellova-kwendari: kept in the history as run %1%2\n")
                   .arg(*history->RunId())

@@ -1,19 +1,12 @@
 #include "app/HistoryMode.h"
 
-#include "advice/BriefTables.h"
-#include "advice/ClusterRun.h"
-#include "advice/TermsTables.h"
-#include "app/BatchMode.h"
-#include "app/TermsFile.h"
-#include "files/ClusterCsv.h"
+#include "app/Console.h"
 #include "files/CsvExport.h"
 #include "files/CsvFormulaGuard.h"
-#include "files/WorkbookExport.h"
 #include "history/HistorySettings.h"
 #include "history/HistoryStore.h"
 #include "history/RunComparison.h"
 #include "history/StoredRun.h"
-#include "run/Averages.h"
 #include "run/TabFilter.h"
 
 #include <cstdio>
@@ -80,83 +73,28 @@ int RunHistoryList() {
     return kBatchCompleted;
 }
 
-int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional<QString>& tab,
-                    const QString& clusterFile, const QString& briefFile, const QString& reportFile,
-                    const QString& termsFile) {
-    std::optional<TClusterSettings> clusterSettings;
-    // A workbook holds the sheet "Clusters", as the batch run's does.
-    const bool workbook = IsWorkbookFileName(exportFile);
-    if (!clusterFile.isEmpty() || workbook) {
-        clusterSettings = CheckedClusterSettings();
-        if (!clusterSettings)
-            return kBatchBadArguments;
-    }
-    if (!termsFile.isEmpty() && !CheckTermsSettings())
-        return kBatchBadArguments;
+int RunStoredExport(qint64 runId, const std::optional<QString>& tab, const TOutputFiles& outputs) {
+    TOutputJob job(PrintedMessages());
+    if (const int status = CheckRunOutputs(outputs, job); status != kBatchCompleted)
+        return status;
     THistoryStore store;
     if (!OpenStore(store))
         return kBatchExportFailed;
     TStoredRun run;
-    // The CSV export and the clusters read the result rows alone; the workbook's brief and terms
-    // sheets and the brief, report and terms files read the tags too.
-    const bool mainOnly = !workbook && briefFile.isEmpty() && reportFile.isEmpty() && termsFile.isEmpty();
-    if (!run.Load(store, runId, mainOnly))
+    // The CSV export and the clusters read the result rows alone.
+    if (!run.Load(store, runId, !ReadsTags(outputs)))
         return LoadFailure(store, runId);
     if (tab && *tab != kAllTabCaption && !run.info.phrases.contains(*tab)) {
         PrintError(
             QStringLiteral("run %1 has no phrase \"%2\", so there is no such tab").arg(runId).arg(*tab));
         return kBatchBadArguments;
     }
-    if (!briefFile.isEmpty() || !reportFile.isEmpty()) {
-        const int status = WriteBriefFiles(run.mainTable, run.tagTable, run.info.phrases, run.myPages,
-                                           run.info.yandexName, briefFile, reportFile);
-        if (status != kBatchCompleted)
-            return status;
-    }
-    if (!termsFile.isEmpty()) {
-        const int status =
-            WriteTermsFile(run.mainTable, run.tagTable, run.info.phrases, run.myPages, termsFile);
-        if (status != kBatchCompleted)
-            return status;
-    }
-    try {
-        QList<TClusterRow> clusters;
-        if (clusterSettings)
-            clusters = ClusterRowsOfRun(run.mainTable, run.info.phrases, run.info.frequencies,
-                                        run.info.yandexName, *clusterSettings);
-        if (workbook) {
-            // Every tab has its sheet, the requested one opens first, and the brief, terms and
-            // clusters sheets follow, as in the batch run's workbook.
-            const int rows = run.mainTable.RecordCount();
-            TWorkbookExtras extras = RunWorkbookExtras(run.mainTable, run.tagTable, run.info.phrases,
-                                                       run.myPages, {}, nullptr, &clusters);
-            // Nothing reads the run after its workbook.
-            extras.tablesDone = [&run] { run.Release(); };
-            ExportWorkbook(run.mainTable, run.info.phrases, tab.value_or(kAllTabCaption.toString()),
-                           run.info.yandexName, exportFile, false, extras);
-            Print(QStringLiteral("pellova-kwendari: %1 rows written to \"%2\"\n")
-                      .arg(QString::number(rows), exportFile));
-        } else if (!exportFile.isEmpty()) {
-            ApplyTabFilter(run.mainTable, tab.value_or(kAllTabCaption.toString()));
-            const QString written =
-                ExportCsv(run.mainTable, ComputeAverages(run.mainTable), run.info.yandexName, exportFile);
-            Print(QStringLiteral("pellova-kwendari: %1 rows written to \"%2\"\n")
-                      .arg(QString::number(run.mainTable.VisibleCount()), written));
-        }
-        if (!clusterFile.isEmpty()) {
-            const QList<TClusterRow>& rows = clusters;
-            const QString written = ExportClusters(rows, clusterFile);
-            Print(QStringLiteral("pellova-kwendari: %1 phrases in clusters written to \"%2\"\n")
-                      .arg(QString::number(rows.size()), written));
-        }
-    } catch (const ECsvExportError& e) {
-        PrintError(e.Message());
-        return kBatchExportFailed;
-    } catch (const EWorkbookExportError& e) {
-        PrintError(e.Message());
-        return kBatchExportFailed;
-    }
-    return kBatchCompleted;
+    TOutputRun written{run.mainTable,        run.tagTable,        run.info.phrases,
+                       run.info.frequencies, run.info.yandexName, run.myPages};
+    written.tab = tab.value_or(kAllTabCaption.toString());
+    // Nothing reads the run after the last output that reads its tables.
+    written.release = [&run] { run.Release(); };
+    return WriteRunOutputs(outputs, written, job);
 }
 
 int RunCompareExport(qint64 runA, qint64 runB, const QString& exportFile) {

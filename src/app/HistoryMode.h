@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/outputs/RunOutputs.h"
 #include "history/HistoryStore.h"
 
 #include <QString>
@@ -12,13 +13,11 @@
 
 // pellova-kwendari --history: one line per run, oldest first, beginning with the run's id.
 int RunHistoryList();
-// pellova-kwendari --run ID [--export OUT.csv or OUT.xlsx [--tab PHRASE]] [--cluster CLUSTERS.csv]
-// [--brief OUT.csv] [--report OUT.html] [--terms OUT.csv]: any file may be left out (not all).
-// The clusters follow today's [Clusters] settings, the terms today's [Terms]; a bad value there is
-// a wrong argument (2), checked before anything is written.
-int RunStoredExport(qint64 runId, const QString& exportFile, const std::optional<QString>& tab,
-                    const QString& clusterFile = QString(), const QString& briefFile = QString(),
-                    const QString& reportFile = QString(), const QString& termsFile = QString());
+// pellova-kwendari --run ID with the outputs of a run (RunOutputs.h: --export OUT.csv or OUT.xlsx
+// [--tab PHRASE], --cluster, --brief, --report, --terms): every file is checked before anything is
+// loaded or written, as before a batch run (a bad [Clusters], [Brief] or [Terms] value is a wrong
+// argument, 2; a file that cannot be written, 1), then written by today's settings.
+int RunStoredExport(qint64 runId, const std::optional<QString>& tab, const TOutputFiles& outputs);
 // pellova-kwendari --compare A B --export OUT.csv
 int RunCompareExport(qint64 runA, qint64 runB, const QString& exportFile);
 

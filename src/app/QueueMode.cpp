@@ -4,14 +4,13 @@
 #include "app/BatchStatusLine.h"
 #include "app/HistoryMode.h"
 #include "app/SettingsLog.h"
+#include "app/outputs/RunOutputs.h"
 #include "collect/EngineParser.h"
 #include "collect/GoogleParser.h"
 #include "collect/Keywords.h"
 #include "collect/LogMessages.h"
 #include "collect/YandexParser.h"
 #include "control/RunController.h"
-#include "files/CsvExport.h"
-#include "files/CsvExportTarget.h"
 #include "history/HistoryBatch.h"
 #include "history/HistorySettings.h"
 #include "history/WorkQueue.h"
@@ -122,6 +121,13 @@ QList<qint64> FailedItems(TRunController& controller, const QList<TQueueItem>& i
     return failed;
 }
 
+// The queue's one output: its run's CSV export, when a file is named.
+TOutputFiles ExportOf(const TQueueRequest& request) {
+    if (request.exportFile.isEmpty())
+        return {};
+    return OutputFilesOf({{TOption::Export, request.exportFile}});
+}
+
 } // namespace
 
 int RunQueueWorker(const TQueueRequest& request) {
@@ -131,14 +137,10 @@ int RunQueueWorker(const TQueueRequest& request) {
     QString location;
     if (!PostgresHistory(location))
         return kBatchBadArguments;
-    if (!request.exportFile.isEmpty()) {
-        try {
-            CheckCsvExportTarget(request.exportFile);
-        } catch (const ECsvExportError& e) {
-            PrintError(e.Message());
-            return kBatchExportFailed;
-        }
-    }
+    const TOutputFiles outputs = ExportOf(request);
+    TOutputJob check(PrintedMessages());
+    if (const int status = CheckRunOutputs(outputs, check); status != kBatchCompleted)
+        return status;
 
     TRunController controller([](IParserHost* host) { return std::make_unique<TGParser>(host); },
                               [](IParserHost* host) { return std::make_unique<TYParser>(host); });
@@ -229,9 +231,9 @@ int RunQueueWorker(const TQueueRequest& request) {
     }
     status.Finish(controller.Counts());
     Print(QStringLiteral("pellova-kwendari: kept in the history as run %1\n").arg(join->runId));
-    if (request.exportFile.isEmpty())
+    if (outputs.isEmpty())
         return kBatchCompleted;
-    return RunStoredExport(join->runId, request.exportFile, std::nullopt);
+    return RunStoredExport(join->runId, std::nullopt, outputs);
 }
 
 int RunQueueExport(const TQueueRequest& request) {
@@ -256,7 +258,7 @@ int RunQueueExport(const TQueueRequest& request) {
             return kBatchBadArguments;
         }
         if (status->counts.completed)
-            return RunStoredExport(status->runId, request.exportFile, std::nullopt);
+            return RunStoredExport(status->runId, std::nullopt, ExportOf(request));
         if (deadline.hasExpired()) {
             const TQueueCounts& c = status->counts;
             PrintError(QStringLiteral("run %1 of the queue \"%2\" is not completed after %3 s: waiting %4, "

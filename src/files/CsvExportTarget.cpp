@@ -3,16 +3,19 @@
 #include "files/CsvExport.h"
 #include "platform/files/SafeFile.h"
 
-void CheckCsvExportTarget(const QString& chosenFileName) {
+void CheckExportTarget(const QString& chosenFileName, const QString& fileName) {
     if (chosenFileName.isEmpty() || chosenFileName.endsWith(u'/'))
         throw ECsvExportError(
             QStringLiteral("Cannot write the export: \"%1\" names no file").arg(chosenFileName));
-    const QString fileName = CsvFileName(chosenFileName);
-    // The export writes a temporary file beside the target and renames it over the target;
+    // The writer writes a temporary file beside the target and renames it over the target;
     // making that temporary (and dropping it again) is the honest trial. An existing file is
     // not touched.
     TSafeFile trial(fileName);
     if (!trial.Open())
         throw ECsvExportError(
             QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, trial.ErrorString()));
+}
+
+void CheckCsvExportTarget(const QString& chosenFileName) {
+    CheckExportTarget(chosenFileName, CsvFileName(chosenFileName));
 }

@@ -69,8 +69,8 @@ int RunBatchWithBrowser(int& argc, char** argv, TBatchRequest request) {
     PrepareBrowserEnvironment();
     QApplication app(argc, argv);
     const std::unique_ptr<TBrowserRenderer> browser = StartBrowser(false);
-    if (!request.chartFile.isEmpty())
-        request.writeChart = &SaveTabChart;
+    // Called only when a chart is asked for.
+    request.writeChart = &SaveTabChart;
     return RunBatchMode(request);
 }
 #endif
@@ -124,21 +124,16 @@ int main(int argc, char** argv) {
         return RunQueueStatus(cmd.queueName);
     }
     if (cmd.mode == TCommandLine::TMode::Batch) {
-        const TBatchRequest request{cmd.phrasesFile,
-                                    cmd.Value(TOption::Export),
-                                    cmd.tab,
-                                    cmd.Value(TOption::Chart),
-                                    cmd.measure,
-                                    {},
-                                    !cmd.noHistory,
-                                    cmd.Value(TOption::Cluster),
-                                    cmd.myUrl,
-                                    cmd.myPagesFile,
-                                    cmd.Value(TOption::Brief),
-                                    cmd.Value(TOption::Report),
-                                    cmd.resumeRunId,
-                                    !cmd.noCache,
-                                    cmd.Value(TOption::Terms)};
+        TBatchRequest request;
+        request.phrasesFile = cmd.phrasesFile;
+        request.outputs = OutputFilesOf(cmd.given);
+        request.tab = cmd.tab;
+        request.measure = cmd.measure;
+        request.keepHistory = !cmd.noHistory;
+        request.myUrl = cmd.myUrl;
+        request.myPagesFile = cmd.myPagesFile;
+        request.resumeRunId = cmd.resumeRunId;
+        request.reuseAnswers = !cmd.noCache;
 #ifdef PK_WITH_BROWSER
         if (BatchNeedsBrowser())
             return RunBatchWithBrowser(argc, argv, request);
@@ -155,9 +150,7 @@ int main(int argc, char** argv) {
     }
     if (cmd.mode == TCommandLine::TMode::StoredRun) {
         QCoreApplication app(argc, argv);
-        return RunStoredExport(cmd.runId, cmd.Value(TOption::Export), cmd.tab, cmd.Value(TOption::Cluster),
-                               cmd.Value(TOption::Brief), cmd.Value(TOption::Report),
-                               cmd.Value(TOption::Terms));
+        return RunStoredExport(cmd.runId, cmd.tab, OutputFilesOf(cmd.given));
     }
     if (cmd.mode == TCommandLine::TMode::Compare) {
         QCoreApplication app(argc, argv);

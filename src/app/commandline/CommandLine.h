@@ -35,7 +35,8 @@ struct TCommandLine {
     // Set when the arguments make no sense; the program prints it with the usage and exits.
     QString error;
 
-    // Every option given, with its value as given ("" for a flag, "A B" for --compare).
+    // Every option given, with its value as given ("" for a flag, "A B" for --compare). The
+    // files of a run's outputs are read from here (app/outputs/RunOutputs.h).
     QMap<TOption, QString> given;
     bool Has(TOption option) const { return given.contains(option); }
     QString Value(TOption option) const { return given.value(option); }

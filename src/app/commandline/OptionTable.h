@@ -65,7 +65,7 @@ enum class TOptionValue {
 // What an option is for.
 enum class TOptionRole {
     Mode,    // chooses what the program does (--batch, --run...)
-    Output,  // names a file a run writes
+    Output,  // names a file a run writes; the outputs table (app/outputs/RunOutputs.h) writes it
     Setting, // how the chosen mode goes about its work
 };
 

@@ -1,13 +1,9 @@
 #include "ui/main/ExportActions.h"
 
-#include "advice/BriefTables.h"
-#include "advice/ClusterRun.h"
-#include "advice/TermsTables.h"
+#include "app/outputs/RunOutputs.h"
 #include "collect/Parser.h"
 #include "control/RunController.h"
-#include "files/BriefReport.h"
-#include "files/CsvExport.h"
-#include "files/WorkbookExport.h"
+#include "platform/log/LogData.h"
 #include "ui/advice/ClustersWindow.h"
 #include "ui/main/ResultsPanel.h"
 #include "ui/results/ResultsModel.h"
@@ -23,6 +19,24 @@ namespace {
 const QString kCsvFilter = QStringLiteral("CSV Files (*.csv)");
 const QString kWorkbookFilter = QStringLiteral("Excel workbook (*.xlsx)");
 constexpr int kWrittenMessageMsecs = 15000;
+
+// The run on screen as the table of a run's outputs (app/outputs/RunOutputs.h) reads it: the run
+// controller's tables, pages of one's own, rows left out and term counts, the phrase tabs with the
+// active one, and the frequencies of the shown run's phrases.
+TOutputRun ShownRun(TRunController& controller, const TResultsPanel& results, const TClusterRunView& shown) {
+    TOutputRun run{controller.MainTable(), controller.TagTable(),        results.TabPhrases(),
+                   shown.frequencies,      controller.YParser()->Name(), controller.MyPages()};
+    run.leftOut = controller.LeftOut();
+    run.termCounts = &controller.TermCounts();
+    run.tab = results.ActivePhrase();
+    return run;
+}
+
+// A problem of the outputs (a bad [Clusters] value) is an error row of the event log; a file that
+// fails is shown over the window.
+TOutputMessages WindowMessages(TRunController& controller) {
+    return {[&controller](const QString& problem) { controller.AddLogRow(lmtError, problem); }, {}, {}};
+}
 
 } // namespace
 
@@ -78,33 +92,14 @@ QString TExportActions::ExportTo(const QString& chosenFileName) {
         return QString();
     // The rows waiting for the view join it first, so the file's averages are the ones shown.
     resultsModel->Flush();
-    try {
-        if (IsWorkbookFileName(chosenFileName)) {
-            const QStringList phrases = results.TabPhrases();
-            // The sheet "Clusters" only on valid settings; a bad key is named in the log.
-            QStringList errors;
-            const std::optional<TClusterSettings> settings = ReadClusterSettings(errors);
-            for (const QString& error : errors)
-                controller->AddLogRow(lmtError, error);
-            QList<TClusterRow> clusters;
-            if (settings)
-                clusters = ClusterRowsOfRun(controller->MainTable(), shownRun.phrases, shownRun.frequencies,
-                                            shownRun.yandexName, *settings);
-            ExportWorkbook(controller->MainTable(), phrases, results.ActivePhrase(),
-                           controller->YParser()->Name(), chosenFileName, resultsModel->GroupByContent(),
-                           RunWorkbookExtras(controller->MainTable(), controller->TagTable(), phrases,
-                                             controller->MyPages(), controller->LeftOut(),
-                                             &controller->TermCounts(), settings ? &clusters : nullptr));
-            return chosenFileName;
-        }
-        return ExportCsv(controller->MainTable(), resultsModel->Averages(), controller->YParser()->Name(),
-                         chosenFileName);
-    } catch (const ECsvExportError& e) {
-        QMessageBox::critical(window, window->windowTitle(), e.Message());
-    } catch (const EWorkbookExportError& e) {
-        QMessageBox::critical(window, window->windowTitle(), e.Message());
-    }
-    return QString();
+    TOutputRun run = ShownRun(*controller, results, shownRun);
+    run.byContent = resultsModel->GroupByContent();
+    run.shownAverages = &resultsModel->Averages();
+    TOutputJob job(WindowMessages(*controller));
+    const TOutputWritten written = WriteRunOutput(TOption::Export, chosenFileName, run, job);
+    if (!written.error.isEmpty())
+        QMessageBox::critical(window, window->windowTitle(), written.error);
+    return written.fileName;
 }
 
 void TExportActions::actSaveReportExecute() {
@@ -117,15 +112,11 @@ void TExportActions::actSaveReportExecute() {
 bool TExportActions::SaveReportTo(const QString& fileName) {
     if (!controller)
         return false;
-    const QStringList phrases = results.TabPhrases();
-    try {
-        WriteReportHtml(BuildReportHtml(controller->MainTable(), controller->TagTable(), phrases,
-                                        controller->MyPages(), controller->LeftOut(),
-                                        BriefSettingsFromConfig(nullptr), TermsSettingsFromConfig(nullptr),
-                                        &controller->TermCounts()),
-                        fileName);
-    } catch (const EReportError& e) {
-        QMessageBox::critical(window, window->windowTitle(), e.Message());
+    TOutputRun run = ShownRun(*controller, results, shownRun);
+    TOutputJob job(WindowMessages(*controller));
+    const TOutputWritten written = WriteRunOutput(TOption::Report, fileName, run, job);
+    if (!written.error.isEmpty()) {
+        QMessageBox::critical(window, window->windowTitle(), written.error);
         return false;
     }
     return true;

@@ -1,0 +1,39 @@
+#include "app/outputs/OutputJob.h"
+
+const std::optional<TClusterSettings>& TOutputJob::ClusterSettings() {
+    if (!clusterSettings) {
+        QStringList errors;
+        clusterSettings = ReadClusterSettings(errors);
+        for (const QString& error : errors)
+            Problem(error);
+    }
+    return *clusterSettings;
+}
+
+const QList<TClusterRow>* TOutputJob::Clusters(const TOutputRun& run) {
+    if (!ClusterSettings())
+        return nullptr;
+    if (!clusters)
+        clusters =
+            ClusterRowsOfRun(run.mainTable, run.phrases, run.frequencies, run.yandexName, *ClusterSettings());
+    return &*clusters;
+}
+
+bool TOutputJob::CheckSettingsOnce(const QString& section, const std::function<bool()>& check) {
+    const auto found = checkedSections.constFind(section);
+    if (found != checkedSections.constEnd())
+        return *found;
+    const bool ok = check();
+    checkedSections.insert(section, ok);
+    return ok;
+}
+
+void TOutputJob::Problem(const QString& text) const {
+    if (messages.problem)
+        messages.problem(text);
+}
+
+void TOutputJob::Notice(const QString& text) const {
+    if (messages.notice)
+        messages.notice(text);
+}
