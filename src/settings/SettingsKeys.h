@@ -23,6 +23,10 @@ struct TTextSetting {
 
 namespace SettingsKeys {
 
+// [General] Language: the language of the window, the log rows and the batch messages: "system"
+// (the system's), "ru" or "en". Anything else reads as "system". Applies at the next start.
+inline constexpr TTextSetting Language{u"General", u"Language", u"system"};
+
 // [General]: the run.
 inline constexpr TIntSetting ThreadCount{u"General", u"ThreradCount", 3};
 inline constexpr TIntSetting FreqRequests{u"General", u"FreqRequests", 5};

@@ -2,6 +2,10 @@
 
 #include "settings/Settings.h"
 
+#include <QCoreApplication>
+
+#include <iterator>
+
 namespace {
 
 using namespace SettingsKeys;
@@ -61,6 +65,31 @@ QString DeviceFromName(const QString& name) {
     return name.trimmed().compare(QLatin1String("mobile"), Qt::CaseInsensitive) == 0
                ? QStringLiteral("mobile")
                : QStringLiteral("desktop");
+}
+
+QString SourceCaption(TSourceKind kind) {
+    // The names as written are the source texts of the captions.
+    static constexpr const char* kCaptions[] = {QT_TRANSLATE_NOOP("SourceSettings", "html"),
+                                                QT_TRANSLATE_NOOP("SourceSettings", "yandex-cloud"),
+                                                QT_TRANSLATE_NOOP("SourceSettings", "xml"),
+                                                QT_TRANSLATE_NOOP("SourceSettings", "serpapi"),
+                                                QT_TRANSLATE_NOOP("SourceSettings", "dataforseo"),
+                                                QT_TRANSLATE_NOOP("SourceSettings", "browser")};
+    const auto index = static_cast<size_t>(kind);
+    return index < std::size(kCaptions) ? QCoreApplication::translate("SourceSettings", kCaptions[index])
+                                        : SourceName(kind);
+}
+
+QString SettingValueCaption(const QString& value) {
+    static constexpr const char* kValues[] = {
+        QT_TRANSLATE_NOOP("SourceSettings", "desktop"), QT_TRANSLATE_NOOP("SourceSettings", "mobile"),
+        QT_TRANSLATE_NOOP("SourceSettings", "sync"),    QT_TRANSLATE_NOOP("SourceSettings", "deferred"),
+        QT_TRANSLATE_NOOP("SourceSettings", "live"),    QT_TRANSLATE_NOOP("SourceSettings", "standard")};
+    for (const char* known : kValues) {
+        if (value == QLatin1StringView(known))
+            return QCoreApplication::translate("SourceSettings", known);
+    }
+    return value;
 }
 
 const QStringList& SourceNames() {

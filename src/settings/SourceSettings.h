@@ -56,11 +56,17 @@ constexpr qint32 PageSize = SettingsKeys::PageSize.defaultValue;
 // "browser"), in TSourceKind order.
 const QStringList& SourceNames();
 QString SourceName(TSourceKind kind);
+// The source as the window names it, in the language in force: the name as written when no
+// language is, a description in Russian ("встроенный браузер").
+QString SourceCaption(TSourceKind kind);
 // An unknown or empty name reads as Html, so a typing error keeps today's behaviour.
 TSourceKind SourceFromName(const QString& name);
 
 // "mobile" in any letter case reads as mobile; anything else as "desktop".
 QString DeviceFromName(const QString& name);
+// "desktop", "mobile", and the modes "sync", "deferred", "live", "standard" as the window shows
+// them, in the language in force; any other text comes back as it is.
+QString SettingValueCaption(const QString& value);
 
 // `section` is "Google" or "Yandex".
 TSourceParams LoadSourceParams(const QString& section);

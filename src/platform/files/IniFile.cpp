@@ -2,6 +2,7 @@
 
 #include "platform/files/SafeFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -11,6 +12,10 @@
 #include <cerrno>
 
 namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(IniFile)
+};
 
 // One process-wide lock: the GUI thread writes while a worker may read.
 QMutex& FileLock() {
@@ -63,8 +68,8 @@ QString RefusalOf(const QByteArray& bytes, TFileEncoding encoding) {
     QStringDecoder check(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString decoded = check.decode(bytes);
     if (check.hasError() || bytes.contains('\0'))
-        return QStringLiteral("the file is not UTF-8 text (nor UTF-16 with a byte-order mark), so it is "
-                              "never rewritten; changed settings last until the program ends");
+        return TText::tr("the file is not UTF-8 text (nor UTF-16 with a byte-order mark), so it is "
+                         "never rewritten; changed settings last until the program ends");
     return QString();
 }
 
@@ -134,7 +139,7 @@ QString TIniFile::DecodeFileText(const QByteArray& bytes) {
 }
 
 EIniWriteError::EIniWriteError(const QString& path, const QString& reason, bool refused)
-    : std::runtime_error(QString(QStringLiteral("Unable to write to ") + path).toStdString()), reason(reason),
+    : std::runtime_error(QString(TText::tr("Unable to write to ") + path).toStdString()), reason(reason),
       refused(refused) {}
 
 TIniFile::TIniFile(const QString& path) : path(QFileInfo(path).absoluteFilePath()) {}
@@ -238,8 +243,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     QMutexLocker locker(&FileLock());
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        throw EIniWriteError(path,
-                             info.isDir() ? qt_error_string(EISDIR) : QStringLiteral("not a regular file"));
+        throw EIniWriteError(path, info.isDir() ? qt_error_string(EISDIR) : TText::tr("not a regular file"));
 
     TRawLines raw = ReadLines(path);
     if (!raw.refusal.isEmpty())

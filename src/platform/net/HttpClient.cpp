@@ -2,6 +2,7 @@
 
 #include "platform/threads/StopFlag.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -9,6 +10,10 @@
 #include <mutex>
 
 namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(HttpClient)
+};
 
 using Clock = std::chrono::steady_clock;
 
@@ -130,7 +135,7 @@ THttpResponse TCustomIdHTTP::Perform(const QString& url, const QByteArray* postB
     response.effectiveUrl = url;
     if (!handle) {
         response.failed = true;
-        response.errorText = QStringLiteral("Unable to create an HTTP client");
+        response.errorText = TText::tr("Unable to create an HTTP client");
         return response;
     }
     if (pageTimeout.count() > 0 && !pageDeadline)
@@ -148,10 +153,9 @@ THttpResponse TCustomIdHTTP::Perform(const QString& url, const QByteArray* postB
         const QString target = QString::fromUtf8(location);
         if ((postBody || carriesCredentials) && !SameOrigin(next, target)) {
             response.failed = true;
-            response.errorText =
-                QStringLiteral("Redirect of a request with %1 to another origin (scheme, host "
-                               "or port) not followed: %2")
-                    .arg(postBody ? QStringLiteral("a form") : QStringLiteral("credentials"), target);
+            response.errorText = TText::tr("Redirect of a request with %1 to another origin (scheme, host "
+                                           "or port) not followed: %2")
+                                     .arg(postBody ? TText::tr("a form") : TText::tr("credentials"), target);
             response.body.clear();
             return response;
         }
@@ -217,7 +221,7 @@ bool TCustomIdHTTP::PerformOne(const QString& url, const QByteArray* postBody, T
     // A status that arrived before the transfer broke off does not make the page a success:
     // the fetch has no status, and the text says which one came and what went wrong.
     if (response.status != -1)
-        reason = QStringLiteral("HTTP %1 received, then the transfer failed: %2")
+        reason = TText::tr("HTTP %1 received, then the transfer failed: %2")
                      .arg(QString::number(response.status), reason);
     response.status = -1;
     response.errorText = reason;
@@ -229,7 +233,7 @@ size_t TCustomIdHTTP::WriteBody(char* data, size_t size, size_t count, void* sel
     const size_t bytes = size * count;
     QByteArray& body = client->current->body;
     if (body.size() + qsizetype(bytes) > MaxBodyBytes) {
-        client->abortText = QStringLiteral("Response body larger than %1 bytes").arg(MaxBodyBytes);
+        client->abortText = TText::tr("Response body larger than %1 bytes").arg(MaxBodyBytes);
         return 0;
     }
     body.append(data, qsizetype(bytes));
@@ -242,7 +246,7 @@ size_t TCustomIdHTTP::WriteHeader(char* data, size_t size, size_t count, void* s
     THttpResponse& response = *client->current;
     client->headerBytes += qsizetype(bytes);
     if (client->headerBytes > MaxHeaderBytes) {
-        client->abortText = QStringLiteral("Response headers larger than %1 bytes").arg(MaxHeaderBytes);
+        client->abortText = TText::tr("Response headers larger than %1 bytes").arg(MaxHeaderBytes);
         return 0;
     }
     // Every response (an interim 100 Continue too) starts with its status line; the last wins.
@@ -261,12 +265,12 @@ size_t TCustomIdHTTP::WriteHeader(char* data, size_t size, size_t count, void* s
 int TCustomIdHTTP::Progress(void* self, qint64, qint64 dlnow, qint64, qint64 ulnow) {
     auto* client = static_cast<TCustomIdHTTP*>(self);
     if (client->stop && client->stop->load()) {
-        client->abortText = QStringLiteral("Operation aborted: the program is closing");
+        client->abortText = TText::tr("Operation aborted: the program is closing");
         return 1;
     }
     const Clock::time_point now = Clock::now();
     if (client->pageDeadline && now >= *client->pageDeadline) {
-        client->abortText = QStringLiteral("The page was not received within its time-out of %1 s")
+        client->abortText = TText::tr("The page was not received within its time-out of %1 s")
                                 .arg(double(client->pageTimeout.count()) / 1000.0);
         return 1;
     }
@@ -284,7 +288,7 @@ int TCustomIdHTTP::Progress(void* self, qint64, qint64 dlnow, qint64, qint64 uln
         connectUs > 0 ? std::max(client->lastActivity, client->started + std::chrono::microseconds(connectUs))
                       : client->lastActivity + std::chrono::milliseconds(ConnectTimeoutMs);
     if (now - since >= std::chrono::milliseconds(ReadTimeoutMs)) {
-        client->abortText = QStringLiteral("Read timed out.");
+        client->abortText = TText::tr("Read timed out.");
         return 1;
     }
     return 0;

@@ -1,10 +1,15 @@
 #include "platform/tables/MemTable.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <limits>
 #include <numeric>
 
 namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(MemTable)
+};
 
 // Long text values keep their producer's buffer when shared; a buffer with much unused room (a
 // page text built by appending) is copied to its exact size so that 100,000 stored pages do
@@ -548,7 +553,7 @@ TLoadResult TMemTable::LoadFromLines(const QStringList& lines, QChar delimiter) 
     }
     First();
     if (!result.ok()) {
-        result.error = QStringLiteral("%1: format error in line %2 (%3 line(s) skipped)")
+        result.error = TText::tr("%1: format error in line %2 (%3 line(s) skipped)")
                            .arg(tableName)
                            .arg(result.skippedLines.first())
                            .arg(result.skippedLines.size());

@@ -1,8 +1,17 @@
 #include "platform/threads/ThreadPool.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <exception>
+
+namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(ThreadPool)
+};
+
+} // namespace
 
 QString TTaskState::FailureText() const {
     return IsCompleted() ? failureText : QString();
@@ -42,7 +51,7 @@ TTaskHandle ThreadPool::Run(std::function<void()> work) {
             state->failureText = QString::fromUtf8(e.what());
             state->failed.store(true, std::memory_order_release);
         } catch (...) {
-            state->failureText = QStringLiteral("unknown failure");
+            state->failureText = TText::tr("unknown failure");
             state->failed.store(true, std::memory_order_release);
         }
         state->completed.store(true, std::memory_order_release);
