@@ -2,6 +2,181 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>ApiCall</name>
+    <message>
+        <source>the run was stopped</source>
+        <translation>the run was stopped</translation>
+    </message>
+</context>
+<context>
+    <name>ApiRequest</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>ApiSource</name>
+    <message>
+        <source>the answer is not JSON: %1</source>
+        <translation>the answer is not JSON: %1</translation>
+    </message>
+    <message>
+        <source>request to %1 failed: %2</source>
+        <translation>request to %1 failed: %2</translation>
+    </message>
+    <message>
+        <source>the request was refused as invalid</source>
+        <translation>the request was refused as invalid</translation>
+    </message>
+    <message>
+        <source>the key, token or login was refused</source>
+        <translation>the key, token or login was refused</translation>
+    </message>
+    <message>
+        <source>the account has no funds left</source>
+        <translation>the account has no funds left</translation>
+    </message>
+    <message>
+        <source>access denied (key rights, folder or account)</source>
+        <translation>access denied (key rights, folder or account)</translation>
+    </message>
+    <message>
+        <source>no such endpoint or folder</source>
+        <translation>no such endpoint or folder</translation>
+    </message>
+    <message>
+        <source>quota spent or too many requests</source>
+        <translation>quota spent or too many requests</translation>
+    </message>
+    <message>
+        <source>the provider&apos;s server failed</source>
+        <translation>the provider&apos;s server failed</translation>
+    </message>
+    <message>
+        <source>the answer is not readable XML (%1): %2</source>
+        <translation>the answer is not readable XML (%1): %2</translation>
+    </message>
+    <message>
+        <source>folder or user not registered</source>
+        <translation>folder or user not registered</translation>
+    </message>
+    <message>
+        <source>daily limit of requests spent</source>
+        <translation>daily limit of requests spent</translation>
+    </message>
+    <message>
+        <source>the request came from an address that is not allowed</source>
+        <translation>the request came from an address that is not allowed</translation>
+    </message>
+    <message>
+        <source>the key was refused</source>
+        <translation>the key was refused</translation>
+    </message>
+    <message>
+        <source>too many requests per second</source>
+        <translation>too many requests per second</translation>
+    </message>
+    <message>
+        <source>error %1%2: %3</source>
+        <translation>error %1%2: %3</translation>
+    </message>
+</context>
+<context>
+    <name>BlockedPage</name>
+    <message>
+        <source>the engine redirected to a captcha page: %1</source>
+        <translation>the engine redirected to a captcha page: %1</translation>
+    </message>
+    <message>
+        <source>the engine redirected to its &quot;sorry&quot; page (automated queries refused): %1</source>
+        <translation>the engine redirected to its &quot;sorry&quot; page (automated queries refused): %1</translation>
+    </message>
+    <message>
+        <source>the engine redirected to a consent page: %1</source>
+        <translation>the engine redirected to a consent page: %1</translation>
+    </message>
+    <message>
+        <source>the engine answered with a page that demands JavaScript: %1</source>
+        <translation>the engine answered with a page that demands JavaScript: %1</translation>
+    </message>
+    <message>
+        <source>the engine answered with a captcha (x-yandex-captcha: %1)</source>
+        <translation>the engine answered with a captcha (x-yandex-captcha: %1)</translation>
+    </message>
+    <message>
+        <source>the engine answered with a page that demands JavaScript</source>
+        <translation>the engine answered with a page that demands JavaScript</translation>
+    </message>
+    <message>
+        <source>the engine answered with a captcha form</source>
+        <translation>the engine answered with a captcha form</translation>
+    </message>
+    <message>
+        <source>the engine answered with a reCAPTCHA form</source>
+        <translation>the engine answered with a reCAPTCHA form</translation>
+    </message>
+    <message>
+        <source>the engine answered with its &quot;unusual traffic&quot; notice (automated queries refused)</source>
+        <translation>the engine answered with its &quot;unusual traffic&quot; notice (automated queries refused)</translation>
+    </message>
+</context>
+<context>
+    <name>DataForSeoSource</name>
+    <message>
+        <source>ApiLogin and ApiPassword must both be set</source>
+        <translation>ApiLogin and ApiPassword must both be set</translation>
+    </message>
+    <message>
+        <source>the answer holds no task</source>
+        <translation>the answer holds no task</translation>
+    </message>
+</context>
+<context>
+    <name>DeferredRun</name>
+    <message>
+        <source>the provider gave the request no id</source>
+        <translation>the provider gave the request no id</translation>
+    </message>
+    <message>
+        <source>no answer within DeferredTimeout (%1 s); the request is kept for a resumed run</source>
+        <translation>no answer within DeferredTimeout (%1 s); the request is kept for a resumed run</translation>
+    </message>
+</context>
+<context>
+    <name>DeferredSource</name>
+    <message>
+        <source>for Mode=%1 ApiUrl must end in &quot;/%2&quot;</source>
+        <translation>for Mode=%1 ApiUrl must end in &quot;/%2&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>EngineParser</name>
+    <message>
+        <source>The query mask &quot;%1&quot; does not fit its arguments</source>
+        <translation>The query mask &quot;%1&quot; does not fit its arguments</translation>
+    </message>
+    <message>
+        <source>the browser source needs the embedded browser, which this program does not have here</source>
+        <translation>the browser source needs the embedded browser, which this program does not have here</translation>
+    </message>
+    <message>
+        <source>HTTP status %1</source>
+        <translation>HTTP status %1</translation>
+    </message>
+</context>
+<context>
+    <name>Engines</name>
+    <message>
+        <source>Google</source>
+        <translation>Google</translation>
+    </message>
+    <message>
+        <source>Яндекс</source>
+        <translation>Yandex</translation>
+    </message>
+</context>
+<context>
     <name>HttpClient</name>
     <message>
         <source>Unable to create an HTTP client</source>
@@ -60,10 +235,150 @@
     </message>
 </context>
 <context>
+    <name>LogMessages</name>
+    <message>
+        <source>%1. Ошибка при получении результатов выдачи по ключевому слову %2</source>
+        <translation>%1. Error while getting the search results for the keyword %2</translation>
+    </message>
+    <message>
+        <source>Сбор выдачи %1. Ключевое слово: %2</source>
+        <translation>Collecting the %1 results. Keyword: %2</translation>
+    </message>
+    <message>
+        <source>%1. Результаты выдачи получены. Количество: %2</source>
+        <translation>%1. Search results received. Count: %2</translation>
+    </message>
+    <message>
+        <source>%1. Результаты сверх NumResults (%2) не взяты. Количество: %3</source>
+        <translation>%1. Results beyond NumResults (%2) left out. Count: %3</translation>
+    </message>
+    <message>
+        <source>Парсинг результатов %1 завершен.</source>
+        <translation>Parsing of the %1 results finished.</translation>
+    </message>
+    <message>
+        <source>%1. Начинаем парсить сайт %2</source>
+        <translation>%1. Starting to parse the site %2</translation>
+    </message>
+    <message>
+        <source>%1. Парсинг сайта завершен: %2</source>
+        <translation>%1. Site parsing finished: %2</translation>
+    </message>
+    <message>
+        <source>%1. Страница не успокоилась за %2 с, измерено то, что было: %3</source>
+        <translation>%1. The page did not settle within %2 s, measured as it stood: %3</translation>
+    </message>
+    <message>
+        <source>Отрисовка страниц браузером недоступна, страницы измеряются без неё.</source>
+        <translation>Rendering pages in the browser is not available; pages are measured without it.</translation>
+    </message>
+    <message>
+        <source>%1. Разметка страницы выходит за пределы разбора, измерено то, что в них укладывается: %2</source>
+        <translation>%1. The page markup goes beyond the parsing limits, measured what fits within them: %2</translation>
+    </message>
+    <message>
+        <source>Ошибка парсинга. url: %1</source>
+        <translation>Parse error. url: %1</translation>
+    </message>
+    <message>
+        <source>%1. Ошибка выполнения запроса %2</source>
+        <translation>%1. Request failed %2</translation>
+    </message>
+    <message>
+        <source>Semantic analysis</source>
+        <translation>Semantic analysis</translation>
+    </message>
+    <message>
+        <source>Из ключевых слов удалены управляющие символы. Количество: %1</source>
+        <translation>Control characters were removed from the keywords. Count: %1</translation>
+    </message>
+    <message>
+        <source>Сбор остановлен пользователем.</source>
+        <translation>Collection stopped by the user.</translation>
+    </message>
+    <message>
+        <source>%1. Deferred answers awaited: %2</source>
+        <translation>%1. Deferred answers awaited: %2</translation>
+    </message>
+    <message>
+        <source>Posted requests left unread: %1. They are paid for; resuming the run reads them.</source>
+        <translation>Posted requests left unread: %1. They are paid for; resuming the run reads them.</translation>
+    </message>
+</context>
+<context>
     <name>MemTable</name>
     <message>
         <source>%1: format error in line %2 (%3 line(s) skipped)</source>
         <translation>%1: format error in line %2 (%3 line(s) skipped)</translation>
+    </message>
+</context>
+<context>
+    <name>PaidMessages</name>
+    <message>
+        <source>%1. %2: from the cache, %3 h old</source>
+        <translation>%1. %2: from the cache, %3 h old</translation>
+    </message>
+    <message>
+        <source>%1. %2, HTTP %3: asked again in %4 s (%5 of %6)</source>
+        <translation>%1. %2, HTTP %3: asked again in %4 s (%5 of %6)</translation>
+    </message>
+    <message>
+        <source>%1. %2: paid requests at most: %3 (%4 without the cache)</source>
+        <translation>%1. %2: paid requests at most: %3 (%4 without the cache)</translation>
+    </message>
+    <message>
+        <source>, price: %1</source>
+        <translation>, price: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ParseSite</name>
+    <message>
+        <source>elements nested deeper than %1 levels</source>
+        <translation>elements nested deeper than %1 levels</translation>
+    </message>
+    <message>
+        <source>tags with more than %1 attributes</source>
+        <translation>tags with more than %1 attributes</translation>
+    </message>
+    <message>
+        <source>more than %1 formatting elements open at once</source>
+        <translation>more than %1 formatting elements open at once</translation>
+    </message>
+    <message>
+        <source>Left out: %1</source>
+        <translation>Left out: %1</translation>
+    </message>
+    <message>
+        <source>Left out: the markup beyond the first %1 MiB ([General] MaxPageMB), %2 MiB</source>
+        <translation>Left out: the markup beyond the first %1 MiB ([General] MaxPageMB), %2 MiB</translation>
+    </message>
+    <message>
+        <source>HTTP status %1</source>
+        <translation>HTTP status %1</translation>
+    </message>
+</context>
+<context>
+    <name>RequestProfiles</name>
+    <message>
+        <source>More than %1 redirects, the page was not reached (last: %2)</source>
+        <translation>More than %1 redirects, the page was not reached (last: %2)</translation>
+    </message>
+    <message>
+        <source>The body is not text (binary data, Content-Type &quot;%1&quot;), nothing measured</source>
+        <translation>The body is not text (binary data, Content-Type &quot;%1&quot;), nothing measured</translation>
+    </message>
+    <message>
+        <source>Meta refresh without a target URL</source>
+        <translation>Meta refresh without a target URL</translation>
+    </message>
+    <message>
+        <source>Meta refresh to a %1: address not followed</source>
+        <translation>Meta refresh to a %1: address not followed</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unknown error</translation>
     </message>
 </context>
 <context>
@@ -75,6 +390,237 @@
     <message>
         <source>%1 names no file of a run</source>
         <translation>%1 names no file of a run</translation>
+    </message>
+</context>
+<context>
+    <name>SemanticClient</name>
+    <message>
+        <source>Начинаем анализировать текст</source>
+        <translation>Starting to analyse the text</translation>
+    </message>
+    <message>
+        <source>Ошибка при анализе текста</source>
+        <translation>Error while analysing the text</translation>
+    </message>
+    <message>
+        <source>Анализ текста завершен</source>
+        <translation>Text analysis finished</translation>
+    </message>
+</context>
+<context>
+    <name>SemanticPos</name>
+    <message>
+        <source>Существительное</source>
+        <translation>Noun</translation>
+    </message>
+    <message>
+        <source>Прилагательное</source>
+        <translation>Adjective</translation>
+    </message>
+    <message>
+        <source>Глагол</source>
+        <translation>Verb</translation>
+    </message>
+    <message>
+        <source>Причастие</source>
+        <translation>Participle</translation>
+    </message>
+    <message>
+        <source>Деепричастие</source>
+        <translation>Gerund</translation>
+    </message>
+    <message>
+        <source>Наречие</source>
+        <translation>Adverb</translation>
+    </message>
+    <message>
+        <source>Числительное</source>
+        <translation>Numeral</translation>
+    </message>
+    <message>
+        <source>Местоимение</source>
+        <translation>Pronoun</translation>
+    </message>
+    <message>
+        <source>Артикль</source>
+        <translation>Article</translation>
+    </message>
+    <message>
+        <source>Предлог</source>
+        <translation>Preposition</translation>
+    </message>
+    <message>
+        <source>Союз</source>
+        <translation>Conjunction</translation>
+    </message>
+    <message>
+        <source>Частица</source>
+        <translation>Particle</translation>
+    </message>
+    <message>
+        <source>Междометие</source>
+        <translation>Interjection</translation>
+    </message>
+</context>
+<context>
+    <name>SemanticReply</name>
+    <message>
+        <source>Общий анализ</source>
+        <translation>General analysis</translation>
+    </message>
+    <message>
+        <source>Показатель</source>
+        <translation>Measure</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Символов с пробелами</source>
+        <translation>Characters with spaces</translation>
+    </message>
+    <message>
+        <source>все знаки текста, кроме переводов строк</source>
+        <translation>every character of the text but the line breaks</translation>
+    </message>
+    <message>
+        <source>Символов без пробелов</source>
+        <translation>Characters without spaces</translation>
+    </message>
+    <message>
+        <source>все знаки текста, кроме пробелов, табуляций и переводов строк</source>
+        <translation>every character of the text but spaces, tabs and line breaks</translation>
+    </message>
+    <message>
+        <source>Слов</source>
+        <translation>Words</translation>
+    </message>
+    <message>
+        <source>последовательности букв, в которых допускаются цифры, а между буквами — дефисы и апострофы</source>
+        <translation>runs of letters that may hold digits, and hyphens and apostrophes between letters</translation>
+    </message>
+    <message>
+        <source>Уникальных слов</source>
+        <translation>Unique words</translation>
+    </message>
+    <message>
+        <source>разные слова; все формы одного слова считаются одним словом</source>
+        <translation>different words; all forms of a word count as one word</translation>
+    </message>
+    <message>
+        <source>Значимых слов</source>
+        <translation>Significant words</translation>
+    </message>
+    <message>
+        <source>слова, не являющиеся стоп-словами</source>
+        <translation>words that are not stop words</translation>
+    </message>
+    <message>
+        <source>Стоп-слов</source>
+        <translation>Stop words</translation>
+    </message>
+    <message>
+        <source>предлоги, союзы, частицы, местоимения, вспомогательные глаголы и другие служебные слова</source>
+        <translation>prepositions, conjunctions, particles, pronouns, auxiliary verbs and other function words</translation>
+    </message>
+    <message>
+        <source>Вода</source>
+        <translation>Water</translation>
+    </message>
+    <message>
+        <source>доля стоп-слов среди всех слов текста, %</source>
+        <translation>the share of stop words among all words of the text, %</translation>
+    </message>
+    <message>
+        <source>Классическая тошнота</source>
+        <translation>Classic nausea</translation>
+    </message>
+    <message>
+        <source>квадратный корень из числа употреблений самого частого значимого слова</source>
+        <translation>the square root of the uses of the most frequent significant word</translation>
+    </message>
+    <message>
+        <source>Академическая тошнота</source>
+        <translation>Academic nausea</translation>
+    </message>
+    <message>
+        <source>доля употреблений слов семантического ядра среди всех слов текста, %</source>
+        <translation>the share of the semantic core&apos;s uses among all words of the text, %</translation>
+    </message>
+    <message>
+        <source>Семантическое ядро</source>
+        <translation>Semantic core</translation>
+    </message>
+    <message>
+        <source>до %1 самых частых значимых слов, употреблённых не менее %2 раз</source>
+        <translation>up to %1 of the most frequent significant words used at least %2 times</translation>
+    </message>
+    <message>
+        <source>Показаны не все строки</source>
+        <translation>Not every row shown</translation>
+    </message>
+    <message>
+        <source>таблицы показывают не больше %1 строк, словарь — не больше %1 слов; все показатели посчитаны по всему тексту</source>
+        <translation>the tables show at most %1 rows and the dictionary at most %1 words; every measure is counted over the whole text</translation>
+    </message>
+</context>
+<context>
+    <name>SemanticService</name>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>The Pellova Kwendari text-semantic service.</source>
+        <translation>The Pellova Kwendari text-semantic service.</translation>
+    </message>
+    <message>
+        <source>Port to listen on.</source>
+        <translation>Port to listen on.</translation>
+    </message>
+    <message>
+        <source>Address to listen on (default 127.0.0.1; 0.0.0.0 serves every network).</source>
+        <translation>Address to listen on (default 127.0.0.1; 0.0.0.0 serves every network).</translation>
+    </message>
+    <message>
+        <source>Settings file with section Semantic (default: config.ini beside the program if there is one, else ~/.config/pellova-kwendari/config.ini).</source>
+        <translation>Settings file with section Semantic (default: config.ini beside the program if there is one, else ~/.config/pellova-kwendari/config.ini).</translation>
+    </message>
+    <message>
+        <source>Measure the part-of-speech rules on the gold-tagged CoNLL-U files given as arguments.</source>
+        <translation>Measure the part-of-speech rules on the gold-tagged CoNLL-U files given as arguments.</translation>
+    </message>
+    <message>
+        <source>CoNLL-U files for --pos-accuracy.</source>
+        <translation>CoNLL-U files for --pos-accuracy.</translation>
+    </message>
+    <message>
+        <source>give the port with --port N (1 to 65535)</source>
+        <translation>give the port with --port N (1 to 65535)</translation>
+    </message>
+    <message>
+        <source>Digest pieces: keys CrcPrefix and CrcSuffix of section Semantic in %1</source>
+        <translation>Digest pieces: keys CrcPrefix and CrcSuffix of section Semantic in %1</translation>
+    </message>
+    <message>
+        <source>Serving %1</source>
+        <translation>Serving %1</translation>
+    </message>
+    <message>
+        <source>cannot listen on %1 port %2</source>
+        <translation>cannot listen on %1 port %2</translation>
+    </message>
+</context>
+<context>
+    <name>SemanticSettings</name>
+    <message>
+        <source>%1 of section %2 in %3 holds a character that is not ASCII; the digest pieces must be ASCII (letters A-Z and a-z, digits, punctuation)</source>
+        <translation>%1 of section %2 in %3 holds a character that is not ASCII; the digest pieces must be ASCII (letters A-Z and a-z, digits, punctuation)</translation>
+    </message>
+    <message>
+        <source>the digest pieces %1 and %2 of section %3 cannot be written: %4</source>
+        <translation>the digest pieces %1 and %2 of section %3 cannot be written: %4</translation>
     </message>
 </context>
 <context>
@@ -133,6 +679,54 @@
     <message>
         <source>unknown failure</source>
         <translation>unknown failure</translation>
+    </message>
+</context>
+<context>
+    <name>XmlSource</name>
+    <message>
+        <source>no ApiUrl is set: paste the request URL that the provider gives into config.ini (section %1)</source>
+        <translation>no ApiUrl is set: paste the request URL that the provider gives into config.ini (section %1)</translation>
+    </message>
+</context>
+<context>
+    <name>YandexCloudSource</name>
+    <message>
+        <source>this source serves Yandex results only: choose another Source in section [Google]</source>
+        <translation>this source serves Yandex results only: choose another Source in section [Google]</translation>
+    </message>
+    <message>
+        <source>neither ApiKey nor IamToken is set</source>
+        <translation>neither ApiKey nor IamToken is set</translation>
+    </message>
+    <message>
+        <source>the answer has no rawData</source>
+        <translation>the answer has no rawData</translation>
+    </message>
+    <message>
+        <source>the answer&apos;s rawData is not valid base64</source>
+        <translation>the answer&apos;s rawData is not valid base64</translation>
+    </message>
+</context>
+<context>
+    <name>YandexDeferredSource</name>
+    <message>
+        <source>the answer names no operation</source>
+        <translation>the answer names no operation</translation>
+    </message>
+    <message>
+        <source>operation error %1: %2</source>
+        <translation>operation error %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>YandexXmlAnswer</name>
+    <message>
+        <source>the answer is not a yandexsearch document</source>
+        <translation>the answer is not a yandexsearch document</translation>
+    </message>
+    <message>
+        <source>the answer is empty</source>
+        <translation>the answer is empty</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,181 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>ApiCall</name>
+    <message>
+        <source>the run was stopped</source>
+        <translation>сбор остановлен</translation>
+    </message>
+</context>
+<context>
+    <name>ApiRequest</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Неизвестная ошибка</translation>
+    </message>
+</context>
+<context>
+    <name>ApiSource</name>
+    <message>
+        <source>the answer is not JSON: %1</source>
+        <translation>ответ не в формате JSON: %1</translation>
+    </message>
+    <message>
+        <source>request to %1 failed: %2</source>
+        <translation>запрос к %1 не выполнен: %2</translation>
+    </message>
+    <message>
+        <source>the request was refused as invalid</source>
+        <translation>запрос отклонён как неверный</translation>
+    </message>
+    <message>
+        <source>the key, token or login was refused</source>
+        <translation>ключ, токен или логин отклонён</translation>
+    </message>
+    <message>
+        <source>the account has no funds left</source>
+        <translation>на счёте закончились средства</translation>
+    </message>
+    <message>
+        <source>access denied (key rights, folder or account)</source>
+        <translation>доступ запрещён (права ключа, каталог или аккаунт)</translation>
+    </message>
+    <message>
+        <source>no such endpoint or folder</source>
+        <translation>нет такого адреса API или каталога</translation>
+    </message>
+    <message>
+        <source>quota spent or too many requests</source>
+        <translation>квота исчерпана или слишком много запросов</translation>
+    </message>
+    <message>
+        <source>the provider&apos;s server failed</source>
+        <translation>сбой сервера поставщика</translation>
+    </message>
+    <message>
+        <source>the answer is not readable XML (%1): %2</source>
+        <translation>ответ не читается как XML (%1): %2</translation>
+    </message>
+    <message>
+        <source>folder or user not registered</source>
+        <translation>каталог или пользователь не зарегистрирован</translation>
+    </message>
+    <message>
+        <source>daily limit of requests spent</source>
+        <translation>суточный лимит запросов исчерпан</translation>
+    </message>
+    <message>
+        <source>the request came from an address that is not allowed</source>
+        <translation>запрос пришёл с неразрешённого адреса</translation>
+    </message>
+    <message>
+        <source>the key was refused</source>
+        <translation>ключ отклонён</translation>
+    </message>
+    <message>
+        <source>too many requests per second</source>
+        <translation>слишком много запросов в секунду</translation>
+    </message>
+    <message>
+        <source>error %1%2: %3</source>
+        <translation>ошибка %1%2: %3</translation>
+    </message>
+</context>
+<context>
+    <name>BlockedPage</name>
+    <message>
+        <source>the engine redirected to a captcha page: %1</source>
+        <translation>поисковик перенаправил на страницу с капчей: %1</translation>
+    </message>
+    <message>
+        <source>the engine redirected to its &quot;sorry&quot; page (automated queries refused): %1</source>
+        <translation>поисковик перенаправил на свою страницу «sorry» (автоматические запросы отклонены): %1</translation>
+    </message>
+    <message>
+        <source>the engine redirected to a consent page: %1</source>
+        <translation>поисковик перенаправил на страницу согласия: %1</translation>
+    </message>
+    <message>
+        <source>the engine answered with a page that demands JavaScript: %1</source>
+        <translation>поисковик ответил страницей, которая требует JavaScript: %1</translation>
+    </message>
+    <message>
+        <source>the engine answered with a captcha (x-yandex-captcha: %1)</source>
+        <translation>поисковик ответил капчей (x-yandex-captcha: %1)</translation>
+    </message>
+    <message>
+        <source>the engine answered with a page that demands JavaScript</source>
+        <translation>поисковик ответил страницей, которая требует JavaScript</translation>
+    </message>
+    <message>
+        <source>the engine answered with a captcha form</source>
+        <translation>поисковик ответил формой с капчей</translation>
+    </message>
+    <message>
+        <source>the engine answered with a reCAPTCHA form</source>
+        <translation>поисковик ответил формой reCAPTCHA</translation>
+    </message>
+    <message>
+        <source>the engine answered with its &quot;unusual traffic&quot; notice (automated queries refused)</source>
+        <translation>поисковик ответил уведомлением о «необычном трафике» (автоматические запросы отклонены)</translation>
+    </message>
+</context>
+<context>
+    <name>DataForSeoSource</name>
+    <message>
+        <source>ApiLogin and ApiPassword must both be set</source>
+        <translation>нужно задать и ApiLogin, и ApiPassword</translation>
+    </message>
+    <message>
+        <source>the answer holds no task</source>
+        <translation>в ответе нет задачи</translation>
+    </message>
+</context>
+<context>
+    <name>DeferredRun</name>
+    <message>
+        <source>the provider gave the request no id</source>
+        <translation>поставщик не дал запросу идентификатора</translation>
+    </message>
+    <message>
+        <source>no answer within DeferredTimeout (%1 s); the request is kept for a resumed run</source>
+        <translation>нет ответа за DeferredTimeout (%1 с); запрос сохранён для продолжения сбора</translation>
+    </message>
+</context>
+<context>
+    <name>DeferredSource</name>
+    <message>
+        <source>for Mode=%1 ApiUrl must end in &quot;/%2&quot;</source>
+        <translation>для Mode=%1 ApiUrl должен оканчиваться на «/%2»</translation>
+    </message>
+</context>
+<context>
+    <name>EngineParser</name>
+    <message>
+        <source>The query mask &quot;%1&quot; does not fit its arguments</source>
+        <translation>Маска запроса «%1» не подходит к своим аргументам</translation>
+    </message>
+    <message>
+        <source>the browser source needs the embedded browser, which this program does not have here</source>
+        <translation>источнику browser нужен встроенный браузер, которого у этой программы здесь нет</translation>
+    </message>
+    <message>
+        <source>HTTP status %1</source>
+        <translation>HTTP-код %1</translation>
+    </message>
+</context>
+<context>
+    <name>Engines</name>
+    <message>
+        <source>Google</source>
+        <translation>Google</translation>
+    </message>
+    <message>
+        <source>Яндекс</source>
+        <translation>Яндекс</translation>
+    </message>
+</context>
+<context>
     <name>HttpClient</name>
     <message>
         <source>Unable to create an HTTP client</source>
@@ -60,10 +235,150 @@
     </message>
 </context>
 <context>
+    <name>LogMessages</name>
+    <message>
+        <source>%1. Ошибка при получении результатов выдачи по ключевому слову %2</source>
+        <translation>%1. Ошибка при получении результатов выдачи по ключевому слову %2</translation>
+    </message>
+    <message>
+        <source>Сбор выдачи %1. Ключевое слово: %2</source>
+        <translation>Сбор выдачи %1. Ключевое слово: %2</translation>
+    </message>
+    <message>
+        <source>%1. Результаты выдачи получены. Количество: %2</source>
+        <translation>%1. Результаты выдачи получены. Количество: %2</translation>
+    </message>
+    <message>
+        <source>%1. Результаты сверх NumResults (%2) не взяты. Количество: %3</source>
+        <translation>%1. Результаты сверх NumResults (%2) не взяты. Количество: %3</translation>
+    </message>
+    <message>
+        <source>Парсинг результатов %1 завершен.</source>
+        <translation>Парсинг результатов %1 завершен.</translation>
+    </message>
+    <message>
+        <source>%1. Начинаем парсить сайт %2</source>
+        <translation>%1. Начинаем парсить сайт %2</translation>
+    </message>
+    <message>
+        <source>%1. Парсинг сайта завершен: %2</source>
+        <translation>%1. Парсинг сайта завершен: %2</translation>
+    </message>
+    <message>
+        <source>%1. Страница не успокоилась за %2 с, измерено то, что было: %3</source>
+        <translation>%1. Страница не успокоилась за %2 с, измерено то, что было: %3</translation>
+    </message>
+    <message>
+        <source>Отрисовка страниц браузером недоступна, страницы измеряются без неё.</source>
+        <translation>Отрисовка страниц браузером недоступна, страницы измеряются без неё.</translation>
+    </message>
+    <message>
+        <source>%1. Разметка страницы выходит за пределы разбора, измерено то, что в них укладывается: %2</source>
+        <translation>%1. Разметка страницы выходит за пределы разбора, измерено то, что в них укладывается: %2</translation>
+    </message>
+    <message>
+        <source>Ошибка парсинга. url: %1</source>
+        <translation>Ошибка парсинга. url: %1</translation>
+    </message>
+    <message>
+        <source>%1. Ошибка выполнения запроса %2</source>
+        <translation>%1. Ошибка выполнения запроса %2</translation>
+    </message>
+    <message>
+        <source>Semantic analysis</source>
+        <translation>Семантический анализ</translation>
+    </message>
+    <message>
+        <source>Из ключевых слов удалены управляющие символы. Количество: %1</source>
+        <translation>Из ключевых слов удалены управляющие символы. Количество: %1</translation>
+    </message>
+    <message>
+        <source>Сбор остановлен пользователем.</source>
+        <translation>Сбор остановлен пользователем.</translation>
+    </message>
+    <message>
+        <source>%1. Deferred answers awaited: %2</source>
+        <translation>%1. Ожидается отложенных ответов: %2</translation>
+    </message>
+    <message>
+        <source>Posted requests left unread: %1. They are paid for; resuming the run reads them.</source>
+        <translation>Отправленных запросов осталось непрочитанными: %1. Они оплачены; продолжение сбора прочитает их.</translation>
+    </message>
+</context>
+<context>
     <name>MemTable</name>
     <message>
         <source>%1: format error in line %2 (%3 line(s) skipped)</source>
         <translation>%1: ошибка формата в строке %2 (пропущено строк: %3)</translation>
+    </message>
+</context>
+<context>
+    <name>PaidMessages</name>
+    <message>
+        <source>%1. %2: from the cache, %3 h old</source>
+        <translation>%1. %2: из кэша, возраст %3 ч</translation>
+    </message>
+    <message>
+        <source>%1. %2, HTTP %3: asked again in %4 s (%5 of %6)</source>
+        <translation>%1. %2, HTTP %3: повторный запрос через %4 с (%5 из %6)</translation>
+    </message>
+    <message>
+        <source>%1. %2: paid requests at most: %3 (%4 without the cache)</source>
+        <translation>%1. %2: платных запросов не больше: %3 (%4 без кэша)</translation>
+    </message>
+    <message>
+        <source>, price: %1</source>
+        <translation>, стоимость: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ParseSite</name>
+    <message>
+        <source>elements nested deeper than %1 levels</source>
+        <translation>элементы с вложенностью глубже %1 уровней</translation>
+    </message>
+    <message>
+        <source>tags with more than %1 attributes</source>
+        <translation>теги с более чем %1 атрибутами</translation>
+    </message>
+    <message>
+        <source>more than %1 formatting elements open at once</source>
+        <translation>более %1 одновременно открытых элементов форматирования</translation>
+    </message>
+    <message>
+        <source>Left out: %1</source>
+        <translation>Пропущено: %1</translation>
+    </message>
+    <message>
+        <source>Left out: the markup beyond the first %1 MiB ([General] MaxPageMB), %2 MiB</source>
+        <translation>Пропущено: разметка сверх первых %1 МиБ ([General] MaxPageMB), %2 МиБ</translation>
+    </message>
+    <message>
+        <source>HTTP status %1</source>
+        <translation>HTTP-код %1</translation>
+    </message>
+</context>
+<context>
+    <name>RequestProfiles</name>
+    <message>
+        <source>More than %1 redirects, the page was not reached (last: %2)</source>
+        <translation>Больше %1 переадресаций, страница не достигнута (последняя: %2)</translation>
+    </message>
+    <message>
+        <source>The body is not text (binary data, Content-Type &quot;%1&quot;), nothing measured</source>
+        <translation>Тело ответа не текст (двоичные данные, Content-Type «%1»), ничего не измерено</translation>
+    </message>
+    <message>
+        <source>Meta refresh without a target URL</source>
+        <translation>Meta refresh без целевого URL</translation>
+    </message>
+    <message>
+        <source>Meta refresh to a %1: address not followed</source>
+        <translation>Meta refresh на адрес %1: — не выполнен</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Неизвестная ошибка</translation>
     </message>
 </context>
 <context>
@@ -75,6 +390,237 @@
     <message>
         <source>%1 names no file of a run</source>
         <translation>%1 не называет файл сбора</translation>
+    </message>
+</context>
+<context>
+    <name>SemanticClient</name>
+    <message>
+        <source>Начинаем анализировать текст</source>
+        <translation>Начинаем анализировать текст</translation>
+    </message>
+    <message>
+        <source>Ошибка при анализе текста</source>
+        <translation>Ошибка при анализе текста</translation>
+    </message>
+    <message>
+        <source>Анализ текста завершен</source>
+        <translation>Анализ текста завершен</translation>
+    </message>
+</context>
+<context>
+    <name>SemanticPos</name>
+    <message>
+        <source>Существительное</source>
+        <translation>Существительное</translation>
+    </message>
+    <message>
+        <source>Прилагательное</source>
+        <translation>Прилагательное</translation>
+    </message>
+    <message>
+        <source>Глагол</source>
+        <translation>Глагол</translation>
+    </message>
+    <message>
+        <source>Причастие</source>
+        <translation>Причастие</translation>
+    </message>
+    <message>
+        <source>Деепричастие</source>
+        <translation>Деепричастие</translation>
+    </message>
+    <message>
+        <source>Наречие</source>
+        <translation>Наречие</translation>
+    </message>
+    <message>
+        <source>Числительное</source>
+        <translation>Числительное</translation>
+    </message>
+    <message>
+        <source>Местоимение</source>
+        <translation>Местоимение</translation>
+    </message>
+    <message>
+        <source>Артикль</source>
+        <translation>Артикль</translation>
+    </message>
+    <message>
+        <source>Предлог</source>
+        <translation>Предлог</translation>
+    </message>
+    <message>
+        <source>Союз</source>
+        <translation>Союз</translation>
+    </message>
+    <message>
+        <source>Частица</source>
+        <translation>Частица</translation>
+    </message>
+    <message>
+        <source>Междометие</source>
+        <translation>Междометие</translation>
+    </message>
+</context>
+<context>
+    <name>SemanticReply</name>
+    <message>
+        <source>Общий анализ</source>
+        <translation>Общий анализ</translation>
+    </message>
+    <message>
+        <source>Показатель</source>
+        <translation>Показатель</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Значение</translation>
+    </message>
+    <message>
+        <source>Символов с пробелами</source>
+        <translation>Символов с пробелами</translation>
+    </message>
+    <message>
+        <source>все знаки текста, кроме переводов строк</source>
+        <translation>все знаки текста, кроме переводов строк</translation>
+    </message>
+    <message>
+        <source>Символов без пробелов</source>
+        <translation>Символов без пробелов</translation>
+    </message>
+    <message>
+        <source>все знаки текста, кроме пробелов, табуляций и переводов строк</source>
+        <translation>все знаки текста, кроме пробелов, табуляций и переводов строк</translation>
+    </message>
+    <message>
+        <source>Слов</source>
+        <translation>Слов</translation>
+    </message>
+    <message>
+        <source>последовательности букв, в которых допускаются цифры, а между буквами — дефисы и апострофы</source>
+        <translation>последовательности букв, в которых допускаются цифры, а между буквами — дефисы и апострофы</translation>
+    </message>
+    <message>
+        <source>Уникальных слов</source>
+        <translation>Уникальных слов</translation>
+    </message>
+    <message>
+        <source>разные слова; все формы одного слова считаются одним словом</source>
+        <translation>разные слова; все формы одного слова считаются одним словом</translation>
+    </message>
+    <message>
+        <source>Значимых слов</source>
+        <translation>Значимых слов</translation>
+    </message>
+    <message>
+        <source>слова, не являющиеся стоп-словами</source>
+        <translation>слова, не являющиеся стоп-словами</translation>
+    </message>
+    <message>
+        <source>Стоп-слов</source>
+        <translation>Стоп-слов</translation>
+    </message>
+    <message>
+        <source>предлоги, союзы, частицы, местоимения, вспомогательные глаголы и другие служебные слова</source>
+        <translation>предлоги, союзы, частицы, местоимения, вспомогательные глаголы и другие служебные слова</translation>
+    </message>
+    <message>
+        <source>Вода</source>
+        <translation>Вода</translation>
+    </message>
+    <message>
+        <source>доля стоп-слов среди всех слов текста, %</source>
+        <translation>доля стоп-слов среди всех слов текста, %</translation>
+    </message>
+    <message>
+        <source>Классическая тошнота</source>
+        <translation>Классическая тошнота</translation>
+    </message>
+    <message>
+        <source>квадратный корень из числа употреблений самого частого значимого слова</source>
+        <translation>квадратный корень из числа употреблений самого частого значимого слова</translation>
+    </message>
+    <message>
+        <source>Академическая тошнота</source>
+        <translation>Академическая тошнота</translation>
+    </message>
+    <message>
+        <source>доля употреблений слов семантического ядра среди всех слов текста, %</source>
+        <translation>доля употреблений слов семантического ядра среди всех слов текста, %</translation>
+    </message>
+    <message>
+        <source>Семантическое ядро</source>
+        <translation>Семантическое ядро</translation>
+    </message>
+    <message>
+        <source>до %1 самых частых значимых слов, употреблённых не менее %2 раз</source>
+        <translation>до %1 самых частых значимых слов, употреблённых не менее %2 раз</translation>
+    </message>
+    <message>
+        <source>Показаны не все строки</source>
+        <translation>Показаны не все строки</translation>
+    </message>
+    <message>
+        <source>таблицы показывают не больше %1 строк, словарь — не больше %1 слов; все показатели посчитаны по всему тексту</source>
+        <translation>таблицы показывают не больше %1 строк, словарь — не больше %1 слов; все показатели посчитаны по всему тексту</translation>
+    </message>
+</context>
+<context>
+    <name>SemanticService</name>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>не удаётся прочитать %1: %2</translation>
+    </message>
+    <message>
+        <source>The Pellova Kwendari text-semantic service.</source>
+        <translation>Сервис семантического анализа текста Pellova Kwendari.</translation>
+    </message>
+    <message>
+        <source>Port to listen on.</source>
+        <translation>Порт для приёма запросов.</translation>
+    </message>
+    <message>
+        <source>Address to listen on (default 127.0.0.1; 0.0.0.0 serves every network).</source>
+        <translation>Адрес для приёма запросов (по умолчанию 127.0.0.1; 0.0.0.0 обслуживает все сети).</translation>
+    </message>
+    <message>
+        <source>Settings file with section Semantic (default: config.ini beside the program if there is one, else ~/.config/pellova-kwendari/config.ini).</source>
+        <translation>Файл настроек с разделом Semantic (по умолчанию config.ini рядом с программой, если он есть, иначе ~/.config/pellova-kwendari/config.ini).</translation>
+    </message>
+    <message>
+        <source>Measure the part-of-speech rules on the gold-tagged CoNLL-U files given as arguments.</source>
+        <translation>Измерить точность правил частей речи на размеченных файлах CoNLL-U из аргументов.</translation>
+    </message>
+    <message>
+        <source>CoNLL-U files for --pos-accuracy.</source>
+        <translation>Файлы CoNLL-U для --pos-accuracy.</translation>
+    </message>
+    <message>
+        <source>give the port with --port N (1 to 65535)</source>
+        <translation>укажите порт: --port N (от 1 до 65535)</translation>
+    </message>
+    <message>
+        <source>Digest pieces: keys CrcPrefix and CrcSuffix of section Semantic in %1</source>
+        <translation>Части дайджеста: ключи CrcPrefix и CrcSuffix раздела Semantic в %1</translation>
+    </message>
+    <message>
+        <source>Serving %1</source>
+        <translation>Обслуживается %1</translation>
+    </message>
+    <message>
+        <source>cannot listen on %1 port %2</source>
+        <translation>не удаётся принимать запросы на %1, порт %2</translation>
+    </message>
+</context>
+<context>
+    <name>SemanticSettings</name>
+    <message>
+        <source>%1 of section %2 in %3 holds a character that is not ASCII; the digest pieces must be ASCII (letters A-Z and a-z, digits, punctuation)</source>
+        <translation>%1 раздела %2 в %3 содержит символ не из ASCII; части дайджеста должны быть в ASCII (буквы A-Z и a-z, цифры, знаки препинания)</translation>
+    </message>
+    <message>
+        <source>the digest pieces %1 and %2 of section %3 cannot be written: %4</source>
+        <translation>части дайджеста %1 и %2 раздела %3 не удаётся записать: %4</translation>
     </message>
 </context>
 <context>
@@ -133,6 +679,54 @@
     <message>
         <source>unknown failure</source>
         <translation>неизвестный сбой</translation>
+    </message>
+</context>
+<context>
+    <name>XmlSource</name>
+    <message>
+        <source>no ApiUrl is set: paste the request URL that the provider gives into config.ini (section %1)</source>
+        <translation>ApiUrl не задан: вставьте URL запроса, который даёт поставщик, в config.ini (раздел %1)</translation>
+    </message>
+</context>
+<context>
+    <name>YandexCloudSource</name>
+    <message>
+        <source>this source serves Yandex results only: choose another Source in section [Google]</source>
+        <translation>этот источник даёт только результаты Яндекса: выберите другой Source в разделе [Google]</translation>
+    </message>
+    <message>
+        <source>neither ApiKey nor IamToken is set</source>
+        <translation>не задан ни ApiKey, ни IamToken</translation>
+    </message>
+    <message>
+        <source>the answer has no rawData</source>
+        <translation>в ответе нет rawData</translation>
+    </message>
+    <message>
+        <source>the answer&apos;s rawData is not valid base64</source>
+        <translation>rawData ответа — неверный base64</translation>
+    </message>
+</context>
+<context>
+    <name>YandexDeferredSource</name>
+    <message>
+        <source>the answer names no operation</source>
+        <translation>в ответе не названа операция</translation>
+    </message>
+    <message>
+        <source>operation error %1: %2</source>
+        <translation>ошибка операции %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>YandexXmlAnswer</name>
+    <message>
+        <source>the answer is not a yandexsearch document</source>
+        <translation>ответ не является документом yandexsearch</translation>
+    </message>
+    <message>
+        <source>the answer is empty</source>
+        <translation>ответ пуст</translation>
     </message>
 </context>
 </TS>

@@ -19,8 +19,17 @@
 #include "settings/RenderSettings.h"
 #include "settings/TOptions.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <exception>
+
+namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(EngineParser)
+};
+
+} // namespace
 
 TEngineParser::TEngineParser(IParserHost* host, const TEngineMarkup& markup)
     : TParser(host), markup(markup) {}
@@ -167,8 +176,7 @@ bool TEngineParser::QueryUrl(const QString& keyword, QString& url) const {
     QString query;
     if (!FormatQueryMask(Mask(), args, query)) {
         SendToLog(lmtError, ErrorLine(keyword),
-                  QStringLiteral("The query mask \"") + Mask() +
-                      QStringLiteral("\" does not fit its arguments"));
+                  TText::tr("The query mask \"%1\" does not fit its arguments").arg(Mask()));
         return false;
     }
     url = QStringLiteral("http://") + Domain() + QLatin1Char('/') + URL() + query;
@@ -200,8 +208,8 @@ void TEngineParser::GetDataFromBrowser(const QString& keyword) {
     IPageRenderer* renderer = PageRenderer();
     if (!renderer) {
         SendToLog(lmtError, ErrorLine(keyword),
-                  QStringLiteral("the browser source needs the embedded browser, which this program "
-                                 "does not have here"));
+                  TText::tr("the browser source needs the embedded browser, which this program "
+                            "does not have here"));
         return;
     }
     TRenderedPage rendered;
@@ -217,7 +225,7 @@ void TEngineParser::GetDataFromBrowser(const QString& keyword) {
         const QString blocked = ReadResultPage(page, keyword, records);
         if (blocked.isEmpty() && rendered.status >= 400) {
             // An error page that is no check: the phrase fails as a failed fetch does.
-            SendToLog(lmtError, ErrorLine(keyword), QStringLiteral("HTTP status %1").arg(rendered.status));
+            SendToLog(lmtError, ErrorLine(keyword), TText::tr("HTTP status %1").arg(rendered.status));
             return;
         }
         if (!blocked.isEmpty()) {

@@ -11,5 +11,11 @@ inline constexpr QStringView kGoogleDisplayName = u"Google";
 inline constexpr QStringView kYandexDisplayName = u"Яндекс";
 
 QString EngineDisplayName(TEngine engine);
+// An engine's stored name as the user reads it in the chosen language (the window, the log rows,
+// the batch messages, the report): "Yandex" for "Яндекс" in English. Files and the history keep
+// the stored name itself; any other text comes back as it is.
+QString EngineCaption(QStringView displayName);
+// The same in `language` ("ru", "en"; the stored name for an empty one), whichever is in force.
+QString EngineCaptionIn(const QString& language, QStringView displayName);
 // The engine of a stored "engine" value; Unknown for any other text.
 TEngine EngineOf(QStringView displayName);

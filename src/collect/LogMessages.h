@@ -1,16 +1,25 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// The texts of the event log rows written by the collection and the page analysis. Users and
-// their scripts search the log for them, so they stay exactly as they are. `engine` is the
-// parser's display name ("Google", "Яндекс").
+// The texts of the event log rows written by the collection and the page analysis, in the
+// language in force (platform/system/Translations.h). Users and their scripts search the log for
+// them, so the texts as written here (those of a program without a language) stay exactly as
+// they are. `engine` is the parser's display name ("Google", "Яндекс"); the row names it as the
+// user reads it ("Yandex" in English).
 namespace LogMessages {
+
+// The text-semantic client's name, which its rows carry as an engine's carry the engine's.
+inline constexpr QStringView kSemanticClientName = u"Semantic analysis";
 
 // "Сбор выдачи Google. Ключевое слово: купить слона"
 QString CollectingPhrase(const QString& engine, const QString& phrase);
 // "Google. Ошибка при получении результатов выдачи по ключевому слову купить слона"
 QString EngineFailed(const QString& engine, const QString& phrase);
+// The same row in every language the program has, the texts as written first: a stored run's
+// rows may have been written in another language than the one in force.
+QStringList EngineFailedForms(const QString& engine, const QString& phrase);
 // "Google. Результаты выдачи получены. Количество: 10"
 QString ResultsReceived(const QString& engine, int count);
 // "Google. Результаты сверх NumResults (10) не взяты. Количество: 4990"
@@ -31,7 +40,8 @@ QString RenderUnavailable();
 QString PageFailed(const QString& url);
 // "Google. Ошибка выполнения запроса http://..."
 QString RequestFailed(const QString& engine, const QString& url);
-// "Google. " + the caller's own error text (the form POST's failure line)
+// "Google. " + the caller's own error text (the form POST's failure line); the semantic client is
+// named as the user reads it too
 QString PostFailed(const QString& client, const QString& errorText);
 // "Из ключевых слов удалены управляющие символы. Количество: 2"
 QString PhraseControlsStripped(qsizetype phrases);

@@ -11,30 +11,35 @@
 #include "settings/RenderSettings.h"
 #include "settings/Settings.h"
 
+#include <QCoreApplication>
 #include <QSemaphore>
 
 #include <exception>
 
 namespace {
 
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(ParseSite)
+};
+
 // Which limits a page went past, for the log row that says it was measured in part.
 QString DescribeCuts(const TMarkupCuts& cuts) {
     const TMarkupLimits limits;
     QStringList parts;
     if (cuts.depth)
-        parts << QStringLiteral("elements nested deeper than %1 levels").arg(limits.maxDepth);
+        parts << TText::tr("elements nested deeper than %1 levels").arg(limits.maxDepth);
     if (cuts.attributes)
-        parts << QStringLiteral("tags with more than %1 attributes").arg(limits.maxAttributes);
+        parts << TText::tr("tags with more than %1 attributes").arg(limits.maxAttributes);
     if (cuts.formatting)
-        parts << QStringLiteral("more than %1 formatting elements open at once").arg(limits.maxFormatting);
-    return QStringLiteral("Left out: ") + parts.join(QStringLiteral("; "));
+        parts << TText::tr("more than %1 formatting elements open at once").arg(limits.maxFormatting);
+    return TText::tr("Left out: %1").arg(parts.join(QStringLiteral("; ")));
 }
 
 QString DescribeSizeCut(qsizetype maxPageBytes, qsizetype cutBytes) {
     const auto mib = [](qsizetype bytes) {
         return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1);
     };
-    return QStringLiteral("Left out: the markup beyond the first %1 MiB ([General] MaxPageMB), %2 MiB")
+    return TText::tr("Left out: the markup beyond the first %1 MiB ([General] MaxPageMB), %2 MiB")
         .arg(mib(maxPageBytes), mib(cutBytes));
 }
 
@@ -118,7 +123,7 @@ THttpResult TParser::FetchForAnalysis(const QString& url, qsizetype maxPageBytes
     // An error status fails the page as it fails a fetch: logged, and nothing to measure.
     if (page.status >= 400 && !StopRequested()) {
         SendToLog(lmtError, LogMessages::RequestFailed(Name(), url),
-                  QStringLiteral("HTTP status %1").arg(page.status));
+                  TText::tr("HTTP status %1").arg(page.status));
         page.body.clear();
     }
     return page;

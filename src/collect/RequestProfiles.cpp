@@ -9,6 +9,7 @@
 #include "settings/FetchSettings.h"
 #include "settings/Settings.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 #include <exception>
@@ -26,6 +27,10 @@ TRequestOptions ProfileRequestOptions(const TStopFlag* stop) {
 }
 
 namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(RequestProfiles)
+};
 
 void LogRequestError(const QString& name, const QString& url, const QString& errorText) {
     SendToLog(lmtError, LogMessages::RequestFailed(name, url), errorText);
@@ -69,7 +74,7 @@ bool TakeBody(const QString& name, const QString& url, THttpResponse& response, 
               qsizetype maxBodyBytes) {
     if (IsRedirectStatus(response.status) && HasHeader(response, "location")) {
         result = FailedPage(name, url, std::move(result),
-                            QStringLiteral("More than %1 redirects, the page was not reached (last: %2)")
+                            TText::tr("More than %1 redirects, the page was not reached (last: %2)")
                                 .arg(TCustomIdHTTP::MaxRedirects)
                                 .arg(response.statusLine));
         return false;
@@ -81,8 +86,8 @@ bool TakeBody(const QString& name, const QString& url, THttpResponse& response, 
     result.body = DecodeBody(kept, response.contentType);
     if (!IsTextBody(result.body)) {
         result = FailedPage(name, url, std::move(result),
-                            QStringLiteral("The body is not text (binary data, Content-Type \"%1\"), "
-                                           "nothing measured")
+                            TText::tr("The body is not text (binary data, Content-Type \"%1\"), "
+                                      "nothing measured")
                                 .arg(QString::fromLatin1(response.contentType)));
         return false;
     }
@@ -107,10 +112,10 @@ THttpResult FollowRefresh(const QString& name, TCustomIdHTTP& client, const THtt
     TakeResponseDetails(result, first);
     if (target.isEmpty())
         return FailedPage(name, first.effectiveUrl, std::move(result),
-                          QStringLiteral("Meta refresh without a target URL"));
+                          TText::tr("Meta refresh without a target URL"));
     if (const std::optional<QString> scheme = ForeignScheme(target)) {
         return FailedPage(name, first.effectiveUrl, std::move(result),
-                          QStringLiteral("Meta refresh to a %1: address not followed").arg(*scheme));
+                          TText::tr("Meta refresh to a %1: address not followed").arg(*scheme));
     }
     QString resolveError;
     const QString url = TCustomIdHTTP::ResolveReference(first.effectiveUrl, target, &resolveError);
@@ -118,7 +123,7 @@ THttpResult FollowRefresh(const QString& name, TCustomIdHTTP& client, const THtt
         return FailedPage(name, target, std::move(result), resolveError);
     if (const std::optional<QString> scheme = ForeignScheme(url)) {
         return FailedPage(name, first.effectiveUrl, std::move(result),
-                          QStringLiteral("Meta refresh to a %1: address not followed").arg(*scheme));
+                          TText::tr("Meta refresh to a %1: address not followed").arg(*scheme));
     }
     THttpResponse second = client.Get(url);
     TakeResponseDetails(result, second);
@@ -168,7 +173,7 @@ THttpResult RunGetPage(const QString& name, const QString& url, const TStopFlag*
     } catch (const std::exception& e) {
         LogRequestError(name, urlUnderWay, QString::fromUtf8(e.what()));
     } catch (...) {
-        LogRequestError(name, urlUnderWay, QStringLiteral("Unknown error"));
+        LogRequestError(name, urlUnderWay, TText::tr("Unknown error"));
     }
     return {};
 }
@@ -190,7 +195,7 @@ THttpResult RunPostForm(const QString& name, const QString& url, const QStringLi
         SendToLog(lmtError, LogMessages::PostFailed(name, errorText), QString::fromUtf8(e.what()));
         result.body.clear();
     } catch (...) {
-        SendToLog(lmtError, LogMessages::PostFailed(name, errorText), QStringLiteral("Unknown error"));
+        SendToLog(lmtError, LogMessages::PostFailed(name, errorText), TText::tr("Unknown error"));
         result.body.clear();
     }
     return result;

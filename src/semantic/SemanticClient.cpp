@@ -10,11 +10,13 @@
 #include "semantic/SemanticSettings.h"
 #include "semantic/TSemantic.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 #include <stdexcept>
 
 TSParser::TSParser(const QString& text) : TParser(nullptr), analysedText(text) {
-    SetName(QStringLiteral("Semantic analysis"));
+    SetName(LogMessages::kSemanticClientName.toString());
 }
 
 void TSParser::GetDataFromEngine(const QString& /*keyword*/) {
@@ -27,8 +29,8 @@ void TSParser::SaveParam() {}
 
 void TSParser::GetDataFromEngine() {
     replyRead.store(false);
-    SendToLog(lmtInfo, QStringLiteral("Начинаем анализировать текст"));
-    const QString errorText = QStringLiteral("Ошибка при анализе текста");
+    SendToLog(lmtInfo, QCoreApplication::translate("SemanticClient", "Начинаем анализировать текст"));
+    const QString errorText = QCoreApplication::translate("SemanticClient", "Ошибка при анализе текста");
     TCrcPieces pieces;
     try {
         pieces = SemanticCrcPieces();
@@ -41,7 +43,7 @@ void TSParser::GetDataFromEngine() {
     const QString apiCrc = SemanticApiCrc(pieces, SemanticDigestDate());
     // The digest opens the service for the day: no log row shows it, should the service or a
     // server on the way echo the form.
-    SetSecretForms(QStringLiteral("Semantic analysis"), SecretForms({apiCrc}));
+    SetSecretForms(Name(), SecretForms({apiCrc}));
     const QStringList fields{QStringLiteral("group_fold=1"), QStringLiteral("api_crc=") + apiCrc,
                              QStringLiteral("query=") + analysedText};
     const THttpResult reply = PostForm(SemanticServiceUrl(), fields, errorText, timeout);
@@ -57,7 +59,7 @@ void TSParser::GetDataFromEngine() {
     ReadSemanticReply(replyText, *result);
     replyRead.store(true);
     SendToForm(result.release());
-    SendToLog(lmtInfo, QStringLiteral("Анализ текста завершен"));
+    SendToLog(lmtInfo, QCoreApplication::translate("SemanticClient", "Анализ текста завершен"));
 }
 
 void TSParser::SendToForm(TSemantic* result) {

@@ -50,31 +50,31 @@ TPosGroup PosGroup(TPos pos) {
 QString PosGroupName(TPosGroup group) {
     switch (group) {
     case TPosGroup::Noun:
-        return QStringLiteral("Существительное");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("SemanticPos", "Существительное"));
     case TPosGroup::Adjective:
-        return QStringLiteral("Прилагательное");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("SemanticPos", "Прилагательное"));
     case TPosGroup::Verb:
-        return QStringLiteral("Глагол");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("SemanticPos", "Глагол"));
     case TPosGroup::Participle:
-        return QStringLiteral("Причастие");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("SemanticPos", "Причастие"));
     case TPosGroup::Gerund:
-        return QStringLiteral("Деепричастие");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("SemanticPos", "Деепричастие"));
     case TPosGroup::Adverb:
-        return QStringLiteral("Наречие");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("SemanticPos", "Наречие"));
     case TPosGroup::Numeral:
-        return QStringLiteral("Числительное");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("SemanticPos", "Числительное"));
     case TPosGroup::Pronoun:
-        return QStringLiteral("Местоимение");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("SemanticPos", "Местоимение"));
     case TPosGroup::Article:
-        return QStringLiteral("Артикль");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("SemanticPos", "Артикль"));
     case TPosGroup::Preposition:
-        return QStringLiteral("Предлог");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("SemanticPos", "Предлог"));
     case TPosGroup::Conjunction:
-        return QStringLiteral("Союз");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("SemanticPos", "Союз"));
     case TPosGroup::Particle:
-        return QStringLiteral("Частица");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("SemanticPos", "Частица"));
     case TPosGroup::Interjection:
-        return QStringLiteral("Междометие");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("SemanticPos", "Междометие"));
     case TPosGroup::Count:
         break;
     }

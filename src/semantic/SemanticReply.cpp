@@ -39,6 +39,12 @@ void CloseTable(QString& html) {
     html += u"</tbody>\n</table>\n";
 }
 
+// A caption or hint of the general measures. They are Russian, as the service has always
+// answered; the window shows them in the language in force (ContentAnalysisWindow).
+QString Caption(const char* text) {
+    return QString::fromUtf8(text);
+}
+
 // A measure's caption with its hint in parentheses (the client reads the hint from there,
 // so neither may hold a parenthesis of its own), and its value.
 void AppendMeasure(QString& html, const QString& caption, const QString& hint, const QString& valueHtml) {
@@ -61,50 +67,67 @@ QStringList CutTables(const TSemanticAnalysis& a, qsizetype maxRows) {
 }
 
 void AppendGeneral(QString& html, const TSemanticAnalysis& a, qsizetype maxRows) {
-    OpenTable(html, QStringLiteral("Общий анализ"), u"obshiy_analiz",
-              {QStringLiteral("Показатель"), QStringLiteral("Значение")});
-    AppendMeasure(html, QStringLiteral("Символов с пробелами"),
-                  QStringLiteral("все знаки текста, кроме переводов строк"),
+    OpenTable(html, Caption(QT_TRANSLATE_NOOP("SemanticReply", "Общий анализ")), u"obshiy_analiz",
+              {Caption(QT_TRANSLATE_NOOP("SemanticReply", "Показатель")),
+               Caption(QT_TRANSLATE_NOOP("SemanticReply", "Значение"))});
+    AppendMeasure(html, Caption(QT_TRANSLATE_NOOP("SemanticReply", "Символов с пробелами")),
+                  Caption(QT_TRANSLATE_NOOP("SemanticReply", "все знаки текста, кроме переводов строк")),
                   QString::number(a.charsWithSpaces));
-    AppendMeasure(html, QStringLiteral("Символов без пробелов"),
-                  QStringLiteral("все знаки текста, кроме пробелов, табуляций и переводов строк"),
+    AppendMeasure(html, Caption(QT_TRANSLATE_NOOP("SemanticReply", "Символов без пробелов")),
+                  Caption(QT_TRANSLATE_NOOP("SemanticReply",
+                                            "все знаки текста, кроме пробелов, табуляций и переводов строк")),
                   QString::number(a.charsWithoutSpaces));
-    AppendMeasure(html, QStringLiteral("Слов"),
-                  QStringLiteral("последовательности букв, в которых допускаются цифры, а между буквами — "
-                                 "дефисы и апострофы"),
-                  QString::number(a.words));
-    AppendMeasure(html, QStringLiteral("Уникальных слов"),
-                  QStringLiteral("разные слова; все формы одного слова считаются одним словом"),
+    AppendMeasure(
+        html, Caption(QT_TRANSLATE_NOOP("SemanticReply", "Слов")),
+        Caption(QT_TRANSLATE_NOOP("SemanticReply",
+                                  "последовательности букв, в которых допускаются цифры, а между буквами — "
+                                  "дефисы и апострофы")),
+        QString::number(a.words));
+    AppendMeasure(html, Caption(QT_TRANSLATE_NOOP("SemanticReply", "Уникальных слов")),
+                  Caption(QT_TRANSLATE_NOOP("SemanticReply",
+                                            "разные слова; все формы одного слова считаются одним словом")),
                   QString::number(a.uniqueWords));
-    AppendMeasure(html, QStringLiteral("Значимых слов"), QStringLiteral("слова, не являющиеся стоп-словами"),
+    AppendMeasure(html, Caption(QT_TRANSLATE_NOOP("SemanticReply", "Значимых слов")),
+                  Caption(QT_TRANSLATE_NOOP("SemanticReply", "слова, не являющиеся стоп-словами")),
                   QString::number(a.significantWords));
-    AppendMeasure(html, QStringLiteral("Стоп-слов"),
-                  QStringLiteral("предлоги, союзы, частицы, местоимения, вспомогательные глаголы и другие "
-                                 "служебные слова"),
-                  QString::number(a.stopWords));
-    AppendMeasure(html, QStringLiteral("Вода"), QStringLiteral("доля стоп-слов среди всех слов текста, %"),
+    AppendMeasure(
+        html, Caption(QT_TRANSLATE_NOOP("SemanticReply", "Стоп-слов")),
+        Caption(QT_TRANSLATE_NOOP("SemanticReply",
+                                  "предлоги, союзы, частицы, местоимения, вспомогательные глаголы и другие "
+                                  "служебные слова")),
+        QString::number(a.stopWords));
+    AppendMeasure(html, Caption(QT_TRANSLATE_NOOP("SemanticReply", "Вода")),
+                  Caption(QT_TRANSLATE_NOOP("SemanticReply", "доля стоп-слов среди всех слов текста, %")),
                   Percent(a.water));
-    AppendMeasure(html, QStringLiteral("Классическая тошнота"),
-                  QStringLiteral("квадратный корень из числа употреблений самого частого значимого слова"),
-                  Number(a.classicNausea, 2));
-    AppendMeasure(html, QStringLiteral("Академическая тошнота"),
-                  QStringLiteral("доля употреблений слов семантического ядра среди всех слов текста, %"),
-                  Percent(a.academicNausea));
+    AppendMeasure(
+        html, Caption(QT_TRANSLATE_NOOP("SemanticReply", "Классическая тошнота")),
+        Caption(QT_TRANSLATE_NOOP("SemanticReply",
+                                  "квадратный корень из числа употреблений самого частого значимого слова")),
+        Number(a.classicNausea, 2));
+    AppendMeasure(
+        html, Caption(QT_TRANSLATE_NOOP("SemanticReply", "Академическая тошнота")),
+        Caption(QT_TRANSLATE_NOOP("SemanticReply",
+                                  "доля употреблений слов семантического ядра среди всех слов текста, %")),
+        Percent(a.academicNausea));
     QStringList core;
     for (const QString& word : a.core)
         core.append(Escaped(word));
-    AppendMeasure(html, QStringLiteral("Семантическое ядро"),
-                  QStringLiteral("до %1 самых частых значимых слов, употреблённых не менее %2 раз")
-                      .arg(kSemanticCoreSize)
-                      .arg(kSemanticCoreMinUses),
-                  core.join(u"<br>"));
+    AppendMeasure(
+        html, Caption(QT_TRANSLATE_NOOP("SemanticReply", "Семантическое ядро")),
+        Caption(QT_TRANSLATE_NOOP("SemanticReply",
+                                  "до %1 самых частых значимых слов, употреблённых не менее %2 раз"))
+            .arg(kSemanticCoreSize)
+            .arg(kSemanticCoreMinUses),
+        core.join(u"<br>"));
     const QStringList cut = CutTables(a, maxRows);
     if (!cut.isEmpty())
-        AppendMeasure(html, QStringLiteral("Показаны не все строки"),
-                      QStringLiteral("таблицы показывают не больше %1 строк, словарь — не больше %1 слов; "
-                                     "все показатели посчитаны по всему тексту")
-                          .arg(maxRows),
-                      cut.join(u"<br>"));
+        AppendMeasure(
+            html, Caption(QT_TRANSLATE_NOOP("SemanticReply", "Показаны не все строки")),
+            Caption(QT_TRANSLATE_NOOP("SemanticReply",
+                                      "таблицы показывают не больше %1 строк, словарь — не больше %1 "
+                                      "слов; все показатели посчитаны по всему тексту"))
+                .arg(maxRows),
+            cut.join(u"<br>"));
     CloseTable(html);
 }
 

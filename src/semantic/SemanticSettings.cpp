@@ -5,6 +5,7 @@
 #include "settings/ConfigFile.h"
 #include "settings/Settings.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
@@ -37,9 +38,10 @@ void requireAscii(const QString& piece, const QString& key, const QString& file)
     for (const QChar c : piece) {
         if (c.unicode() > 127)
             throw ESemanticPiecesError(
-                QStringLiteral(
-                    "%1 of section %2 in %3 holds a character that is not ASCII; the digest pieces "
-                    "must be ASCII (letters A-Z and a-z, digits, punctuation)")
+                QCoreApplication::translate("SemanticSettings",
+                                            "%1 of section %2 in %3 holds a character that is not ASCII; the "
+                                            "digest pieces must be ASCII (letters A-Z and a-z, digits, "
+                                            "punctuation)")
                     .arg(key, kSection, file));
     }
 }
@@ -72,7 +74,8 @@ TCrcPieces loadPieces(bool mustSave) {
         // The pieces stay in `unsaved`: this process still agrees with itself.
         if (mustSave)
             throw ESemanticPiecesError(
-                QStringLiteral("the digest pieces %1 and %2 of section %3 cannot be written: %4")
+                QCoreApplication::translate("SemanticSettings",
+                                            "the digest pieces %1 and %2 of section %3 cannot be written: %4")
                     .arg(kPrefixKey, kSuffixKey, kSection, e.Message()));
     }
     return pieces;

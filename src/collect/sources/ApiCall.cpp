@@ -9,6 +9,7 @@
 #include "platform/log/SecretMask.h"
 #include "platform/threads/Delay.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QUrl>
 
@@ -16,6 +17,10 @@
 #include <exception>
 
 namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(ApiCall)
+};
 
 constexpr int kLongestWaitSeconds = 600;
 
@@ -128,7 +133,7 @@ TApiResponse SendThroughCall(const TSourceQuery& query, TApiCall& call, const TA
         if (stopped()) {
             // Not sent: the run ends, and what was answered before stays the phrase's outcome.
             if (attempt == 0)
-                response.transportError = QStringLiteral("the run was stopped");
+                response.transportError = TText::tr("the run was stopped");
             break;
         }
         response = RunApiRequest(request, query.stop);

@@ -5,7 +5,16 @@
 #include "platform/net/HttpClient.h"
 #include "settings/FetchSettings.h"
 
+#include <QCoreApplication>
 #include <exception>
+
+namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(ApiRequest)
+};
+
+} // namespace
 
 TApiResponse RunApiRequest(const TApiRequest& request, const TStopFlag* stop) {
     TApiResponse result;
@@ -32,7 +41,7 @@ TApiResponse RunApiRequest(const TApiRequest& request, const TStopFlag* stop) {
     } catch (const std::exception& e) {
         result.transportError = QString::fromUtf8(e.what());
     } catch (...) {
-        result.transportError = QStringLiteral("Unknown error");
+        result.transportError = TText::tr("Unknown error");
     }
     return result;
 }

@@ -8,8 +8,17 @@
 #include "collect/sources/YandexXmlAnswer.h"
 #include "platform/threads/StopFlag.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QRegularExpression>
+
+namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(ApiSource)
+};
+
+} // namespace
 
 int CollectFromApi(const TApiSource& source, const TSourceQuery& given,
                    const std::function<void(const TSerpItem&)>& accept, int* leftOut) {
@@ -79,7 +88,7 @@ QJsonObject TApiSource::ReadJson(const TSourceQuery& query, const TApiResponse& 
     }
     if (parseError.error != QJsonParseError::NoError || !json.isObject())
         Fail(query, response.status,
-             QStringLiteral("the answer is not JSON: ") + BodyExcerpt(query, response.body));
+             TText::tr("the answer is not JSON: %1").arg(BodyExcerpt(query, response.body)));
     return json.object();
 }
 
@@ -96,9 +105,7 @@ TApiResponse TApiSource::Send(const TSourceQuery& query, const TApiRequest& requ
     const TApiResponse response =
         query.call ? SendThroughCall(query, *query.call, request) : RunApiRequest(request, query.stop);
     if (!response.transportError.isEmpty())
-        Fail(query, -1,
-             QStringLiteral("request to ") + request.url + QStringLiteral(" failed: ") +
-                 response.transportError);
+        Fail(query, -1, TText::tr("request to %1 failed: %2").arg(request.url, response.transportError));
     return response;
 }
 
@@ -113,19 +120,19 @@ void TApiSource::Fail(const TSourceQuery& query, int status, const QString& mess
 QString TApiSource::StatusHint(int status) {
     switch (status) {
     case 400:
-        return QStringLiteral("the request was refused as invalid");
+        return TText::tr("the request was refused as invalid");
     case 401:
-        return QStringLiteral("the key, token or login was refused");
+        return TText::tr("the key, token or login was refused");
     case 402:
-        return QStringLiteral("the account has no funds left");
+        return TText::tr("the account has no funds left");
     case 403:
-        return QStringLiteral("access denied (key rights, folder or account)");
+        return TText::tr("access denied (key rights, folder or account)");
     case 404:
-        return QStringLiteral("no such endpoint or folder");
+        return TText::tr("no such endpoint or folder");
     case 429:
-        return QStringLiteral("quota spent or too many requests");
+        return TText::tr("quota spent or too many requests");
     default:
-        return status >= 500 ? QStringLiteral("the provider's server failed") : QString();
+        return status >= 500 ? TText::tr("the provider's server failed") : QString();
     }
 }
 
@@ -143,8 +150,8 @@ QList<TSerpItem> TApiSource::ReadYandexXml(const TSourceQuery& query, int status
         if (status != 200)
             Fail(query, status, StatusHint(status) + QStringLiteral(": ") + BodyExcerpt(query, xml));
         Fail(query, status,
-             QStringLiteral("the answer is not readable XML (") + answer.malformed + QStringLiteral("): ") +
-                 BodyExcerpt(query, xml));
+             TText::tr("the answer is not readable XML (%1): %2")
+                 .arg(answer.malformed, BodyExcerpt(query, xml)));
     }
     if (answer.errorCode == YandexXmlNothingFound)
         return {};
@@ -152,26 +159,28 @@ QList<TSerpItem> TApiSource::ReadYandexXml(const TSourceQuery& query, int status
         QString hint;
         switch (answer.errorCode) {
         case 31:
-            hint = QStringLiteral(" (folder or user not registered)");
+            hint = TText::tr("folder or user not registered");
             break;
         case 32:
-            hint = QStringLiteral(" (daily limit of requests spent)");
+            hint = TText::tr("daily limit of requests spent");
             break;
         case 33:
-            hint = QStringLiteral(" (the request came from an address that is not allowed)");
+            hint = TText::tr("the request came from an address that is not allowed");
             break;
         case 42:
         case 43:
-            hint = QStringLiteral(" (the key was refused)");
+            hint = TText::tr("the key was refused");
             break;
         case 55:
-            hint = QStringLiteral(" (too many requests per second)");
+            hint = TText::tr("too many requests per second");
             break;
         default:
             break;
         }
         Fail(query, status,
-             QStringLiteral("error %1%2: %3").arg(answer.errorCode).arg(hint, answer.errorText));
+             TText::tr("error %1%2: %3")
+                 .arg(answer.errorCode)
+                 .arg(hint.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(hint), answer.errorText));
     }
     if (status != 200)
         Fail(query, status, StatusHint(status) + QStringLiteral(": ") + BodyExcerpt(query, xml));

@@ -2,10 +2,15 @@
 
 #include "collect/Highlights.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 
 namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(DataForSeoSource)
+};
 
 const QString kGoogleUrl = QStringLiteral("https://api.dataforseo.com/v3/serp/google/organic/live/regular");
 const QString kYandexUrl = QStringLiteral("https://api.dataforseo.com/v3/serp/yandex/organic/live/regular");
@@ -49,7 +54,7 @@ TApiRequest TDataForSeoSource::Request(const TSourceQuery& query, const QByteArr
                                        const QString& url) {
     const TSourceParams& p = query.params;
     if (p.ApiLogin.isEmpty() || p.ApiPassword.isEmpty())
-        Fail(query, -1, QStringLiteral("ApiLogin and ApiPassword must both be set"));
+        Fail(query, -1, TText::tr("ApiLogin and ApiPassword must both be set"));
     TApiRequest request;
     request.method = method;
     request.url = url;
@@ -73,7 +78,7 @@ TSourcePage TDataForSeoSource::ReadAnswer(const TSourceQuery& query, const TApiR
         Fail(query, response.status, StatusMessage(root));
     const QJsonObject task = root.value(QStringLiteral("tasks")).toArray().at(0).toObject();
     if (task.isEmpty())
-        Fail(query, response.status, QStringLiteral("the answer holds no task"));
+        Fail(query, response.status, TText::tr("the answer holds no task"));
     if (task.value(QStringLiteral("status_code")).toInt() != kOk)
         Fail(query, response.status, StatusMessage(task));
     // A phrase without results comes with a null result or null items.

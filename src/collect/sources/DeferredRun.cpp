@@ -4,12 +4,17 @@
 #include "platform/threads/Delay.h"
 #include "platform/threads/StopFlag.h"
 
+#include <QCoreApplication>
 #include <QMultiHash>
 
 #include <cmath>
 #include <exception>
 
 namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(DeferredRun)
+};
 
 // Requests read or posted are told to the keeper in groups of this many, so that a run of a
 // few thousand pages does not write the history once per page.
@@ -160,10 +165,10 @@ void TDeferredRun::SubmitAll(const TDeferredHooks& hooks) {
                 const TSubmittedPage got = k < answer.size() ? answer[k] : TSubmittedPage{};
                 if (got.providerId.isEmpty()) {
                     r.answered = true;
-                    r.error = !failure.isEmpty() ? failure
-                              : !got.error.isEmpty()
-                                  ? got.error
-                                  : sourceName + QStringLiteral(": the provider gave the request no id");
+                    r.error = !failure.isEmpty()     ? failure
+                              : !got.error.isEmpty() ? got.error
+                                                     : sourceName + QStringLiteral(": ") +
+                                                           TText::tr("the provider gave the request no id");
                     continue;
                 }
                 r.providerId = got.providerId;
@@ -229,10 +234,9 @@ void TDeferredRun::ExpireOverdue() {
         if (r.providerId.isEmpty() || r.answered || r.since.msecsTo(now) < limit)
             continue;
         r.answered = true;
-        r.error =
-            sourceName + QStringLiteral(": no answer within DeferredTimeout (%1 s); the request is kept "
-                                        "for a resumed run")
-                             .arg(settings.params.DeferredTimeout);
+        r.error = sourceName + QStringLiteral(": ") +
+                  TText::tr("no answer within DeferredTimeout (%1 s); the request is kept for a resumed run")
+                      .arg(settings.params.DeferredTimeout);
     }
 }
 

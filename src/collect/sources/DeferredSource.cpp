@@ -3,7 +3,16 @@
 #include "collect/sources/DeferredRun.h"
 #include "collect/sources/SourceError.h"
 
+#include <QCoreApplication>
 #include <QUrl>
+
+namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(DeferredSource)
+};
+
+} // namespace
 
 TSourcePage TDeferredSource::FetchPage(const TSourceQuery& query, int pageIndex) const {
     TDeferredRun run(*this, query, {query.phrase}, nullptr, pageIndex, 1);
@@ -32,7 +41,7 @@ QString TDeferredSource::DerivedEndpoint(const TSourceQuery& query, const QStrin
         path.chop(1);
     if (!path.endsWith(u'/' + tail))
         Fail(query, -1,
-             QStringLiteral("for Mode=%1 ApiUrl must end in \"/%2\"").arg(query.params.Mode.trimmed(), tail));
+             TText::tr("for Mode=%1 ApiUrl must end in \"/%2\"").arg(query.params.Mode.trimmed(), tail));
     path.chop(tail.size());
     parsed.setPath(path + replacement);
     return parsed.toString();

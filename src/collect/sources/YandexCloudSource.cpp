@@ -2,9 +2,14 @@
 
 #include "collect/RequestProfiles.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 
 namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(YandexCloudSource)
+};
 
 const QString kDefaultUrl = QStringLiteral("https://searchapi.api.cloud.yandex.net/v2/web/search");
 // Passages per document: enough for a snippet of the length the result page shows.
@@ -47,10 +52,10 @@ TApiRequest TYandexCloudSource::SearchRequest(const TSourceQuery& query, int pag
     const TSourceParams& p = query.params;
     if (query.engine != TEngine::Yandex)
         Fail(query, -1,
-             QStringLiteral("this source serves Yandex results only: choose another Source in "
-                            "section [Google]"));
+             TText::tr("this source serves Yandex results only: choose another Source in "
+                       "section [Google]"));
     if (p.ApiKey.isEmpty() && p.IamToken.isEmpty())
-        Fail(query, -1, QStringLiteral("neither ApiKey nor IamToken is set"));
+        Fail(query, -1, TText::tr("neither ApiKey nor IamToken is set"));
     TApiRequest request;
     request.method = "POST";
     request.url = url;
@@ -66,11 +71,11 @@ TSourcePage TYandexCloudSource::ReadRawData(const TSourceQuery& query, int statu
                                             const QJsonObject& answer) {
     const QJsonValue raw = answer.value(QStringLiteral("rawData"));
     if (!raw.isString())
-        Fail(query, status, QStringLiteral("the answer has no rawData"));
+        Fail(query, status, TText::tr("the answer has no rawData"));
     const auto decoded =
         QByteArray::fromBase64Encoding(raw.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
-        Fail(query, status, QStringLiteral("the answer's rawData is not valid base64"));
+        Fail(query, status, TText::tr("the answer's rawData is not valid base64"));
     return {ReadYandexXml(query, status, *decoded), false};
 }
 

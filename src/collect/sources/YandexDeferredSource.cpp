@@ -2,9 +2,18 @@
 
 #include "collect/sources/SourceError.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 
 #include <exception>
+
+namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(YandexDeferredSource)
+};
+
+} // namespace
 
 int TYandexDeferredSource::PagesNeeded(const TSourceQuery& query) const {
     const int size = qMax(1, query.params.PageSize);
@@ -27,7 +36,7 @@ QList<TSubmittedPage> TYandexDeferredSource::Submit(const TSourceQuery& query,
             Send(phraseQuery, TYandexCloudSource::SearchRequest(phraseQuery, page.pageIndex, url));
         const QString id = ReadJson(phraseQuery, response).value(QStringLiteral("id")).toString();
         if (id.isEmpty())
-            Fail(phraseQuery, response.status, QStringLiteral("the answer names no operation"));
+            Fail(phraseQuery, response.status, TText::tr("the answer names no operation"));
         out.append({id, {}});
     }
     return out;
@@ -54,7 +63,7 @@ std::optional<TDeferredAnswer> TYandexDeferredSource::ReadOperation(const TSourc
     try {
         if (operation.contains(QStringLiteral("error")))
             Fail(query, -1,
-                 QStringLiteral("operation error %1: %2")
+                 TText::tr("operation error %1: %2")
                      .arg(error.value(QStringLiteral("code")).toInt())
                      .arg(error.value(QStringLiteral("message")).toString()));
         answer.page = TYandexCloudSource::ReadRawData(query, response.status,

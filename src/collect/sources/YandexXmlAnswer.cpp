@@ -2,10 +2,15 @@
 
 #include "collect/Highlights.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QXmlStreamReader>
 
 namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(YandexXmlAnswer)
+};
 
 QString flatText(QXmlStreamReader& xml) {
     return xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
@@ -92,7 +97,7 @@ TYandexXmlAnswer ParseYandexXml(const QByteArray& bytes) {
         const auto name = xml.name();
         if (!rootSeen) {
             if (name != QLatin1String("yandexsearch")) {
-                answer.malformed = QStringLiteral("the answer is not a yandexsearch document");
+                answer.malformed = TText::tr("the answer is not a yandexsearch document");
                 return answer;
             }
             rootSeen = true;
@@ -113,6 +118,6 @@ TYandexXmlAnswer ParseYandexXml(const QByteArray& bytes) {
     if (xml.hasError())
         answer.malformed = xml.errorString();
     else if (!rootSeen)
-        answer.malformed = QStringLiteral("the answer is empty");
+        answer.malformed = TText::tr("the answer is empty");
     return answer;
 }
