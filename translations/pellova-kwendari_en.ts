@@ -122,6 +122,313 @@
     </message>
 </context>
 <context>
+    <name>Brief</name>
+    <message>
+        <source>title_chars</source>
+        <translation>title_chars</translation>
+    </message>
+    <message>
+        <source>title_words</source>
+        <translation>title_words</translation>
+    </message>
+    <message>
+        <source>description_chars</source>
+        <translation>description_chars</translation>
+    </message>
+    <message>
+        <source>description_words</source>
+        <translation>description_words</translation>
+    </message>
+    <message>
+        <source>SiteTitle_chars</source>
+        <translation>SiteTitle_chars</translation>
+    </message>
+    <message>
+        <source>SiteTitle_words</source>
+        <translation>SiteTitle_words</translation>
+    </message>
+    <message>
+        <source>sitemeta_keyword_chars</source>
+        <translation>sitemeta_keyword_chars</translation>
+    </message>
+    <message>
+        <source>sitemeta_keyword_words</source>
+        <translation>sitemeta_keyword_words</translation>
+    </message>
+    <message>
+        <source>sitemeta_descr_chars</source>
+        <translation>sitemeta_descr_chars</translation>
+    </message>
+    <message>
+        <source>sitemeta_descr_words</source>
+        <translation>sitemeta_descr_words</translation>
+    </message>
+    <message>
+        <source>plaintext_chars</source>
+        <translation>plaintext_chars</translation>
+    </message>
+    <message>
+        <source>plaintext_words</source>
+        <translation>plaintext_words</translation>
+    </message>
+    <message>
+        <source>h1_count</source>
+        <translation>h1_count</translation>
+    </message>
+    <message>
+        <source>h2_count</source>
+        <translation>h2_count</translation>
+    </message>
+    <message>
+        <source>h3_count</source>
+        <translation>h3_count</translation>
+    </message>
+    <message>
+        <source>h4_count</source>
+        <translation>h4_count</translation>
+    </message>
+    <message>
+        <source>h5_count</source>
+        <translation>h5_count</translation>
+    </message>
+    <message>
+        <source>h6_count</source>
+        <translation>h6_count</translation>
+    </message>
+    <message>
+        <source>SiteTitle_phrase</source>
+        <translation>SiteTitle_phrase</translation>
+    </message>
+    <message>
+        <source>sitemeta_descr_phrase</source>
+        <translation>sitemeta_descr_phrase</translation>
+    </message>
+    <message>
+        <source>h1_phrase</source>
+        <translation>h1_phrase</translation>
+    </message>
+    <message>
+        <source>plaintext_phrase</source>
+        <translation>plaintext_phrase</translation>
+    </message>
+    <message>
+        <source>plaintext_forms</source>
+        <translation>plaintext_forms</translation>
+    </message>
+    <message>
+        <source>SiteTitle_allwords</source>
+        <translation>SiteTitle_allwords</translation>
+    </message>
+    <message>
+        <source>Depth &quot;%1&quot;: not a whole number of at least 1</source>
+        <translation>Depth &quot;%1&quot;: not a whole number of at least 1</translation>
+    </message>
+    <message>
+        <source>ExcludeDomains &quot;%1&quot;: not a host name</source>
+        <translation>ExcludeDomains &quot;%1&quot;: not a host name</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>no data</translation>
+    </message>
+    <message>
+        <source>add</source>
+        <translation>add</translation>
+    </message>
+    <message>
+        <source>cut</source>
+        <translation>cut</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>ok</translation>
+    </message>
+</context>
+<context>
+    <name>BriefReport</name>
+    <message>
+        <source>%1: brief on %2 pages, score %3</source>
+        <translation>%1: brief on %2 pages, score %3</translation>
+    </message>
+    <message>
+        <source>measure</source>
+        <translation>measure</translation>
+    </message>
+    <message>
+        <source>my page</source>
+        <translation>my page</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>Q1</source>
+        <translation>Q1</translation>
+    </message>
+    <message>
+        <source>median</source>
+        <translation>median</translation>
+    </message>
+    <message>
+        <source>Q3</source>
+        <translation>Q3</translation>
+    </message>
+    <message>
+        <source>max</source>
+        <translation>max</translation>
+    </message>
+    <message>
+        <source>mean</source>
+        <translation>mean</translation>
+    </message>
+    <message>
+        <source>verdict</source>
+        <translation>verdict</translation>
+    </message>
+    <message>
+        <source>%1: terms on %2 pages</source>
+        <translation>%1: terms on %2 pages</translation>
+    </message>
+    <message>
+        <source>No terms.</source>
+        <translation>No terms.</translation>
+    </message>
+    <message>
+        <source>term</source>
+        <translation>term</translation>
+    </message>
+    <message>
+        <source>forms</source>
+        <translation>forms</translation>
+    </message>
+    <message>
+        <source>pages</source>
+        <translation>pages</translation>
+    </message>
+    <message>
+        <source>share</source>
+        <translation>share</translation>
+    </message>
+    <message>
+        <source>total</source>
+        <translation>total</translation>
+    </message>
+    <message>
+        <source>in titles</source>
+        <translation>in titles</translation>
+    </message>
+    <message>
+        <source>in headings</source>
+        <translation>in headings</translation>
+    </message>
+    <message>
+        <source>highlighted</source>
+        <translation>highlighted</translation>
+    </message>
+    <message>
+        <source>engine</source>
+        <translation>engine</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>status</source>
+        <translation>status</translation>
+    </message>
+    <message>
+        <source>title words</source>
+        <translation>title words</translation>
+    </message>
+    <message>
+        <source>text words</source>
+        <translation>text words</translation>
+    </message>
+    <message>
+        <source>phrase in text</source>
+        <translation>phrase in text</translation>
+    </message>
+    <message>
+        <source>word forms in text</source>
+        <translation>word forms in text</translation>
+    </message>
+    <message>
+        <source>Brief report</source>
+        <translation>Brief report</translation>
+    </message>
+    <message>
+        <source>Competitor set: positions 1 to %1%2; failed pages and rows left out do not count. Verdicts: below Q1 add (the median is the target), above Q3 cut, otherwise ok.</source>
+        <translation>Competitor set: positions 1 to %1%2; failed pages and rows left out do not count. Verdicts: below Q1 add (the median is the target), above Q3 cut, otherwise ok.</translation>
+    </message>
+    <message>
+        <source>, without %1</source>
+        <translation>, without %1</translation>
+    </message>
+    <message>
+        <source>My page: %1 — failed: %2</source>
+        <translation>My page: %1 — failed: %2</translation>
+    </message>
+    <message>
+        <source>My page: %1</source>
+        <translation>My page: %1</translation>
+    </message>
+    <message>
+        <source>No results.</source>
+        <translation>No results.</translation>
+    </message>
+    <message>
+        <source>Visible text words by position</source>
+        <translation>Visible text words by position</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>Cannot write the report &quot;%1&quot;: %2</source>
+        <translation>Cannot write the report &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>no file name</source>
+        <translation>no file name</translation>
+    </message>
+</context>
+<context>
+    <name>BriefTables</name>
+    <message>
+        <source>%1 (%2): %3 pages</source>
+        <translation>%1 (%2): %3 pages</translation>
+    </message>
+</context>
+<context>
+    <name>ClusterRun</name>
+    <message>
+        <source>both</source>
+        <translation>both</translation>
+    </message>
+    <message>
+        <source>hard</source>
+        <translation>hard</translation>
+    </message>
+    <message>
+        <source>soft</source>
+        <translation>soft</translation>
+    </message>
+</context>
+<context>
+    <name>CsvExport</name>
+    <message>
+        <source>Cannot write the export: &quot;%1&quot; names no file</source>
+        <translation>Cannot write the export: &quot;%1&quot; names no file</translation>
+    </message>
+    <message>
+        <source>Cannot write the file &quot;%1&quot;: %2</source>
+        <translation>Cannot write the file &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
     <name>DataForSeoSource</name>
     <message>
         <source>ApiLogin and ApiPassword must both be set</source>
@@ -174,6 +481,43 @@
     <message>
         <source>Яндекс</source>
         <translation>Yandex</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryPostgres</name>
+    <message>
+        <source>the server took no rows</source>
+        <translation>the server took no rows</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryRecorder</name>
+    <message>
+        <source>The run is not kept in the history: </source>
+        <translation>The run is not kept in the history: </translation>
+    </message>
+</context>
+<context>
+    <name>HistoryStore</name>
+    <message>
+        <source>completed</source>
+        <translation>completed</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>stopped</translation>
+    </message>
+    <message>
+        <source>incomplete</source>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>running</translation>
     </message>
 </context>
 <context>
@@ -356,6 +700,33 @@
     <message>
         <source>HTTP status %1</source>
         <translation>HTTP status %1</translation>
+    </message>
+</context>
+<context>
+    <name>PhraseClusters</name>
+    <message>
+        <source>[Clusters] %1=%2 is not allowed: %1 takes %3</source>
+        <translation>[Clusters] %1=%2 is not allowed: %1 takes %3</translation>
+    </message>
+    <message>
+        <source>a whole number from 1 to %1</source>
+        <translation>a whole number from 1 to %1</translation>
+    </message>
+    <message>
+        <source>a whole number from 1 to Depth (%1)</source>
+        <translation>a whole number from 1 to Depth (%1)</translation>
+    </message>
+    <message>
+        <source>a whole number from 1 to Depth</source>
+        <translation>a whole number from 1 to Depth</translation>
+    </message>
+    <message>
+        <source>yandex, google or both</source>
+        <translation>yandex, google or both</translation>
+    </message>
+    <message>
+        <source>soft or hard</source>
+        <translation>soft or hard</translation>
     </message>
 </context>
 <context>
@@ -675,10 +1046,121 @@
     </message>
 </context>
 <context>
+    <name>THistoryStore</name>
+    <message>
+        <source>run %1 is running in another program</source>
+        <translation>run %1 is running in another program</translation>
+    </message>
+    <message>
+        <source>the history database &quot;%1&quot; has schema version %2, newer than this program&apos;s %3</source>
+        <translation>the history database &quot;%1&quot; has schema version %2, newer than this program&apos;s %3</translation>
+    </message>
+    <message>
+        <source>not a valid PostgreSQL URI</source>
+        <translation>not a valid PostgreSQL URI</translation>
+    </message>
+    <message>
+        <source>the URI option &quot;%1&quot; is not supported</source>
+        <translation>the URI option &quot;%1&quot; is not supported</translation>
+    </message>
+    <message>
+        <source>cannot open the history database &quot;%1&quot;</source>
+        <translation>cannot open the history database &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>cannot read the history database &quot;%1&quot;</source>
+        <translation>cannot read the history database &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>cannot write the history database &quot;%1&quot;</source>
+        <translation>cannot write the history database &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>cannot use the history database &quot;%1&quot;</source>
+        <translation>cannot use the history database &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>the history database &quot;%1&quot; holds no run %2</source>
+        <translation>the history database &quot;%1&quot; holds no run %2</translation>
+    </message>
+    <message>
+        <source>the SQLite driver of Qt (libqt6sql6-sqlite) is not installed</source>
+        <translation>the SQLite driver of Qt (libqt6sql6-sqlite) is not installed</translation>
+    </message>
+    <message>
+        <source>the PostgreSQL driver of Qt (libqt6sql6-psql) is not installed</source>
+        <translation>the PostgreSQL driver of Qt (libqt6sql6-psql) is not installed</translation>
+    </message>
+    <message>
+        <source>the connection gives no SQLite handle</source>
+        <translation>the connection gives no SQLite handle</translation>
+    </message>
+</context>
+<context>
+    <name>TRunController</name>
+    <message>
+        <source>HTTP status %1</source>
+        <translation>HTTP status %1</translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation>no answer</translation>
+    </message>
+    <message>
+        <source>My page &quot;%1&quot; for &quot;%2&quot; failed</source>
+        <translation>My page &quot;%1&quot; for &quot;%2&quot; failed</translation>
+    </message>
+    <message>
+        <source>only http, https and local files are read</source>
+        <translation>only http, https and local files are read</translation>
+    </message>
+    <message>
+        <source>[Brief] in the settings: </source>
+        <translation>[Brief] in the settings: </translation>
+    </message>
+</context>
+<context>
+    <name>Terms</name>
+    <message>
+        <source>MinShare &quot;%1&quot;: not a number from 0 to 1</source>
+        <translation>MinShare &quot;%1&quot;: not a number from 0 to 1</translation>
+    </message>
+    <message>
+        <source>MaxTerms &quot;%1&quot;: not a whole number of at least 1</source>
+        <translation>MaxTerms &quot;%1&quot;: not a whole number of at least 1</translation>
+    </message>
+</context>
+<context>
     <name>ThreadPool</name>
     <message>
         <source>unknown failure</source>
         <translation>unknown failure</translation>
+    </message>
+</context>
+<context>
+    <name>WorkQueue</name>
+    <message>
+        <source>a queue needs a history on PostgreSQL ([History] Database=postgresql://...); workers on several machines cannot share a file</source>
+        <translation>a queue needs a history on PostgreSQL ([History] Database=postgresql://...); workers on several machines cannot share a file</translation>
+    </message>
+    <message>
+        <source>the queue in the history database &quot;%1&quot;: %2</source>
+        <translation>the queue in the history database &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>WorkbookExport</name>
+    <message>
+        <source>Cannot write the file &quot;%1&quot;: %2</source>
+        <translation>Cannot write the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the export: &quot;%1&quot; names no file</source>
+        <translation>Cannot write the export: &quot;%1&quot; names no file</translation>
+    </message>
+    <message>
+        <source>the workbook could not be started</source>
+        <translation>the workbook could not be started</translation>
     </message>
 </context>
 <context>

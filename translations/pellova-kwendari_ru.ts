@@ -122,6 +122,313 @@
     </message>
 </context>
 <context>
+    <name>Brief</name>
+    <message>
+        <source>title_chars</source>
+        <translation>Заголовок сниппета, символов</translation>
+    </message>
+    <message>
+        <source>title_words</source>
+        <translation>Заголовок сниппета, слов</translation>
+    </message>
+    <message>
+        <source>description_chars</source>
+        <translation>Описание сниппета, символов</translation>
+    </message>
+    <message>
+        <source>description_words</source>
+        <translation>Описание сниппета, слов</translation>
+    </message>
+    <message>
+        <source>SiteTitle_chars</source>
+        <translation>Заголовок страницы, символов</translation>
+    </message>
+    <message>
+        <source>SiteTitle_words</source>
+        <translation>Заголовок страницы, слов</translation>
+    </message>
+    <message>
+        <source>sitemeta_keyword_chars</source>
+        <translation>Мета-ключевые слова, символов</translation>
+    </message>
+    <message>
+        <source>sitemeta_keyword_words</source>
+        <translation>Мета-ключевые слова, слов</translation>
+    </message>
+    <message>
+        <source>sitemeta_descr_chars</source>
+        <translation>Мета-описание, символов</translation>
+    </message>
+    <message>
+        <source>sitemeta_descr_words</source>
+        <translation>Мета-описание, слов</translation>
+    </message>
+    <message>
+        <source>plaintext_chars</source>
+        <translation>Текст, символов</translation>
+    </message>
+    <message>
+        <source>plaintext_words</source>
+        <translation>Текст, слов</translation>
+    </message>
+    <message>
+        <source>h1_count</source>
+        <translation>Заголовков H1</translation>
+    </message>
+    <message>
+        <source>h2_count</source>
+        <translation>Заголовков H2</translation>
+    </message>
+    <message>
+        <source>h3_count</source>
+        <translation>Заголовков H3</translation>
+    </message>
+    <message>
+        <source>h4_count</source>
+        <translation>Заголовков H4</translation>
+    </message>
+    <message>
+        <source>h5_count</source>
+        <translation>Заголовков H5</translation>
+    </message>
+    <message>
+        <source>h6_count</source>
+        <translation>Заголовков H6</translation>
+    </message>
+    <message>
+        <source>SiteTitle_phrase</source>
+        <translation>Фраза в заголовке страницы</translation>
+    </message>
+    <message>
+        <source>sitemeta_descr_phrase</source>
+        <translation>Фраза в мета-описании</translation>
+    </message>
+    <message>
+        <source>h1_phrase</source>
+        <translation>Фраза в H1</translation>
+    </message>
+    <message>
+        <source>plaintext_phrase</source>
+        <translation>Фраза в тексте</translation>
+    </message>
+    <message>
+        <source>plaintext_forms</source>
+        <translation>Словоформы фразы в тексте</translation>
+    </message>
+    <message>
+        <source>SiteTitle_allwords</source>
+        <translation>Все слова фразы в заголовке страницы</translation>
+    </message>
+    <message>
+        <source>Depth &quot;%1&quot;: not a whole number of at least 1</source>
+        <translation>Depth «%1»: не целое число не меньше 1</translation>
+    </message>
+    <message>
+        <source>ExcludeDomains &quot;%1&quot;: not a host name</source>
+        <translation>ExcludeDomains «%1»: не имя хоста</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>нет данных</translation>
+    </message>
+    <message>
+        <source>add</source>
+        <translation>добавить</translation>
+    </message>
+    <message>
+        <source>cut</source>
+        <translation>сократить</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>норма</translation>
+    </message>
+</context>
+<context>
+    <name>BriefReport</name>
+    <message>
+        <source>%1: brief on %2 pages, score %3</source>
+        <translation>%1: бриф по %2 стр., оценка %3</translation>
+    </message>
+    <message>
+        <source>measure</source>
+        <translation>показатель</translation>
+    </message>
+    <message>
+        <source>my page</source>
+        <translation>моя страница</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>мин.</translation>
+    </message>
+    <message>
+        <source>Q1</source>
+        <translation>Q1</translation>
+    </message>
+    <message>
+        <source>median</source>
+        <translation>медиана</translation>
+    </message>
+    <message>
+        <source>Q3</source>
+        <translation>Q3</translation>
+    </message>
+    <message>
+        <source>max</source>
+        <translation>макс.</translation>
+    </message>
+    <message>
+        <source>mean</source>
+        <translation>среднее</translation>
+    </message>
+    <message>
+        <source>verdict</source>
+        <translation>вывод</translation>
+    </message>
+    <message>
+        <source>%1: terms on %2 pages</source>
+        <translation>%1: термины по %2 стр.</translation>
+    </message>
+    <message>
+        <source>No terms.</source>
+        <translation>Терминов нет.</translation>
+    </message>
+    <message>
+        <source>term</source>
+        <translation>термин</translation>
+    </message>
+    <message>
+        <source>forms</source>
+        <translation>формы</translation>
+    </message>
+    <message>
+        <source>pages</source>
+        <translation>страниц</translation>
+    </message>
+    <message>
+        <source>share</source>
+        <translation>доля</translation>
+    </message>
+    <message>
+        <source>total</source>
+        <translation>всего</translation>
+    </message>
+    <message>
+        <source>in titles</source>
+        <translation>в заголовках страниц</translation>
+    </message>
+    <message>
+        <source>in headings</source>
+        <translation>в заголовках H1–H6</translation>
+    </message>
+    <message>
+        <source>highlighted</source>
+        <translation>подсвечен</translation>
+    </message>
+    <message>
+        <source>engine</source>
+        <translation>поисковик</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>status</source>
+        <translation>код ответа</translation>
+    </message>
+    <message>
+        <source>title words</source>
+        <translation>слов в заголовке</translation>
+    </message>
+    <message>
+        <source>text words</source>
+        <translation>слов в тексте</translation>
+    </message>
+    <message>
+        <source>phrase in text</source>
+        <translation>фраза в тексте</translation>
+    </message>
+    <message>
+        <source>word forms in text</source>
+        <translation>словоформы в тексте</translation>
+    </message>
+    <message>
+        <source>Brief report</source>
+        <translation>Отчёт по брифу</translation>
+    </message>
+    <message>
+        <source>Competitor set: positions 1 to %1%2; failed pages and rows left out do not count. Verdicts: below Q1 add (the median is the target), above Q3 cut, otherwise ok.</source>
+        <translation>Конкуренты: позиции с 1 по %1%2; неудачные страницы и исключённые строки не учитываются. Выводы: ниже Q1 — добавить (цель — медиана), выше Q3 — сократить, иначе — норма.</translation>
+    </message>
+    <message>
+        <source>, without %1</source>
+        <translation>, без %1</translation>
+    </message>
+    <message>
+        <source>My page: %1 — failed: %2</source>
+        <translation>Моя страница: %1 — ошибка: %2</translation>
+    </message>
+    <message>
+        <source>My page: %1</source>
+        <translation>Моя страница: %1</translation>
+    </message>
+    <message>
+        <source>No results.</source>
+        <translation>Результатов нет.</translation>
+    </message>
+    <message>
+        <source>Visible text words by position</source>
+        <translation>Слова видимого текста по позициям</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Топ</translation>
+    </message>
+    <message>
+        <source>Cannot write the report &quot;%1&quot;: %2</source>
+        <translation>Не удаётся записать отчёт «%1»: %2</translation>
+    </message>
+    <message>
+        <source>no file name</source>
+        <translation>не указано имя файла</translation>
+    </message>
+</context>
+<context>
+    <name>BriefTables</name>
+    <message>
+        <source>%1 (%2): %3 pages</source>
+        <translation>%1 (%2): страниц: %3</translation>
+    </message>
+</context>
+<context>
+    <name>ClusterRun</name>
+    <message>
+        <source>both</source>
+        <translation>оба</translation>
+    </message>
+    <message>
+        <source>hard</source>
+        <translation>жёсткий</translation>
+    </message>
+    <message>
+        <source>soft</source>
+        <translation>мягкий</translation>
+    </message>
+</context>
+<context>
+    <name>CsvExport</name>
+    <message>
+        <source>Cannot write the export: &quot;%1&quot; names no file</source>
+        <translation>Не удаётся записать экспорт: «%1» не является именем файла</translation>
+    </message>
+    <message>
+        <source>Cannot write the file &quot;%1&quot;: %2</source>
+        <translation>Не удаётся записать файл «%1»: %2</translation>
+    </message>
+</context>
+<context>
     <name>DataForSeoSource</name>
     <message>
         <source>ApiLogin and ApiPassword must both be set</source>
@@ -174,6 +481,43 @@
     <message>
         <source>Яндекс</source>
         <translation>Яндекс</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryPostgres</name>
+    <message>
+        <source>the server took no rows</source>
+        <translation>сервер не принял ни одной строки</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryRecorder</name>
+    <message>
+        <source>The run is not kept in the history: </source>
+        <translation>Сбор не сохраняется в истории: </translation>
+    </message>
+</context>
+<context>
+    <name>HistoryStore</name>
+    <message>
+        <source>completed</source>
+        <translation>завершён</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>остановлен</translation>
+    </message>
+    <message>
+        <source>incomplete</source>
+        <translation>не завершён</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>неудачен</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>идёт</translation>
     </message>
 </context>
 <context>
@@ -356,6 +700,33 @@
     <message>
         <source>HTTP status %1</source>
         <translation>HTTP-код %1</translation>
+    </message>
+</context>
+<context>
+    <name>PhraseClusters</name>
+    <message>
+        <source>[Clusters] %1=%2 is not allowed: %1 takes %3</source>
+        <translation>[Clusters] %1=%2 недопустимо: %1 принимает %3</translation>
+    </message>
+    <message>
+        <source>a whole number from 1 to %1</source>
+        <translation>целое число от 1 до %1</translation>
+    </message>
+    <message>
+        <source>a whole number from 1 to Depth (%1)</source>
+        <translation>целое число от 1 до Depth (%1)</translation>
+    </message>
+    <message>
+        <source>a whole number from 1 to Depth</source>
+        <translation>целое число от 1 до Depth</translation>
+    </message>
+    <message>
+        <source>yandex, google or both</source>
+        <translation>yandex, google или both</translation>
+    </message>
+    <message>
+        <source>soft or hard</source>
+        <translation>soft или hard</translation>
     </message>
 </context>
 <context>
@@ -675,10 +1046,121 @@
     </message>
 </context>
 <context>
+    <name>THistoryStore</name>
+    <message>
+        <source>run %1 is running in another program</source>
+        <translation>сбор %1 идёт в другой программе</translation>
+    </message>
+    <message>
+        <source>the history database &quot;%1&quot; has schema version %2, newer than this program&apos;s %3</source>
+        <translation>база истории «%1» имеет версию схемы %2, новее версии этой программы (%3)</translation>
+    </message>
+    <message>
+        <source>not a valid PostgreSQL URI</source>
+        <translation>неверный URI PostgreSQL</translation>
+    </message>
+    <message>
+        <source>the URI option &quot;%1&quot; is not supported</source>
+        <translation>параметр URI «%1» не поддерживается</translation>
+    </message>
+    <message>
+        <source>cannot open the history database &quot;%1&quot;</source>
+        <translation>не удаётся открыть базу истории «%1»</translation>
+    </message>
+    <message>
+        <source>cannot read the history database &quot;%1&quot;</source>
+        <translation>не удаётся прочитать базу истории «%1»</translation>
+    </message>
+    <message>
+        <source>cannot write the history database &quot;%1&quot;</source>
+        <translation>не удаётся записать в базу истории «%1»</translation>
+    </message>
+    <message>
+        <source>cannot use the history database &quot;%1&quot;</source>
+        <translation>не удаётся работать с базой истории «%1»</translation>
+    </message>
+    <message>
+        <source>the history database &quot;%1&quot; holds no run %2</source>
+        <translation>в базе истории «%1» нет сбора %2</translation>
+    </message>
+    <message>
+        <source>the SQLite driver of Qt (libqt6sql6-sqlite) is not installed</source>
+        <translation>драйвер SQLite для Qt (libqt6sql6-sqlite) не установлен</translation>
+    </message>
+    <message>
+        <source>the PostgreSQL driver of Qt (libqt6sql6-psql) is not installed</source>
+        <translation>драйвер PostgreSQL для Qt (libqt6sql6-psql) не установлен</translation>
+    </message>
+    <message>
+        <source>the connection gives no SQLite handle</source>
+        <translation>соединение не даёт дескриптора SQLite</translation>
+    </message>
+</context>
+<context>
+    <name>TRunController</name>
+    <message>
+        <source>HTTP status %1</source>
+        <translation>HTTP-код %1</translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation>нет ответа</translation>
+    </message>
+    <message>
+        <source>My page &quot;%1&quot; for &quot;%2&quot; failed</source>
+        <translation>Моя страница «%1» для «%2» не получена</translation>
+    </message>
+    <message>
+        <source>only http, https and local files are read</source>
+        <translation>читаются только http, https и локальные файлы</translation>
+    </message>
+    <message>
+        <source>[Brief] in the settings: </source>
+        <translation>[Brief] в настройках: </translation>
+    </message>
+</context>
+<context>
+    <name>Terms</name>
+    <message>
+        <source>MinShare &quot;%1&quot;: not a number from 0 to 1</source>
+        <translation>MinShare «%1»: не число от 0 до 1</translation>
+    </message>
+    <message>
+        <source>MaxTerms &quot;%1&quot;: not a whole number of at least 1</source>
+        <translation>MaxTerms «%1»: не целое число не меньше 1</translation>
+    </message>
+</context>
+<context>
     <name>ThreadPool</name>
     <message>
         <source>unknown failure</source>
         <translation>неизвестный сбой</translation>
+    </message>
+</context>
+<context>
+    <name>WorkQueue</name>
+    <message>
+        <source>a queue needs a history on PostgreSQL ([History] Database=postgresql://...); workers on several machines cannot share a file</source>
+        <translation>очереди нужна история в PostgreSQL ([History] Database=postgresql://...); обработчики на нескольких машинах не могут делить один файл</translation>
+    </message>
+    <message>
+        <source>the queue in the history database &quot;%1&quot;: %2</source>
+        <translation>очередь в базе истории «%1»: %2</translation>
+    </message>
+</context>
+<context>
+    <name>WorkbookExport</name>
+    <message>
+        <source>Cannot write the file &quot;%1&quot;: %2</source>
+        <translation>Не удаётся записать файл «%1»: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the export: &quot;%1&quot; names no file</source>
+        <translation>Не удаётся записать экспорт: «%1» не является именем файла</translation>
+    </message>
+    <message>
+        <source>the workbook could not be started</source>
+        <translation>книгу не удалось начать</translation>
     </message>
 </context>
 <context>

@@ -6,12 +6,17 @@
 #include "run/ResultFields.h"
 #include "settings/Settings.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 #include <map>
 #include <vector>
 
 namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(BriefTables)
+};
 
 // The result fields of the brief's count and phrase measures, in brief order; the heading
 // counts come from the tag table.
@@ -252,7 +257,7 @@ QStringList ThinBriefs(const QList<TBrief>& briefs) {
     QStringList thin;
     for (const TBrief& brief : briefs) {
         if (brief.pages < kBriefMinPages)
-            thin.append(QStringLiteral("%1 (%2): %3 pages")
+            thin.append(TText::tr("%1 (%2): %3 pages")
                             .arg(brief.keyword, brief.engine, QString::number(brief.pages)));
     }
     return thin;

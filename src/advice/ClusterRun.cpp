@@ -5,6 +5,7 @@
 #include "run/ResultFields.h"
 #include "settings/Settings.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 QList<TClusterPhrase> ClusterInputOfRun(const TMemTable& mainTable, const QStringList& phrases,
@@ -58,6 +59,16 @@ QString ClusterEngineLabel(TClusterEngine engine) {
         break;
     }
     return kYandexDisplayName.toString();
+}
+
+QString ClusterEngineCaption(TClusterEngine engine) {
+    return engine == TClusterEngine::Both ? QCoreApplication::translate("ClusterRun", "both")
+                                          : EngineCaption(ClusterEngineLabel(engine));
+}
+
+QString ClusterModeCaption(TClusterMode mode) {
+    return mode == TClusterMode::Hard ? QCoreApplication::translate("ClusterRun", "hard")
+                                      : QCoreApplication::translate("ClusterRun", "soft");
 }
 
 QList<TClusterRow> ClusterRows(const QList<TCluster>& clusters, const QList<TClusterPhrase>& phrases,

@@ -27,6 +27,9 @@ std::optional<TClusterSettings> ReadClusterSettings(QStringList& errors);
 
 // "Google", "Яндекс" or "both": the engine column of the export.
 QString ClusterEngineLabel(TClusterEngine engine);
+// The engine and the mode as the window shows them, in the language in force.
+QString ClusterEngineCaption(TClusterEngine engine);
+QString ClusterModeCaption(TClusterMode mode);
 
 // One line of the export: the cluster's number (from 1), its head, the phrase, its shared URLs
 // with the head (the head: its own compared URLs), the engine label.

@@ -1,9 +1,10 @@
 #include "analysis/Brief.h"
 
 #include "analysis/PhraseClusters.h"
+#include "platform/system/Translations.h"
 
+#include <QCoreApplication>
 #include <QHash>
-
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -14,42 +15,51 @@
 
 namespace {
 
-constexpr std::array<const char16_t*, kBriefMeasureCount> kMeasureNames = {
-    u"title_chars",
-    u"title_words",
-    u"description_chars",
-    u"description_words",
-    u"SiteTitle_chars",
-    u"SiteTitle_words",
-    u"sitemeta_keyword_chars",
-    u"sitemeta_keyword_words",
-    u"sitemeta_descr_chars",
-    u"sitemeta_descr_words",
-    u"plaintext_chars",
-    u"plaintext_words",
-    u"h1_count",
-    u"h2_count",
-    u"h3_count",
-    u"h4_count",
-    u"h5_count",
-    u"h6_count",
-    u"SiteTitle_phrase",
-    u"sitemeta_descr_phrase",
-    u"h1_phrase",
-    u"plaintext_phrase",
-    u"plaintext_forms",
-    u"SiteTitle_allwords",
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(Brief)
+};
+
+// The record's field names, which are also the source texts of the measures' captions.
+constexpr std::array<const char*, kBriefMeasureCount> kMeasureNames = {
+    QT_TRANSLATE_NOOP("Brief", "title_chars"),
+    QT_TRANSLATE_NOOP("Brief", "title_words"),
+    QT_TRANSLATE_NOOP("Brief", "description_chars"),
+    QT_TRANSLATE_NOOP("Brief", "description_words"),
+    QT_TRANSLATE_NOOP("Brief", "SiteTitle_chars"),
+    QT_TRANSLATE_NOOP("Brief", "SiteTitle_words"),
+    QT_TRANSLATE_NOOP("Brief", "sitemeta_keyword_chars"),
+    QT_TRANSLATE_NOOP("Brief", "sitemeta_keyword_words"),
+    QT_TRANSLATE_NOOP("Brief", "sitemeta_descr_chars"),
+    QT_TRANSLATE_NOOP("Brief", "sitemeta_descr_words"),
+    QT_TRANSLATE_NOOP("Brief", "plaintext_chars"),
+    QT_TRANSLATE_NOOP("Brief", "plaintext_words"),
+    QT_TRANSLATE_NOOP("Brief", "h1_count"),
+    QT_TRANSLATE_NOOP("Brief", "h2_count"),
+    QT_TRANSLATE_NOOP("Brief", "h3_count"),
+    QT_TRANSLATE_NOOP("Brief", "h4_count"),
+    QT_TRANSLATE_NOOP("Brief", "h5_count"),
+    QT_TRANSLATE_NOOP("Brief", "h6_count"),
+    QT_TRANSLATE_NOOP("Brief", "SiteTitle_phrase"),
+    QT_TRANSLATE_NOOP("Brief", "sitemeta_descr_phrase"),
+    QT_TRANSLATE_NOOP("Brief", "h1_phrase"),
+    QT_TRANSLATE_NOOP("Brief", "plaintext_phrase"),
+    QT_TRANSLATE_NOOP("Brief", "plaintext_forms"),
+    QT_TRANSLATE_NOOP("Brief", "SiteTitle_allwords"),
 };
 
 } // namespace
 
 QString BriefMeasureName(int measure) {
-    return QString::fromUtf16(kMeasureNames.at(size_t(measure)));
+    return QString::fromLatin1(kMeasureNames.at(size_t(measure)));
+}
+
+QString BriefMeasureCaption(int measure) {
+    return QCoreApplication::translate("Brief", kMeasureNames.at(size_t(measure)));
 }
 
 int BriefMeasureOf(const QString& name) {
     for (int i = 0; i < kBriefMeasureCount; ++i) {
-        if (name == QStringView(kMeasureNames[size_t(i)]))
+        if (name == QLatin1StringView(kMeasureNames[size_t(i)]))
             return i;
     }
     return -1;
@@ -69,7 +79,7 @@ TBriefSettings ParseBriefSettings(const QString& depth, const QString& excludeDo
             settings.depth = value;
         else if (problems)
             problems->append(
-                QStringLiteral("Depth \"%1\": not a whole number of at least 1").arg(depth.trimmed()));
+                TText::tr("Depth \"%1\": not a whole number of at least 1").arg(depth.trimmed()));
     }
     // Letters, digits and hyphens in dot-separated labels, at least two labels.
     static const QRegularExpression hostName(QStringLiteral(
@@ -83,7 +93,7 @@ TBriefSettings ParseBriefSettings(const QString& depth, const QString& excludeDo
         if (!ascii.isEmpty() && hostName.match(ascii).hasMatch())
             settings.excludeDomains.append(ascii);
         else if (problems)
-            problems->append(QStringLiteral("ExcludeDomains \"%1\": not a host name").arg(entry));
+            problems->append(TText::tr("ExcludeDomains \"%1\": not a host name").arg(entry));
     }
     return settings;
 }
@@ -128,18 +138,25 @@ TBriefFigures FiguresOf(std::vector<double> values) {
     return f;
 }
 
+namespace {
+
+// The verdicts' keywords, in the order of TVerdict: the files' words and the source texts of the
+// captions.
+constexpr std::array<const char*, 4> kVerdictNames = {
+    QT_TRANSLATE_NOOP("Brief", "no data"),
+    QT_TRANSLATE_NOOP("Brief", "add"),
+    QT_TRANSLATE_NOOP("Brief", "cut"),
+    QT_TRANSLATE_NOOP("Brief", "ok"),
+};
+
+} // namespace
+
 QString VerdictName(TVerdict verdict) {
-    switch (verdict) {
-    case TVerdict::Add:
-        return QStringLiteral("add");
-    case TVerdict::Cut:
-        return QStringLiteral("cut");
-    case TVerdict::Ok:
-        return QStringLiteral("ok");
-    case TVerdict::NoData:
-        break;
-    }
-    return QStringLiteral("no data");
+    return QString::fromLatin1(kVerdictNames.at(size_t(verdict)));
+}
+
+QString VerdictCaption(TVerdict verdict) {
+    return QCoreApplication::translate("Brief", kVerdictNames.at(size_t(verdict)));
 }
 
 TVerdict VerdictOf(const TBriefFigures& figures, std::optional<double> mine) {
@@ -227,4 +244,10 @@ QString FormatFigure(double value) {
     if (cents % 10 != 0)
         text += QChar(u'0' + cents % 10);
     return text;
+}
+
+QString ShownFigure(double value) {
+    const QString text = FormatFigure(value);
+    const QString point = ShownLocale().decimalPoint();
+    return point == u"." ? text : QString(text).replace(u'.', point);
 }

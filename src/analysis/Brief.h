@@ -16,8 +16,11 @@ inline constexpr int kBriefHeadingsFirst = 12;  // h1_count
 inline constexpr int kBriefPhraseFirst = 18;    // SiteTitle_phrase
 inline constexpr int kBriefSnippetMeasures = 4; // title_chars .. description_words come first
 
-// "title_chars", ..., "h1_count", ..., "SiteTitle_allwords": the record's field names.
+// "title_chars", ..., "h1_count", ..., "SiteTitle_allwords": the record's field names, as the
+// files write them.
 QString BriefMeasureName(int measure);
+// The measure as the user reads it in the window and the report, in the language in force.
+QString BriefMeasureCaption(int measure);
 // The measure of a name, -1 for none.
 int BriefMeasureOf(const QString& name);
 // The snippet's own measures (its title and description), which a page of one's own lacks.
@@ -68,8 +71,10 @@ struct TBriefFigures {
 TBriefFigures FiguresOf(std::vector<double> values);
 
 enum class TVerdict : quint8 { NoData, Add, Cut, Ok };
-// "add", "cut", "ok", "no data".
+// "add", "cut", "ok", "no data", as the files write them.
 QString VerdictName(TVerdict verdict);
+// The verdict as the user reads it in the window and the report, in the language in force.
+QString VerdictCaption(TVerdict verdict);
 // Below Q1 add, above Q3 cut, otherwise ok; "no data" without figures or a value of my own.
 TVerdict VerdictOf(const TBriefFigures& figures, std::optional<double> mine);
 
@@ -117,3 +122,6 @@ TBrief MakeBrief(const QString& keyword, const QString& engine, const std::vecto
 // A figure with at most two decimals and "." as the decimal point, no trailing zeros ("2",
 // "2.5", "2.33").
 QString FormatFigure(double value);
+// The same figure as the window and the report show it: the decimal sign of the language in
+// force ("2,5" in Russian).
+QString ShownFigure(double value);

@@ -1,10 +1,15 @@
 #include "analysis/PhraseClusters.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <algorithm>
 
 namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(PhraseClusters)
+};
 
 struct TUrlParts {
     QStringView authority; // as written: may hold a port
@@ -253,7 +258,7 @@ QString ClusterModeKey(TClusterMode mode) {
 std::optional<TClusterSettings> ParseClusterSettings(const TClusterSettingsText& text, QStringList& errors) {
     const qsizetype errorsBefore = errors.size();
     const auto bad = [&errors](const QString& key, const QString& value, const QString& allowed) {
-        errors << QStringLiteral("[Clusters] %1=%2 is not allowed: %1 takes %3").arg(key, value, allowed);
+        errors << TText::tr("[Clusters] %1=%2 is not allowed: %1 takes %3").arg(key, value, allowed);
     };
     TClusterSettings settings;
     bool ok = false;
@@ -263,7 +268,7 @@ std::optional<TClusterSettings> ParseClusterSettings(const TClusterSettingsText&
         settings.depth = depth;
     else
         bad(QStringLiteral("Depth"), text.depth,
-            QStringLiteral("a whole number from 1 to %1").arg(kMaxClusterDepth));
+            TText::tr("a whole number from 1 to %1").arg(kMaxClusterDepth));
 
     const int strength = text.strength.trimmed().toInt(&ok);
     const int maxStrength = depthOk ? settings.depth : kMaxClusterDepth;
@@ -271,8 +276,8 @@ std::optional<TClusterSettings> ParseClusterSettings(const TClusterSettingsText&
         settings.strength = strength;
     else
         bad(QStringLiteral("Strength"), text.strength,
-            depthOk ? QStringLiteral("a whole number from 1 to Depth (%1)").arg(settings.depth)
-                    : QStringLiteral("a whole number from 1 to Depth"));
+            depthOk ? TText::tr("a whole number from 1 to Depth (%1)").arg(settings.depth)
+                    : TText::tr("a whole number from 1 to Depth"));
 
     const QString engine = text.engine.trimmed().toLower();
     if (engine == u"yandex")
@@ -282,7 +287,7 @@ std::optional<TClusterSettings> ParseClusterSettings(const TClusterSettingsText&
     else if (engine == u"both")
         settings.engine = TClusterEngine::Both;
     else
-        bad(QStringLiteral("Engine"), text.engine, QStringLiteral("yandex, google or both"));
+        bad(QStringLiteral("Engine"), text.engine, TText::tr("yandex, google or both"));
 
     const QString mode = text.mode.trimmed().toLower();
     if (mode == u"soft")
@@ -290,7 +295,7 @@ std::optional<TClusterSettings> ParseClusterSettings(const TClusterSettingsText&
     else if (mode == u"hard")
         settings.mode = TClusterMode::Hard;
     else
-        bad(QStringLiteral("Mode"), text.mode, QStringLiteral("soft or hard"));
+        bad(QStringLiteral("Mode"), text.mode, TText::tr("soft or hard"));
 
     settings.excludeDomains = ParseExcludedDomains(text.excludeDomains);
     if (errors.size() != errorsBefore)

@@ -1,13 +1,20 @@
 #include "analysis/Terms.h"
 
+#include "analysis/Brief.h"
 #include "semantic/SemanticLexicon.h"
 #include "semantic/SemanticStemmer.h"
 #include "semantic/SemanticWordForms.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <mutex>
 
 namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(Terms)
+};
 
 bool IsWordCharSlow(char32_t c) {
     switch (QChar::category(c)) {
@@ -457,8 +464,7 @@ TTermsSettings ParseTermsSettings(const QString& minShare, const QString& maxTer
         if (ok && value >= 0 && value <= 1)
             settings.minShare = value;
         else if (problems)
-            problems->append(
-                QStringLiteral("MinShare \"%1\": not a number from 0 to 1").arg(minShare.trimmed()));
+            problems->append(TText::tr("MinShare \"%1\": not a number from 0 to 1").arg(minShare.trimmed()));
     }
     if (!maxTerms.trimmed().isEmpty()) {
         bool ok = false;
@@ -467,23 +473,36 @@ TTermsSettings ParseTermsSettings(const QString& minShare, const QString& maxTer
             settings.maxTerms = value;
         else if (problems)
             problems->append(
-                QStringLiteral("MaxTerms \"%1\": not a whole number of at least 1").arg(maxTerms.trimmed()));
+                TText::tr("MaxTerms \"%1\": not a whole number of at least 1").arg(maxTerms.trimmed()));
     }
     return settings;
 }
 
-QString TermVerdictName(TTermVerdict verdict) {
+namespace {
+
+// The brief's verdict of the same word: the terms say "add", "cut" and "ok" as the brief does.
+TVerdict BriefVerdictOf(TTermVerdict verdict) {
     switch (verdict) {
     case TTermVerdict::Add:
-        return QStringLiteral("add");
+        return TVerdict::Add;
     case TTermVerdict::Cut:
-        return QStringLiteral("cut");
+        return TVerdict::Cut;
     case TTermVerdict::Ok:
-        return QStringLiteral("ok");
+        return TVerdict::Ok;
     case TTermVerdict::None:
         break;
     }
-    return QString();
+    return TVerdict::NoData;
+}
+
+} // namespace
+
+QString TermVerdictName(TTermVerdict verdict) {
+    return verdict == TTermVerdict::None ? QString() : VerdictName(BriefVerdictOf(verdict));
+}
+
+QString TermVerdictCaption(TTermVerdict verdict) {
+    return verdict == TTermVerdict::None ? QString() : VerdictCaption(BriefVerdictOf(verdict));
 }
 
 bool UsedInZone(const TTermRow& row, TTermZone zone) {

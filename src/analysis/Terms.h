@@ -86,8 +86,10 @@ struct TTermsPage {
 };
 
 enum class TTermVerdict : quint8 { None, Add, Cut, Ok };
-// "add", "cut", "ok", or nothing.
+// "add", "cut", "ok", or nothing, as the files write them.
 QString TermVerdictName(TTermVerdict verdict);
+// The same as the window and the report show it, in the language in force.
+QString TermVerdictCaption(TTermVerdict verdict);
 
 struct TTermRow {
     QString term; // the form with the most occurrences

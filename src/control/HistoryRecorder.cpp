@@ -19,6 +19,10 @@
 
 namespace {
 
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(HistoryRecorder)
+};
+
 // Where an engine's results come from ("html", "browser", "serpapi", ...): its parser's source.
 QString SourceOf(const TParser* parser) {
     const auto* engine = dynamic_cast<const TEngineParser*>(parser);
@@ -219,6 +223,5 @@ void THistoryRecorder::Disable(const QString& reason) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QThread::yieldCurrentThread();
     }
-    controller.WMSaveLog(
-        new TLogData(lmtError, QStringLiteral("The run is not kept in the history: ") + reason));
+    controller.WMSaveLog(new TLogData(lmtError, TText::tr("The run is not kept in the history: ") + reason));
 }

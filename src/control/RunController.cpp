@@ -221,8 +221,7 @@ void TRunController::WMAddRecord(TSiteInfo* record) {
         page.url = record->url;
         page.failed = IsFailedResponse(record->RespCode);
         if (page.failed)
-            page.error = record->RespCode > 0 ? QStringLiteral("HTTP status %1").arg(record->RespCode)
-                                              : QStringLiteral("no answer");
+            page.error = record->RespCode > 0 ? tr("HTTP status %1").arg(record->RespCode) : tr("no answer");
         else {
             page.values = BriefValuesOf(*record);
             page.terms = MyPageTermsOf(*record);
@@ -321,8 +320,8 @@ void TRunController::SetMyPages(const QHash<QString, TMyPage>& pages) {
 void TRunController::StoreMyPage(const QString& keyword, const TMyPage& page) {
     myPages.insert(keyword, page);
     if (page.failed)
-        StoreLogRow(TLogData(
-            lmtError, QStringLiteral("My page \"%1\" for \"%2\" failed").arg(page.url, keyword), page.error));
+        StoreLogRow(
+            TLogData(lmtError, tr("My page \"%1\" for \"%2\" failed").arg(page.url, keyword), page.error));
     emit myPageChanged(keyword);
 }
 
@@ -349,7 +348,7 @@ TMyPageSource SourceOf(const QString& text) {
         return {std::nullopt, text, QString()};
     if (scheme.isEmpty())
         return {std::nullopt, QStringLiteral("https://") + text, QString()};
-    return {std::nullopt, QString(), QStringLiteral("only http, https and local files are read")};
+    return {std::nullopt, QString(), TRunController::tr("only http, https and local files are read")};
 }
 
 } // namespace
@@ -523,7 +522,7 @@ bool TRunController::Start(const QStringList& memoLines) {
     QStringList briefProblems;
     BriefSettingsFromConfig(&briefProblems);
     for (const QString& problem : briefProblems)
-        StoreLogRow(TLogData(lmtWarning, QStringLiteral("[Brief] in the settings: ") + problem));
+        StoreLogRow(TLogData(lmtWarning, tr("[Brief] in the settings: ") + problem));
     myPages.clear();
     for (const QString& phrase : keywords->words) {
         const QString url = myPageUrls.value(phrase).trimmed();

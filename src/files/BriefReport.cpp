@@ -2,16 +2,27 @@
 
 #include "advice/BriefTables.h"
 #include "advice/TermsTables.h"
+#include "collect/Engines.h"
 #include "platform/tables/MemTable.h"
 #include "run/Averages.h"
 #include "run/ResultFields.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <map>
 
 namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(BriefReport)
+};
+
+// A heading of a table as the report's reader reads it.
+QString Head(const char* source) {
+    return QCoreApplication::translate("BriefReport", source);
+}
 
 QString Esc(const QString& text) {
     return text.toHtmlEscaped();
@@ -41,15 +52,22 @@ const QString kNum = QStringLiteral("border:1px solid #bbb;padding:2px 6px;text-
 
 QString BriefTable(const TBrief& brief) {
     const QString score = brief.score ? QString::number(*brief.score) : QStringLiteral("—");
-    QString html = QStringLiteral("<h3 style=\"margin:12px 0 2px\">%1: brief on %2 pages, score %3</h3>")
-                       .arg(Esc(brief.engine), QString::number(brief.pages), score);
+    QString html = QStringLiteral("<h3 style=\"margin:12px 0 2px\">%1</h3>")
+                       .arg(TText::tr("%1: brief on %2 pages, score %3")
+                                .arg(Esc(EngineCaption(brief.engine)), QString::number(brief.pages), score));
     html += QStringLiteral("<table style=\"%1\"><tr>").arg(kTable);
-    for (const char* head : {"measure", "my page", "min", "Q1", "median", "Q3", "max", "mean", "verdict"})
-        html += QStringLiteral("<th style=\"%1;background:#eee\">%2</th>").arg(kCell, QLatin1String(head));
+    for (const char* head :
+         {QT_TRANSLATE_NOOP("BriefReport", "measure"), QT_TRANSLATE_NOOP("BriefReport", "my page"),
+          QT_TRANSLATE_NOOP("BriefReport", "min"), QT_TRANSLATE_NOOP("BriefReport", "Q1"),
+          QT_TRANSLATE_NOOP("BriefReport", "median"), QT_TRANSLATE_NOOP("BriefReport", "Q3"),
+          QT_TRANSLATE_NOOP("BriefReport", "max"), QT_TRANSLATE_NOOP("BriefReport", "mean"),
+          QT_TRANSLATE_NOOP("BriefReport", "verdict")})
+        html += QStringLiteral("<th style=\"%1;background:#eee\">%2</th>").arg(kCell, Esc(Head(head)));
     html += QStringLiteral("</tr>");
     for (const TBriefLine& line : brief.lines) {
         const TBriefFigures& f = line.figures;
-        html += QStringLiteral("<tr><td style=\"%1\">%2</td>").arg(kCell, BriefMeasureName(line.measure));
+        html +=
+            QStringLiteral("<tr><td style=\"%1\">%2</td>").arg(kCell, Esc(BriefMeasureCaption(line.measure)));
         const QStringList figures = {line.mine ? FormatFigure(*line.mine) : QString(),
                                      Figure(f, &TBriefFigures::min),
                                      Figure(f, &TBriefFigures::q1),
@@ -60,7 +78,7 @@ QString BriefTable(const TBrief& brief) {
         for (const QString& figure : figures)
             html += QStringLiteral("<td style=\"%1\">%2</td>").arg(kNum, figure);
         html += QStringLiteral("<td style=\"%1;%2\">%3</td></tr>")
-                    .arg(kCell, VerdictStyle(line.verdict), VerdictName(line.verdict));
+                    .arg(kCell, VerdictStyle(line.verdict), Esc(VerdictCaption(line.verdict)));
     }
     return html + QStringLiteral("</table>");
 }
@@ -81,14 +99,21 @@ QString TermVerdictStyle(TTermVerdict verdict) {
 
 // The terms of one phrase and engine, the pairs after the single terms.
 QString TermsTable(const TTerms& terms) {
-    QString html = QStringLiteral("<h3 style=\"margin:12px 0 2px\">%1: terms on %2 pages</h3>")
-                       .arg(Esc(terms.engine), QString::number(terms.pages));
+    QString html = QStringLiteral("<h3 style=\"margin:12px 0 2px\">%1</h3>")
+                       .arg(TText::tr("%1: terms on %2 pages")
+                                .arg(Esc(EngineCaption(terms.engine)), QString::number(terms.pages)));
     if (terms.rows.isEmpty())
-        return html + QStringLiteral("<p>No terms.</p>");
+        return html + QStringLiteral("<p>%1</p>").arg(Esc(TText::tr("No terms.")));
     html += QStringLiteral("<table style=\"%1\"><tr>").arg(kTable);
-    for (const char* head : {"term", "forms", "pages", "share", "total", "Q1", "median", "Q3", "in titles",
-                             "in headings", "highlighted", "my page", "verdict"})
-        html += QStringLiteral("<th style=\"%1;background:#eee\">%2</th>").arg(kCell, QLatin1String(head));
+    for (const char* head :
+         {QT_TRANSLATE_NOOP("BriefReport", "term"), QT_TRANSLATE_NOOP("BriefReport", "forms"),
+          QT_TRANSLATE_NOOP("BriefReport", "pages"), QT_TRANSLATE_NOOP("BriefReport", "share"),
+          QT_TRANSLATE_NOOP("BriefReport", "total"), QT_TRANSLATE_NOOP("BriefReport", "Q1"),
+          QT_TRANSLATE_NOOP("BriefReport", "median"), QT_TRANSLATE_NOOP("BriefReport", "Q3"),
+          QT_TRANSLATE_NOOP("BriefReport", "in titles"), QT_TRANSLATE_NOOP("BriefReport", "in headings"),
+          QT_TRANSLATE_NOOP("BriefReport", "highlighted"), QT_TRANSLATE_NOOP("BriefReport", "my page"),
+          QT_TRANSLATE_NOOP("BriefReport", "verdict")})
+        html += QStringLiteral("<th style=\"%1;background:#eee\">%2</th>").arg(kCell, Esc(Head(head)));
     html += QStringLiteral("</tr>");
     const QString cell = QStringLiteral("<td style=\"") + kCell + QStringLiteral("\">");
     for (const TTermRow& row : terms.rows) {
@@ -104,7 +129,7 @@ QString TermsTable(const TTerms& terms) {
         for (const QString& figure : figures)
             html += QStringLiteral("<td style=\"%1\">%2</td>").arg(kNum, figure);
         html += QStringLiteral("<td style=\"%1;%2\">%3</td></tr>")
-                    .arg(kCell, TermVerdictStyle(row.verdict), TermVerdictName(row.verdict));
+                    .arg(kCell, TermVerdictStyle(row.verdict), Esc(TermVerdictCaption(row.verdict)));
     }
     return html + QStringLiteral("</table>");
 }
@@ -145,8 +170,9 @@ QString Chart(const QList<TTopRow>& rows, const QStringList& engines, std::optio
                                  "style=\"background:#fafafa;border:1px solid #ddd\">")
                       .arg(kWidth)
                       .arg(kHeight);
-    svg += QStringLiteral("<text x=\"4\" y=\"14\" font-size=\"11\">plaintext_words</text>"
-                          "<text x=\"4\" y=\"%1\" font-size=\"11\">%2</text>")
+    svg += QStringLiteral("<text x=\"4\" y=\"14\" font-size=\"11\">%1</text>"
+                          "<text x=\"4\" y=\"%2\" font-size=\"11\">%3</text>")
+               .arg(Esc(BriefMeasureCaption(BriefMeasureOf(QStringLiteral("plaintext_words")))))
                .arg(kHeight - kBottom)
                .arg(0);
     svg += QStringLiteral("<text x=\"4\" y=\"28\" font-size=\"11\">%1</text>").arg(FormatFigure(top));
@@ -175,12 +201,13 @@ QString Chart(const QList<TTopRow>& rows, const QStringList& engines, std::optio
         svg += QStringLiteral(
                    "<line x1=\"%1\" x2=\"%2\" y1=\"%3\" y2=\"%3\" stroke=\"#188038\" stroke-width=\"2\" "
                    "stroke-dasharray=\"6 4\"/><text x=\"%4\" y=\"%5\" font-size=\"11\" "
-                   "fill=\"#188038\">my page</text>")
+                   "fill=\"#188038\">%6</text>")
                    .arg(kLeft)
                    .arg(kWidth - 10)
                    .arg(y, 0, 'f', 1)
                    .arg(kWidth - 70)
-                   .arg(y - 3, 0, 'f', 1);
+                   .arg(y - 3, 0, 'f', 1)
+                   .arg(Esc(TText::tr("my page")));
     }
     int legendX = kLeft + 120;
     for (qsizetype e = 0; e < engines.size(); ++e) {
@@ -190,7 +217,7 @@ QString Chart(const QList<TTopRow>& rows, const QStringList& engines, std::optio
                    .arg(legendX)
                    .arg(colors.value(e % 2))
                    .arg(legendX + 14)
-                   .arg(Esc(engines[e]));
+                   .arg(Esc(EngineCaption(engines[e])));
         legendX += 100;
     }
     return svg + QStringLiteral("</svg>");
@@ -198,9 +225,12 @@ QString Chart(const QList<TTopRow>& rows, const QStringList& engines, std::optio
 
 QString TopList(const QList<TTopRow>& rows) {
     QString html = QStringLiteral("<table style=\"%1\"><tr>").arg(kTable);
-    for (const char* head : {"engine", "#", "URL", "status", "title words", "text words", "phrase in text",
-                             "word forms in text"})
-        html += QStringLiteral("<th style=\"%1;background:#eee\">%2</th>").arg(kCell, QLatin1String(head));
+    for (const char* head :
+         {QT_TRANSLATE_NOOP("BriefReport", "engine"), "#", QT_TRANSLATE_NOOP("BriefReport", "URL"),
+          QT_TRANSLATE_NOOP("BriefReport", "status"), QT_TRANSLATE_NOOP("BriefReport", "title words"),
+          QT_TRANSLATE_NOOP("BriefReport", "text words"), QT_TRANSLATE_NOOP("BriefReport", "phrase in text"),
+          QT_TRANSLATE_NOOP("BriefReport", "word forms in text")})
+        html += QStringLiteral("<th style=\"%1;background:#eee\">%2</th>").arg(kCell, Esc(Head(head)));
     html += QStringLiteral("</tr>");
     for (const TTopRow& r : rows) {
         const QString style = r.leftOut ? QStringLiteral(";color:#999") : QString();
@@ -208,7 +238,7 @@ QString TopList(const QList<TTopRow>& rows) {
         // Page texts are joined, never passed through arg(), so a "%1" in a URL stays as it is.
         const QString cell = QStringLiteral("<td style=\"") + kCell + style + QStringLiteral("\">");
         const QString num = QStringLiteral("<td style=\"") + kNum + style + QStringLiteral("\">");
-        html += QStringLiteral("<tr>") + cell + Esc(r.engine) + QStringLiteral("</td>") + num +
+        html += QStringLiteral("<tr>") + cell + Esc(EngineCaption(r.engine)) + QStringLiteral("</td>") + num +
                 QString::number(r.position) + QStringLiteral("</td><td style=\"") + kCell + style +
                 QStringLiteral(";word-break:break-all\">") + Esc(r.url) +
                 QStringLiteral("</td><td style=\"") + kNum + style +
@@ -253,18 +283,20 @@ QString BuildReportHtml(const TMemTable& mainTable, const TMemTable& tagTable, c
         QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
                        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
                        "'unsafe-inline'; "
-                       "img-src data:\"><title>Brief report</title></head>"
+                       "img-src data:\"><title>%1</title></head>"
                        "<body style=\"font-family:sans-serif;color:#202124;background:#fff;margin:16px\">"
-                       "<h1 style=\"font-size:20px\">Brief report</h1>");
+                       "<h1 style=\"font-size:20px\">%1</h1>")
+            .arg(Esc(TText::tr("Brief report")));
     html +=
-        QStringLiteral("<p style=\"font-size:12px;color:#555\">Competitor set: positions 1 to %1%2; failed "
-                       "pages and rows left out do not count. Verdicts: below Q1 add (the median is the "
-                       "target), above Q3 cut, otherwise ok.</p>")
-            .arg(settings.depth)
-            .arg(settings.excludeDomains.isEmpty()
-                     ? QString()
-                     : QStringLiteral(", without ") +
-                           Esc(settings.excludeDomains.join(QStringLiteral(", "))));
+        QStringLiteral("<p style=\"font-size:12px;color:#555\">%1</p>")
+            .arg(Esc(TText::tr("Competitor set: positions 1 to %1%2; failed pages and rows left out do not "
+                               "count. Verdicts: below Q1 add (the median is the target), above Q3 cut, "
+                               "otherwise ok.")
+                         .arg(settings.depth)
+                         .arg(settings.excludeDomains.isEmpty()
+                                  ? QString()
+                                  : TText::tr(", without %1")
+                                        .arg(settings.excludeDomains.join(QStringLiteral(", "))))));
     QStringList order;
     for (const TBrief& brief : briefs) {
         if (!order.contains(brief.keyword))
@@ -280,9 +312,11 @@ QString BuildReportHtml(const TMemTable& mainTable, const TMemTable& tagTable, c
                     .arg(Esc(phrase));
         const auto mine = myPages.constFind(phrase);
         if (mine != myPages.constEnd()) {
-            html += QStringLiteral("<p style=\"%1\">My page: %2%3</p>")
-                        .arg(mine->failed ? QStringLiteral("color:#c5221f") : QString(), Esc(mine->url),
-                             mine->failed ? QStringLiteral(" — failed: ") + Esc(mine->error) : QString());
+            html +=
+                QStringLiteral("<p style=\"%1\">%2</p>")
+                    .arg(mine->failed ? QStringLiteral("color:#c5221f") : QString(),
+                         Esc(mine->failed ? TText::tr("My page: %1 — failed: %2").arg(mine->url, mine->error)
+                                          : TText::tr("My page: %1").arg(mine->url)));
         }
         QList<TTopRow> top = tops.value(phrase);
         QStringList engines;
@@ -297,7 +331,7 @@ QString BuildReportHtml(const TMemTable& mainTable, const TMemTable& tagTable, c
                 html += TermsTable(set);
         }
         if (top.isEmpty()) {
-            html += QStringLiteral("<p>No results.</p></section>");
+            html += QStringLiteral("<p>%1</p></section>").arg(Esc(TText::tr("No results.")));
             continue;
         }
         std::stable_sort(top.begin(), top.end(), [&engines](const TTopRow& a, const TTopRow& b) {
@@ -308,20 +342,21 @@ QString BuildReportHtml(const TMemTable& mainTable, const TMemTable& tagTable, c
         std::optional<double> myWords;
         if (mine != myPages.constEnd() && !mine->failed)
             myWords = mine->values[11];
-        html += QStringLiteral("<h3 style=\"margin:12px 0 2px\">Visible text words by position</h3>");
+        html += QStringLiteral("<h3 style=\"margin:12px 0 2px\">%1</h3>")
+                    .arg(Esc(TText::tr("Visible text words by position")));
         html += Chart(top, engines, myWords);
-        html += QStringLiteral("<h3 style=\"margin:12px 0 2px\">Top</h3>") + TopList(top) +
-                QStringLiteral("</section>");
+        html += QStringLiteral("<h3 style=\"margin:12px 0 2px\">%1</h3>").arg(Esc(TText::tr("Top"))) +
+                TopList(top) + QStringLiteral("</section>");
     }
     return html + QStringLiteral("</body></html>\n");
 }
 
 void WriteReportHtml(const QString& html, const QString& fileName) {
     const auto fail = [&fileName](const QString& reason) {
-        return EReportError(QStringLiteral("Cannot write the report \"%1\": %2").arg(fileName, reason));
+        return EReportError(TText::tr("Cannot write the report \"%1\": %2").arg(fileName, reason));
     };
     if (fileName.isEmpty() || fileName.endsWith(u'/'))
-        throw fail(QStringLiteral("no file name"));
+        throw fail(TText::tr("no file name"));
     const QByteArray bytes = html.toUtf8();
     QSaveFile file(fileName);
     file.setDirectWriteFallback(true);

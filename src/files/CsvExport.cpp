@@ -7,6 +7,7 @@
 #include "run/ExportRows.h"
 #include "settings/Settings.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 #include <array>
@@ -14,6 +15,10 @@
 #include <vector>
 
 namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(CsvExport)
+};
 
 QString RowLine(const TMemTable& table, int row, const std::vector<int>& fields, bool formulaGuard) {
     TCsvLine line(formulaGuard);
@@ -137,8 +142,7 @@ void AppendEncoded(QByteArray& out, QStringView text, TCsvEncoding encoding) {
 
 void CheckFileName(const QString& chosenFileName) {
     if (chosenFileName.isEmpty() || chosenFileName.endsWith(u'/'))
-        throw ECsvExportError(
-            QStringLiteral("Cannot write the export: \"%1\" names no file").arg(chosenFileName));
+        throw ECsvExportError(TText::tr("Cannot write the export: \"%1\" names no file").arg(chosenFileName));
 }
 
 // Writes a CSV file line by line without holding it whole: lines gather in a batch that is
@@ -186,7 +190,7 @@ private:
 
     [[noreturn]] void Fail() const {
         throw ECsvExportError(
-            QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, file.ErrorString()));
+            TText::tr("Cannot write the file \"%1\": %2").arg(fileName, file.ErrorString()));
     }
 
     TSafeFile file;

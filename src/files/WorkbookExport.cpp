@@ -11,6 +11,7 @@
 #include "run/ResultColours.h"
 #include "run/TabFilter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,13 +28,17 @@
 
 namespace {
 
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(WorkbookExport)
+};
+
 constexpr int kSheetNameMax = 31;
 // Column widths in characters: fitted to the longest cell, within these bounds.
 constexpr double kMinColumnWidth = 6;
 constexpr double kMaxColumnWidth = 60;
 
 EWorkbookExportError Failure(const QString& fileName, const QString& reason) {
-    return EWorkbookExportError(QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, reason));
+    return EWorkbookExportError(TText::tr("Cannot write the file \"%1\": %2").arg(fileName, reason));
 }
 
 struct TFormats {
@@ -324,8 +329,7 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
                     const QString& yandexName, const QString& fileName, bool byContent,
                     const TWorkbookExtras& extras) {
     if (fileName.isEmpty() || fileName.endsWith(u'/'))
-        throw EWorkbookExportError(
-            QStringLiteral("Cannot write the export: \"%1\" names no file").arg(fileName));
+        throw EWorkbookExportError(TText::tr("Cannot write the export: \"%1\" names no file").arg(fileName));
     const QString temporary = TemporaryNameFor(fileName);
     {
         // The library only says "cannot create" when it fails; trying first gives the reason.
@@ -378,7 +382,7 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
             std::unique_ptr<lxw_workbook, TWorkbookCloser> workbook(
                 workbook_new_opt(path.constData(), &options));
             if (!workbook)
-                throw Failure(fileName, QStringLiteral("the workbook could not be started"));
+                throw Failure(fileName, TText::tr("the workbook could not be started"));
             const TFormats formats = MakeFormats(workbook.get());
             bool activated = false;
             const std::vector<std::vector<int>> tabsRows = TabsRows(mainTable, captions);

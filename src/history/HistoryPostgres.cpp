@@ -2,6 +2,7 @@
 
 #include "run/ResultFields.h"
 
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QVariant>
@@ -251,7 +252,7 @@ TPostgresCopyResult CopyBatchToPostgres(const QSqlDatabase& db, const THistoryBa
         return TPostgresCopyResult::Unavailable;
     const auto failed = [&error] {
         if (error.isEmpty())
-            error = QStringLiteral("the server took no rows");
+            error = QCoreApplication::translate("HistoryPostgres", "the server took no rows");
         return TPostgresCopyResult::Failed;
     };
     if (!batch.resultRecIds.empty() && !CopyResults(conn, batch, error))

@@ -57,8 +57,7 @@ std::optional<THistoryRunInfo> THistoryStore::Run(qint64 runId) {
     if (!runs)
         return std::nullopt;
     if (runs->isEmpty()) {
-        Fail(QStringLiteral("the history database \"%1\" holds no run %2").arg(filePath).arg(runId),
-             QString());
+        FailNoSuchRun(runId);
         return std::nullopt;
     }
     return runs->front();

@@ -100,8 +100,7 @@ bool THistoryStore::ReadRunProgress(qint64 runId, TRunProgress& progress) {
     if (!run(QStringLiteral("SELECT resume_settings FROM runs WHERE id = ?")))
         return false;
     if (!next())
-        return Fail(QStringLiteral("the history database \"%1\" holds no run %2").arg(filePath).arg(runId),
-                    QString());
+        return FailNoSuchRun(runId);
     progress.resumeSettings = value(0).toString();
     if (!run(QStringLiteral("SELECT engine, keyword, num, url, title, descr FROM found WHERE run_id = ? "
                             "ORDER BY id")))
@@ -147,7 +146,7 @@ bool THistoryStore::ReopenRun(qint64 runId, const QList<qint64>& replacedLogRows
         return fail();
     if (q.numRowsAffected() != 1) {
         db.rollback();
-        return Fail(QStringLiteral("run %1 is running in another program").arg(runId), QString());
+        return Fail(tr("run %1 is running in another program").arg(runId), QString());
     }
     q.prepare(QStringLiteral("DELETE FROM log WHERE run_id = ? AND id = ?"));
     for (const qint64 id : replacedLogRows) {

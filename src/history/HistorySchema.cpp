@@ -135,8 +135,7 @@ bool THistoryStore::Migrate() {
     const int version = q.value(0).toInt();
     q.finish();
     if (version > kSchemaVersion)
-        return Fail(QStringLiteral("the history database \"%1\" has schema version %2, newer than this "
-                                   "program's %3")
+        return Fail(tr("the history database \"%1\" has schema version %2, newer than this program's %3")
                         .arg(filePath)
                         .arg(version)
                         .arg(kSchemaVersion),

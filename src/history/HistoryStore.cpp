@@ -5,6 +5,7 @@
 
 #include "history/HistoryStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -61,7 +62,7 @@ TPostgresTarget ParsePostgres(const QString& location) {
     TPostgresTarget t;
     const QUrl url(location, QUrl::StrictMode);
     if (!url.isValid()) {
-        t.error = QStringLiteral("not a valid PostgreSQL URI");
+        t.error = THistoryStore::tr("not a valid PostgreSQL URI");
         return t;
     }
     t.host = url.host(QUrl::FullyDecoded);
@@ -77,7 +78,7 @@ TPostgresTarget ParsePostgres(const QString& location) {
             continue;
         }
         if (!AllowedPostgresOption(key) || value.contains(u';')) {
-            t.error = QStringLiteral("the URI option \"%1\" is not supported").arg(key);
+            t.error = THistoryStore::tr("the URI option \"%1\" is not supported").arg(key);
             return t;
         }
         options << key + u'=' + QuotedOption(value);
@@ -110,20 +111,33 @@ QString ShownHistoryLocation(const QString& location) {
     return url.toString();
 }
 
-QString HistoryRunStateName(THistoryRunState state) {
+namespace {
+
+// The states' names as the history stores them, which are also the source texts of the captions.
+const char* StateSource(THistoryRunState state) {
     switch (state) {
     case THistoryRunState::Completed:
-        return QStringLiteral("completed");
+        return QT_TRANSLATE_NOOP("HistoryStore", "completed");
     case THistoryRunState::Stopped:
-        return QStringLiteral("stopped");
+        return QT_TRANSLATE_NOOP("HistoryStore", "stopped");
     case THistoryRunState::Incomplete:
-        return QStringLiteral("incomplete");
+        return QT_TRANSLATE_NOOP("HistoryStore", "incomplete");
     case THistoryRunState::Failed:
-        return QStringLiteral("failed");
+        return QT_TRANSLATE_NOOP("HistoryStore", "failed");
     case THistoryRunState::Running:
         break;
     }
-    return QStringLiteral("running");
+    return QT_TRANSLATE_NOOP("HistoryStore", "running");
+}
+
+} // namespace
+
+QString HistoryRunStateName(THistoryRunState state) {
+    return QString::fromLatin1(StateSource(state));
+}
+
+QString HistoryRunStateCaption(THistoryRunState state) {
+    return QCoreApplication::translate("HistoryStore", StateSource(state));
 }
 
 THistoryStore::THistoryStore()
@@ -137,6 +151,7 @@ THistoryStore::~THistoryStore() {
 }
 
 bool THistoryStore::Fail(const QString& what, const QString& reason) {
+    noSuchRun = false;
     lastError = reason.isEmpty() ? what : what + QStringLiteral(": ") + reason;
     // A server's messages do not repeat the password; this holds should one ever do. A password
     // of a few characters would blot out ordinary words instead.
@@ -146,22 +161,28 @@ bool THistoryStore::Fail(const QString& what, const QString& reason) {
 }
 
 bool THistoryStore::Fail(TAccess access, const QString& reason) {
-    QString verb;
+    QString what;
     switch (access) {
     case TAccess::Open:
-        verb = QStringLiteral("open");
+        what = tr("cannot open the history database \"%1\"");
         break;
     case TAccess::Read:
-        verb = QStringLiteral("read");
+        what = tr("cannot read the history database \"%1\"");
         break;
     case TAccess::Write:
-        verb = QStringLiteral("write");
+        what = tr("cannot write the history database \"%1\"");
         break;
     case TAccess::Use:
-        verb = QStringLiteral("use");
+        what = tr("cannot use the history database \"%1\"");
         break;
     }
-    return Fail(QStringLiteral("cannot %1 the history database \"%2\"").arg(verb, filePath), reason);
+    return Fail(what.arg(filePath), reason);
+}
+
+bool THistoryStore::FailNoSuchRun(qint64 runId) {
+    Fail(tr("the history database \"%1\" holds no run %2").arg(filePath).arg(runId), QString());
+    noSuchRun = true;
+    return false;
 }
 
 QString THistoryStore::Reason(const QSqlError& error) {
@@ -199,8 +220,7 @@ bool THistoryStore::Open(const QString& location, const QString& password) {
 
 bool THistoryStore::OpenSqlite() {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
-        return Fail(QStringLiteral("the SQLite driver of Qt (libqt6sql6-sqlite) is not installed"),
-                    QString());
+        return Fail(tr("the SQLite driver of Qt (libqt6sql6-sqlite) is not installed"), QString());
     QDir().mkpath(QFileInfo(filePath).absolutePath());
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(filePath);
@@ -221,8 +241,7 @@ bool THistoryStore::OpenSqlite() {
 
 bool THistoryStore::OpenPostgres(const QString& location, const QString& password) {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        return Fail(QStringLiteral("the PostgreSQL driver of Qt (libqt6sql6-psql) is not installed"),
-                    QString());
+        return Fail(tr("the PostgreSQL driver of Qt (libqt6sql6-psql) is not installed"), QString());
     const TPostgresTarget target = ParsePostgres(location);
     if (!target.error.isEmpty())
         return Fail(TAccess::Open, target.error);

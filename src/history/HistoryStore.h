@@ -5,6 +5,7 @@
 #include "collect/sources/PendingAnswers.h"
 #include "history/HistoryBatch.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -23,8 +24,10 @@ struct TRunProgress;
 // Failed: it ran out without a single result (see TRunEnd::Failed).
 enum class THistoryRunState : int { Running = 0, Completed = 1, Stopped = 2, Incomplete = 3, Failed = 4 };
 
-// "completed", "stopped", "incomplete", "failed", "running".
+// "completed", "stopped", "incomplete", "failed", "running", as the history and --history write them.
 QString HistoryRunStateName(THistoryRunState state);
+// The state as the window and the messages name it, in the language in force.
+QString HistoryRunStateCaption(THistoryRunState state);
 
 // What a run is known by before any row arrives.
 struct THistoryRunStart {
@@ -81,6 +84,8 @@ QString ShownHistoryLocation(const QString& location);
 // and delete runs, and the answer cache, pending answers and resumed runs have theirs
 // (AnswerStore.cpp, HistoryPending.cpp, HistoryResume.cpp).
 class THistoryStore final {
+    Q_DECLARE_TR_FUNCTIONS(THistoryStore)
+
 public:
     static constexpr int kSchemaVersion = 7;
 
@@ -102,6 +107,9 @@ public:
     QString Path() const { return filePath; }
     bool IsPostgres() const { return postgres; }
     QString LastError() const { return lastError; }
+    // Whether the last failure was a run the history does not hold (a wrong argument rather
+    // than a database that fails).
+    bool NoSuchRun() const { return noSuchRun; }
     // The Qt SQL connection, for code that keeps tables of its own beside the history's (the
     // work queue); used on this object's thread only, while it is open.
     QString ConnectionName() const { return connectionName; }
@@ -153,6 +161,8 @@ private:
     bool Fail(const QString& what, const QString& reason);
     // "cannot write the history database "PATH": REASON", the one text of every failed access.
     bool Fail(TAccess access, const QString& reason);
+    // "the history database "PATH" holds no run ID"; NoSuchRun() then.
+    bool FailNoSuchRun(qint64 runId);
     // The database's own words ("database is locked", "file is not a database") when it gave
     // any, else the driver's.
     static QString Reason(const QSqlError& error);
@@ -173,6 +183,7 @@ private:
     QString openedAt;     // as given to Open
     QString hiddenSecret; // the password in use, scrubbed from every error text
     QString lastError;
+    bool noSuchRun = false;
     bool open = false;
     bool postgres = false;
 };

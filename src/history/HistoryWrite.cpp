@@ -97,7 +97,7 @@ bool THistoryStore::AppendBatch(const THistoryBatch& batch) {
 bool THistoryStore::AppendBatchSqlite(const THistoryBatch& batch) {
     TRawConnection raw(QSqlDatabase::database(connectionName, false));
     if (!raw.Usable())
-        return Fail(TAccess::Write, QStringLiteral("the connection gives no SQLite handle"));
+        return Fail(TAccess::Write, tr("the connection gives no SQLite handle"));
     if (!raw.Exec("BEGIN"))
         return Fail(TAccess::Write, raw.Error());
     const auto fail = [&] {

@@ -55,8 +55,10 @@ TResumePlan PlanResume(const QStringList& phrases, const QStringList& engineName
             if (seen.contains(phrase))
                 continue;
             seen.insert(phrase);
-            const QList<qint64> errors =
-                errorRowsByMessage.value(LogMessages::EngineFailed(engine.engine, phrase));
+            // The run may have been written in another language than the one in force.
+            QList<qint64> errors;
+            for (const QString& form : LogMessages::EngineFailedForms(engine.engine, phrase))
+                errors << errorRowsByMessage.value(form);
             const QString pair = PairKey(engine.engine, phrase);
             if ((marksKept ? asked : touched).contains(pair) && errors.isEmpty())
                 continue;

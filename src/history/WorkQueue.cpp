@@ -4,6 +4,7 @@
 #include "history/SqlTransaction.h"
 #include "run/ResultFields.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QHash>
 #include <QSet>
@@ -41,12 +42,14 @@ QString Digest(const QStringList& lines) {
 } // namespace
 
 QString TWorkQueue::NeedsPostgres() {
-    return QStringLiteral("a queue needs a history on PostgreSQL ([History] Database=postgresql://...); "
-                          "workers on several machines cannot share a file");
+    return QCoreApplication::translate(
+        "WorkQueue", "a queue needs a history on PostgreSQL ([History] Database=postgresql://...); "
+                     "workers on several machines cannot share a file");
 }
 
 bool TWorkQueue::Fail(const QString& reason) {
-    lastError = QStringLiteral("the queue in the history database \"%1\": %2").arg(store.Path(), reason);
+    lastError = QCoreApplication::translate("WorkQueue", "the queue in the history database \"%1\": %2")
+                    .arg(store.Path(), reason);
     return false;
 }
 

@@ -116,12 +116,12 @@ QList<TExportAverageRow> ExportAverageRows(const TAverages& averages, const QStr
     return rows;
 }
 
-QString SubGroupLabel(const QString& engineLabel, const TTextDigest& content) {
+QString SubGroupLabel(const QString& engineLabel, const TTextDigest& content, const QString& noText) {
     constexpr qsizetype kShown = 60;
     static_assert(TTextDigest::kHeadChars > kShown, "the label shows whether the text goes on");
     QString text = content.label;
     if (text.isEmpty())
-        text = QStringLiteral("(no text)");
+        text = noText;
     else if (text.size() > kShown)
         text = text.left(kShown) + u'…';
     return engineLabel + QStringLiteral(": ") + text;

@@ -54,7 +54,9 @@ QList<TExportAverageRow> ExportAverageRows(const TAverages& averages, const QStr
 
 // "Average Values Google: " and the first 60 characters of the page text, its blanks and line
 // breaks collapsed to single spaces; "(no text)" for an empty one.
-QString SubGroupLabel(const QString& engineLabel, const TTextDigest& content);
+// `noText` stands for a page without text: the files' "(no text)", or the window's words for it.
+QString SubGroupLabel(const QString& engineLabel, const TTextDigest& content,
+                      const QString& noText = QStringLiteral("(no text)"));
 
 // The averages over `rows` with sub-groups by page text when `byContent`.
 TAverages AveragesOf(const TMemTable& mainTable, const std::vector<int>& rows, bool byContent);
