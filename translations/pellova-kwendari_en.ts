@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>AnalyzeMode</name>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>the reply could not be read: %1</source>
+        <translation>the reply could not be read: %1</translation>
+    </message>
+    <message>
+        <source>the text-semantic service sent an empty reply</source>
+        <translation>the text-semantic service sent an empty reply</translation>
+    </message>
+</context>
+<context>
     <name>ApiCall</name>
     <message>
         <source>the run was stopped</source>
@@ -80,6 +95,82 @@
     <message>
         <source>error %1%2: %3</source>
         <translation>error %1%2: %3</translation>
+    </message>
+</context>
+<context>
+    <name>BatchMode</name>
+    <message>
+        <source>no history is kept ([History] Enabled=0), so there is no run %1 to resume</source>
+        <translation>no history is kept ([History] Enabled=0), so there is no run %1 to resume</translation>
+    </message>
+    <message>
+        <source>cannot read the phrase file &quot;%1&quot;: %2</source>
+        <translation>cannot read the phrase file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>the phrase file &quot;%1&quot; is not UTF-8 text</source>
+        <translation>the phrase file &quot;%1&quot; is not UTF-8 text</translation>
+    </message>
+    <message>
+        <source>no phrase of &quot;%1&quot; reads &quot;%2&quot;, so there is no such tab</source>
+        <translation>no phrase of &quot;%1&quot; reads &quot;%2&quot;, so there is no such tab</translation>
+    </message>
+    <message>
+        <source>run %1</source>
+        <translation>run %1</translation>
+    </message>
+    <message>
+        <source>cannot read the my-pages file &quot;%1&quot;: %2</source>
+        <translation>cannot read the my-pages file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>the my-pages file &quot;%1&quot;, %2</source>
+        <translation>the my-pages file &quot;%1&quot;, %2</translation>
+    </message>
+    <message>
+        <source>the run could not be started</source>
+        <translation>the run could not be started</translation>
+    </message>
+    <message>
+        <source>kept in the history as run %1%2</source>
+        <translation>kept in the history as run %1%2</translation>
+    </message>
+    <message>
+        <source>, stopped</source>
+        <translation>, stopped</translation>
+    </message>
+</context>
+<context>
+    <name>BatchStatusLine</name>
+    <message numerus="yes">
+        <source>%n error</source>
+        <translation>
+            <numerusform>%n error</numerusform>
+            <numerusform>%n error</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n errors</source>
+        <translation>
+            <numerusform>%n errors</numerusform>
+            <numerusform>%n errors</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>phrases %1/%2 · pages %3/%4 · %5 · %6</source>
+        <translation>phrases %1/%2 · pages %3/%4 · %5 · %6</translation>
+    </message>
+    <message>
+        <source> · %1 answers awaited</source>
+        <translation> · %1 answers awaited</translation>
+    </message>
+    <message>
+        <source> · about %1 left</source>
+        <translation> · about %1 left</translation>
     </message>
 </context>
 <context>
@@ -418,6 +509,309 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>%1 cannot be combined</source>
+        <translation>%1 cannot be combined</translation>
+    </message>
+    <message>
+        <source>and</source>
+        <translation>and</translation>
+    </message>
+    <message>
+        <source>%1 takes no %2</source>
+        <translation>%1 takes no %2</translation>
+    </message>
+    <message>
+        <source>%1 belongs to %2</source>
+        <translation>%1 belongs to %2</translation>
+    </message>
+    <message>
+        <source>%1 without %2 needs %3</source>
+        <translation>%1 without %2 needs %3</translation>
+    </message>
+    <message>
+        <source>%1 belongs to %2, not to a worker</source>
+        <translation>%1 belongs to %2, not to a worker</translation>
+    </message>
+    <message>
+        <source>%1 exports CSV only</source>
+        <translation>%1 exports CSV only</translation>
+    </message>
+    <message>
+        <source>%1 takes one of the counts: %2</source>
+        <translation>%1 takes one of the counts: %2</translation>
+    </message>
+    <message>
+        <source>a run id is a positive number, as %1 lists it</source>
+        <translation>a run id is a positive number, as %1 lists it</translation>
+    </message>
+    <message>
+        <source>%1 takes a whole number of seconds</source>
+        <translation>%1 takes a whole number of seconds</translation>
+    </message>
+    <message>
+        <source>an empty file name was given</source>
+        <translation>an empty file name was given</translation>
+    </message>
+    <message>
+        <source>%1 needs %2</source>
+        <translation>%1 needs %2</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>or</translation>
+    </message>
+    <message>
+        <source>%1 belong to %2</source>
+        <translation>%1 belong to %2</translation>
+    </message>
+    <message>
+        <source>%1 is an option of the window</source>
+        <translation>%1 is an option of the window</translation>
+    </message>
+    <message>
+        <source>unknown argument &quot;%1&quot;</source>
+        <translation>unknown argument &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 needs a value</translation>
+    </message>
+    <message>
+        <source>%1 is given twice</source>
+        <translation>%1 is given twice</translation>
+    </message>
+    <message>
+        <source>%1 needs two run ids</source>
+        <translation>%1 needs two run ids</translation>
+    </message>
+    <message>
+        <source>Usage:</source>
+        <translation>Usage:</translation>
+    </message>
+    <message>
+        <source>this text</source>
+        <translation>this text</translation>
+    </message>
+    <message>
+        <source>the search phrases</source>
+        <translation>the search phrases</translation>
+    </message>
+    <message>
+        <source>the CSV file to write (replaced if it exists); a name ending in
+.xlsx writes an Excel workbook instead, with the sheet &quot;All&quot;
+and one sheet per phrase</source>
+        <translation>the CSV file to write (replaced if it exists); a name ending in
+.xlsx writes an Excel workbook instead, with the sheet &quot;All&quot;
+and one sheet per phrase</translation>
+    </message>
+    <message>
+        <source>export the tab of this phrase instead of &quot;All&quot; (a workbook
+opens on its sheet); the chart shows this tab too</source>
+        <translation>export the tab of this phrase instead of &quot;All&quot; (a workbook
+opens on its sheet); the chart shows this tab too</translation>
+    </message>
+    <message>
+        <source>save the chart of the tab: COUNT by position, Google and Yandex
+side by side with their averages (.svg gives a vector picture)</source>
+        <translation>save the chart of the tab: COUNT by position, Google and Yandex
+side by side with their averages (.svg gives a vector picture)</translation>
+    </message>
+    <message>
+        <source>the chart&apos;s count (default plaintext_words): one of
+title_chars, title_words, description_chars, description_words,
+SiteTitle_chars, SiteTitle_words, sitemeta_keyword_chars,
+sitemeta_keyword_words, sitemeta_descr_chars, sitemeta_descr_words,
+plaintext_chars, plaintext_words, SiteTitle_phrase,
+sitemeta_descr_phrase, h1_phrase, plaintext_phrase,
+plaintext_forms, SiteTitle_allwords</source>
+        <translation>the chart&apos;s count (default plaintext_words): one of
+title_chars, title_words, description_chars, description_words,
+SiteTitle_chars, SiteTitle_words, sitemeta_keyword_chars,
+sitemeta_keyword_words, sitemeta_descr_chars, sitemeta_descr_words,
+plaintext_chars, plaintext_words, SiteTitle_phrase,
+sitemeta_descr_phrase, h1_phrase, plaintext_phrase,
+plaintext_forms, SiteTitle_allwords</translation>
+    </message>
+    <message>
+        <source>the brief of every phrase and engine: per measure my page&apos;s value,
+n, min, q1, median, q3, max, mean and the verdict, then the score</source>
+        <translation>the brief of every phrase and engine: per measure my page&apos;s value,
+n, min, q1, median, q3, max, mean and the verdict, then the score</translation>
+    </message>
+    <message>
+        <source>one self-contained HTML report: per phrase the brief, the chart
+and the top list</source>
+        <translation>one self-contained HTML report: per phrase the brief, the chart
+and the top list</translation>
+    </message>
+    <message>
+        <source>the terms of the top of every phrase and engine by the [Terms]
+settings: keyword;engine;term;forms;pages;share;total;q1;
+median;q3;in_titles;in_headings;highlighted;my;verdict</source>
+        <translation>the terms of the top of every phrase and engine by the [Terms]
+settings: keyword;engine;term;forms;pages;share;total;q1;
+median;q3;in_titles;in_headings;highlighted;my;verdict</translation>
+    </message>
+    <message>
+        <source>my page for every phrase (a URL, a file:// URL or a local file)</source>
+        <translation>my page for every phrase (a URL, a file:// URL or a local file)</translation>
+    </message>
+    <message>
+        <source>my page per phrase: UTF-8 lines PHRASE&lt;TAB&gt;URL</source>
+        <translation>my page per phrase: UTF-8 lines PHRASE&lt;TAB&gt;URL</translation>
+    </message>
+    <message>
+        <source>the settings file (default: config.ini beside the program if
+there is one, else ~/.config/pellova-kwendari/config.ini)</source>
+        <translation>the settings file (default: config.ini beside the program if
+there is one, else ~/.config/pellova-kwendari/config.ini)</translation>
+    </message>
+    <message>
+        <source>do not keep this run in the history database</source>
+        <translation>do not keep this run in the history database</translation>
+    </message>
+    <message>
+        <source>ask the search APIs anew instead of reusing cached answers</source>
+        <translation>ask the search APIs anew instead of reusing cached answers</translation>
+    </message>
+    <message>
+        <source>also write the phrases grouped by the results they share, by
+the [Clusters] settings: cluster;head;keyword;common;engine
+(a workbook export gets the sheet &quot;Clusters&quot; too)</source>
+        <translation>also write the phrases grouped by the results they share, by
+the [Clusters] settings: cluster;head;keyword;common;engine
+(a workbook export gets the sheet &quot;Clusters&quot; too)</translation>
+    </message>
+    <message>
+        <source>Every run is kept in the history database ([History] Database of the settings; by
+default history.sqlite in the user&apos;s data folder; [History] Enabled=0 keeps none).
+</source>
+        <translation>Every run is kept in the history database ([History] Database of the settings; by
+default history.sqlite in the user&apos;s data folder; [History] Enabled=0 keeps none).
+</translation>
+    </message>
+    <message>
+        <source>list the stored runs, one line each, oldest first: id, start,
+state, phrases, results per engine, log rows</source>
+        <translation>list the stored runs, one line each, oldest first: id, start,
+state, phrases, results per engine, log rows</translation>
+    </message>
+    <message>
+        <source>export stored run ID as the window would (with --export), its
+phrase clusters by today&apos;s settings (with --cluster), or its
+brief, report and terms (with --brief, --report, --terms)</source>
+        <translation>export stored run ID as the window would (with --export), its
+phrase clusters by today&apos;s settings (with --cluster), or its
+brief, report and terms (with --brief, --report, --terms)</translation>
+    </message>
+    <message>
+        <source>finish stopped or incomplete run ID in batch mode: with the
+settings stored with it and today&apos;s keys, ask only the phrases
+and engines without results (or with an error line), measure
+the pages not yet measured, append to the same run and export
+it whole as --batch would</source>
+        <translation>finish stopped or incomplete run ID in batch mode: with the
+settings stored with it and today&apos;s keys, ask only the phrases
+and engines without results (or with an error line), measure
+the pages not yet measured, append to the same run and export
+it whole as --batch would</translation>
+    </message>
+    <message>
+        <source>compare stored run A with the newer run B: each URL&apos;s
+position in both and the change of its measures (with
+--export)</source>
+        <translation>compare stored run A with the newer run B: each URL&apos;s
+position in both and the change of its measures (with
+--export)</translation>
+    </message>
+    <message>
+        <source>Runs spread over several machines, on a history in PostgreSQL ([History] Database=
+postgresql://...):
+</source>
+        <translation>Runs spread over several machines, on a history in PostgreSQL ([History] Database=
+postgresql://...):
+</translation>
+    </message>
+    <message>
+        <source>with --batch: work on the run of this name, creating it (from
+PHRASES.txt) when none is open; each worker claims a few
+phrases at a time until all are done ([Queue] LeaseSeconds:
+how long a silent worker&apos;s claim holds); without --batch: wait
+until the run is completed and export it (with --export)</source>
+        <translation>with --batch: work on the run of this name, creating it (from
+PHRASES.txt) when none is open; each worker claims a few
+phrases at a time until all are done ([Queue] LeaseSeconds:
+how long a silent worker&apos;s claim holds); without --batch: wait
+until the run is completed and export it (with --export)</translation>
+    </message>
+    <message>
+        <source>how long --queue NAME --export waits at most (exit status 1)</source>
+        <translation>how long --queue NAME --export waits at most (exit status 1)</translation>
+    </message>
+    <message>
+        <source>waiting, claimed, done and failed phrases, then per worker:
+host, process id, phrases per minute</source>
+        <translation>waiting, claimed, done and failed phrases, then per worker:
+host, process id, phrases per minute</translation>
+    </message>
+    <message>
+        <source>send the text to the text-semantic service and print its
+five result lists</source>
+        <translation>send the text to the text-semantic service and print its
+five result lists</translation>
+    </message>
+    <message>
+        <source>the program&apos;s file version</source>
+        <translation>the program&apos;s file version</translation>
+    </message>
+    <message>
+        <source>[Qt options: -platform NAME, -style NAME...]</source>
+        <translation>[Qt options: -platform NAME, -style NAME...]</translation>
+    </message>
+    <message>
+        <source>Without arguments the window opens.
+
+Batch mode runs a whole collection without a window or a display: it asks Google and
+Yandex for every line of PHRASES.txt (UTF-8, one phrase per line; an empty line is a
+phrase too; a tab and a number after a phrase give its frequency), measures every result page, waits until both engines have finished and
+writes the &quot;All&quot; tab, or with --tab the tab of one phrase, to OUT.csv (&quot;.csv&quot; is
+added to a name without a dot). Every event log row goes to standard error as one line
+of four tab-separated fields: time, Info or Error, message, exception.
+</source>
+        <translation>Without arguments the window opens.
+
+Batch mode runs a whole collection without a window or a display: it asks Google and
+Yandex for every line of PHRASES.txt (UTF-8, one phrase per line; an empty line is a
+phrase too; a tab and a number after a phrase give its frequency), measures every result page, waits until both engines have finished and
+writes the &quot;All&quot; tab, or with --tab the tab of one phrase, to OUT.csv (&quot;.csv&quot; is
+added to a name without a dot). Every event log row goes to standard error as one line
+of four tab-separated fields: time, Info or Error, message, exception.
+</translation>
+    </message>
+    <message>
+        <source>The file&apos;s encoding is the setting CsvEncoding of section [Export]: windows-1251 (the
+default) or utf-8 (with a byte-order mark).
+
+Exit status of batch mode: 0 when the run completed and the file was written, 1 when
+the file could not be written, 2 for bad arguments or a missing file (or no such run
+to resume, or one that cannot be resumed), 3 when the run was stopped by SIGINT or
+SIGTERM (what was in is exported and the run is kept as stopped). An unknown
+option or a missing value ends any mode with this text and status 2.
+</source>
+        <translation>The file&apos;s encoding is the setting CsvEncoding of section [Export]: windows-1251 (the
+default) or utf-8 (with a byte-order mark).
+
+Exit status of batch mode: 0 when the run completed and the file was written, 1 when
+the file could not be written, 2 for bad arguments or a missing file (or no such run
+to resume, or one that cannot be resumed), 3 when the run was stopped by SIGINT or
+SIGTERM (what was in is exported and the run is kept as stopped). An unknown
+option or a missing value ends any mode with this text and status 2.
+</translation>
+    </message>
+</context>
+<context>
     <name>CsvExport</name>
     <message>
         <source>Cannot write the export: &quot;%1&quot; names no file</source>
@@ -481,6 +875,21 @@
     <message>
         <source>Яндекс</source>
         <translation>Yandex</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryMode</name>
+    <message>
+        <source>the history is switched off ([History] Enabled=0)</source>
+        <translation>the history is switched off ([History] Enabled=0)</translation>
+    </message>
+    <message>
+        <source>run %1 has no phrase &quot;%2&quot;, so there is no such tab</source>
+        <translation>run %1 has no phrase &quot;%2&quot;, so there is no such tab</translation>
+    </message>
+    <message>
+        <source>%1 rows written to &quot;%2&quot;</source>
+        <translation>%1 rows written to &quot;%2&quot;</translation>
     </message>
 </context>
 <context>
@@ -650,10 +1059,60 @@
     </message>
 </context>
 <context>
+    <name>Main</name>
+    <message>
+        <source>the program file has no version record</source>
+        <translation>the program file has no version record</translation>
+    </message>
+    <message>
+        <source>the settings file &quot;%1&quot; does not exist</source>
+        <translation>the settings file &quot;%1&quot; does not exist</translation>
+    </message>
+    <message>
+        <source>pellova-kwendari: no display found, so the window cannot open.
+Run a collection without a window in batch mode instead:
+  pellova-kwendari --batch PHRASES.txt --export OUT.csv
+(pellova-kwendari --help explains it.)
+</source>
+        <translation>pellova-kwendari: no display found, so the window cannot open.
+Run a collection without a window in batch mode instead:
+  pellova-kwendari --batch PHRASES.txt --export OUT.csv
+(pellova-kwendari --help explains it.)
+</translation>
+    </message>
+</context>
+<context>
     <name>MemTable</name>
     <message>
         <source>%1: format error in line %2 (%3 line(s) skipped)</source>
         <translation>%1: format error in line %2 (%3 line(s) skipped)</translation>
+    </message>
+</context>
+<context>
+    <name>MyPagesFile</name>
+    <message>
+        <source>line %1: %2</source>
+        <translation>line %1: %2</translation>
+    </message>
+    <message>
+        <source>not UTF-8 text</source>
+        <translation>not UTF-8 text</translation>
+    </message>
+    <message>
+        <source>no tab between the phrase and the URL</source>
+        <translation>no tab between the phrase and the URL</translation>
+    </message>
+    <message>
+        <source>no URL after the tab</source>
+        <translation>no URL after the tab</translation>
+    </message>
+    <message>
+        <source>the phrase &quot;%1&quot; is not in the run</source>
+        <translation>the phrase &quot;%1&quot; is not in the run</translation>
+    </message>
+    <message>
+        <source>the phrase &quot;%1&quot; is given twice</source>
+        <translation>the phrase &quot;%1&quot; is given twice</translation>
     </message>
 </context>
 <context>
@@ -730,6 +1189,45 @@
     </message>
 </context>
 <context>
+    <name>QueueMode</name>
+    <message>
+        <source>cannot read the phrase file &quot;%1&quot;: %2</source>
+        <translation>cannot read the phrase file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>the phrase file &quot;%1&quot; is not UTF-8 text</source>
+        <translation>the phrase file &quot;%1&quot; is not UTF-8 text</translation>
+    </message>
+    <message>
+        <source>The queue cannot go on: </source>
+        <translation>The queue cannot go on: </translation>
+    </message>
+    <message>
+        <source>The queue &quot;%1&quot; was started with another phrase file; its phrases are collected, not those of &quot;%2&quot;.</source>
+        <translation>The queue &quot;%1&quot; was started with another phrase file; its phrases are collected, not those of &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>the run could not be started</source>
+        <translation>the run could not be started</translation>
+    </message>
+    <message>
+        <source>kept in the history as run %1</source>
+        <translation>kept in the history as run %1</translation>
+    </message>
+    <message>
+        <source>no run of the queue &quot;%1&quot; is in the history</source>
+        <translation>no run of the queue &quot;%1&quot; is in the history</translation>
+    </message>
+    <message>
+        <source>run %1 of the queue &quot;%2&quot; is not completed after %3 s: waiting %4, claimed %5, done %6, failed %7</source>
+        <translation>run %1 of the queue &quot;%2&quot; is not completed after %3 s: waiting %4, claimed %5, done %6, failed %7</translation>
+    </message>
+</context>
+<context>
     <name>RequestProfiles</name>
     <message>
         <source>More than %1 redirects, the page was not reached (last: %2)</source>
@@ -753,6 +1251,29 @@
     </message>
 </context>
 <context>
+    <name>ResumedRun</name>
+    <message>
+        <source>a run is going; resume run %1 once it has ended</source>
+        <translation>a run is going; resume run %1 once it has ended</translation>
+    </message>
+    <message>
+        <source>no history is kept ([History] Enabled=0), so there is no run %1 to resume</source>
+        <translation>no history is kept ([History] Enabled=0), so there is no run %1 to resume</translation>
+    </message>
+    <message>
+        <source>the history database &quot;%1&quot; holds no run %2</source>
+        <translation>the history database &quot;%1&quot; holds no run %2</translation>
+    </message>
+    <message>
+        <source>run %1 is %2; only a stopped or incomplete run can be resumed</source>
+        <translation>run %1 is %2; only a stopped or incomplete run can be resumed</translation>
+    </message>
+    <message>
+        <source>the run could not be resumed</source>
+        <translation>the run could not be resumed</translation>
+    </message>
+</context>
+<context>
     <name>RunOutputs</name>
     <message>
         <source>no clusters: [Clusters] in the settings is not valid</source>
@@ -761,6 +1282,50 @@
     <message>
         <source>%1 names no file of a run</source>
         <translation>%1 names no file of a run</translation>
+    </message>
+    <message>
+        <source>no brief, fewer than 3 pages: </source>
+        <translation>no brief, fewer than 3 pages: </translation>
+    </message>
+    <message>
+        <source>%1 rows written to &quot;%2&quot;</source>
+        <translation>%1 rows written to &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>%1 phrases in clusters written to &quot;%2&quot;</source>
+        <translation>%1 phrases in clusters written to &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>[Brief] in the settings: </source>
+        <translation>[Brief] in the settings: </translation>
+    </message>
+    <message>
+        <source>brief of %1 phrase and engine pairs written to &quot;%2&quot;</source>
+        <translation>brief of %1 phrase and engine pairs written to &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>report written to &quot;%1&quot;</source>
+        <translation>report written to &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>[Terms] in the settings: </source>
+        <translation>[Terms] in the settings: </translation>
+    </message>
+    <message>
+        <source>terms of %1 phrase and engine pairs written to &quot;%2&quot;</source>
+        <translation>terms of %1 phrase and engine pairs written to &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>this program cannot draw charts</source>
+        <translation>this program cannot draw charts</translation>
+    </message>
+    <message>
+        <source>chart written to &quot;%1&quot;</source>
+        <translation>chart written to &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Cannot write the file &quot;%1&quot;: its folder does not exist</source>
+        <translation>Cannot write the file &quot;%1&quot;: its folder does not exist</translation>
     </message>
 </context>
 <context>
@@ -992,6 +1557,17 @@
     <message>
         <source>the digest pieces %1 and %2 of section %3 cannot be written: %4</source>
         <translation>the digest pieces %1 and %2 of section %3 cannot be written: %4</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsLog</name>
+    <message>
+        <source>Settings file: </source>
+        <translation>Settings file: </translation>
+    </message>
+    <message>
+        <source>Settings file %1: %2</source>
+        <translation>Settings file %1: %2</translation>
     </message>
 </context>
 <context>

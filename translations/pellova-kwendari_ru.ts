@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>AnalyzeMode</name>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>не удаётся прочитать %1: %2</translation>
+    </message>
+    <message>
+        <source>the reply could not be read: %1</source>
+        <translation>ответ не удалось прочитать: %1</translation>
+    </message>
+    <message>
+        <source>the text-semantic service sent an empty reply</source>
+        <translation>сервис семантического анализа прислал пустой ответ</translation>
+    </message>
+</context>
+<context>
     <name>ApiCall</name>
     <message>
         <source>the run was stopped</source>
@@ -80,6 +95,84 @@
     <message>
         <source>error %1%2: %3</source>
         <translation>ошибка %1%2: %3</translation>
+    </message>
+</context>
+<context>
+    <name>BatchMode</name>
+    <message>
+        <source>no history is kept ([History] Enabled=0), so there is no run %1 to resume</source>
+        <translation>история не ведётся ([History] Enabled=0), поэтому сбора %1 для продолжения нет</translation>
+    </message>
+    <message>
+        <source>cannot read the phrase file &quot;%1&quot;: %2</source>
+        <translation>не удаётся прочитать файл фраз «%1»: %2</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>нет такого файла</translation>
+    </message>
+    <message>
+        <source>the phrase file &quot;%1&quot; is not UTF-8 text</source>
+        <translation>файл фраз «%1» не является текстом в UTF-8</translation>
+    </message>
+    <message>
+        <source>no phrase of &quot;%1&quot; reads &quot;%2&quot;, so there is no such tab</source>
+        <translation>ни одна фраза из «%1» не равна «%2», поэтому такой вкладки нет</translation>
+    </message>
+    <message>
+        <source>run %1</source>
+        <translation>сбора %1</translation>
+    </message>
+    <message>
+        <source>cannot read the my-pages file &quot;%1&quot;: %2</source>
+        <translation>не удаётся прочитать файл своих страниц «%1»: %2</translation>
+    </message>
+    <message>
+        <source>the my-pages file &quot;%1&quot;, %2</source>
+        <translation>файл своих страниц «%1», %2</translation>
+    </message>
+    <message>
+        <source>the run could not be started</source>
+        <translation>сбор не удалось запустить</translation>
+    </message>
+    <message>
+        <source>kept in the history as run %1%2</source>
+        <translation>сохранено в истории как сбор %1%2</translation>
+    </message>
+    <message>
+        <source>, stopped</source>
+        <translation>, остановлен</translation>
+    </message>
+</context>
+<context>
+    <name>BatchStatusLine</name>
+    <message numerus="yes">
+        <source>%n error</source>
+        <translation>
+            <numerusform>%n ошибка</numerusform>
+            <numerusform>%n ошибки</numerusform>
+            <numerusform>%n ошибок</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n errors</source>
+        <translation>
+            <numerusform>%n ошибка</numerusform>
+            <numerusform>%n ошибки</numerusform>
+            <numerusform>%n ошибок</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>phrases %1/%2 · pages %3/%4 · %5 · %6</source>
+        <translation>фразы %1/%2 · страницы %3/%4 · %5 · %6</translation>
+    </message>
+    <message>
+        <source> · %1 answers awaited</source>
+        <translation> · ожидается ответов: %1</translation>
+    </message>
+    <message>
+        <source> · about %1 left</source>
+        <translation> · осталось около %1</translation>
     </message>
 </context>
 <context>
@@ -418,6 +511,310 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>%1 cannot be combined</source>
+        <translation>%1 нельзя указывать вместе</translation>
+    </message>
+    <message>
+        <source>and</source>
+        <translation>и</translation>
+    </message>
+    <message>
+        <source>%1 takes no %2</source>
+        <translation>%1 не принимает %2</translation>
+    </message>
+    <message>
+        <source>%1 belongs to %2</source>
+        <translation>%1 указывается только с %2</translation>
+    </message>
+    <message>
+        <source>%1 without %2 needs %3</source>
+        <translation>%1 без %2 требует %3</translation>
+    </message>
+    <message>
+        <source>%1 belongs to %2, not to a worker</source>
+        <translation>%1 указывается только с %2, а не для обработчика очереди</translation>
+    </message>
+    <message>
+        <source>%1 exports CSV only</source>
+        <translation>%1 экспортирует только CSV</translation>
+    </message>
+    <message>
+        <source>%1 takes one of the counts: %2</source>
+        <translation>%1 принимает один из показателей: %2</translation>
+    </message>
+    <message>
+        <source>a run id is a positive number, as %1 lists it</source>
+        <translation>номер сбора — положительное число, как его выводит %1</translation>
+    </message>
+    <message>
+        <source>%1 takes a whole number of seconds</source>
+        <translation>%1 принимает целое число секунд</translation>
+    </message>
+    <message>
+        <source>an empty file name was given</source>
+        <translation>указано пустое имя файла</translation>
+    </message>
+    <message>
+        <source>%1 needs %2</source>
+        <translation>%1 требует %2</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>или</translation>
+    </message>
+    <message>
+        <source>%1 belong to %2</source>
+        <translation>%1 указываются только с %2</translation>
+    </message>
+    <message>
+        <source>%1 is an option of the window</source>
+        <translation>%1 — параметр оконного режима</translation>
+    </message>
+    <message>
+        <source>unknown argument &quot;%1&quot;</source>
+        <translation>неизвестный аргумент «%1»</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 требует значения</translation>
+    </message>
+    <message>
+        <source>%1 is given twice</source>
+        <translation>%1 указан дважды</translation>
+    </message>
+    <message>
+        <source>%1 needs two run ids</source>
+        <translation>%1 требует два номера сборов</translation>
+    </message>
+    <message>
+        <source>Usage:</source>
+        <translation>Использование:</translation>
+    </message>
+    <message>
+        <source>this text</source>
+        <translation>эта справка</translation>
+    </message>
+    <message>
+        <source>the search phrases</source>
+        <translation>поисковые фразы</translation>
+    </message>
+    <message>
+        <source>the CSV file to write (replaced if it exists); a name ending in
+.xlsx writes an Excel workbook instead, with the sheet &quot;All&quot;
+and one sheet per phrase</source>
+        <translation>CSV-файл для записи (заменяется, если есть); имя с окончанием
+.xlsx записывает вместо него книгу Excel с листом «All»
+и листом на каждую фразу</translation>
+    </message>
+    <message>
+        <source>export the tab of this phrase instead of &quot;All&quot; (a workbook
+opens on its sheet); the chart shows this tab too</source>
+        <translation>экспортировать вкладку этой фразы вместо «All» (книга
+открывается на её листе); график тоже строится по ней</translation>
+    </message>
+    <message>
+        <source>save the chart of the tab: COUNT by position, Google and Yandex
+side by side with their averages (.svg gives a vector picture)</source>
+        <translation>сохранить график вкладки: COUNT по позициям, Google и Яндекс
+рядом, со средними (.svg даёт векторный рисунок)</translation>
+    </message>
+    <message>
+        <source>the chart&apos;s count (default plaintext_words): one of
+title_chars, title_words, description_chars, description_words,
+SiteTitle_chars, SiteTitle_words, sitemeta_keyword_chars,
+sitemeta_keyword_words, sitemeta_descr_chars, sitemeta_descr_words,
+plaintext_chars, plaintext_words, SiteTitle_phrase,
+sitemeta_descr_phrase, h1_phrase, plaintext_phrase,
+plaintext_forms, SiteTitle_allwords</source>
+        <translation>показатель графика (по умолчанию plaintext_words): один из
+title_chars, title_words, description_chars, description_words,
+SiteTitle_chars, SiteTitle_words, sitemeta_keyword_chars,
+sitemeta_keyword_words, sitemeta_descr_chars, sitemeta_descr_words,
+plaintext_chars, plaintext_words, SiteTitle_phrase,
+sitemeta_descr_phrase, h1_phrase, plaintext_phrase,
+plaintext_forms, SiteTitle_allwords</translation>
+    </message>
+    <message>
+        <source>the brief of every phrase and engine: per measure my page&apos;s value,
+n, min, q1, median, q3, max, mean and the verdict, then the score</source>
+        <translation>бриф по каждой фразе и поисковику: для каждого показателя значение
+моей страницы, n, min, q1, median, q3, max, mean и вывод, затем оценка</translation>
+    </message>
+    <message>
+        <source>one self-contained HTML report: per phrase the brief, the chart
+and the top list</source>
+        <translation>один самостоятельный HTML-отчёт: по каждой фразе бриф, график
+и список топа</translation>
+    </message>
+    <message>
+        <source>the terms of the top of every phrase and engine by the [Terms]
+settings: keyword;engine;term;forms;pages;share;total;q1;
+median;q3;in_titles;in_headings;highlighted;my;verdict</source>
+        <translation>термины топа по каждой фразе и поисковику по настройкам
+[Terms]: keyword;engine;term;forms;pages;share;total;q1;
+median;q3;in_titles;in_headings;highlighted;my;verdict</translation>
+    </message>
+    <message>
+        <source>my page for every phrase (a URL, a file:// URL or a local file)</source>
+        <translation>моя страница для каждой фразы (URL, URL file:// или локальный файл)</translation>
+    </message>
+    <message>
+        <source>my page per phrase: UTF-8 lines PHRASE&lt;TAB&gt;URL</source>
+        <translation>моя страница для каждой фразы: строки UTF-8 ФРАЗА&lt;TAB&gt;URL</translation>
+    </message>
+    <message>
+        <source>the settings file (default: config.ini beside the program if
+there is one, else ~/.config/pellova-kwendari/config.ini)</source>
+        <translation>файл настроек (по умолчанию config.ini рядом с программой, если
+он есть, иначе ~/.config/pellova-kwendari/config.ini)</translation>
+    </message>
+    <message>
+        <source>do not keep this run in the history database</source>
+        <translation>не сохранять этот сбор в базе истории</translation>
+    </message>
+    <message>
+        <source>ask the search APIs anew instead of reusing cached answers</source>
+        <translation>заново опрашивать поисковые API вместо ответов из кэша</translation>
+    </message>
+    <message>
+        <source>also write the phrases grouped by the results they share, by
+the [Clusters] settings: cluster;head;keyword;common;engine
+(a workbook export gets the sheet &quot;Clusters&quot; too)</source>
+        <translation>записать также фразы, сгруппированные по общим результатам, по
+настройкам [Clusters]: cluster;head;keyword;common;engine
+(книга Excel получает ещё и лист «Clusters»)</translation>
+    </message>
+    <message>
+        <source>Every run is kept in the history database ([History] Database of the settings; by
+default history.sqlite in the user&apos;s data folder; [History] Enabled=0 keeps none).
+</source>
+        <translation>Каждый сбор сохраняется в базе истории ([History] Database в настройках; по
+умолчанию history.sqlite в папке данных пользователя; [History] Enabled=0 отключает её).
+</translation>
+    </message>
+    <message>
+        <source>list the stored runs, one line each, oldest first: id, start,
+state, phrases, results per engine, log rows</source>
+        <translation>список сохранённых сборов, по строке на сбор, старые первыми: номер,
+начало, состояние, фразы, результаты по поисковикам, строки журнала</translation>
+    </message>
+    <message>
+        <source>export stored run ID as the window would (with --export), its
+phrase clusters by today&apos;s settings (with --cluster), or its
+brief, report and terms (with --brief, --report, --terms)</source>
+        <translation>экспортировать сохранённый сбор ID, как это делает окно (с --export),
+его кластеры фраз по нынешним настройкам (с --cluster) или его
+бриф, отчёт и термины (с --brief, --report, --terms)</translation>
+    </message>
+    <message>
+        <source>finish stopped or incomplete run ID in batch mode: with the
+settings stored with it and today&apos;s keys, ask only the phrases
+and engines without results (or with an error line), measure
+the pages not yet measured, append to the same run and export
+it whole as --batch would</source>
+        <translation>завершить остановленный или незавершённый сбор ID в пакетном режиме:
+с сохранёнными в нём настройками и нынешними ключами опросить только
+фразы и поисковики без результатов (или со строкой ошибки), измерить
+ещё не измеренные страницы, дописать в тот же сбор и экспортировать
+его целиком, как --batch</translation>
+    </message>
+    <message>
+        <source>compare stored run A with the newer run B: each URL&apos;s
+position in both and the change of its measures (with
+--export)</source>
+        <translation>сравнить сохранённый сбор A с более новым сбором B: позиция
+каждого URL в обоих и изменение его показателей (с
+--export)</translation>
+    </message>
+    <message>
+        <source>Runs spread over several machines, on a history in PostgreSQL ([History] Database=
+postgresql://...):
+</source>
+        <translation>Сборы, распределённые по нескольким машинам, с историей в PostgreSQL ([History] Database=
+postgresql://...):
+</translation>
+    </message>
+    <message>
+        <source>with --batch: work on the run of this name, creating it (from
+PHRASES.txt) when none is open; each worker claims a few
+phrases at a time until all are done ([Queue] LeaseSeconds:
+how long a silent worker&apos;s claim holds); without --batch: wait
+until the run is completed and export it (with --export)</source>
+        <translation>с --batch: работать над сбором с этим именем, создав его (из
+PHRASES.txt), если открытого нет; каждый обработчик берёт по
+нескольку фраз, пока не будут готовы все ([Queue] LeaseSeconds:
+сколько держится захват молчащего обработчика); без --batch: ждать
+завершения сбора и экспортировать его (с --export)</translation>
+    </message>
+    <message>
+        <source>how long --queue NAME --export waits at most (exit status 1)</source>
+        <translation>сколько самое большее ждёт --queue NAME --export (код выхода 1)</translation>
+    </message>
+    <message>
+        <source>waiting, claimed, done and failed phrases, then per worker:
+host, process id, phrases per minute</source>
+        <translation>фразы в ожидании, захваченные, готовые и неудачные, затем по
+каждому обработчику: хост, номер процесса, фраз в минуту</translation>
+    </message>
+    <message>
+        <source>send the text to the text-semantic service and print its
+five result lists</source>
+        <translation>отправить текст сервису семантического анализа и вывести его
+пять списков результатов</translation>
+    </message>
+    <message>
+        <source>the program&apos;s file version</source>
+        <translation>версия файла программы</translation>
+    </message>
+    <message>
+        <source>[Qt options: -platform NAME, -style NAME...]</source>
+        <translation>[параметры Qt: -platform ИМЯ, -style ИМЯ...]</translation>
+    </message>
+    <message>
+        <source>Without arguments the window opens.
+
+Batch mode runs a whole collection without a window or a display: it asks Google and
+Yandex for every line of PHRASES.txt (UTF-8, one phrase per line; an empty line is a
+phrase too; a tab and a number after a phrase give its frequency), measures every result page, waits until both engines have finished and
+writes the &quot;All&quot; tab, or with --tab the tab of one phrase, to OUT.csv (&quot;.csv&quot; is
+added to a name without a dot). Every event log row goes to standard error as one line
+of four tab-separated fields: time, Info or Error, message, exception.
+</source>
+        <translation>Без аргументов открывается окно.
+
+Пакетный режим выполняет весь сбор без окна и без дисплея: опрашивает Google и
+Яндекс по каждой строке PHRASES.txt (UTF-8, одна фраза в строке; пустая строка —
+тоже фраза; табуляция и число после фразы задают её частотность), измеряет каждую
+страницу выдачи, ждёт, пока оба поисковика закончат, и записывает вкладку «All»
+или, с --tab, вкладку одной фразы в OUT.csv (к имени без точки добавляется
+«.csv»). Каждая строка журнала событий выводится в стандартный поток ошибок одной
+строкой из четырёх полей через табуляцию: время, Info или Error, сообщение, исключение.
+</translation>
+    </message>
+    <message>
+        <source>The file&apos;s encoding is the setting CsvEncoding of section [Export]: windows-1251 (the
+default) or utf-8 (with a byte-order mark).
+
+Exit status of batch mode: 0 when the run completed and the file was written, 1 when
+the file could not be written, 2 for bad arguments or a missing file (or no such run
+to resume, or one that cannot be resumed), 3 when the run was stopped by SIGINT or
+SIGTERM (what was in is exported and the run is kept as stopped). An unknown
+option or a missing value ends any mode with this text and status 2.
+</source>
+        <translation>Кодировка файла — настройка CsvEncoding раздела [Export]: windows-1251 (по
+умолчанию) или utf-8 (с меткой порядка байтов).
+
+Код выхода пакетного режима: 0 — сбор завершён и файл записан, 1 — файл не удалось
+записать, 2 — неверные аргументы или нет файла (или нет такого сбора для
+продолжения, или его нельзя продолжить), 3 — сбор остановлен сигналом SIGINT или
+SIGTERM (собранное экспортируется, сбор сохраняется как остановленный). Неизвестный
+параметр или отсутствующее значение завершают любой режим с этой справкой и кодом 2.
+</translation>
+    </message>
+</context>
+<context>
     <name>CsvExport</name>
     <message>
         <source>Cannot write the export: &quot;%1&quot; names no file</source>
@@ -481,6 +878,21 @@
     <message>
         <source>Яндекс</source>
         <translation>Яндекс</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryMode</name>
+    <message>
+        <source>the history is switched off ([History] Enabled=0)</source>
+        <translation>история отключена ([History] Enabled=0)</translation>
+    </message>
+    <message>
+        <source>run %1 has no phrase &quot;%2&quot;, so there is no such tab</source>
+        <translation>в сборе %1 нет фразы «%2», поэтому такой вкладки нет</translation>
+    </message>
+    <message>
+        <source>%1 rows written to &quot;%2&quot;</source>
+        <translation>строк записано: %1, в «%2»</translation>
     </message>
 </context>
 <context>
@@ -650,10 +1062,60 @@
     </message>
 </context>
 <context>
+    <name>Main</name>
+    <message>
+        <source>the program file has no version record</source>
+        <translation>в файле программы нет записи о версии</translation>
+    </message>
+    <message>
+        <source>the settings file &quot;%1&quot; does not exist</source>
+        <translation>файла настроек «%1» нет</translation>
+    </message>
+    <message>
+        <source>pellova-kwendari: no display found, so the window cannot open.
+Run a collection without a window in batch mode instead:
+  pellova-kwendari --batch PHRASES.txt --export OUT.csv
+(pellova-kwendari --help explains it.)
+</source>
+        <translation>pellova-kwendari: дисплей не найден, поэтому окно не может открыться.
+Выполните сбор без окна в пакетном режиме:
+  pellova-kwendari --batch PHRASES.txt --export OUT.csv
+(подробности — в pellova-kwendari --help.)
+</translation>
+    </message>
+</context>
+<context>
     <name>MemTable</name>
     <message>
         <source>%1: format error in line %2 (%3 line(s) skipped)</source>
         <translation>%1: ошибка формата в строке %2 (пропущено строк: %3)</translation>
+    </message>
+</context>
+<context>
+    <name>MyPagesFile</name>
+    <message>
+        <source>line %1: %2</source>
+        <translation>строка %1: %2</translation>
+    </message>
+    <message>
+        <source>not UTF-8 text</source>
+        <translation>не текст в UTF-8</translation>
+    </message>
+    <message>
+        <source>no tab between the phrase and the URL</source>
+        <translation>нет табуляции между фразой и URL</translation>
+    </message>
+    <message>
+        <source>no URL after the tab</source>
+        <translation>нет URL после табуляции</translation>
+    </message>
+    <message>
+        <source>the phrase &quot;%1&quot; is not in the run</source>
+        <translation>фразы «%1» нет в сборе</translation>
+    </message>
+    <message>
+        <source>the phrase &quot;%1&quot; is given twice</source>
+        <translation>фраза «%1» указана дважды</translation>
     </message>
 </context>
 <context>
@@ -730,6 +1192,45 @@
     </message>
 </context>
 <context>
+    <name>QueueMode</name>
+    <message>
+        <source>cannot read the phrase file &quot;%1&quot;: %2</source>
+        <translation>не удаётся прочитать файл фраз «%1»: %2</translation>
+    </message>
+    <message>
+        <source>no such file</source>
+        <translation>нет такого файла</translation>
+    </message>
+    <message>
+        <source>the phrase file &quot;%1&quot; is not UTF-8 text</source>
+        <translation>файл фраз «%1» не является текстом в UTF-8</translation>
+    </message>
+    <message>
+        <source>The queue cannot go on: </source>
+        <translation>Очередь не может продолжаться: </translation>
+    </message>
+    <message>
+        <source>The queue &quot;%1&quot; was started with another phrase file; its phrases are collected, not those of &quot;%2&quot;.</source>
+        <translation>Очередь «%1» начата с другим файлом фраз; собираются её фразы, а не фразы из «%2».</translation>
+    </message>
+    <message>
+        <source>the run could not be started</source>
+        <translation>сбор не удалось запустить</translation>
+    </message>
+    <message>
+        <source>kept in the history as run %1</source>
+        <translation>сохранено в истории как сбор %1</translation>
+    </message>
+    <message>
+        <source>no run of the queue &quot;%1&quot; is in the history</source>
+        <translation>в истории нет сбора очереди «%1»</translation>
+    </message>
+    <message>
+        <source>run %1 of the queue &quot;%2&quot; is not completed after %3 s: waiting %4, claimed %5, done %6, failed %7</source>
+        <translation>сбор %1 очереди «%2» не завершён за %3 с: ожидают %4, захвачено %5, готово %6, неудачно %7</translation>
+    </message>
+</context>
+<context>
     <name>RequestProfiles</name>
     <message>
         <source>More than %1 redirects, the page was not reached (last: %2)</source>
@@ -753,6 +1254,29 @@
     </message>
 </context>
 <context>
+    <name>ResumedRun</name>
+    <message>
+        <source>a run is going; resume run %1 once it has ended</source>
+        <translation>идёт сбор; продолжите сбор %1, когда он закончится</translation>
+    </message>
+    <message>
+        <source>no history is kept ([History] Enabled=0), so there is no run %1 to resume</source>
+        <translation>история не ведётся ([History] Enabled=0), поэтому сбора %1 для продолжения нет</translation>
+    </message>
+    <message>
+        <source>the history database &quot;%1&quot; holds no run %2</source>
+        <translation>в базе истории «%1» нет сбора %2</translation>
+    </message>
+    <message>
+        <source>run %1 is %2; only a stopped or incomplete run can be resumed</source>
+        <translation>сбор %1 в состоянии «%2»; продолжить можно только остановленный или незавершённый сбор</translation>
+    </message>
+    <message>
+        <source>the run could not be resumed</source>
+        <translation>сбор не удалось продолжить</translation>
+    </message>
+</context>
+<context>
     <name>RunOutputs</name>
     <message>
         <source>no clusters: [Clusters] in the settings is not valid</source>
@@ -761,6 +1285,50 @@
     <message>
         <source>%1 names no file of a run</source>
         <translation>%1 не называет файл сбора</translation>
+    </message>
+    <message>
+        <source>no brief, fewer than 3 pages: </source>
+        <translation>брифа нет, меньше 3 страниц: </translation>
+    </message>
+    <message>
+        <source>%1 rows written to &quot;%2&quot;</source>
+        <translation>строк записано: %1, в «%2»</translation>
+    </message>
+    <message>
+        <source>%1 phrases in clusters written to &quot;%2&quot;</source>
+        <translation>фраз в кластерах записано: %1, в «%2»</translation>
+    </message>
+    <message>
+        <source>[Brief] in the settings: </source>
+        <translation>[Brief] в настройках: </translation>
+    </message>
+    <message>
+        <source>brief of %1 phrase and engine pairs written to &quot;%2&quot;</source>
+        <translation>бриф записан для пар фраза–поисковик: %1, в «%2»</translation>
+    </message>
+    <message>
+        <source>report written to &quot;%1&quot;</source>
+        <translation>отчёт записан в «%1»</translation>
+    </message>
+    <message>
+        <source>[Terms] in the settings: </source>
+        <translation>[Terms] в настройках: </translation>
+    </message>
+    <message>
+        <source>terms of %1 phrase and engine pairs written to &quot;%2&quot;</source>
+        <translation>термины записаны для пар фраза–поисковик: %1, в «%2»</translation>
+    </message>
+    <message>
+        <source>this program cannot draw charts</source>
+        <translation>эта программа не умеет строить графики</translation>
+    </message>
+    <message>
+        <source>chart written to &quot;%1&quot;</source>
+        <translation>график записан в «%1»</translation>
+    </message>
+    <message>
+        <source>Cannot write the file &quot;%1&quot;: its folder does not exist</source>
+        <translation>Не удаётся записать файл «%1»: его папки нет</translation>
     </message>
 </context>
 <context>
@@ -992,6 +1560,17 @@
     <message>
         <source>the digest pieces %1 and %2 of section %3 cannot be written: %4</source>
         <translation>части дайджеста %1 и %2 раздела %3 не удаётся записать: %4</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsLog</name>
+    <message>
+        <source>Settings file: </source>
+        <translation>Файл настроек: </translation>
+    </message>
+    <message>
+        <source>Settings file %1: %2</source>
+        <translation>Файл настроек %1: %2</translation>
     </message>
 </context>
 <context>

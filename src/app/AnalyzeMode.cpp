@@ -18,6 +18,10 @@
 
 namespace {
 
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(AnalyzeMode)
+};
+
 void print(FILE* stream, const QString& text) {
     std::fputs(text.toUtf8().constData(), stream);
 }
@@ -72,8 +76,8 @@ private:
 int RunAnalyzeMode(const QString& textFile) {
     QFile file(textFile);
     if (!file.open(QIODevice::ReadOnly)) {
-        print(stderr,
-              QStringLiteral("pellova-kwendari: cannot read %1: %2\n").arg(textFile, file.errorString()));
+        print(stderr, QStringLiteral("pellova-kwendari: ") +
+                          TText::tr("cannot read %1: %2").arg(textFile, file.errorString()) + u'\n');
         return 1;
     }
     const QString text = QString::fromUtf8(file.readAll());
@@ -106,15 +110,16 @@ int RunAnalyzeMode(const QString& textFile) {
     SetLogReceiver(previousLog);
 
     if (task->Failed()) {
-        print(stderr,
-              QStringLiteral("pellova-kwendari: the reply could not be read: %1\n").arg(task->FailureText()));
+        print(stderr, QStringLiteral("pellova-kwendari: ") +
+                          TText::tr("the reply could not be read: %1").arg(task->FailureText()) + u'\n');
         return 1;
     }
     if (receiver.failed || !receiver.delivered)
         return 1;
     if (!client->ReplyRead()) {
         // A 200 with nothing in it is no analysis: nothing was measured.
-        print(stderr, QStringLiteral("pellova-kwendari: the text-semantic service sent an empty reply\n"));
+        print(stderr, QStringLiteral("pellova-kwendari: ") +
+                          TText::tr("the text-semantic service sent an empty reply") + u'\n');
         return 1;
     }
     return 0;

@@ -15,11 +15,16 @@
 #include "platform/log/LogData.h"
 #include "run/TabFilter.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(BatchMode)
+};
 
 QString OneLine(QString text) {
     for (QChar& c : text) {
@@ -35,7 +40,7 @@ bool ResumedPhrases(qint64 runId, QStringList& phrases) {
     const QString path = HistoryDatabasePath();
     THistoryStore store;
     if (path.isEmpty()) {
-        PrintError(QStringLiteral("no history is kept ([History] Enabled=0), so there is no run %1 to resume")
+        PrintError(TText::tr("no history is kept ([History] Enabled=0), so there is no run %1 to resume")
                        .arg(runId));
         return false;
     }
@@ -56,14 +61,14 @@ int CheckRequest(const TBatchRequest& request, TOutputJob& outputs, QStringList&
     if (request.resumeRunId == 0) {
         QFile file(request.phrasesFile);
         if (!QFileInfo(request.phrasesFile).isFile() || !file.open(QIODevice::ReadOnly)) {
-            PrintError(QStringLiteral("cannot read the phrase file \"%1\": %2")
+            PrintError(TText::tr("cannot read the phrase file \"%1\": %2")
                            .arg(request.phrasesFile, QFileInfo::exists(request.phrasesFile)
                                                          ? file.errorString()
-                                                         : QStringLiteral("no such file")));
+                                                         : TText::tr("no such file")));
             return kBatchBadArguments;
         }
         if (!SplitPhraseText(file.readAll(), phrases)) {
-            PrintError(QStringLiteral("the phrase file \"%1\" is not UTF-8 text").arg(request.phrasesFile));
+            PrintError(TText::tr("the phrase file \"%1\" is not UTF-8 text").arg(request.phrasesFile));
             return kBatchBadArguments;
         }
     } else if (!ResumedPhrases(request.resumeRunId, phrases)) {
@@ -74,9 +79,9 @@ int CheckRequest(const TBatchRequest& request, TOutputJob& outputs, QStringList&
     StripControlCharacters(queried);
     queried = SplitPhraseFrequencies(queried);
     if (request.tab && *request.tab != kAllTabCaption && !queried.contains(*request.tab)) {
-        PrintError(QStringLiteral("no phrase of \"%1\" reads \"%2\", so there is no such tab")
+        PrintError(TText::tr("no phrase of \"%1\" reads \"%2\", so there is no such tab")
                        .arg(request.resumeRunId == 0 ? request.phrasesFile
-                                                     : QStringLiteral("run %1").arg(request.resumeRunId),
+                                                     : TText::tr("run %1").arg(request.resumeRunId),
                             *request.tab));
         return kBatchBadArguments;
     }
@@ -87,13 +92,13 @@ int CheckRequest(const TBatchRequest& request, TOutputJob& outputs, QStringList&
     if (!request.myPagesFile.isEmpty()) {
         QFile pagesFile(request.myPagesFile);
         if (!pagesFile.open(QIODevice::ReadOnly)) {
-            PrintError(QStringLiteral("cannot read the my-pages file \"%1\": %2")
+            PrintError(TText::tr("cannot read the my-pages file \"%1\": %2")
                            .arg(request.myPagesFile, pagesFile.errorString()));
             return kBatchBadArguments;
         }
         QString error;
         if (!ParseMyPagesFile(pagesFile.readAll(), queried, myPages, error)) {
-            PrintError(QStringLiteral("the my-pages file \"%1\", %2").arg(request.myPagesFile, error));
+            PrintError(TText::tr("the my-pages file \"%1\", %2").arg(request.myPagesFile, error));
             return kBatchBadArguments;
         }
     }
@@ -155,7 +160,7 @@ int RunBatchMode(const TBatchRequest& request) {
             return outcome.failure == TResumeFailure::History ? kBatchExportFailed : kBatchBadArguments;
         }
     } else if (!controller.Start(phrases)) {
-        PrintError(QStringLiteral("the run could not be started"));
+        PrintError(TText::tr("the run could not be started"));
         return kBatchExportFailed;
     }
     if (controller.Running())
@@ -180,8 +185,10 @@ int RunBatchMode(const TBatchRequest& request) {
     if (const int written = WriteRunOutputs(request.outputs, run, outputs); written != kBatchCompleted)
         return written;
     if (history && history->RunId() && !history->Recording())
-        Print(QStringLiteral("pellova-kwendari: kept in the history as run %1%2\n")
+        Print(QStringLiteral("pellova-kwendari: ") +
+              TText::tr("kept in the history as run %1%2")
                   .arg(*history->RunId())
-                  .arg(stoppedBySignal ? QStringLiteral(", stopped") : QString()));
+                  .arg(stoppedBySignal ? TText::tr(", stopped") : QString()) +
+              u'\n');
     return stoppedBySignal ? kBatchStopped : kBatchCompleted;
 }

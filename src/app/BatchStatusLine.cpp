@@ -1,9 +1,15 @@
 #include "app/BatchStatusLine.h"
 
+#include <QCoreApplication>
+
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(BatchStatusLine)
+};
 
 // Back to the start of the line and erase it.
 constexpr const char* kClearLine = "\r\033[K";
@@ -35,19 +41,21 @@ bool TBatchStatusLine::IsTerminal(std::FILE* o) {
 }
 
 QString TBatchStatusLine::Text(const TRunCounts& c, qint64 elapsedMs) {
-    QString text = QStringLiteral("phrases %1/%2 · pages %3/%4 · %5 error%6 · %7")
+    // The singular and the plural stay two source texts, so that the untranslated line reads
+    // "1 error" and "2 errors" as before; each has its language's plural forms.
+    const QString errors =
+        c.errors == 1 ? TText::tr("%n error", nullptr, c.errors) : TText::tr("%n errors", nullptr, c.errors);
+    QString text = TText::tr("phrases %1/%2 · pages %3/%4 · %5 · %6")
                        .arg(c.phrasesDone)
                        .arg(c.phrases)
                        .arg(c.pagesDone)
                        .arg(c.pagesFound)
-                       .arg(c.errors)
-                       .arg(c.errors == 1 ? QString() : QStringLiteral("s"))
-                       .arg(Clock(elapsedMs));
+                       .arg(errors, Clock(elapsedMs));
     if (c.awaited > 0)
-        text += QStringLiteral(" · %1 answers awaited").arg(c.awaited);
+        text += TText::tr(" · %1 answers awaited").arg(c.awaited);
     const double share = RunDoneShare(c);
     if (share > 0 && share < 1)
-        text += QStringLiteral(" · about %1 left").arg(Clock(qint64(elapsedMs * (1 - share) / share)));
+        text += TText::tr(" · about %1 left").arg(Clock(qint64(elapsedMs * (1 - share) / share)));
     return text;
 }
 

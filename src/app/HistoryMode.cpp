@@ -9,9 +9,14 @@
 #include "history/StoredRun.h"
 #include "run/TabFilter.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 
 namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(HistoryMode)
+};
 
 QString OneLine(QString text) {
     for (QChar& c : text) {
@@ -24,7 +29,7 @@ QString OneLine(QString text) {
 bool OpenStore(THistoryStore& store) {
     const QString path = HistoryDatabasePath();
     if (path.isEmpty()) {
-        PrintError(QStringLiteral("the history is switched off ([History] Enabled=0)"));
+        PrintError(TText::tr("the history is switched off ([History] Enabled=0)"));
         return false;
     }
     if (!store.Open(path, HistoryDatabasePassword())) {
@@ -35,10 +40,9 @@ bool OpenStore(THistoryStore& store) {
 }
 
 // A run that is not there is a wrong argument; a database that fails is not.
-int LoadFailure(const THistoryStore& store, qint64 runId) {
+int LoadFailure(const THistoryStore& store) {
     PrintError(store.LastError());
-    return store.LastError().endsWith(QStringLiteral("holds no run %1").arg(runId)) ? kBatchBadArguments
-                                                                                    : kBatchExportFailed;
+    return store.NoSuchRun() ? kBatchBadArguments : kBatchExportFailed;
 }
 
 } // namespace
@@ -83,10 +87,9 @@ int RunStoredExport(qint64 runId, const std::optional<QString>& tab, const TOutp
     TStoredRun run;
     // The CSV export and the clusters read the result rows alone.
     if (!run.Load(store, runId, !ReadsTags(outputs)))
-        return LoadFailure(store, runId);
+        return LoadFailure(store);
     if (tab && *tab != kAllTabCaption && !run.info.phrases.contains(*tab)) {
-        PrintError(
-            QStringLiteral("run %1 has no phrase \"%2\", so there is no such tab").arg(runId).arg(*tab));
+        PrintError(TText::tr("run %1 has no phrase \"%2\", so there is no such tab").arg(runId).arg(*tab));
         return kBatchBadArguments;
     }
     TOutputRun written{run.mainTable,        run.tagTable,        run.info.phrases,
@@ -103,15 +106,15 @@ int RunCompareExport(qint64 runA, qint64 runB, const QString& exportFile) {
         return kBatchExportFailed;
     TStoredRun a;
     if (!a.Load(store, runA, true))
-        return LoadFailure(store, runA);
+        return LoadFailure(store);
     TStoredRun b;
     if (!b.Load(store, runB, true))
-        return LoadFailure(store, runB);
+        return LoadFailure(store);
     const QList<TComparisonRow> rows = CompareRuns(a.mainTable, b.mainTable);
     try {
         const QString written = WriteCsvLines(ComparisonCsvLines(rows, CsvFormulaGuardSetting()), exportFile);
-        Print(QStringLiteral("pellova-kwendari: %1 rows written to \"%2\"\n")
-                  .arg(QString::number(rows.size()), written));
+        Print(QStringLiteral("pellova-kwendari: ") +
+              TText::tr("%1 rows written to \"%2\"").arg(QString::number(rows.size()), written) + u'\n');
     } catch (const ECsvExportError& e) {
         PrintError(e.Message());
         return kBatchExportFailed;

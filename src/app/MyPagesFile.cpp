@@ -1,6 +1,15 @@
 #include "app/MyPagesFile.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
+
+namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(MyPagesFile)
+};
+
+} // namespace
 
 bool ParseMyPagesFile(const QByteArray& bytes, const QStringList& phrases, QHash<QString, QString>& pages,
                       QString& error) {
@@ -13,27 +22,27 @@ bool ParseMyPagesFile(const QByteArray& bytes, const QStringList& phrases, QHash
         if (i == 0 && raw.startsWith("\xEF\xBB\xBF"))
             raw.remove(0, 3);
         const auto fail = [&](const QString& reason) {
-            error = QStringLiteral("line %1: %2").arg(i + 1).arg(reason);
+            error = TText::tr("line %1: %2").arg(i + 1).arg(reason);
             pages.clear();
             return false;
         };
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString line = decoder.decode(raw);
         if (decoder.hasError())
-            return fail(QStringLiteral("not UTF-8 text"));
+            return fail(TText::tr("not UTF-8 text"));
         if (line.trimmed().isEmpty())
             continue;
         const qsizetype tab = line.indexOf(u'\t');
         if (tab < 0)
-            return fail(QStringLiteral("no tab between the phrase and the URL"));
+            return fail(TText::tr("no tab between the phrase and the URL"));
         const QString phrase = line.left(tab);
         const QString url = line.mid(tab + 1).trimmed();
         if (url.isEmpty())
-            return fail(QStringLiteral("no URL after the tab"));
+            return fail(TText::tr("no URL after the tab"));
         if (!phrases.contains(phrase))
-            return fail(QStringLiteral("the phrase \"%1\" is not in the run").arg(phrase));
+            return fail(TText::tr("the phrase \"%1\" is not in the run").arg(phrase));
         if (pages.contains(phrase))
-            return fail(QStringLiteral("the phrase \"%1\" is given twice").arg(phrase));
+            return fail(TText::tr("the phrase \"%1\" is given twice").arg(phrase));
         pages.insert(phrase, url);
     }
     return true;

@@ -20,6 +20,7 @@
 #include "settings/SettingsKeys.h"
 #include "settings/SourceSettings.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -31,6 +32,10 @@
 #include <vector>
 
 namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(QueueMode)
+};
 
 // The most phrases one claim takes (fewer as the queue drains): enough that a claim's fixed
 // costs (the run's start and end, one commit) stay small beside its work.
@@ -55,13 +60,13 @@ QString QueriedPhrase(const QString& line) {
 bool ReadPhraseLines(const QString& fileName, QStringList& lines) {
     QFile file(fileName);
     if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly)) {
-        PrintError(QStringLiteral("cannot read the phrase file \"%1\": %2")
-                       .arg(fileName, QFileInfo::exists(fileName) ? file.errorString()
-                                                                  : QStringLiteral("no such file")));
+        PrintError(
+            TText::tr("cannot read the phrase file \"%1\": %2")
+                .arg(fileName, QFileInfo::exists(fileName) ? file.errorString() : TText::tr("no such file")));
         return false;
     }
     if (!SplitPhraseText(file.readAll(), lines)) {
-        PrintError(QStringLiteral("the phrase file \"%1\" is not UTF-8 text").arg(fileName));
+        PrintError(TText::tr("the phrase file \"%1\" is not UTF-8 text").arg(fileName));
         return false;
     }
     return true;
@@ -152,7 +157,7 @@ int RunQueueWorker(const TQueueRequest& request) {
                      [&controller, &status] { status.Update(controller.Counts()); });
     LogSettingsFile();
     const auto stop = [&controller](const QString& reason) {
-        controller.AddLogRow(lmtError, QStringLiteral("The queue cannot go on: ") + reason);
+        controller.AddLogRow(lmtError, TText::tr("The queue cannot go on: ") + reason);
         return kBatchExportFailed;
     };
 
@@ -163,10 +168,9 @@ int RunQueueWorker(const TQueueRequest& request) {
     if (!join)
         return stop(queue.LastError());
     if (join->otherPhrases)
-        controller.AddLogRow(lmtWarning,
-                             QStringLiteral("The queue \"%1\" was started with another phrase file; "
-                                            "its phrases are collected, not those of \"%2\".")
-                                 .arg(request.name, request.phrasesFile));
+        controller.AddLogRow(lmtWarning, TText::tr("The queue \"%1\" was started with another phrase file; "
+                                                   "its phrases are collected, not those of \"%2\".")
+                                             .arg(request.name, request.phrasesFile));
 
     QEventLoop loop;
     QObject::connect(&controller, &TRunController::runningChanged, &loop, [&loop](bool running) {
@@ -205,7 +209,7 @@ int RunQueueWorker(const TQueueRequest& request) {
         }
         renewal.start();
         if (!controller.Start(claimed)) {
-            PrintError(QStringLiteral("the run could not be started"));
+            PrintError(TText::tr("the run could not be started"));
             return kBatchExportFailed;
         }
         if (controller.Running())
@@ -230,7 +234,8 @@ int RunQueueWorker(const TQueueRequest& request) {
             break;
     }
     status.Finish(controller.Counts());
-    Print(QStringLiteral("pellova-kwendari: kept in the history as run %1\n").arg(join->runId));
+    Print(QStringLiteral("pellova-kwendari: ") + TText::tr("kept in the history as run %1").arg(join->runId) +
+          u'\n');
     if (outputs.isEmpty())
         return kBatchCompleted;
     return RunStoredExport(join->runId, std::nullopt, outputs);
@@ -254,15 +259,15 @@ int RunQueueExport(const TQueueRequest& request) {
                 PrintError(queue.LastError());
                 return kBatchExportFailed;
             }
-            PrintError(QStringLiteral("no run of the queue \"%1\" is in the history").arg(request.name));
+            PrintError(TText::tr("no run of the queue \"%1\" is in the history").arg(request.name));
             return kBatchBadArguments;
         }
         if (status->counts.completed)
             return RunStoredExport(status->runId, std::nullopt, ExportOf(request));
         if (deadline.hasExpired()) {
             const TQueueCounts& c = status->counts;
-            PrintError(QStringLiteral("run %1 of the queue \"%2\" is not completed after %3 s: waiting %4, "
-                                      "claimed %5, done %6, failed %7")
+            PrintError(TText::tr("run %1 of the queue \"%2\" is not completed after %3 s: waiting %4, "
+                                 "claimed %5, done %6, failed %7")
                            .arg(status->runId)
                            .arg(request.name)
                            .arg(*request.waitSeconds)
@@ -291,7 +296,7 @@ int RunQueueStatus(const QString& name) {
             PrintError(queue.LastError());
             return kBatchExportFailed;
         }
-        PrintError(QStringLiteral("no run of the queue \"%1\" is in the history").arg(name));
+        PrintError(TText::tr("no run of the queue \"%1\" is in the history").arg(name));
         return kBatchBadArguments;
     }
     const TQueueCounts& c = status->counts;

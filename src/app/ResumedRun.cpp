@@ -9,7 +9,13 @@
 #include "settings/StoredRunSettings.h"
 #include "settings/TOptions.h"
 
+#include <QCoreApplication>
+
 namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(ResumedRun)
+};
 
 // The engines and the run's count read the settings in force again.
 void ReloadRunSettings(TRunController& controller) {
@@ -27,13 +33,12 @@ TResumeOutcome Refused(TResumeFailure failure, const QString& message) {
 TResumeOutcome StartResumedRun(TRunController& controller, THistoryRecorder& recorder, qint64 runId) {
     if (controller.Running())
         return Refused(TResumeFailure::Busy,
-                       QStringLiteral("a run is going; resume run %1 once it has ended").arg(runId));
+                       TText::tr("a run is going; resume run %1 once it has ended").arg(runId));
     const QString path = HistoryDatabasePath();
     if (path.isEmpty())
-        return Refused(
-            TResumeFailure::NoSuchRun,
-            QStringLiteral("no history is kept ([History] Enabled=0), so there is no run %1 to resume")
-                .arg(runId));
+        return Refused(TResumeFailure::NoSuchRun,
+                       TText::tr("no history is kept ([History] Enabled=0), so there is no run %1 to resume")
+                           .arg(runId));
     THistoryStore store;
     if (!store.Open(path, HistoryDatabasePassword()))
         return Refused(TResumeFailure::History, store.LastError());
@@ -46,12 +51,11 @@ TResumeOutcome StartResumedRun(TRunController& controller, THistoryRecorder& rec
             run = &candidate;
     }
     if (!run)
-        return Refused(
-            TResumeFailure::NoSuchRun,
-            QStringLiteral("the history database \"%1\" holds no run %2").arg(store.Path()).arg(runId));
+        return Refused(TResumeFailure::NoSuchRun,
+                       TText::tr("the history database \"%1\" holds no run %2").arg(store.Path()).arg(runId));
     if (run->state != THistoryRunState::Stopped && run->state != THistoryRunState::Incomplete)
         return Refused(TResumeFailure::NotResumable,
-                       QStringLiteral("run %1 is %2; only a stopped or incomplete run can be resumed")
+                       TText::tr("run %1 is %2; only a stopped or incomplete run can be resumed")
                            .arg(runId)
                            .arg(HistoryRunStateName(run->state)));
     TRunProgress progress;
@@ -75,7 +79,7 @@ TResumeOutcome StartResumedRun(TRunController& controller, THistoryRecorder& rec
         EndResumedRun(controller);
         recorder.ContinueNext(std::nullopt);
         return Refused(reason.isEmpty() ? TResumeFailure::Busy : TResumeFailure::History,
-                       reason.isEmpty() ? QStringLiteral("the run could not be resumed") : reason);
+                       reason.isEmpty() ? TText::tr("the run could not be resumed") : reason);
     }
     return {};
 }

@@ -4,12 +4,22 @@
 #include "platform/log/LogData.h"
 #include "settings/ConfigFile.h"
 
+#include <QCoreApplication>
+
+namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(SettingsLog)
+};
+
+} // namespace
+
 QString SettingsFileMessage(const QString& path) {
-    return QStringLiteral("Settings file: ") + path;
+    return TText::tr("Settings file: ") + path;
 }
 
 QString SettingsFileRefusedMessage(const QString& path, const QString& reason) {
-    return QStringLiteral("Settings file %1: %2").arg(path, reason);
+    return TText::tr("Settings file %1: %2").arg(path, reason);
 }
 
 void LogSettingsFile() {

@@ -6,6 +6,7 @@
 #include "app/commandline/CommandLine.h"
 #include "platform/system/MemoryPolicy.h"
 #include "settings/ConfigFile.h"
+#include "settings/LanguageSetting.h"
 #include "ui/charts/ChartBatch.h"
 #include "ui/main/GuiEntry.h"
 
@@ -68,6 +69,7 @@ int RunBatchWithBrowser(int& argc, char** argv, TBatchRequest request) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     PrepareBrowserEnvironment();
     QApplication app(argc, argv);
+    ApplyLanguageSetting();
     const std::unique_ptr<TBrowserRenderer> browser = StartBrowser(false);
     // Called only when a chart is asked for.
     request.writeChart = &SaveTabChart;
@@ -79,48 +81,71 @@ int RunBatchWithBrowser(int& argc, char** argv, TBatchRequest request) {
 
 int main(int argc, char** argv) {
     KeepLargeAllocationsApart();
-    const TCommandLine cmd = ParseCommandLine(Arguments(argc, argv));
-    if (!cmd.error.isEmpty()) {
-        Print(stderr,
-              QStringLiteral("pellova-kwendari: ") + cmd.error + QStringLiteral("\n\n") + UsageText());
-        return kBatchBadArguments;
-    }
-    if (cmd.mode == TCommandLine::TMode::Help) {
-        Print(stdout, UsageText());
-        return 0;
-    }
-    if (cmd.mode == TCommandLine::TMode::Version) {
-        // What the About window shows: the record in the program file, not a compiled-in text.
-        const QString version = FileVersion(RunningProgramPath());
-        if (version.isEmpty()) {
-            Print(stderr, QStringLiteral("pellova-kwendari: the program file has no version record\n"));
-            return 1;
-        }
-        Print(stdout, version + u'\n');
-        return 0;
+    const QStringList args = Arguments(argc, argv);
+    TCommandLine cmd = ParseCommandLine(args);
+
+    // Before anything reads a setting: the language is one of them. The window creates a missing
+    // file when it saves; a run without a window would silently fall back to the defaults, which
+    // is never what was meant.
+    const bool missingConfig = cmd.error.isEmpty() && !cmd.configFile.isEmpty() &&
+                               cmd.mode != TCommandLine::TMode::Gui && !QFileInfo(cmd.configFile).isFile();
+    if (cmd.error.isEmpty()) {
+        if (!cmd.configFile.isEmpty() && !missingConfig)
+            SetConfigFilePath(cmd.configFile);
+    } else if (const QString named = ConfigFileOf(args); QFileInfo(named).isFile()) {
+        // Arguments that cannot be read still name the file whose language tells them so.
+        SetConfigFilePath(named);
     }
 
-    // Before anything reads a setting. The window creates a missing file when it saves; a run
-    // without a window would silently fall back to the defaults, which is never what was meant.
-    if (!cmd.configFile.isEmpty()) {
-        if (cmd.mode != TCommandLine::TMode::Gui && !QFileInfo(cmd.configFile).isFile()) {
-            Print(stderr, QStringLiteral("pellova-kwendari: the settings file \"%1\" does not exist\n")
-                              .arg(cmd.configFile));
+    const bool endsAtOnce = !cmd.error.isEmpty() || missingConfig || cmd.mode == TCommandLine::TMode::Help ||
+                            cmd.mode == TCommandLine::TMode::Version;
+    if (endsAtOnce) {
+        QCoreApplication app(argc, argv);
+        ApplyLanguageSetting();
+        // Read again, so that its messages are in the language now in force.
+        cmd = ParseCommandLine(args);
+        if (!cmd.error.isEmpty()) {
+            Print(stderr,
+                  QStringLiteral("pellova-kwendari: ") + cmd.error + QStringLiteral("\n\n") + UsageText());
             return kBatchBadArguments;
         }
-        SetConfigFilePath(cmd.configFile);
+        if (cmd.mode == TCommandLine::TMode::Help) {
+            Print(stdout, UsageText());
+            return 0;
+        }
+        if (cmd.mode == TCommandLine::TMode::Version) {
+            // What the About window shows: the record in the program file, not a compiled-in text.
+            const QString version = FileVersion(RunningProgramPath());
+            if (version.isEmpty()) {
+                Print(stderr,
+                      QStringLiteral("pellova-kwendari: ") +
+                          QCoreApplication::translate("Main", "the program file has no version record") +
+                          u'\n');
+                return 1;
+            }
+            Print(stdout, version + u'\n');
+            return 0;
+        }
+        Print(stderr, QStringLiteral("pellova-kwendari: ") +
+                          QCoreApplication::translate("Main", "the settings file \"%1\" does not exist")
+                              .arg(cmd.configFile) +
+                          u'\n');
+        return kBatchBadArguments;
     }
 
     if (cmd.mode == TCommandLine::TMode::Batch && !cmd.queueName.isEmpty()) {
         QCoreApplication app(argc, argv);
+        ApplyLanguageSetting();
         return RunQueueWorker({cmd.queueName, cmd.phrasesFile, cmd.Value(TOption::Export), cmd.waitSeconds});
     }
     if (cmd.mode == TCommandLine::TMode::QueueExport) {
         QCoreApplication app(argc, argv);
+        ApplyLanguageSetting();
         return RunQueueExport({cmd.queueName, QString(), cmd.Value(TOption::Export), cmd.waitSeconds});
     }
     if (cmd.mode == TCommandLine::TMode::QueueStatus) {
         QCoreApplication app(argc, argv);
+        ApplyLanguageSetting();
         return RunQueueStatus(cmd.queueName);
     }
     if (cmd.mode == TCommandLine::TMode::Batch) {
@@ -142,30 +167,38 @@ int main(int argc, char** argv) {
             return RunBatchWithChart(argc, argv, request);
         // No window and no display: the core application is enough.
         QCoreApplication app(argc, argv);
+        ApplyLanguageSetting();
         return RunBatchMode(request);
     }
     if (cmd.mode == TCommandLine::TMode::History) {
         QCoreApplication app(argc, argv);
+        ApplyLanguageSetting();
         return RunHistoryList();
     }
     if (cmd.mode == TCommandLine::TMode::StoredRun) {
         QCoreApplication app(argc, argv);
+        ApplyLanguageSetting();
         return RunStoredExport(cmd.runId, cmd.tab, OutputFilesOf(cmd.given));
     }
     if (cmd.mode == TCommandLine::TMode::Compare) {
         QCoreApplication app(argc, argv);
+        ApplyLanguageSetting();
         return RunCompareExport(cmd.compareA, cmd.compareB, cmd.Value(TOption::Export));
     }
     if (cmd.mode == TCommandLine::TMode::Analyze) {
         QCoreApplication app(argc, argv);
+        ApplyLanguageSetting();
         return RunAnalyzeMode(cmd.analyzeFile);
     }
 
     if (!HaveDisplay()) {
-        Print(stderr, QStringLiteral("pellova-kwendari: no display found, so the window cannot open.\n"
-                                     "Run a collection without a window in batch mode instead:\n"
-                                     "  pellova-kwendari --batch PHRASES.txt --export OUT.csv\n"
-                                     "(pellova-kwendari --help explains it.)\n"));
+        QCoreApplication app(argc, argv);
+        ApplyLanguageSetting();
+        Print(stderr, QCoreApplication::translate(
+                          "Main", "pellova-kwendari: no display found, so the window cannot open.\n"
+                                  "Run a collection without a window in batch mode instead:\n"
+                                  "  pellova-kwendari --batch PHRASES.txt --export OUT.csv\n"
+                                  "(pellova-kwendari --help explains it.)\n"));
         return kBatchBadArguments;
     }
 #ifdef PK_WITH_BROWSER

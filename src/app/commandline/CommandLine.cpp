@@ -13,9 +13,9 @@ namespace {
 using O = TOption;
 using V = TOptionValue;
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("CommandLine", text);
-}
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
 
 // The row of an option as given on the command line ("--batch", "-h"), or null.
 const TOptionRow* RowNamed(const QString& name) {
@@ -101,14 +101,14 @@ QString CheckExclusive(const TParsed& parsed, const TCombinationRule& rule) {
                                      [&parsed](TOption o) { return parsed.Has(o); });
     if (given < 2)
         return QString();
-    return Tr("%1 cannot be combined").arg(Names(rule.options, Tr("and")));
+    return TText::tr("%1 cannot be combined").arg(Names(rule.options, TText::tr("and")));
 }
 
 // The first option given beside `option` that it does not take.
 QString TakesNo(const TParsed& parsed, TOption option, const QList<TOption>& takes) {
     for (const TOptionRow& row : OptionRows()) {
         if (row.option != option && parsed.Has(row.option) && !takes.contains(row.option))
-            return Tr("%1 takes no %2").arg(OptionName(option), row.name);
+            return TText::tr("%1 takes no %2").arg(OptionName(option), row.name);
     }
     return QString();
 }
@@ -120,17 +120,18 @@ QString CheckQueue(const TParsed& parsed, const TCombinationRule&) {
         return TakesNo(parsed, O::QueueStatus, {O::Config});
     const QString exportForm = WithValue(O::Queue) + u' ' + WithValue(O::Export);
     if (!parsed.Has(O::Queue))
-        return parsed.Has(O::Wait) ? Tr("%1 belongs to %2").arg(OptionName(O::Wait), exportForm) : QString();
+        return parsed.Has(O::Wait) ? TText::tr("%1 belongs to %2").arg(OptionName(O::Wait), exportForm)
+                                   : QString();
     if (const QString refused = TakesNo(parsed, O::Queue, {O::Config, O::Export, O::Batch, O::Wait});
         !refused.isEmpty())
         return refused;
     if (!parsed.Has(O::Export) && !parsed.Has(O::Batch))
-        return Tr("%1 without %2 needs %3")
+        return TText::tr("%1 without %2 needs %3")
             .arg(WithValue(O::Queue), OptionName(O::Batch), WithValue(O::Export));
     if (parsed.Has(O::Batch) && parsed.Has(O::Wait))
-        return Tr("%1 belongs to %2, not to a worker").arg(OptionName(O::Wait), exportForm);
+        return TText::tr("%1 belongs to %2, not to a worker").arg(OptionName(O::Wait), exportForm);
     if (parsed.result.Value(O::Export).endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
-        return Tr("%1 exports CSV only").arg(OptionName(O::Queue));
+        return TText::tr("%1 exports CSV only").arg(OptionName(O::Queue));
     return QString();
 }
 
@@ -156,14 +157,14 @@ bool BadValue(const TParsed& parsed, const TOptionRow& row) {
 QString BadValueMessage(const TOptionRow& row) {
     switch (row.value) {
     case V::Count:
-        return Tr("%1 takes one of the counts: %2").arg(row.name, ChartMeasureNames().join(u", "));
+        return TText::tr("%1 takes one of the counts: %2").arg(row.name, ChartMeasureNames().join(u", "));
     case V::RunId:
     case V::RunIds:
-        return Tr("a run id is a positive number, as %1 lists it").arg(OptionName(O::History));
+        return TText::tr("a run id is a positive number, as %1 lists it").arg(OptionName(O::History));
     case V::Seconds:
-        return Tr("%1 takes a whole number of seconds").arg(row.name);
+        return TText::tr("%1 takes a whole number of seconds").arg(row.name);
     default:
-        return Tr("an empty file name was given");
+        return TText::tr("an empty file name was given");
     }
 }
 
@@ -190,12 +191,12 @@ QString CheckNeedsOutput(const TParsed& parsed, const TCombinationRule& rule) {
     QStringList suggested;
     for (const TOption output : rule.suggested)
         suggested << WithValue(output);
-    return Tr("%1 needs %2").arg(OptionName(mode), Joined(suggested, Tr("or")));
+    return TText::tr("%1 needs %2").arg(OptionName(mode), Joined(suggested, TText::tr("or")));
 }
 
 QString Belongs(const QList<TOption>& options, const QList<TOption>& places) {
-    return (options.size() == 1 ? Tr("%1 belongs to %2") : Tr("%1 belong to %2"))
-        .arg(Names(options, Tr("and")), Names(places, Tr("or")));
+    return (options.size() == 1 ? TText::tr("%1 belongs to %2") : TText::tr("%1 belong to %2"))
+        .arg(Names(options, TText::tr("and")), Names(places, TText::tr("or")));
 }
 
 QString CheckBelongsTo(const TParsed& parsed, const TCombinationRule& rule) {
@@ -216,7 +217,7 @@ QString CheckEachBelongs(const TParsed& parsed, const TCombinationRule&) {
 QString CheckToolkitInGui(const TParsed& parsed, const TCombinationRule&) {
     if (parsed.result.mode == TCommandMode::Gui || parsed.toolkitOption.isEmpty())
         return QString();
-    return Tr("%1 is an option of the window").arg(parsed.toolkitOption);
+    return TText::tr("%1 is an option of the window").arg(parsed.toolkitOption);
 }
 
 QString CheckRule(const TParsed& parsed, const TCombinationRule& rule) {
@@ -255,11 +256,11 @@ bool ReadArguments(const QStringList& args, TParsed& parsed) {
         if (!row) {
             const std::optional<TToolkitOption> toolkit = ToolkitOption(args[i]);
             if (!toolkit) {
-                result.error = Tr("unknown argument \"%1\"").arg(args[i]);
+                result.error = TText::tr("unknown argument \"%1\"").arg(args[i]);
                 return false;
             }
             if (toolkit->needsNext && ++i >= args.size()) {
-                result.error = Tr("%1 needs a value").arg(toolkit->name);
+                result.error = TText::tr("%1 needs a value").arg(toolkit->name);
                 return false;
             }
             if (parsed.toolkitOption.isEmpty())
@@ -267,14 +268,14 @@ bool ReadArguments(const QStringList& args, TParsed& parsed) {
             continue;
         }
         if (result.given.contains(row->option)) {
-            result.error = Tr("%1 is given twice").arg(arg.name);
+            result.error = TText::tr("%1 is given twice").arg(arg.name);
             return false;
         }
         if (row->value == V::None) {
             result.given.insert(row->option, QString());
         } else if (row->value == V::RunIds) {
             if (i + 2 >= args.size()) {
-                result.error = Tr("%1 needs two run ids").arg(arg.name);
+                result.error = TText::tr("%1 needs two run ids").arg(arg.name);
                 return false;
             }
             result.compareA = RunIdOf(args[i + 1]);
@@ -286,7 +287,7 @@ bool ReadArguments(const QStringList& args, TParsed& parsed) {
         } else if (i + 1 < args.size()) {
             result.given.insert(row->option, args[++i]);
         } else {
-            result.error = Tr("%1 needs a value").arg(arg.name);
+            result.error = TText::tr("%1 needs a value").arg(arg.name);
             return false;
         }
     }
@@ -300,7 +301,7 @@ QString OptionLines(const TOptionRow& row) {
     QString head = QStringLiteral("  ") + WithValue(row.option);
     head = head.size() < kHelpColumn ? head.leftJustified(kHelpColumn) : head + u' ';
     QString out;
-    const QStringList lines = row.help.split(u'\n');
+    const QStringList lines = OptionHelp(row).split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i)
         out += (i == 0 ? head : indent) + lines[i] + u'\n';
     return out;
@@ -331,8 +332,8 @@ QString UsageLine(const TUsageForm& form) {
         out += item.optional ? u'[' + text + u']' : text;
         first = false;
     }
-    if (!form.tail.isEmpty())
-        out += u' ' + form.tail;
+    if (form.tail)
+        out += u' ' + QCoreApplication::translate("CommandLine", form.tail);
     return out + u'\n';
 }
 
@@ -377,14 +378,27 @@ TCommandLine ParseCommandLine(const QStringList& args) {
     return result;
 }
 
+QString ConfigFileOf(const QStringList& args) {
+    const QString name = OptionName(O::Config);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const TSplitArg arg = Split(args[i]);
+        if (arg.name != name)
+            continue;
+        if (arg.inlineValue)
+            return *arg.inlineValue;
+        return i + 1 < args.size() ? args[i + 1] : QString();
+    }
+    return QString();
+}
+
 QString UsageText() {
-    QString out = QStringLiteral("Usage:\n");
+    QString out = TText::tr("Usage:") + u'\n';
     for (const TUsageForm& form : UsageForms())
         out += UsageLine(form);
     out += u'\n' + UsageIntro() + u'\n';
     for (const TOptionRow& row : OptionRows()) {
-        if (!row.before.isEmpty())
-            out += u'\n' + row.before;
+        if (row.before)
+            out += u'\n' + OptionParagraph(row);
         out += OptionLines(row);
     }
     return out + u'\n' + UsageOutro();

@@ -53,3 +53,7 @@ TCommandLine ParseCommandLine(const QStringList& args);
 
 // The --help text: the usage forms, then every option of the table with its help.
 QString UsageText();
+
+// The value of --config among `args` ("--config FILE" or "--config=FILE"), also when the rest
+// cannot be read: the settings file holds the language the error is told in. Empty when none.
+QString ConfigFileOf(const QStringList& args);

@@ -1,5 +1,6 @@
 #include "app/commandline/OptionTable.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 namespace {
@@ -13,115 +14,138 @@ using M = TCommandMode;
 const QList<TOption> kRunModes{O::Batch, O::Resume, O::Run};
 
 // An option that chooses what the program does.
-TOptionRow Mode(TOption option, QStringView name, QStringView valueName, V value, M mode, QStringView help) {
-    return {option, name.toString(), {}, valueName.toString(), value, R::Mode, mode, {}, help.toString(), {}};
+TOptionRow Mode(TOption option, QStringView name, QStringView valueName, V value, M mode, const char* help) {
+    return {option, name.toString(), {}, valueName.toString(), value, R::Mode, mode, {}, help, nullptr};
 }
 
 // An option that names a file a run writes, given only beside one of `belongsTo`.
 TOptionRow Output(TOption option, QStringView name, QStringView valueName, const QList<TOption>& belongsTo,
-                  QStringView help) {
-    return {option,    name.toString(), {},        valueName.toString(), V::File,
-            R::Output, M::Gui,          belongsTo, help.toString(),      {}};
+                  const char* help) {
+    return {option, name.toString(), {}, valueName.toString(), V::File, R::Output, M::Gui, belongsTo,
+            help,   nullptr};
 }
 
 // An option that says how the chosen mode goes about its work.
 TOptionRow Setting(TOption option, QStringView name, QStringView valueName, V value,
-                   const QList<TOption>& belongsTo, QStringView help) {
-    return {option,     name.toString(), {},        valueName.toString(), value,
-            R::Setting, M::Gui,          belongsTo, help.toString(),      {}};
+                   const QList<TOption>& belongsTo, const char* help) {
+    return {option, name.toString(), {}, valueName.toString(), value, R::Setting, M::Gui, belongsTo,
+            help,   nullptr};
 }
 
 // `row` with a paragraph of --help before it.
-TOptionRow After(QStringView paragraph, TOptionRow row) {
-    row.before = paragraph.toString();
+TOptionRow After(const char* paragraph, TOptionRow row) {
+    row.before = paragraph;
     return row;
 }
 
 QList<TOptionRow> MakeRows() {
-    TOptionRow help = Mode(O::Help, u"--help", {}, V::Info, M::Help, u"this text");
+    TOptionRow help =
+        Mode(O::Help, u"--help", {}, V::Info, M::Help, QT_TRANSLATE_NOOP("CommandLine", "this text"));
     help.shortName = QStringLiteral("-h");
     return {
-        Mode(O::Batch, u"--batch", u"PHRASES.txt", V::File, M::Batch, u"the search phrases"),
+        Mode(O::Batch, u"--batch", u"PHRASES.txt", V::File, M::Batch,
+             QT_TRANSLATE_NOOP("CommandLine", "the search phrases")),
         Output(O::Export, u"--export", u"OUT.csv", {O::Batch, O::Resume, O::Run, O::Compare, O::Queue},
-               u"the CSV file to write (replaced if it exists); a name ending in\n"
-               u".xlsx writes an Excel workbook instead, with the sheet \"All\"\n"
-               u"and one sheet per phrase"),
+               QT_TRANSLATE_NOOP("CommandLine",
+                                 "the CSV file to write (replaced if it exists); a name ending in\n"
+                                 ".xlsx writes an Excel workbook instead, with the sheet \"All\"\n"
+                                 "and one sheet per phrase")),
         Setting(O::Tab, u"--tab", u"PHRASE", V::Text, kRunModes,
-                u"export the tab of this phrase instead of \"All\" (a workbook\n"
-                u"opens on its sheet); the chart shows this tab too"),
+                QT_TRANSLATE_NOOP("CommandLine",
+                                  "export the tab of this phrase instead of \"All\" (a workbook\n"
+                                  "opens on its sheet); the chart shows this tab too")),
         Output(O::Chart, u"--chart", u"OUT.png", {O::Batch},
-               u"save the chart of the tab: COUNT by position, Google and Yandex\n"
-               u"side by side with their averages (.svg gives a vector picture)"),
+               QT_TRANSLATE_NOOP("CommandLine",
+                                 "save the chart of the tab: COUNT by position, Google and Yandex\n"
+                                 "side by side with their averages (.svg gives a vector picture)")),
         Setting(O::Measure, u"--measure", u"COUNT", V::Count, {O::Chart},
-                u"the chart's count (default plaintext_words): one of\n"
-                u"title_chars, title_words, description_chars, description_words,\n"
-                u"SiteTitle_chars, SiteTitle_words, sitemeta_keyword_chars,\n"
-                u"sitemeta_keyword_words, sitemeta_descr_chars, sitemeta_descr_words,\n"
-                u"plaintext_chars, plaintext_words, SiteTitle_phrase,\n"
-                u"sitemeta_descr_phrase, h1_phrase, plaintext_phrase,\n"
-                u"plaintext_forms, SiteTitle_allwords"),
+                QT_TRANSLATE_NOOP("CommandLine",
+                                  "the chart's count (default plaintext_words): one of\n"
+                                  "title_chars, title_words, description_chars, description_words,\n"
+                                  "SiteTitle_chars, SiteTitle_words, sitemeta_keyword_chars,\n"
+                                  "sitemeta_keyword_words, sitemeta_descr_chars, sitemeta_descr_words,\n"
+                                  "plaintext_chars, plaintext_words, SiteTitle_phrase,\n"
+                                  "sitemeta_descr_phrase, h1_phrase, plaintext_phrase,\n"
+                                  "plaintext_forms, SiteTitle_allwords")),
         Output(O::Brief, u"--brief", u"OUT.csv", kRunModes,
-               u"the brief of every phrase and engine: per measure my page's value,\n"
-               u"n, min, q1, median, q3, max, mean and the verdict, then the score"),
+               QT_TRANSLATE_NOOP("CommandLine",
+                                 "the brief of every phrase and engine: per measure my page's value,\n"
+                                 "n, min, q1, median, q3, max, mean and the verdict, then the score")),
         Output(O::Report, u"--report", u"OUT.html", kRunModes,
-               u"one self-contained HTML report: per phrase the brief, the chart\n"
-               u"and the top list"),
+               QT_TRANSLATE_NOOP("CommandLine",
+                                 "one self-contained HTML report: per phrase the brief, the chart\n"
+                                 "and the top list")),
         Output(O::Terms, u"--terms", u"OUT.csv", kRunModes,
-               u"the terms of the top of every phrase and engine by the [Terms]\n"
-               u"settings: keyword;engine;term;forms;pages;share;total;q1;\n"
-               u"median;q3;in_titles;in_headings;highlighted;my;verdict"),
+               QT_TRANSLATE_NOOP("CommandLine",
+                                 "the terms of the top of every phrase and engine by the [Terms]\n"
+                                 "settings: keyword;engine;term;forms;pages;share;total;q1;\n"
+                                 "median;q3;in_titles;in_headings;highlighted;my;verdict")),
         Setting(O::MyUrl, u"--my-url", u"URL", V::File, {O::Batch},
-                u"my page for every phrase (a URL, a file:// URL or a local file)"),
+                QT_TRANSLATE_NOOP("CommandLine",
+                                  "my page for every phrase (a URL, a file:// URL or a local file)")),
         Setting(O::MyPages, u"--my-pages", u"FILE", V::File, {O::Batch},
-                u"my page per phrase: UTF-8 lines PHRASE<TAB>URL"),
+                QT_TRANSLATE_NOOP("CommandLine", "my page per phrase: UTF-8 lines PHRASE<TAB>URL")),
         Setting(O::Config, u"--config", u"FILE", V::File, {},
-                u"the settings file (default: config.ini beside the program if\n"
-                u"there is one, else ~/.config/pellova-kwendari/config.ini)"),
+                QT_TRANSLATE_NOOP("CommandLine",
+                                  "the settings file (default: config.ini beside the program if\n"
+                                  "there is one, else ~/.config/pellova-kwendari/config.ini)")),
         Setting(O::NoHistory, u"--no-history", {}, V::None, {O::Batch},
-                u"do not keep this run in the history database"),
-        Setting(O::NoCache, u"--no-cache", {}, V::None, {O::Batch},
-                u"ask the search APIs anew instead of reusing cached answers"),
+                QT_TRANSLATE_NOOP("CommandLine", "do not keep this run in the history database")),
+        Setting(
+            O::NoCache, u"--no-cache", {}, V::None, {O::Batch},
+            QT_TRANSLATE_NOOP("CommandLine", "ask the search APIs anew instead of reusing cached answers")),
         Output(O::Cluster, u"--cluster", u"OUT.csv", kRunModes,
-               u"also write the phrases grouped by the results they share, by\n"
-               u"the [Clusters] settings: cluster;head;keyword;common;engine\n"
-               u"(a workbook export gets the sheet \"Clusters\" too)"),
-        After(u"Every run is kept in the history database ([History] Database of the settings; by\n"
-              u"default history.sqlite in the user's data folder; [History] Enabled=0 keeps none).\n",
+               QT_TRANSLATE_NOOP("CommandLine",
+                                 "also write the phrases grouped by the results they share, by\n"
+                                 "the [Clusters] settings: cluster;head;keyword;common;engine\n"
+                                 "(a workbook export gets the sheet \"Clusters\" too)")),
+        After(QT_TRANSLATE_NOOP(
+                  "CommandLine",
+                  "Every run is kept in the history database ([History] Database of the settings; by\n"
+                  "default history.sqlite in the user's data folder; [History] Enabled=0 keeps none).\n"),
               Mode(O::History, u"--history", {}, V::None, M::History,
-                   u"list the stored runs, one line each, oldest first: id, start,\n"
-                   u"state, phrases, results per engine, log rows")),
+                   QT_TRANSLATE_NOOP("CommandLine",
+                                     "list the stored runs, one line each, oldest first: id, start,\n"
+                                     "state, phrases, results per engine, log rows"))),
         Mode(O::Run, u"--run", u"ID", V::RunId, M::StoredRun,
-             u"export stored run ID as the window would (with --export), its\n"
-             u"phrase clusters by today's settings (with --cluster), or its\n"
-             u"brief, report and terms (with --brief, --report, --terms)"),
+             QT_TRANSLATE_NOOP("CommandLine",
+                               "export stored run ID as the window would (with --export), its\n"
+                               "phrase clusters by today's settings (with --cluster), or its\n"
+                               "brief, report and terms (with --brief, --report, --terms)")),
         Mode(O::Resume, u"--resume", u"ID", V::RunId, M::Batch,
-             u"finish stopped or incomplete run ID in batch mode: with the\n"
-             u"settings stored with it and today's keys, ask only the phrases\n"
-             u"and engines without results (or with an error line), measure\n"
-             u"the pages not yet measured, append to the same run and export\n"
-             u"it whole as --batch would"),
+             QT_TRANSLATE_NOOP("CommandLine",
+                               "finish stopped or incomplete run ID in batch mode: with the\n"
+                               "settings stored with it and today's keys, ask only the phrases\n"
+                               "and engines without results (or with an error line), measure\n"
+                               "the pages not yet measured, append to the same run and export\n"
+                               "it whole as --batch would")),
         Mode(O::Compare, u"--compare", u"A B", V::RunIds, M::Compare,
-             u"compare stored run A with the newer run B: each URL's\n"
-             u"position in both and the change of its measures (with\n"
-             u"--export)"),
-        After(u"Runs spread over several machines, on a history in PostgreSQL ([History] Database=\n"
-              u"postgresql://...):\n",
+             QT_TRANSLATE_NOOP("CommandLine", "compare stored run A with the newer run B: each URL's\n"
+                                              "position in both and the change of its measures (with\n"
+                                              "--export)")),
+        After(QT_TRANSLATE_NOOP(
+                  "CommandLine",
+                  "Runs spread over several machines, on a history in PostgreSQL ([History] Database=\n"
+                  "postgresql://...):\n"),
               Mode(O::Queue, u"--queue", u"NAME", V::File, M::QueueExport,
-                   u"with --batch: work on the run of this name, creating it (from\n"
-                   u"PHRASES.txt) when none is open; each worker claims a few\n"
-                   u"phrases at a time until all are done ([Queue] LeaseSeconds:\n"
-                   u"how long a silent worker's claim holds); without --batch: wait\n"
-                   u"until the run is completed and export it (with --export)")),
-        Setting(O::Wait, u"--wait", u"SECONDS", V::Seconds, {O::Queue},
-                u"how long --queue NAME --export waits at most (exit status 1)"),
+                   QT_TRANSLATE_NOOP("CommandLine",
+                                     "with --batch: work on the run of this name, creating it (from\n"
+                                     "PHRASES.txt) when none is open; each worker claims a few\n"
+                                     "phrases at a time until all are done ([Queue] LeaseSeconds:\n"
+                                     "how long a silent worker's claim holds); without --batch: wait\n"
+                                     "until the run is completed and export it (with --export)"))),
+        Setting(
+            O::Wait, u"--wait", u"SECONDS", V::Seconds, {O::Queue},
+            QT_TRANSLATE_NOOP("CommandLine", "how long --queue NAME --export waits at most (exit status 1)")),
         Mode(O::QueueStatus, u"--queue-status", u"NAME", V::File, M::QueueStatus,
-             u"waiting, claimed, done and failed phrases, then per worker:\n"
-             u"host, process id, phrases per minute"),
+             QT_TRANSLATE_NOOP("CommandLine", "waiting, claimed, done and failed phrases, then per worker:\n"
+                                              "host, process id, phrases per minute")),
         Mode(O::Analyze, u"--analyze", u"TEXT.txt", V::File, M::Analyze,
-             u"send the text to the text-semantic service and print its\n"
-             u"five result lists"),
+             QT_TRANSLATE_NOOP("CommandLine", "send the text to the text-semantic service and print its\n"
+                                              "five result lists")),
         help,
-        Mode(O::Version, u"--version", {}, V::Info, M::Version, u"the program's file version"),
+        Mode(O::Version, u"--version", {}, V::Info, M::Version,
+             QT_TRANSLATE_NOOP("CommandLine", "the program's file version")),
     };
 }
 
@@ -146,7 +170,8 @@ TUsageItem Or(TUsageItem item) {
 QList<TUsageForm> MakeUsageForms() {
     const QString clusters = QStringLiteral("CLUSTERS.csv");
     return {
-        {{Optional(O::Config)}, QStringLiteral("[Qt options: -platform NAME, -style NAME...]")},
+        {{Optional(O::Config)},
+         QT_TRANSLATE_NOOP("CommandLine", "[Qt options: -platform NAME, -style NAME...]")},
         {{Item(O::Batch), Item(O::Export), Optional(O::Tab), Optional(O::NoHistory), Optional(O::NoCache),
           Break(Optional(O::Cluster, clusters)), Optional(O::Config)}},
         {{Item(O::Batch), Optional(O::Export, QStringLiteral("OUT.xlsx")), Item(O::Chart),
@@ -220,13 +245,22 @@ QString OptionName(TOption option) {
     return OptionRow(option).name;
 }
 
+QString OptionHelp(const TOptionRow& row) {
+    return QCoreApplication::translate("CommandLine", row.help);
+}
+
+QString OptionParagraph(const TOptionRow& row) {
+    return row.before ? QCoreApplication::translate("CommandLine", row.before) : QString();
+}
+
 const QList<TUsageForm>& UsageForms() {
     static const QList<TUsageForm> forms = MakeUsageForms();
     return forms;
 }
 
 QString UsageIntro() {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "CommandLine",
         "Without arguments the window opens.\n"
         "\n"
         "Batch mode runs a whole collection without a window or a display: it asks Google and\n"
@@ -239,7 +273,8 @@ QString UsageIntro() {
 }
 
 QString UsageOutro() {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "CommandLine",
         "The file's encoding is the setting CsvEncoding of section [Export]: windows-1251 (the\n"
         "default) or utf-8 (with a byte-order mark).\n"
         "\n"

@@ -80,8 +80,11 @@ struct TOptionRow {
     // The options one of which must be given beside this one ("--tab" needs --batch, --resume
     // or --run); empty: it goes with anything.
     QList<TOption> belongsTo;
-    QString help;   // its lines of --help, each but the last ending in "\n"
-    QString before; // a paragraph of --help printed before its line; empty: none
+    // Its lines of --help, each but the last ending in "\n", and a paragraph of --help printed
+    // before its line (null: none): source texts of the catalogues, translated by OptionHelp and
+    // OptionParagraph.
+    const char* help;
+    const char* before;
 };
 
 // The rows in the order of --help.
@@ -89,6 +92,9 @@ const QList<TOptionRow>& OptionRows();
 const TOptionRow& OptionRow(TOption option);
 // "--batch".
 QString OptionName(TOption option);
+// The row's help and the paragraph before it in the language in force.
+QString OptionHelp(const TOptionRow& row);
+QString OptionParagraph(const TOptionRow& row);
 
 // The forms of the usage text at the top of --help: each a line of options (more lines where
 // `lineBreak` says) after the program's name.
@@ -101,7 +107,7 @@ struct TUsageItem {
 };
 struct TUsageForm {
     QList<TUsageItem> items;
-    QString tail{}; // text after the items ("[Qt options: ...]")
+    const char* tail = nullptr; // text after the items ("[Qt options: ...]"), a source text of the catalogues
 };
 const QList<TUsageForm>& UsageForms();
 

@@ -15,15 +15,19 @@
 
 namespace {
 
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(RunOutputs)
+};
+
 // The phrases whose brief stands on fewer than 3 pages, named once per walk.
 void NameThinBriefs(TOutputJob& job, const QList<TBrief>& briefs) {
     for (const QString& thin : ThinBriefs(briefs))
-        job.Notice(QStringLiteral("no brief, fewer than 3 pages: ") + thin);
+        job.Notice(TText::tr("no brief, fewer than 3 pages: ") + thin);
     job.SetThinBriefsNamed();
 }
 
 QString RowsWritten(qsizetype rows, const QString& fileName) {
-    return QStringLiteral("%1 rows written to \"%2\"").arg(QString::number(rows), fileName);
+    return TText::tr("%1 rows written to \"%2\"").arg(QString::number(rows), fileName);
 }
 
 } // namespace
@@ -59,8 +63,7 @@ TOutputWritten WriteClusters(TOutputJob& job, TOutputRun& run, const QString& ch
                                                        "is not valid"));
     const QString written = ExportClusters(*rows, chosen);
     return {written,
-            QStringLiteral("%1 phrases in clusters written to \"%2\"")
-                .arg(QString::number(rows->size()), written),
+            TText::tr("%1 phrases in clusters written to \"%2\"").arg(QString::number(rows->size()), written),
             {}};
 }
 
@@ -69,7 +72,7 @@ bool CheckBriefSettings(TOutputJob& job, const QString&) {
         QStringList problems;
         BriefSettingsFromConfig(&problems);
         if (!problems.isEmpty())
-            job.Problem(QStringLiteral("[Brief] in the settings: ") + problems.join(QStringLiteral("; ")));
+            job.Problem(TText::tr("[Brief] in the settings: ") + problems.join(QStringLiteral("; ")));
         return problems.isEmpty();
     });
 }
@@ -80,7 +83,7 @@ TOutputWritten WriteBrief(TOutputJob& job, TOutputRun& run, const QString& chose
     NameThinBriefs(job, briefs);
     const QString written = ExportBriefCsv(briefs, chosen);
     return {written,
-            QStringLiteral("brief of %1 phrase and engine pairs written to \"%2\"")
+            TText::tr("brief of %1 phrase and engine pairs written to \"%2\"")
                 .arg(QString::number(briefs.size()), written),
             {}};
 }
@@ -93,7 +96,7 @@ TOutputWritten WriteReport(TOutputJob& job, TOutputRun& run, const QString& chos
     WriteReportHtml(BuildReportHtml(run.mainTable, run.tagTable, run.phrases, run.myPages, run.leftOut,
                                     settings, TermsSettingsFromConfig(nullptr), run.termCounts),
                     chosen);
-    return {chosen, QStringLiteral("report written to \"%1\"").arg(chosen), {}};
+    return {chosen, TText::tr("report written to \"%1\"").arg(chosen), {}};
 }
 
 bool CheckTermsSettings(TOutputJob& job, const QString&) {
@@ -101,7 +104,7 @@ bool CheckTermsSettings(TOutputJob& job, const QString&) {
         QStringList problems;
         TermsSettingsFromConfig(&problems);
         for (const QString& problem : problems)
-            job.Problem(QStringLiteral("[Terms] in the settings: ") + problem);
+            job.Problem(TText::tr("[Terms] in the settings: ") + problem);
         return problems.isEmpty();
     });
 }
@@ -112,15 +115,15 @@ TOutputWritten WriteTerms(TOutputJob&, TOutputRun& run, const QString& chosen) {
                  BriefSettingsFromConfig(nullptr), TermsSettingsFromConfig(nullptr), false, run.termCounts);
     const QString written = ExportTermsCsv(terms, chosen);
     return {written,
-            QStringLiteral("terms of %1 phrase and engine pairs written to \"%2\"")
+            TText::tr("terms of %1 phrase and engine pairs written to \"%2\"")
                 .arg(QString::number(terms.size()), written),
             {}};
 }
 
 TOutputWritten WriteChart(TOutputJob& job, TOutputRun& run, const QString& chosen) {
     const QString error = job.writeChart ? job.writeChart(run.mainTable, run.tab, job.chartMeasure, chosen)
-                                         : QStringLiteral("this program cannot draw charts");
+                                         : TText::tr("this program cannot draw charts");
     if (!error.isEmpty())
         throw EOutputError(error);
-    return {chosen, QStringLiteral("chart written to \"%1\"").arg(chosen), {}};
+    return {chosen, TText::tr("chart written to \"%1\"").arg(chosen), {}};
 }

@@ -15,6 +15,10 @@
 
 namespace {
 
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(RunOutputs)
+};
+
 bool Always(const QString&) {
     return true;
 }
@@ -85,8 +89,8 @@ int CheckRunOutputs(const TOutputFiles& files, TOutputJob& job) {
     for (const TOutputFile& file : files) {
         const QFileInfo target(TargetOf(file));
         if (!target.absoluteDir().exists()) {
-            job.Problem(QStringLiteral("Cannot write the file \"%1\": its folder does not exist")
-                            .arg(target.filePath()));
+            job.Problem(
+                TText::tr("Cannot write the file \"%1\": its folder does not exist").arg(target.filePath()));
             return kBatchExportFailed;
         }
     }
