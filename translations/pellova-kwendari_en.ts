@@ -812,6 +812,13 @@ option or a missing value ends any mode with this text and status 2.
     </message>
 </context>
 <context>
+    <name>CostConfirm</name>
+    <message>
+        <source>The paid requests of this run may cost up to %1, more than ConfirmCost (%2). Start the run?</source>
+        <translation>The paid requests of this run may cost up to %1, more than ConfirmCost (%2). Start the run?</translation>
+    </message>
+</context>
+<context>
     <name>CsvExport</name>
     <message>
         <source>Cannot write the export: &quot;%1&quot; names no file</source>
@@ -875,6 +882,33 @@ option or a missing value ends any mode with this text and status 2.
     <message>
         <source>Яндекс</source>
         <translation>Yandex</translation>
+    </message>
+</context>
+<context>
+    <name>ExportActions</name>
+    <message>
+        <source>CSV Files (*.csv)</source>
+        <translation>CSV Files (*.csv)</translation>
+    </message>
+    <message>
+        <source>Excel workbook (*.xlsx)</source>
+        <translation>Excel workbook (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Written to %1</source>
+        <translation>Written to %1</translation>
+    </message>
+    <message>
+        <source>Save report</source>
+        <translation>Save report</translation>
+    </message>
+    <message>
+        <source>HTML report (*.html)</source>
+        <translation>HTML report (*.html)</translation>
     </message>
 </context>
 <context>
@@ -1082,6 +1116,64 @@ Run a collection without a window in batch mode instead:
     </message>
 </context>
 <context>
+    <name>MainPanels</name>
+    <message>
+        <source>name</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Extras. Information</source>
+        <translation>Extras. Information</translation>
+    </message>
+</context>
+<context>
+    <name>MainToolbar</name>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>Clusters</source>
+        <translation>Clusters</translation>
+    </message>
+    <message>
+        <source>Save report…</source>
+        <translation>Save report…</translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>Main</translation>
+    </message>
+    <message>
+        <source>Reuse cached answers</source>
+        <translation>Reuse cached answers</translation>
+    </message>
+</context>
+<context>
     <name>MemTable</name>
     <message>
         <source>%1: format error in line %2 (%3 line(s) skipped)</source>
@@ -1228,6 +1320,13 @@ Run a collection without a window in batch mode instead:
     </message>
 </context>
 <context>
+    <name>RenderJob</name>
+    <message>
+        <source>the page gave no answer in time</source>
+        <translation>the page gave no answer in time</translation>
+    </message>
+</context>
+<context>
     <name>RequestProfiles</name>
     <message>
         <source>More than %1 redirects, the page was not reached (last: %2)</source>
@@ -1248,6 +1347,192 @@ Run a collection without a window in batch mode instead:
     <message>
         <source>Unknown error</source>
         <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>ResultsChart</name>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>%1 by position: %2</source>
+        <translation>%1 by position: %2</translation>
+    </message>
+    <message>
+        <source>position</source>
+        <translation>position</translation>
+    </message>
+    <message>
+        <source>%1 average</source>
+        <translation>%1 average</translation>
+    </message>
+    <message>
+        <source>Cannot write the file &quot;%1&quot;: the picture could not be drawn</source>
+        <translation>Cannot write the file &quot;%1&quot;: the picture could not be drawn</translation>
+    </message>
+    <message>
+        <source>Cannot write the file &quot;%1&quot;: the picture could not be encoded</source>
+        <translation>Cannot write the file &quot;%1&quot;: the picture could not be encoded</translation>
+    </message>
+    <message>
+        <source>Cannot write the file &quot;%1&quot;: %2</source>
+        <translation>Cannot write the file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Save picture…</source>
+        <translation>Save picture…</translation>
+    </message>
+    <message>
+        <source>Measure:</source>
+        <translation>Measure:</translation>
+    </message>
+    <message>
+        <source>My page</source>
+        <translation>My page</translation>
+    </message>
+    <message>
+        <source>%1, position %2</source>
+        <translation>%1, position %2</translation>
+    </message>
+    <message>
+        <source>no counted page</source>
+        <translation>no counted page</translation>
+    </message>
+    <message>
+        <source>%1: %2 (average of %3 pages)</source>
+        <translation>%1: %2 (average of %3 pages)</translation>
+    </message>
+    <message>
+        <source>Save chart</source>
+        <translation>Save chart</translation>
+    </message>
+    <message>
+        <source>PNG image (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>SVG image (*.svg)</source>
+        <translation>SVG image (*.svg)</translation>
+    </message>
+</context>
+<context>
+    <name>ResultsColumns</name>
+    <message>
+        <source>engine</source>
+        <translation>engine</translation>
+    </message>
+    <message>
+        <source>keyword</source>
+        <translation>keyword</translation>
+    </message>
+    <message>
+        <source>num</source>
+        <translation>num</translation>
+    </message>
+    <message>
+        <source>respcode</source>
+        <translation>respcode</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Snippet title</source>
+        <translation>Snippet title</translation>
+    </message>
+    <message>
+        <source>Snippet Description</source>
+        <translation>Snippet Description</translation>
+    </message>
+    <message>
+        <source>title chars</source>
+        <translation>title chars</translation>
+    </message>
+    <message>
+        <source>title words</source>
+        <translation>title words</translation>
+    </message>
+    <message>
+        <source>description chars</source>
+        <translation>description chars</translation>
+    </message>
+    <message>
+        <source>description words</source>
+        <translation>description words</translation>
+    </message>
+    <message>
+        <source>Site Title</source>
+        <translation>Site Title</translation>
+    </message>
+    <message>
+        <source>Site Title Chars</source>
+        <translation>Site Title Chars</translation>
+    </message>
+    <message>
+        <source>Site Title Words</source>
+        <translation>Site Title Words</translation>
+    </message>
+    <message>
+        <source>META Keywords</source>
+        <translation>META Keywords</translation>
+    </message>
+    <message>
+        <source>META Keywords Chars</source>
+        <translation>META Keywords Chars</translation>
+    </message>
+    <message>
+        <source>META Keywords Words</source>
+        <translation>META Keywords Words</translation>
+    </message>
+    <message>
+        <source>META Description</source>
+        <translation>META Description</translation>
+    </message>
+    <message>
+        <source>META Description Chars</source>
+        <translation>META Description Chars</translation>
+    </message>
+    <message>
+        <source>META Description Words</source>
+        <translation>META Description Words</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>Content</translation>
+    </message>
+    <message>
+        <source>Content Chars</source>
+        <translation>Content Chars</translation>
+    </message>
+    <message>
+        <source>Content Words</source>
+        <translation>Content Words</translation>
+    </message>
+    <message>
+        <source>Phrase in Site Title</source>
+        <translation>Phrase in Site Title</translation>
+    </message>
+    <message>
+        <source>Phrase in META Description</source>
+        <translation>Phrase in META Description</translation>
+    </message>
+    <message>
+        <source>Phrase in H1</source>
+        <translation>Phrase in H1</translation>
+    </message>
+    <message>
+        <source>Phrase in Content</source>
+        <translation>Phrase in Content</translation>
+    </message>
+    <message>
+        <source>Phrase Word Forms in Content</source>
+        <translation>Phrase Word Forms in Content</translation>
+    </message>
+    <message>
+        <source>All Phrase Words in Site Title</source>
+        <translation>All Phrase Words in Site Title</translation>
     </message>
 </context>
 <context>
@@ -1571,6 +1856,17 @@ Run a collection without a window in batch mode instead:
     </message>
 </context>
 <context>
+    <name>SettleWatch</name>
+    <message>
+        <source>the page did not load (error %1)</source>
+        <translation>the page did not load (error %1)</translation>
+    </message>
+    <message>
+        <source>no answer before the time-out</source>
+        <translation>no answer before the time-out</translation>
+    </message>
+</context>
+<context>
     <name>SourceSettings</name>
     <message>
         <source>html</source>
@@ -1619,6 +1915,409 @@ Run a collection without a window in batch mode instead:
     <message>
         <source>standard</source>
         <translation>standard</translation>
+    </message>
+</context>
+<context>
+    <name>StartChecks</name>
+    <message>
+        <source>API key</source>
+        <translation>API key</translation>
+    </message>
+    <message>
+        <source>Folder ID</source>
+        <translation>Folder ID</translation>
+    </message>
+    <message>
+        <source>API URL</source>
+        <translation>API URL</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>The &quot;Requests&quot; list is empty: write one phrase per line, then press Start.</source>
+        <translation>The &quot;Requests&quot; list is empty: write one phrase per line, then press Start.</translation>
+    </message>
+    <message>
+        <source>Yandex</source>
+        <translation>Yandex</translation>
+    </message>
+    <message>
+        <source>%1: the result source &quot;%2&quot; needs &quot;%3&quot;. Fill it in Options, &quot;Result source&quot;, tab &quot;%4&quot;, field &quot;%3&quot;.</source>
+        <translation>%1: the result source &quot;%2&quot; needs &quot;%3&quot;. Fill it in Options, &quot;Result source&quot;, tab &quot;%4&quot;, field &quot;%3&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>TAboutForm</name>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Author: Pellova team</source>
+        <translation>Author: Pellova team</translation>
+    </message>
+    <message>
+        <source>Web: %1</source>
+        <translation>Web: %1</translation>
+    </message>
+    <message>
+        <source>E-mail: написать сообщение...</source>
+        <translation>E-mail: write a message...</translation>
+    </message>
+    <message>
+        <source>Copyright © Pellova Kwendari.</source>
+        <translation>Copyright © Pellova Kwendari.</translation>
+    </message>
+    <message>
+        <source>All rights reserved.</source>
+        <translation>All rights reserved.</translation>
+    </message>
+    <message>
+        <source>Программа для анализа сайтов из ТОП-10</source>
+        <translation>A program for analysing the sites of the TOP 10</translation>
+    </message>
+    <message>
+        <source>выдачи Яндекс и Google.</source>
+        <translation>of the Yandex and Google results.</translation>
+    </message>
+    <message>
+        <source>Version: %1</source>
+        <translation>Version: %1</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TBlockPageWindow</name>
+    <message>
+        <source>%1 asks for a check</source>
+        <translation>%1 asks for a check</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>The engine asks for a check. Solve it here; the run goes on when the results appear.</source>
+        <translation>The engine asks for a check. Solve it here; the run goes on when the results appear.</translation>
+    </message>
+</context>
+<context>
+    <name>TBriefPanel</name>
+    <message>
+        <source>measure</source>
+        <translation>measure</translation>
+    </message>
+    <message>
+        <source>my page</source>
+        <translation>my page</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>Q1</source>
+        <translation>Q1</translation>
+    </message>
+    <message>
+        <source>median</source>
+        <translation>median</translation>
+    </message>
+    <message>
+        <source>Q3</source>
+        <translation>Q3</translation>
+    </message>
+    <message>
+        <source>max</source>
+        <translation>max</translation>
+    </message>
+    <message>
+        <source>mean</source>
+        <translation>mean</translation>
+    </message>
+    <message>
+        <source>verdict</source>
+        <translation>verdict</translation>
+    </message>
+    <message>
+        <source>, score %1</source>
+        <translation>, score %1</translation>
+    </message>
+    <message>
+        <source>%1: %2 pages%3</source>
+        <translation>%1: %2 pages%3</translation>
+    </message>
+    <message>
+        <source>%1 (%2 pages%3)</source>
+        <translation>%1 (%2 pages%3)</translation>
+    </message>
+    <message>
+        <source>My page (URL or file)</source>
+        <translation>My page (URL or file)</translation>
+    </message>
+    <message>
+        <source>Brief: open a phrase&apos;s tab</source>
+        <translation>Brief: open a phrase&apos;s tab</translation>
+    </message>
+    <message>
+        <source>Brief: no pages yet</source>
+        <translation>Brief: no pages yet</translation>
+    </message>
+    <message>
+        <source>Brief on %1</source>
+        <translation>Brief on %1</translation>
+    </message>
+    <message>
+        <source>My page</source>
+        <translation>My page</translation>
+    </message>
+    <message>
+        <source>measuring…</source>
+        <translation>measuring…</translation>
+    </message>
+</context>
+<context>
+    <name>TClusterSettingsBox</name>
+    <message>
+        <source>Clusters</source>
+        <translation>Clusters</translation>
+    </message>
+    <message>
+        <source>Depth :</source>
+        <translation>Depth :</translation>
+    </message>
+    <message>
+        <source>Strength :</source>
+        <translation>Strength :</translation>
+    </message>
+    <message>
+        <source>Engine :</source>
+        <translation>Engine :</translation>
+    </message>
+    <message>
+        <source>Mode :</source>
+        <translation>Mode :</translation>
+    </message>
+    <message>
+        <source>Exclude :</source>
+        <translation>Exclude :</translation>
+    </message>
+</context>
+<context>
+    <name>TClustersForm</name>
+    <message numerus="yes">
+        <source>%n phrase</source>
+        <translation>
+            <numerusform>%n phrase</numerusform>
+            <numerusform>%n phrase</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n phrases</source>
+        <translation>
+            <numerusform>%n phrases</numerusform>
+            <numerusform>%n phrases</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Clusters</source>
+        <translation>Clusters</translation>
+    </message>
+    <message>
+        <source>Cluster / phrase</source>
+        <translation>Cluster / phrase</translation>
+    </message>
+    <message>
+        <source>Shared URLs</source>
+        <translation>Shared URLs</translation>
+    </message>
+    <message>
+        <source>URLs common to the whole cluster</source>
+        <translation>URLs common to the whole cluster</translation>
+    </message>
+    <message>
+        <source>Brief for this cluster</source>
+        <translation>Brief for this cluster</translation>
+    </message>
+    <message>
+        <source>%1 phrases in %2 clusters (%3, %4, Strength %5 of Depth %6)</source>
+        <translation>%1 phrases in %2 clusters (%3, %4, Strength %5 of Depth %6)</translation>
+    </message>
+    <message>
+        <source>Brief for cluster %1: %2</source>
+        <translation>Brief for cluster %1: %2</translation>
+    </message>
+    <message>
+        <source>Cluster %1 (%2): no pages</source>
+        <translation>Cluster %1 (%2): no pages</translation>
+    </message>
+    <message>
+        <source>Cluster %1 (%2, head &quot;%3&quot;) on %4</source>
+        <translation>Cluster %1 (%2, head &quot;%3&quot;) on %4</translation>
+    </message>
+</context>
+<context>
+    <name>TCompareForm</name>
+    <message>
+        <source>★ new</source>
+        <translation>★ new</translation>
+    </message>
+    <message>
+        <source>✖ lost</source>
+        <translation>✖ lost</translation>
+    </message>
+    <message>
+        <source>= same</source>
+        <translation>= same</translation>
+    </message>
+    <message>
+        <source>%1: run %2 of %3</source>
+        <translation>%1: run %2 of %3</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>All phrases</source>
+        <translation>All phrases</translation>
+    </message>
+    <message>
+        <source>Phrase</source>
+        <translation>Phrase</translation>
+    </message>
+    <message>
+        <source>Engine</source>
+        <translation>Engine</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Title words</source>
+        <translation>Title words</translation>
+    </message>
+    <message>
+        <source>Text words</source>
+        <translation>Text words</translation>
+    </message>
+    <message>
+        <source>Response</source>
+        <translation>Response</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>CSV Files (*.csv)</source>
+        <translation>CSV Files (*.csv)</translation>
+    </message>
+</context>
+<context>
+    <name>TGroupByBox</name>
+    <message>
+        <source>Drag the &quot;Content&quot; column header here to group by page text</source>
+        <translation>Drag the &quot;Content&quot; column header here to group by page text</translation>
+    </message>
+    <message>
+        <source>Stop grouping by page text</source>
+        <translation>Stop grouping by page text</translation>
+    </message>
+</context>
+<context>
+    <name>THistoryActions</name>
+    <message>
+        <source>The history is switched off ([History] Enabled=0).</source>
+        <translation>The history is switched off ([History] Enabled=0).</translation>
+    </message>
+    <message>
+        <source>No history is kept, so no run can be resumed.</source>
+        <translation>No history is kept, so no run can be resumed.</translation>
+    </message>
+    <message>
+        <source>A stored run can be opened once the current run has finished.</source>
+        <translation>A stored run can be opened once the current run has finished.</translation>
+    </message>
+</context>
+<context>
+    <name>THistoryForm</name>
+    <message>
+        <source>none</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>Started</translation>
+    </message>
+    <message>
+        <source>Phrases</source>
+        <translation>Phrases</translation>
+    </message>
+    <message>
+        <source>Results per engine</source>
+        <translation>Results per engine</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>Finish a stopped or incomplete run: ask what it lacks and append to it</source>
+        <translation>Finish a stopped or incomplete run: ask what it lacks and append to it</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete %n stored run(s) from the history?</source>
+        <translation>
+            <numerusform>Delete %n stored run from the history?</numerusform>
+            <numerusform>Delete %n stored runs from the history?</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1673,6 +2372,161 @@ Run a collection without a window in batch mode instead:
     </message>
 </context>
 <context>
+    <name>TLogModel</name>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Exception</source>
+        <translation>Exception</translation>
+    </message>
+</context>
+<context>
+    <name>TMainForm</name>
+    <message>
+        <source>Requests</source>
+        <translation>Requests</translation>
+    </message>
+    <message>
+        <source>These engines have no options.</source>
+        <translation>These engines have no options.</translation>
+    </message>
+    <message>
+        <source>A run is going on. Stop it and quit?</source>
+        <translation>A run is going on. Stop it and quit?</translation>
+    </message>
+</context>
+<context>
+    <name>TOptionsForm</name>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Thread Count :</source>
+        <translation>Thread Count :</translation>
+    </message>
+    <message>
+        <source>Frequency of requests :</source>
+        <translation>Frequency of requests :</translation>
+    </message>
+    <message>
+        <source>Number of results :</source>
+        <translation>Number of results :</translation>
+    </message>
+    <message>
+        <source>Google</source>
+        <translation>Google</translation>
+    </message>
+    <message>
+        <source>Domain :</source>
+        <translation>Domain :</translation>
+    </message>
+    <message>
+        <source>Yandex</source>
+        <translation>Yandex</translation>
+    </message>
+    <message>
+        <source>Region :</source>
+        <translation>Region :</translation>
+    </message>
+    <message>
+        <source>Result source</source>
+        <translation>Result source</translation>
+    </message>
+    <message>
+        <source>System language</source>
+        <translation>System language</translation>
+    </message>
+    <message>
+        <source>Russian</source>
+        <translation>Russian</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Language :</source>
+        <translation>Language :</translation>
+    </message>
+    <message>
+        <source>applies at the next start</source>
+        <translation>applies at the next start</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>TResultsModel</name>
+    <message>
+        <source>Average Values Google</source>
+        <translation>Average Values Google</translation>
+    </message>
+    <message>
+        <source>Average Values Яндекс</source>
+        <translation>Average Values Yandex</translation>
+    </message>
+    <message>
+        <source>Average Values All SE</source>
+        <translation>Average Values All SE</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>Content</translation>
+    </message>
+    <message>
+        <source>(no text)</source>
+        <translation>(no text)</translation>
+    </message>
+</context>
+<context>
+    <name>TResultsPanel</name>
+    <message>
+        <source>Content analyze</source>
+        <translation>Content analyze</translation>
+    </message>
+    <message>
+        <source>Leave out of the brief</source>
+        <translation>Leave out of the brief</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Chart</source>
+        <translation>Chart</translation>
+    </message>
+</context>
+<context>
     <name>TRunController</name>
     <message>
         <source>HTTP status %1</source>
@@ -1693,6 +2547,377 @@ Run a collection without a window in batch mode instead:
     <message>
         <source>[Brief] in the settings: </source>
         <translation>[Brief] in the settings: </translation>
+    </message>
+</context>
+<context>
+    <name>TRunSummaryLabel</name>
+    <message numerus="yes">
+        <source>%n page</source>
+        <translation>
+            <numerusform>%n page</numerusform>
+            <numerusform>%n page</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pages</source>
+        <translation>
+            <numerusform>%n pages</numerusform>
+            <numerusform>%n pages</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n error</source>
+        <translation>
+            <numerusform>%n error</numerusform>
+            <numerusform>%n error</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n errors</source>
+        <translation>
+            <numerusform>%n errors</numerusform>
+            <numerusform>%n errors</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n phrase</source>
+        <translation>
+            <numerusform>%1 of %n phrase</numerusform>
+            <numerusform>%1 of %n phrase</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n phrases</source>
+        <translation>
+            <numerusform>%1 of %n phrases</numerusform>
+            <numerusform>%1 of %n phrases</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> — stopped</source>
+        <translation> — stopped</translation>
+    </message>
+    <message>
+        <source> — failed</source>
+        <translation> — failed</translation>
+    </message>
+    <message>
+        <source> — failed: %1</source>
+        <translation> — failed: %1</translation>
+    </message>
+    <message>
+        <source>(&lt;a href=&quot;all&quot;&gt;show all&lt;/a&gt;)</source>
+        <translation>(&lt;a href=&quot;all&quot;&gt;show all&lt;/a&gt;)</translation>
+    </message>
+    <message>
+        <source>%1 / %2 pages, %3 / %4 phrases</source>
+        <translation>%1 / %2 pages, %3 / %4 phrases</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Finished</translation>
+    </message>
+    <message>
+        <source>%1, %2 answers awaited</source>
+        <translation>%1, %2 answers awaited</translation>
+    </message>
+</context>
+<context>
+    <name>TSemanticForm</name>
+    <message>
+        <source>Content analyze</source>
+        <translation>Content analyze</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>Content</translation>
+    </message>
+    <message>
+        <source>Слово</source>
+        <translation>Word</translation>
+    </message>
+    <message>
+        <source>Кол-во</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>Рел-ть</source>
+        <translation>Relevance</translation>
+    </message>
+    <message>
+        <source>% в ядре</source>
+        <translation>% of core</translation>
+    </message>
+    <message>
+        <source>% в тексте</source>
+        <translation>% of text</translation>
+    </message>
+    <message>
+        <source>Количество употреблений слова в тексте</source>
+        <translation>How often the word is used in the text</translation>
+    </message>
+    <message>
+        <source>Релевантность слова, т.е. то, насколько это слово отражает содержание текста</source>
+        <translation>The relevance of the word, i.e. how well the word reflects what the text is about</translation>
+    </message>
+    <message>
+        <source>Показывает каков процент составляет это слово среди всех ЗНАЧИМЫХ слов</source>
+        <translation>The share of this word among all SIGNIFICANT words, in per cent</translation>
+    </message>
+    <message>
+        <source>Показывает каков процент составляет это слово среди ВСЕХ слов, включая и незначащие</source>
+        <translation>The share of this word among ALL words, the insignificant ones included, in per cent</translation>
+    </message>
+    <message>
+        <source>Без стоп-слов</source>
+        <translation>Without stop words</translation>
+    </message>
+    <message>
+        <source>Со стоп-словами</source>
+        <translation>With stop words</translation>
+    </message>
+    <message>
+        <source>Части речи</source>
+        <translation>Parts of speech</translation>
+    </message>
+    <message>
+        <source>Часть речи</source>
+        <translation>Part of speech</translation>
+    </message>
+    <message>
+        <source>Словарь</source>
+        <translation>Dictionary</translation>
+    </message>
+    <message>
+        <source>Список слов в тексте, за исключением стоп-слов</source>
+        <translation>The words of the text, without the stop words</translation>
+    </message>
+    <message>
+        <source>Ошибка формата данных: строка результата анализа не совпадает с заголовком своей таблицы и не загружена.</source>
+        <translation>Data format error: a line of the analysis result does not match the header of its table and was not loaded.</translation>
+    </message>
+    <message>
+        <source>Количество: %1</source>
+        <translation>Count: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TSemanticGridView</name>
+    <message>
+        <source>&lt;Нет данных&gt;</source>
+        <translation>&lt;No data&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>TSourceFields</name>
+    <message>
+        <source>the provider&apos;s URL with {query} {page} {key}</source>
+        <translation>the provider&apos;s URL with {query} {page} {key}</translation>
+    </message>
+    <message>
+        <source>Show keys</source>
+        <translation>Show keys</translation>
+    </message>
+    <message>
+        <source>code or name; empty: left out</source>
+        <translation>code or name; empty: left out</translation>
+    </message>
+    <message>
+        <source>e.g. ru; empty: left out</source>
+        <translation>e.g. ru; empty: left out</translation>
+    </message>
+    <message>
+        <source>size :</source>
+        <translation>size :</translation>
+    </message>
+    <message>
+        <source>deferred / standard: every page is submitted first and the answers are collected as they come, at a fraction of the price</source>
+        <translation>deferred / standard: every page is submitted first and the answers are collected as they come, at a fraction of the price</translation>
+    </message>
+    <message>
+        <source>Source :</source>
+        <translation>Source :</translation>
+    </message>
+    <message>
+        <source>API URL :</source>
+        <translation>API URL :</translation>
+    </message>
+    <message>
+        <source>API key :</source>
+        <translation>API key :</translation>
+    </message>
+    <message>
+        <source>IAM token :</source>
+        <translation>IAM token :</translation>
+    </message>
+    <message>
+        <source>Folder ID :</source>
+        <translation>Folder ID :</translation>
+    </message>
+    <message>
+        <source>Search type :</source>
+        <translation>Search type :</translation>
+    </message>
+    <message>
+        <source>Login :</source>
+        <translation>Login :</translation>
+    </message>
+    <message>
+        <source>Password :</source>
+        <translation>Password :</translation>
+    </message>
+    <message>
+        <source>Location :</source>
+        <translation>Location :</translation>
+    </message>
+    <message>
+        <source>Language :</source>
+        <translation>Language :</translation>
+    </message>
+    <message>
+        <source>First page :</source>
+        <translation>First page :</translation>
+    </message>
+    <message>
+        <source>Device :</source>
+        <translation>Device :</translation>
+    </message>
+    <message>
+        <source>Mode :</source>
+        <translation>Mode :</translation>
+    </message>
+</context>
+<context>
+    <name>TStoredRunBar</name>
+    <message>
+        <source>Run %1 of %2, stored — </source>
+        <translation>Run %1 of %2, stored — </translation>
+    </message>
+    <message>
+        <source>Back to the current run</source>
+        <translation>Back to the current run</translation>
+    </message>
+</context>
+<context>
+    <name>TTermsPanel</name>
+    <message>
+        <source>engine</source>
+        <translation>engine</translation>
+    </message>
+    <message>
+        <source>term</source>
+        <translation>term</translation>
+    </message>
+    <message>
+        <source>forms</source>
+        <translation>forms</translation>
+    </message>
+    <message>
+        <source>pages</source>
+        <translation>pages</translation>
+    </message>
+    <message>
+        <source>share</source>
+        <translation>share</translation>
+    </message>
+    <message>
+        <source>total</source>
+        <translation>total</translation>
+    </message>
+    <message>
+        <source>Q1</source>
+        <translation>Q1</translation>
+    </message>
+    <message>
+        <source>median</source>
+        <translation>median</translation>
+    </message>
+    <message>
+        <source>Q3</source>
+        <translation>Q3</translation>
+    </message>
+    <message>
+        <source>in titles</source>
+        <translation>in titles</translation>
+    </message>
+    <message>
+        <source>in headings</source>
+        <translation>in headings</translation>
+    </message>
+    <message>
+        <source>highlighted</source>
+        <translation>highlighted</translation>
+    </message>
+    <message>
+        <source>my page</source>
+        <translation>my page</translation>
+    </message>
+    <message>
+        <source>verdict</source>
+        <translation>verdict</translation>
+    </message>
+    <message>
+        <source>Zone</source>
+        <translation>Zone</translation>
+    </message>
+    <message>
+        <source>all zones</source>
+        <translation>all zones</translation>
+    </message>
+    <message>
+        <source>title</source>
+        <translation>title</translation>
+    </message>
+    <message>
+        <source>description</source>
+        <translation>description</translation>
+    </message>
+    <message>
+        <source>headings</source>
+        <translation>headings</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>text</translation>
+    </message>
+    <message>
+        <source>Terms: open a phrase&apos;s tab</source>
+        <translation>Terms: open a phrase&apos;s tab</translation>
+    </message>
+    <message>
+        <source>%1: %2 pages</source>
+        <translation>%1: %2 pages</translation>
+    </message>
+    <message>
+        <source>Terms: no pages yet</source>
+        <translation>Terms: no pages yet</translation>
+    </message>
+    <message>
+        <source>Terms on %1</source>
+        <translation>Terms on %1</translation>
+    </message>
+</context>
+<context>
+    <name>TTickTrackBar</name>
+    <message>
+        <source>Decrease</source>
+        <translation>Decrease</translation>
+    </message>
+    <message>
+        <source>Increase</source>
+        <translation>Increase</translation>
     </message>
 </context>
 <context>

@@ -815,6 +815,13 @@ SIGTERM (собранное экспортируется, сбор сохран�
     </message>
 </context>
 <context>
+    <name>CostConfirm</name>
+    <message>
+        <source>The paid requests of this run may cost up to %1, more than ConfirmCost (%2). Start the run?</source>
+        <translation>Платные запросы этого сбора могут стоить до %1, больше ConfirmCost (%2). Начать сбор?</translation>
+    </message>
+</context>
+<context>
     <name>CsvExport</name>
     <message>
         <source>Cannot write the export: &quot;%1&quot; names no file</source>
@@ -878,6 +885,33 @@ SIGTERM (собранное экспортируется, сбор сохран�
     <message>
         <source>Яндекс</source>
         <translation>Яндекс</translation>
+    </message>
+</context>
+<context>
+    <name>ExportActions</name>
+    <message>
+        <source>CSV Files (*.csv)</source>
+        <translation>Файлы CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Excel workbook (*.xlsx)</source>
+        <translation>Книга Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Экспорт</translation>
+    </message>
+    <message>
+        <source>Written to %1</source>
+        <translation>Записано в %1</translation>
+    </message>
+    <message>
+        <source>Save report</source>
+        <translation>Сохранить отчёт</translation>
+    </message>
+    <message>
+        <source>HTML report (*.html)</source>
+        <translation>HTML-отчёт (*.html)</translation>
     </message>
 </context>
 <context>
@@ -1085,6 +1119,64 @@ Run a collection without a window in batch mode instead:
     </message>
 </context>
 <context>
+    <name>MainPanels</name>
+    <message>
+        <source>name</source>
+        <translation>имя</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Значение</translation>
+    </message>
+    <message>
+        <source>Extras. Information</source>
+        <translation>Дополнительно. Информация</translation>
+    </message>
+</context>
+<context>
+    <name>MainToolbar</name>
+    <message>
+        <source>Start</source>
+        <translation>Старт</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Экспорт</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>История</translation>
+    </message>
+    <message>
+        <source>Clusters</source>
+        <translation>Кластеры</translation>
+    </message>
+    <message>
+        <source>Save report…</source>
+        <translation>Сохранить отчёт…</translation>
+    </message>
+    <message>
+        <source>Main</source>
+        <translation>Главная</translation>
+    </message>
+    <message>
+        <source>Reuse cached answers</source>
+        <translation>Брать ответы из кэша</translation>
+    </message>
+</context>
+<context>
     <name>MemTable</name>
     <message>
         <source>%1: format error in line %2 (%3 line(s) skipped)</source>
@@ -1231,6 +1323,13 @@ Run a collection without a window in batch mode instead:
     </message>
 </context>
 <context>
+    <name>RenderJob</name>
+    <message>
+        <source>the page gave no answer in time</source>
+        <translation>страница не ответила вовремя</translation>
+    </message>
+</context>
+<context>
     <name>RequestProfiles</name>
     <message>
         <source>More than %1 redirects, the page was not reached (last: %2)</source>
@@ -1251,6 +1350,192 @@ Run a collection without a window in batch mode instead:
     <message>
         <source>Unknown error</source>
         <translation>Неизвестная ошибка</translation>
+    </message>
+</context>
+<context>
+    <name>ResultsChart</name>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>%1 by position: %2</source>
+        <translation>%1 по позициям: %2</translation>
+    </message>
+    <message>
+        <source>position</source>
+        <translation>позиция</translation>
+    </message>
+    <message>
+        <source>%1 average</source>
+        <translation>%1, среднее</translation>
+    </message>
+    <message>
+        <source>Cannot write the file &quot;%1&quot;: the picture could not be drawn</source>
+        <translation>Не удаётся записать файл «%1»: рисунок не удалось построить</translation>
+    </message>
+    <message>
+        <source>Cannot write the file &quot;%1&quot;: the picture could not be encoded</source>
+        <translation>Не удаётся записать файл «%1»: рисунок не удалось закодировать</translation>
+    </message>
+    <message>
+        <source>Cannot write the file &quot;%1&quot;: %2</source>
+        <translation>Не удаётся записать файл «%1»: %2</translation>
+    </message>
+    <message>
+        <source>Save picture…</source>
+        <translation>Сохранить рисунок…</translation>
+    </message>
+    <message>
+        <source>Measure:</source>
+        <translation>Показатель:</translation>
+    </message>
+    <message>
+        <source>My page</source>
+        <translation>Моя страница</translation>
+    </message>
+    <message>
+        <source>%1, position %2</source>
+        <translation>%1, позиция %2</translation>
+    </message>
+    <message>
+        <source>no counted page</source>
+        <translation>нет учтённой страницы</translation>
+    </message>
+    <message>
+        <source>%1: %2 (average of %3 pages)</source>
+        <translation>%1: %2 (среднее по %3 стр.)</translation>
+    </message>
+    <message>
+        <source>Save chart</source>
+        <translation>Сохранить график</translation>
+    </message>
+    <message>
+        <source>PNG image (*.png)</source>
+        <translation>Рисунок PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>SVG image (*.svg)</source>
+        <translation>Рисунок SVG (*.svg)</translation>
+    </message>
+</context>
+<context>
+    <name>ResultsColumns</name>
+    <message>
+        <source>engine</source>
+        <translation>Поисковик</translation>
+    </message>
+    <message>
+        <source>keyword</source>
+        <translation>Запрос</translation>
+    </message>
+    <message>
+        <source>num</source>
+        <translation>Позиция</translation>
+    </message>
+    <message>
+        <source>respcode</source>
+        <translation>Код ответа</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Snippet title</source>
+        <translation>Заголовок сниппета</translation>
+    </message>
+    <message>
+        <source>Snippet Description</source>
+        <translation>Описание сниппета</translation>
+    </message>
+    <message>
+        <source>title chars</source>
+        <translation>Заголовок сниппета, символов</translation>
+    </message>
+    <message>
+        <source>title words</source>
+        <translation>Заголовок сниппета, слов</translation>
+    </message>
+    <message>
+        <source>description chars</source>
+        <translation>Описание сниппета, символов</translation>
+    </message>
+    <message>
+        <source>description words</source>
+        <translation>Описание сниппета, слов</translation>
+    </message>
+    <message>
+        <source>Site Title</source>
+        <translation>Заголовок страницы</translation>
+    </message>
+    <message>
+        <source>Site Title Chars</source>
+        <translation>Заголовок страницы, символов</translation>
+    </message>
+    <message>
+        <source>Site Title Words</source>
+        <translation>Заголовок страницы, слов</translation>
+    </message>
+    <message>
+        <source>META Keywords</source>
+        <translation>Мета-ключевые слова</translation>
+    </message>
+    <message>
+        <source>META Keywords Chars</source>
+        <translation>Мета-ключевые слова, символов</translation>
+    </message>
+    <message>
+        <source>META Keywords Words</source>
+        <translation>Мета-ключевые слова, слов</translation>
+    </message>
+    <message>
+        <source>META Description</source>
+        <translation>Мета-описание</translation>
+    </message>
+    <message>
+        <source>META Description Chars</source>
+        <translation>Мета-описание, символов</translation>
+    </message>
+    <message>
+        <source>META Description Words</source>
+        <translation>Мета-описание, слов</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>Текст</translation>
+    </message>
+    <message>
+        <source>Content Chars</source>
+        <translation>Текст, символов</translation>
+    </message>
+    <message>
+        <source>Content Words</source>
+        <translation>Текст, слов</translation>
+    </message>
+    <message>
+        <source>Phrase in Site Title</source>
+        <translation>Фраза в заголовке страницы</translation>
+    </message>
+    <message>
+        <source>Phrase in META Description</source>
+        <translation>Фраза в мета-описании</translation>
+    </message>
+    <message>
+        <source>Phrase in H1</source>
+        <translation>Фраза в H1</translation>
+    </message>
+    <message>
+        <source>Phrase in Content</source>
+        <translation>Фраза в тексте</translation>
+    </message>
+    <message>
+        <source>Phrase Word Forms in Content</source>
+        <translation>Словоформы фразы в тексте</translation>
+    </message>
+    <message>
+        <source>All Phrase Words in Site Title</source>
+        <translation>Все слова фразы в заголовке страницы</translation>
     </message>
 </context>
 <context>
@@ -1574,6 +1859,17 @@ Run a collection without a window in batch mode instead:
     </message>
 </context>
 <context>
+    <name>SettleWatch</name>
+    <message>
+        <source>the page did not load (error %1)</source>
+        <translation>страница не загрузилась (ошибка %1)</translation>
+    </message>
+    <message>
+        <source>no answer before the time-out</source>
+        <translation>нет ответа до истечения времени ожидания</translation>
+    </message>
+</context>
+<context>
     <name>SourceSettings</name>
     <message>
         <source>html</source>
@@ -1622,6 +1918,412 @@ Run a collection without a window in batch mode instead:
     <message>
         <source>standard</source>
         <translation>очередь</translation>
+    </message>
+</context>
+<context>
+    <name>StartChecks</name>
+    <message>
+        <source>API key</source>
+        <translation>API-ключ</translation>
+    </message>
+    <message>
+        <source>Folder ID</source>
+        <translation>ID каталога</translation>
+    </message>
+    <message>
+        <source>API URL</source>
+        <translation>URL API</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Логин</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>The &quot;Requests&quot; list is empty: write one phrase per line, then press Start.</source>
+        <translation>Список «Запросы» пуст: напишите по одной фразе в строке и нажмите «Старт».</translation>
+    </message>
+    <message>
+        <source>Yandex</source>
+        <translation>Яндекс</translation>
+    </message>
+    <message>
+        <source>%1: the result source &quot;%2&quot; needs &quot;%3&quot;. Fill it in Options, &quot;Result source&quot;, tab &quot;%4&quot;, field &quot;%3&quot;.</source>
+        <translation>%1: источнику результатов «%2» нужно поле «%3». Заполните его в «Настройки», «Источник результатов», вкладка «%4», поле «%3».</translation>
+    </message>
+</context>
+<context>
+    <name>TAboutForm</name>
+    <message>
+        <source>О программе</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Author: Pellova team</source>
+        <translation>Автор: команда Pellova</translation>
+    </message>
+    <message>
+        <source>Web: %1</source>
+        <translation>Сайт: %1</translation>
+    </message>
+    <message>
+        <source>E-mail: написать сообщение...</source>
+        <translation>E-mail: написать сообщение...</translation>
+    </message>
+    <message>
+        <source>Copyright © Pellova Kwendari.</source>
+        <translation>© Pellova Kwendari.</translation>
+    </message>
+    <message>
+        <source>All rights reserved.</source>
+        <translation>Все права защищены.</translation>
+    </message>
+    <message>
+        <source>Программа для анализа сайтов из ТОП-10</source>
+        <translation>Программа для анализа сайтов из ТОП-10</translation>
+    </message>
+    <message>
+        <source>выдачи Яндекс и Google.</source>
+        <translation>выдачи Яндекс и Google.</translation>
+    </message>
+    <message>
+        <source>Version: %1</source>
+        <translation>Версия: %1</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+</context>
+<context>
+    <name>TBlockPageWindow</name>
+    <message>
+        <source>%1 asks for a check</source>
+        <translation>%1 просит пройти проверку</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Пропустить</translation>
+    </message>
+    <message>
+        <source>The engine asks for a check. Solve it here; the run goes on when the results appear.</source>
+        <translation>Поисковик просит пройти проверку. Пройдите её здесь; сбор продолжится, когда появятся результаты.</translation>
+    </message>
+</context>
+<context>
+    <name>TBriefPanel</name>
+    <message>
+        <source>measure</source>
+        <translation>показатель</translation>
+    </message>
+    <message>
+        <source>my page</source>
+        <translation>моя страница</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>мин.</translation>
+    </message>
+    <message>
+        <source>Q1</source>
+        <translation>Q1</translation>
+    </message>
+    <message>
+        <source>median</source>
+        <translation>медиана</translation>
+    </message>
+    <message>
+        <source>Q3</source>
+        <translation>Q3</translation>
+    </message>
+    <message>
+        <source>max</source>
+        <translation>макс.</translation>
+    </message>
+    <message>
+        <source>mean</source>
+        <translation>среднее</translation>
+    </message>
+    <message>
+        <source>verdict</source>
+        <translation>вывод</translation>
+    </message>
+    <message>
+        <source>, score %1</source>
+        <translation>, оценка %1</translation>
+    </message>
+    <message>
+        <source>%1: %2 pages%3</source>
+        <translation>%1: %2 стр.%3</translation>
+    </message>
+    <message>
+        <source>%1 (%2 pages%3)</source>
+        <translation>%1 (%2 стр.%3)</translation>
+    </message>
+    <message>
+        <source>My page (URL or file)</source>
+        <translation>Моя страница (URL или файл)</translation>
+    </message>
+    <message>
+        <source>Brief: open a phrase&apos;s tab</source>
+        <translation>Бриф: откройте вкладку фразы</translation>
+    </message>
+    <message>
+        <source>Brief: no pages yet</source>
+        <translation>Бриф: страниц пока нет</translation>
+    </message>
+    <message>
+        <source>Brief on %1</source>
+        <translation>Бриф по %1</translation>
+    </message>
+    <message>
+        <source>My page</source>
+        <translation>Моя страница</translation>
+    </message>
+    <message>
+        <source>measuring…</source>
+        <translation>измеряется…</translation>
+    </message>
+</context>
+<context>
+    <name>TClusterSettingsBox</name>
+    <message>
+        <source>Clusters</source>
+        <translation>Кластеры</translation>
+    </message>
+    <message>
+        <source>Depth :</source>
+        <translation>Глубина :</translation>
+    </message>
+    <message>
+        <source>Strength :</source>
+        <translation>Сила связи :</translation>
+    </message>
+    <message>
+        <source>Engine :</source>
+        <translation>Поисковик :</translation>
+    </message>
+    <message>
+        <source>Mode :</source>
+        <translation>Режим :</translation>
+    </message>
+    <message>
+        <source>Exclude :</source>
+        <translation>Исключить :</translation>
+    </message>
+</context>
+<context>
+    <name>TClustersForm</name>
+    <message numerus="yes">
+        <source>%n phrase</source>
+        <translation>
+            <numerusform>%n фраза</numerusform>
+            <numerusform>%n фразы</numerusform>
+            <numerusform>%n фраз</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n phrases</source>
+        <translation>
+            <numerusform>%n фраза</numerusform>
+            <numerusform>%n фразы</numerusform>
+            <numerusform>%n фраз</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Clusters</source>
+        <translation>Кластеры</translation>
+    </message>
+    <message>
+        <source>Cluster / phrase</source>
+        <translation>Кластер / фраза</translation>
+    </message>
+    <message>
+        <source>Shared URLs</source>
+        <translation>Общие URL</translation>
+    </message>
+    <message>
+        <source>URLs common to the whole cluster</source>
+        <translation>URL, общие для всего кластера</translation>
+    </message>
+    <message>
+        <source>Brief for this cluster</source>
+        <translation>Бриф для этого кластера</translation>
+    </message>
+    <message>
+        <source>%1 phrases in %2 clusters (%3, %4, Strength %5 of Depth %6)</source>
+        <translation>Фраз: %1, кластеров: %2 (%3, %4, сила связи %5 при глубине %6)</translation>
+    </message>
+    <message>
+        <source>Brief for cluster %1: %2</source>
+        <translation>Бриф для кластера %1: %2</translation>
+    </message>
+    <message>
+        <source>Cluster %1 (%2): no pages</source>
+        <translation>Кластер %1 (%2): страниц нет</translation>
+    </message>
+    <message>
+        <source>Cluster %1 (%2, head &quot;%3&quot;) on %4</source>
+        <translation>Кластер %1 (%2, главная фраза «%3») по %4</translation>
+    </message>
+</context>
+<context>
+    <name>TCompareForm</name>
+    <message>
+        <source>★ new</source>
+        <translation>★ новый</translation>
+    </message>
+    <message>
+        <source>✖ lost</source>
+        <translation>✖ выпал</translation>
+    </message>
+    <message>
+        <source>= same</source>
+        <translation>= на месте</translation>
+    </message>
+    <message>
+        <source>%1: run %2 of %3</source>
+        <translation>%1: сбор %2 от %3</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Сравнить</translation>
+    </message>
+    <message>
+        <source>All phrases</source>
+        <translation>Все фразы</translation>
+    </message>
+    <message>
+        <source>Phrase</source>
+        <translation>Фраза</translation>
+    </message>
+    <message>
+        <source>Engine</source>
+        <translation>Поисковик</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>А</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>Б</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Изменение</translation>
+    </message>
+    <message>
+        <source>Title words</source>
+        <translation>Слов в заголовке</translation>
+    </message>
+    <message>
+        <source>Text words</source>
+        <translation>Слов в тексте</translation>
+    </message>
+    <message>
+        <source>Response</source>
+        <translation>Код ответа</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Экспорт</translation>
+    </message>
+    <message>
+        <source>CSV Files (*.csv)</source>
+        <translation>Файлы CSV (*.csv)</translation>
+    </message>
+</context>
+<context>
+    <name>TGroupByBox</name>
+    <message>
+        <source>Drag the &quot;Content&quot; column header here to group by page text</source>
+        <translation>Перетащите сюда заголовок столбца «Текст», чтобы сгруппировать по тексту страниц</translation>
+    </message>
+    <message>
+        <source>Stop grouping by page text</source>
+        <translation>Отменить группировку по тексту страниц</translation>
+    </message>
+</context>
+<context>
+    <name>THistoryActions</name>
+    <message>
+        <source>The history is switched off ([History] Enabled=0).</source>
+        <translation>История отключена ([History] Enabled=0).</translation>
+    </message>
+    <message>
+        <source>No history is kept, so no run can be resumed.</source>
+        <translation>История не ведётся, поэтому продолжить сбор нельзя.</translation>
+    </message>
+    <message>
+        <source>A stored run can be opened once the current run has finished.</source>
+        <translation>Сохранённый сбор можно открыть, когда закончится текущий.</translation>
+    </message>
+</context>
+<context>
+    <name>THistoryForm</name>
+    <message>
+        <source>none</source>
+        <translation>нет</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>История</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Сбор</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>Начат</translation>
+    </message>
+    <message>
+        <source>Phrases</source>
+        <translation>Фразы</translation>
+    </message>
+    <message>
+        <source>Results per engine</source>
+        <translation>Результатов по поисковикам</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <source>Finish a stopped or incomplete run: ask what it lacks and append to it</source>
+        <translation>Завершить остановленный или незавершённый сбор: запросить недостающее и дописать в него</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Сравнить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete %n stored run(s) from the history?</source>
+        <translation>
+            <numerusform>Удалить из истории %n сохранённый сбор?</numerusform>
+            <numerusform>Удалить из истории %n сохранённых сбора?</numerusform>
+            <numerusform>Удалить из истории %n сохранённых сборов?</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1676,6 +2378,161 @@ Run a collection without a window in batch mode instead:
     </message>
 </context>
 <context>
+    <name>TLogModel</name>
+    <message>
+        <source>Info</source>
+        <translation>Инфо</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Сообщение</translation>
+    </message>
+    <message>
+        <source>Exception</source>
+        <translation>Исключение</translation>
+    </message>
+</context>
+<context>
+    <name>TMainForm</name>
+    <message>
+        <source>Requests</source>
+        <translation>Запросы</translation>
+    </message>
+    <message>
+        <source>These engines have no options.</source>
+        <translation>У этих поисковиков нет настроек.</translation>
+    </message>
+    <message>
+        <source>A run is going on. Stop it and quit?</source>
+        <translation>Идёт сбор. Остановить его и выйти?</translation>
+    </message>
+</context>
+<context>
+    <name>TOptionsForm</name>
+    <message>
+        <source>Options</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Общие</translation>
+    </message>
+    <message>
+        <source>Thread Count :</source>
+        <translation>Число потоков :</translation>
+    </message>
+    <message>
+        <source>Frequency of requests :</source>
+        <translation>Пауза между запросами :</translation>
+    </message>
+    <message>
+        <source>Number of results :</source>
+        <translation>Число результатов :</translation>
+    </message>
+    <message>
+        <source>Google</source>
+        <translation>Google</translation>
+    </message>
+    <message>
+        <source>Domain :</source>
+        <translation>Домен :</translation>
+    </message>
+    <message>
+        <source>Yandex</source>
+        <translation>Яндекс</translation>
+    </message>
+    <message>
+        <source>Region :</source>
+        <translation>Регион :</translation>
+    </message>
+    <message>
+        <source>Result source</source>
+        <translation>Источник результатов</translation>
+    </message>
+    <message>
+        <source>System language</source>
+        <translation>Язык системы</translation>
+    </message>
+    <message>
+        <source>Russian</source>
+        <translation>Русский</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Английский</translation>
+    </message>
+    <message>
+        <source>Language :</source>
+        <translation>Язык :</translation>
+    </message>
+    <message>
+        <source>applies at the next start</source>
+        <translation>действует со следующего запуска</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>TResultsModel</name>
+    <message>
+        <source>Average Values Google</source>
+        <translation>Средние значения Google</translation>
+    </message>
+    <message>
+        <source>Average Values Яндекс</source>
+        <translation>Средние значения Яндекс</translation>
+    </message>
+    <message>
+        <source>Average Values All SE</source>
+        <translation>Средние значения по всем ПС</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>Текст</translation>
+    </message>
+    <message>
+        <source>(no text)</source>
+        <translation>(нет текста)</translation>
+    </message>
+</context>
+<context>
+    <name>TResultsPanel</name>
+    <message>
+        <source>Content analyze</source>
+        <translation>Анализ контента</translation>
+    </message>
+    <message>
+        <source>Leave out of the brief</source>
+        <translation>Исключить из брифа</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>Chart</source>
+        <translation>График</translation>
+    </message>
+</context>
+<context>
     <name>TRunController</name>
     <message>
         <source>HTTP status %1</source>
@@ -1696,6 +2553,383 @@ Run a collection without a window in batch mode instead:
     <message>
         <source>[Brief] in the settings: </source>
         <translation>[Brief] в настройках: </translation>
+    </message>
+</context>
+<context>
+    <name>TRunSummaryLabel</name>
+    <message numerus="yes">
+        <source>%n page</source>
+        <translation>
+            <numerusform>%n страница</numerusform>
+            <numerusform>%n страницы</numerusform>
+            <numerusform>%n страниц</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pages</source>
+        <translation>
+            <numerusform>%n страница</numerusform>
+            <numerusform>%n страницы</numerusform>
+            <numerusform>%n страниц</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n error</source>
+        <translation>
+            <numerusform>%n ошибка</numerusform>
+            <numerusform>%n ошибки</numerusform>
+            <numerusform>%n ошибок</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n errors</source>
+        <translation>
+            <numerusform>%n ошибка</numerusform>
+            <numerusform>%n ошибки</numerusform>
+            <numerusform>%n ошибок</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n phrase</source>
+        <translation>
+            <numerusform>%1 из %n фразы</numerusform>
+            <numerusform>%1 из %n фраз</numerusform>
+            <numerusform>%1 из %n фраз</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n phrases</source>
+        <translation>
+            <numerusform>%1 из %n фразы</numerusform>
+            <numerusform>%1 из %n фраз</numerusform>
+            <numerusform>%1 из %n фраз</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> — stopped</source>
+        <translation> — остановлен</translation>
+    </message>
+    <message>
+        <source> — failed</source>
+        <translation> — неудачен</translation>
+    </message>
+    <message>
+        <source> — failed: %1</source>
+        <translation> — неудачен: %1</translation>
+    </message>
+    <message>
+        <source>(&lt;a href=&quot;all&quot;&gt;show all&lt;/a&gt;)</source>
+        <translation>(&lt;a href=&quot;all&quot;&gt;показать все&lt;/a&gt;)</translation>
+    </message>
+    <message>
+        <source>%1 / %2 pages, %3 / %4 phrases</source>
+        <translation>страницы %1 / %2, фразы %3 / %4</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Остановлен</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Неудачен</translation>
+    </message>
+    <message>
+        <source>Finished</source>
+        <translation>Завершён</translation>
+    </message>
+    <message>
+        <source>%1, %2 answers awaited</source>
+        <translation>%1, ожидается ответов: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TSemanticForm</name>
+    <message>
+        <source>Content analyze</source>
+        <translation>Анализ контента</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Результат</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>Текст</translation>
+    </message>
+    <message>
+        <source>Слово</source>
+        <translation>Слово</translation>
+    </message>
+    <message>
+        <source>Кол-во</source>
+        <translation>Кол-во</translation>
+    </message>
+    <message>
+        <source>Рел-ть</source>
+        <translation>Рел-ть</translation>
+    </message>
+    <message>
+        <source>% в ядре</source>
+        <translation>% в ядре</translation>
+    </message>
+    <message>
+        <source>% в тексте</source>
+        <translation>% в тексте</translation>
+    </message>
+    <message>
+        <source>Количество употреблений слова в тексте</source>
+        <translation>Количество употреблений слова в тексте</translation>
+    </message>
+    <message>
+        <source>Релевантность слова, т.е. то, насколько это слово отражает содержание текста</source>
+        <translation>Релевантность слова, т.е. то, насколько это слово отражает содержание текста</translation>
+    </message>
+    <message>
+        <source>Показывает каков процент составляет это слово среди всех ЗНАЧИМЫХ слов</source>
+        <translation>Показывает каков процент составляет это слово среди всех ЗНАЧИМЫХ слов</translation>
+    </message>
+    <message>
+        <source>Показывает каков процент составляет это слово среди ВСЕХ слов, включая и незначащие</source>
+        <translation>Показывает каков процент составляет это слово среди ВСЕХ слов, включая и незначащие</translation>
+    </message>
+    <message>
+        <source>Без стоп-слов</source>
+        <translation>Без стоп-слов</translation>
+    </message>
+    <message>
+        <source>Со стоп-словами</source>
+        <translation>Со стоп-словами</translation>
+    </message>
+    <message>
+        <source>Части речи</source>
+        <translation>Части речи</translation>
+    </message>
+    <message>
+        <source>Часть речи</source>
+        <translation>Часть речи</translation>
+    </message>
+    <message>
+        <source>Словарь</source>
+        <translation>Словарь</translation>
+    </message>
+    <message>
+        <source>Список слов в тексте, за исключением стоп-слов</source>
+        <translation>Список слов в тексте, за исключением стоп-слов</translation>
+    </message>
+    <message>
+        <source>Ошибка формата данных: строка результата анализа не совпадает с заголовком своей таблицы и не загружена.</source>
+        <translation>Ошибка формата данных: строка результата анализа не совпадает с заголовком своей таблицы и не загружена.</translation>
+    </message>
+    <message>
+        <source>Количество: %1</source>
+        <translation>Количество: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TSemanticGridView</name>
+    <message>
+        <source>&lt;Нет данных&gt;</source>
+        <translation>&lt;Нет данных&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>TSourceFields</name>
+    <message>
+        <source>the provider&apos;s URL with {query} {page} {key}</source>
+        <translation>URL поставщика с {query} {page} {key}</translation>
+    </message>
+    <message>
+        <source>Show keys</source>
+        <translation>Показать ключи</translation>
+    </message>
+    <message>
+        <source>code or name; empty: left out</source>
+        <translation>код или название; пусто — не передаётся</translation>
+    </message>
+    <message>
+        <source>e.g. ru; empty: left out</source>
+        <translation>например, ru; пусто — не передаётся</translation>
+    </message>
+    <message>
+        <source>size :</source>
+        <translation>размер :</translation>
+    </message>
+    <message>
+        <source>deferred / standard: every page is submitted first and the answers are collected as they come, at a fraction of the price</source>
+        <translation>отложенно / очередь: сначала отправляются все страницы, а ответы собираются по мере готовности, за малую долю цены</translation>
+    </message>
+    <message>
+        <source>Source :</source>
+        <translation>Источник :</translation>
+    </message>
+    <message>
+        <source>API URL :</source>
+        <translation>URL API :</translation>
+    </message>
+    <message>
+        <source>API key :</source>
+        <translation>API-ключ :</translation>
+    </message>
+    <message>
+        <source>IAM token :</source>
+        <translation>IAM-токен :</translation>
+    </message>
+    <message>
+        <source>Folder ID :</source>
+        <translation>ID каталога :</translation>
+    </message>
+    <message>
+        <source>Search type :</source>
+        <translation>Тип поиска :</translation>
+    </message>
+    <message>
+        <source>Login :</source>
+        <translation>Логин :</translation>
+    </message>
+    <message>
+        <source>Password :</source>
+        <translation>Пароль :</translation>
+    </message>
+    <message>
+        <source>Location :</source>
+        <translation>Местоположение :</translation>
+    </message>
+    <message>
+        <source>Language :</source>
+        <translation>Язык :</translation>
+    </message>
+    <message>
+        <source>First page :</source>
+        <translation>Первая страница :</translation>
+    </message>
+    <message>
+        <source>Device :</source>
+        <translation>Устройство :</translation>
+    </message>
+    <message>
+        <source>Mode :</source>
+        <translation>Режим :</translation>
+    </message>
+</context>
+<context>
+    <name>TStoredRunBar</name>
+    <message>
+        <source>Run %1 of %2, stored — </source>
+        <translation>Сбор %1 от %2, сохранён — </translation>
+    </message>
+    <message>
+        <source>Back to the current run</source>
+        <translation>Вернуться к текущему сбору</translation>
+    </message>
+</context>
+<context>
+    <name>TTermsPanel</name>
+    <message>
+        <source>engine</source>
+        <translation>поисковик</translation>
+    </message>
+    <message>
+        <source>term</source>
+        <translation>термин</translation>
+    </message>
+    <message>
+        <source>forms</source>
+        <translation>формы</translation>
+    </message>
+    <message>
+        <source>pages</source>
+        <translation>страниц</translation>
+    </message>
+    <message>
+        <source>share</source>
+        <translation>доля</translation>
+    </message>
+    <message>
+        <source>total</source>
+        <translation>всего</translation>
+    </message>
+    <message>
+        <source>Q1</source>
+        <translation>Q1</translation>
+    </message>
+    <message>
+        <source>median</source>
+        <translation>медиана</translation>
+    </message>
+    <message>
+        <source>Q3</source>
+        <translation>Q3</translation>
+    </message>
+    <message>
+        <source>in titles</source>
+        <translation>в заголовках страниц</translation>
+    </message>
+    <message>
+        <source>in headings</source>
+        <translation>в заголовках H1–H6</translation>
+    </message>
+    <message>
+        <source>highlighted</source>
+        <translation>подсвечен</translation>
+    </message>
+    <message>
+        <source>my page</source>
+        <translation>моя страница</translation>
+    </message>
+    <message>
+        <source>verdict</source>
+        <translation>вывод</translation>
+    </message>
+    <message>
+        <source>Zone</source>
+        <translation>Зона</translation>
+    </message>
+    <message>
+        <source>all zones</source>
+        <translation>все зоны</translation>
+    </message>
+    <message>
+        <source>title</source>
+        <translation>заголовок</translation>
+    </message>
+    <message>
+        <source>description</source>
+        <translation>описание</translation>
+    </message>
+    <message>
+        <source>headings</source>
+        <translation>заголовки H1–H6</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>текст</translation>
+    </message>
+    <message>
+        <source>Terms: open a phrase&apos;s tab</source>
+        <translation>Термины: откройте вкладку фразы</translation>
+    </message>
+    <message>
+        <source>%1: %2 pages</source>
+        <translation>%1: %2 стр.</translation>
+    </message>
+    <message>
+        <source>Terms: no pages yet</source>
+        <translation>Термины: страниц пока нет</translation>
+    </message>
+    <message>
+        <source>Terms on %1</source>
+        <translation>Термины по %1</translation>
+    </message>
+</context>
+<context>
+    <name>TTickTrackBar</name>
+    <message>
+        <source>Decrease</source>
+        <translation>Уменьшить</translation>
+    </message>
+    <message>
+        <source>Increase</source>
+        <translation>Увеличить</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "browser/BrowserPage.h"
 #include "browser/SettleWatch.h"
+#include "collect/Engines.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -15,7 +16,7 @@ TBlockPageWindow::TBlockPageWindow(QWebEngineProfile* profile, const QString& en
     : isResultPage(isResultPage) {
     setObjectName(QStringLiteral("frmBlockPage"));
     setAttribute(Qt::WA_QuitOnClose, false);
-    setWindowTitle(engine + QStringLiteral(" asks for a check"));
+    setWindowTitle(tr("%1 asks for a check").arg(EngineCaption(engine)));
     resize(1000, 760);
 
     wbvPage = new QWebEngineView(this);
@@ -28,7 +29,7 @@ TBlockPageWindow::TBlockPageWindow(QWebEngineProfile* profile, const QString& en
     explanationLabel = new QLabel(ExplanationText());
     explanationLabel->setObjectName(QStringLiteral("lblCheck"));
     explanationLabel->setWordWrap(true);
-    skipButton = new QPushButton(QStringLiteral("Skip"));
+    skipButton = new QPushButton(tr("Skip"));
     skipButton->setObjectName(QStringLiteral("btnSkip"));
     connect(skipButton, &QPushButton::clicked, this, [this] { Finish(TBlockOutcome::Skipped, {}); });
 
@@ -43,8 +44,7 @@ TBlockPageWindow::TBlockPageWindow(QWebEngineProfile* profile, const QString& en
 }
 
 QString TBlockPageWindow::ExplanationText() {
-    return QStringLiteral(
-        "The engine asks for a check. Solve it here; the run goes on when the results appear.");
+    return tr("The engine asks for a check. Solve it here; the run goes on when the results appear.");
 }
 
 void TBlockPageWindow::Check() {

@@ -3,7 +3,13 @@
 #include "browser/BrowserPage.h"
 #include "browser/SettleWatch.h"
 
+#include <QCoreApplication>
+
 namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(RenderJob)
+};
 
 // How long a page that did not settle is given to hand over its DOM.
 constexpr int kSnapshotMs = 3000;
@@ -23,7 +29,7 @@ TRenderJob::TRenderJob(TBrowserPage* lent, const QString& url, int timeoutMs, in
         emitted = true;
         TRenderedPage nothing;
         nothing.finalUrl = page->url().toString();
-        nothing.error = QStringLiteral("the page gave no answer in time");
+        nothing.error = TText::tr("the page gave no answer in time");
         emit finished(nothing);
     });
     page->load(QUrl(url));

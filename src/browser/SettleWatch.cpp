@@ -1,5 +1,6 @@
 #include "browser/SettleWatch.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
 #include <QVariantList>
@@ -8,6 +9,10 @@
 #include <QWebEngineScript>
 
 namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(SettleWatch)
+};
 
 // [ms since the last DOM change, time of that change]; installs the observer on first use in
 // each document.
@@ -61,7 +66,7 @@ void TSettleWatch::OnLoading(const QWebEngineLoadingInfo& info) {
         }
         status = -1;
         error = info.errorString().isEmpty()
-                    ? QStringLiteral("the page did not load (error %1)").arg(info.errorCode())
+                    ? TText::tr("the page did not load (error %1)").arg(info.errorCode())
                     : info.errorString();
         loaded = true;
         poll.stop();
@@ -114,7 +119,7 @@ void TSettleWatch::Snapshot(bool settled, const std::function<void(const TRender
             out.finalUrl = self->page->url().toString();
         } else {
             out.status = -1;
-            out.error = QStringLiteral("no answer before the time-out");
+            out.error = TText::tr("no answer before the time-out");
         }
         done(out);
     });

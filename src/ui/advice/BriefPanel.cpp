@@ -1,6 +1,7 @@
 #include "ui/advice/BriefPanel.h"
 
 #include "advice/BriefTables.h"
+#include "collect/Engines.h"
 #include "control/RunController.h"
 #include "platform/tables/MemTable.h"
 #include "run/ResultFields.h"
@@ -19,10 +20,13 @@
 
 namespace {
 
-const QStringList kBriefColumns = {
-    QStringLiteral("measure"), QStringLiteral("my page"), QStringLiteral("min"),
-    QStringLiteral("Q1"),      QStringLiteral("median"),  QStringLiteral("Q3"),
-    QStringLiteral("max"),     QStringLiteral("mean"),    QStringLiteral("verdict")};
+constexpr int kBriefColumnCount = 9;
+
+QStringList BriefColumns() {
+    return {TBriefPanel::tr("measure"), TBriefPanel::tr("my page"), TBriefPanel::tr("min"),
+            TBriefPanel::tr("Q1"),      TBriefPanel::tr("median"),  TBriefPanel::tr("Q3"),
+            TBriefPanel::tr("max"),     TBriefPanel::tr("mean"),    TBriefPanel::tr("verdict")};
+}
 
 QTableWidgetItem* Cell(const QString& text, bool number) {
     auto* item = new QTableWidgetItem(text);
@@ -33,7 +37,7 @@ QTableWidgetItem* Cell(const QString& text, bool number) {
 }
 
 QString Figure(const TBriefFigures& f, double TBriefFigures::*member) {
-    return f.enough ? FormatFigure(f.*member) : QString();
+    return f.enough ? ShownFigure(f.*member) : QString();
 }
 
 // The brief measure a results column shows, -1 for none.
@@ -64,35 +68,36 @@ QColor VerdictColor(TVerdict verdict, const QPalette& palette) {
 }
 
 QStringList FillBriefTable(QTableWidget* table, const QList<TBrief>& briefs) {
-    if (table->columnCount() != int(kBriefColumns.size())) {
-        table->setColumnCount(int(kBriefColumns.size()));
-        table->setHorizontalHeaderLabels(kBriefColumns);
+    if (table->columnCount() != kBriefColumnCount) {
+        table->setColumnCount(kBriefColumnCount);
+        table->setHorizontalHeaderLabels(BriefColumns());
     }
     table->setRowCount(0);
     QStringList parts;
     const QPalette pal = table->palette();
     for (const TBrief& brief : briefs) {
-        const QString score = brief.score ? QStringLiteral(", score %1").arg(*brief.score) : QString();
-        parts << QStringLiteral("%1: %2 pages%3").arg(brief.engine, QString::number(brief.pages), score);
+        const QString engine = EngineCaption(brief.engine);
+        const QString score = brief.score ? TBriefPanel::tr(", score %1").arg(*brief.score) : QString();
+        parts << TBriefPanel::tr("%1: %2 pages%3").arg(engine, QString::number(brief.pages), score);
         const int head = table->rowCount();
         table->insertRow(head);
-        auto* title = Cell(
-            QStringLiteral("%1 (%2 pages%3)").arg(brief.engine, QString::number(brief.pages), score), false);
+        auto* title =
+            Cell(TBriefPanel::tr("%1 (%2 pages%3)").arg(engine, QString::number(brief.pages), score), false);
         QFont bold = title->font();
         bold.setBold(true);
         title->setFont(bold);
         table->setItem(head, 0, title);
-        table->setSpan(head, 0, 1, int(kBriefColumns.size()));
+        table->setSpan(head, 0, 1, kBriefColumnCount);
         for (const TBriefLine& line : brief.lines) {
             const int row = table->rowCount();
             table->insertRow(row);
             const TBriefFigures& f = line.figures;
             const QStringList texts = {
-                BriefMeasureName(line.measure),    line.mine ? FormatFigure(*line.mine) : QString(),
+                BriefMeasureCaption(line.measure), line.mine ? ShownFigure(*line.mine) : QString(),
                 Figure(f, &TBriefFigures::min),    Figure(f, &TBriefFigures::q1),
                 Figure(f, &TBriefFigures::median), Figure(f, &TBriefFigures::q3),
                 Figure(f, &TBriefFigures::max),    Figure(f, &TBriefFigures::mean),
-                VerdictName(line.verdict)};
+                VerdictCaption(line.verdict)};
             for (int c = 0; c < texts.size(); ++c)
                 table->setItem(row, c, Cell(texts[c], c > 0 && c < texts.size() - 1));
             if (const QColor color = VerdictColor(line.verdict, pal); color.isValid())
@@ -134,16 +139,16 @@ TBriefPanel::TBriefPanel(TRunController* runController, QWidget* parent)
     setObjectName(QStringLiteral("pnlBrief"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    auto* fieldLabel = new QLabel(QStringLiteral("My page (URL or file)"));
+    auto* fieldLabel = new QLabel(tr("My page (URL or file)"));
     myPageEdit = new QLineEdit;
     myPageEdit->setObjectName(QStringLiteral("edMyPage"));
     myPageEdit->setClearButtonEnabled(true);
     fieldLabel->setBuddy(myPageEdit);
     caption = new QLabel;
     caption->setObjectName(QStringLiteral("lblBrief"));
-    table = new QTableWidget(0, int(kBriefColumns.size()));
+    table = new QTableWidget(0, kBriefColumnCount);
     table->setObjectName(QStringLiteral("tvBrief"));
-    table->setHorizontalHeaderLabels(kBriefColumns);
+    table->setHorizontalHeaderLabels(BriefColumns());
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setStretchLastSection(true);
@@ -222,7 +227,7 @@ void TBriefPanel::Refresh() {
     briefs.clear();
     table->setRowCount(0);
     if (phrase.isNull()) {
-        caption->setText(QStringLiteral("Brief: open a phrase's tab"));
+        caption->setText(tr("Brief: open a phrase's tab"));
         myPageRow->hide();
         return;
     }
@@ -236,8 +241,8 @@ void TBriefPanel::Refresh() {
             briefs.append(brief);
     }
     const QStringList parts = FillBriefTable(table, briefs);
-    caption->setText(parts.isEmpty() ? QStringLiteral("Brief: no pages yet")
-                                     : QStringLiteral("Brief on ") + parts.join(QStringLiteral("; ")));
+    caption->setText(parts.isEmpty() ? tr("Brief: no pages yet")
+                                     : tr("Brief on %1").arg(parts.join(QStringLiteral("; "))));
     FillMyPageRow();
 }
 
@@ -254,7 +259,7 @@ void TBriefPanel::FillMyPageRow() {
         QString text;
         const TResultField field = ResultsColumn(c).field;
         if (field == TResultField::Engine)
-            text = kMyPageEngine.toString();
+            text = tr("My page");
         else if (field == TResultField::Keyword)
             text = phrase;
         else if (field == TResultField::Url)
@@ -262,10 +267,10 @@ void TBriefPanel::FillMyPageRow() {
         else if (field == TResultField::Title && page.failed)
             text = page.error;
         else if (field == TResultField::Title && !measured)
-            text = QStringLiteral("measuring…");
+            text = tr("measuring…");
         else if (const int m = BriefMeasureOfColumn(c);
                  m >= 0 && !IsSnippetMeasure(m) && page.values[size_t(m)])
-            text = FormatFigure(*page.values[size_t(m)]);
+            text = ShownFigure(*page.values[size_t(m)]);
         auto* item = Cell(text, BriefMeasureOfColumn(c) >= 0);
         if (page.failed) {
             item->setBackground(QColor(254, 154, 154));

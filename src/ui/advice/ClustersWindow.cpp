@@ -32,13 +32,19 @@ QStandardItem* NumberCell(int value) {
     return item;
 }
 
+// "1 phrase", "3 phrases" in the catalogues' plural forms.
+QString PhraseCount(qsizetype n) {
+    return n == 1 ? TClustersForm::tr("%n phrase", nullptr, int(n))
+                  : TClustersForm::tr("%n phrases", nullptr, int(n));
+}
+
 } // namespace
 
 TClustersForm::TClustersForm(const TMemTable& mainTable, std::function<TClusterRunView()> shown,
                              std::function<void(const QString&)> logError, QWidget* parent)
     : QDialog(parent), table(mainTable), shown(std::move(shown)), logError(std::move(logError)) {
     setObjectName(QStringLiteral("frmClusters"));
-    setWindowTitle(QStringLiteral("Clusters"));
+    setWindowTitle(tr("Clusters"));
     setSizeGripEnabled(true);
     resize(760, 560);
 
@@ -48,7 +54,7 @@ TClustersForm::TClustersForm(const TMemTable& mainTable, std::function<TClusterR
     status->setWordWrap(true);
 
     model = new QStandardItemModel(this);
-    model->setHorizontalHeaderLabels({QStringLiteral("Cluster / phrase"), QStringLiteral("Shared URLs")});
+    model->setHorizontalHeaderLabels({tr("Cluster / phrase"), tr("Shared URLs")});
     tree = new QTreeView;
     tree->setObjectName(QStringLiteral("tvClusters"));
     tree->setModel(model);
@@ -62,11 +68,11 @@ TClustersForm::TClustersForm(const TMemTable& mainTable, std::function<TClusterR
     auto* commonPanel = new QWidget;
     auto* commonColumn = new QVBoxLayout(commonPanel);
     commonColumn->setContentsMargins(0, 0, 0, 0);
-    commonColumn->addWidget(new QLabel(QStringLiteral("URLs common to the whole cluster")));
+    commonColumn->addWidget(new QLabel(tr("URLs common to the whole cluster")));
     commonList = new QListWidget;
     commonList->setObjectName(QStringLiteral("lstClusterUrls"));
     commonColumn->addWidget(commonList);
-    briefButton = new QPushButton(QStringLiteral("Brief for this cluster"));
+    briefButton = new QPushButton(tr("Brief for this cluster"));
     briefButton->setObjectName(QStringLiteral("btnClusterBrief"));
     briefButton->setEnabled(false);
     commonColumn->addWidget(briefButton);
@@ -126,20 +132,18 @@ void TClustersForm::Recompute() {
     for (qsizetype c = 0; c < clusters.size(); ++c) {
         const TCluster& cluster = clusters[c];
         const qsizetype size = cluster.members.size();
-        QStandardItem* top = Cell(QStringLiteral("%1. %2 (%3 %4)")
+        QStandardItem* top = Cell(QStringLiteral("%1. %2 (%3)")
                                       .arg(c + 1)
-                                      .arg(phrases[cluster.members[0].phrase].keyword)
-                                      .arg(size)
-                                      .arg(size == 1 ? QStringLiteral("phrase") : QStringLiteral("phrases")));
+                                      .arg(phrases[cluster.members[0].phrase].keyword, PhraseCount(size)));
         top->setData(int(c), kClusterRole);
         for (const TClusterMember& m : cluster.members)
             top->appendRow({Cell(phrases[m.phrase].keyword), NumberCell(m.common)});
         model->appendRow({top, Cell(QString())});
     }
-    status->setText(QStringLiteral("%1 phrases in %2 clusters (%3, %4, Strength %5 of Depth %6)")
+    status->setText(tr("%1 phrases in %2 clusters (%3, %4, Strength %5 of Depth %6)")
                         .arg(phrases.size())
                         .arg(clusters.size())
-                        .arg(ClusterEngineLabel(settings->engine), ClusterModeKey(settings->mode))
+                        .arg(ClusterEngineCaption(settings->engine), ClusterModeCaption(settings->mode))
                         .arg(settings->strength)
                         .arg(settings->depth));
     tree->expandAll();
@@ -197,16 +201,12 @@ void TClustersForm::ShowClusterBrief() {
     const QStringList parts = FillBriefTable(briefTable, briefs);
     briefTable->setColumnWidth(0, 170);
     const QString head = phrases.first();
-    briefDialog->setWindowTitle(QStringLiteral("Brief for cluster %1: %2").arg(c + 1).arg(head));
-    const QString phraseCount =
-        QStringLiteral("%1 %2")
-            .arg(phrases.size())
-            .arg(phrases.size() == 1 ? QStringLiteral("phrase") : QStringLiteral("phrases"));
-    briefCaption->setText(parts.isEmpty()
-                              ? QStringLiteral("Cluster %1 (%2): no pages").arg(c + 1).arg(phraseCount)
-                              : QStringLiteral("Cluster %1 (%2, head \"%3\") on %4")
-                                    .arg(c + 1)
-                                    .arg(phraseCount, head, parts.join(QStringLiteral("; "))));
+    briefDialog->setWindowTitle(tr("Brief for cluster %1: %2").arg(c + 1).arg(head));
+    const QString phraseCount = PhraseCount(phrases.size());
+    briefCaption->setText(parts.isEmpty() ? tr("Cluster %1 (%2): no pages").arg(c + 1).arg(phraseCount)
+                                          : tr("Cluster %1 (%2, head \"%3\") on %4")
+                                                .arg(c + 1)
+                                                .arg(phraseCount, head, parts.join(QStringLiteral("; "))));
     briefDialog->show();
     briefDialog->raise();
     briefDialog->activateWindow();

@@ -2,7 +2,9 @@
 
 #include "advice/BriefTables.h"
 #include "advice/TermsTables.h"
+#include "collect/Engines.h"
 #include "control/RunController.h"
+#include "platform/system/Translations.h"
 #include "run/TabFilter.h"
 #include "ui/advice/BriefPanel.h"
 
@@ -15,12 +17,15 @@
 
 namespace {
 
-const QStringList kTermColumns = {
-    QStringLiteral("engine"),    QStringLiteral("term"),        QStringLiteral("forms"),
-    QStringLiteral("pages"),     QStringLiteral("share"),       QStringLiteral("total"),
-    QStringLiteral("Q1"),        QStringLiteral("median"),      QStringLiteral("Q3"),
-    QStringLiteral("in titles"), QStringLiteral("in headings"), QStringLiteral("highlighted"),
-    QStringLiteral("my page"),   QStringLiteral("verdict")};
+constexpr int kTermColumnCount = 14;
+
+QStringList TermColumns() {
+    return {TTermsPanel::tr("engine"),    TTermsPanel::tr("term"),        TTermsPanel::tr("forms"),
+            TTermsPanel::tr("pages"),     TTermsPanel::tr("share"),       TTermsPanel::tr("total"),
+            TTermsPanel::tr("Q1"),        TTermsPanel::tr("median"),      TTermsPanel::tr("Q3"),
+            TTermsPanel::tr("in titles"), TTermsPanel::tr("in headings"), TTermsPanel::tr("highlighted"),
+            TTermsPanel::tr("my page"),   TTermsPanel::tr("verdict")};
+}
 constexpr int kMyColumn = 12;
 constexpr int kVerdictColumn = 13;
 
@@ -65,9 +70,9 @@ TVerdict BriefVerdictOf(TTermVerdict verdict) {
 int FillTermsTable(QTableWidget* table, const QList<TTerms>& terms, std::optional<TTermZone> zone) {
     // Rows go in as listed; the header's sort is applied once they are all in.
     table->setSortingEnabled(false);
-    if (table->columnCount() != int(kTermColumns.size())) {
-        table->setColumnCount(int(kTermColumns.size()));
-        table->setHorizontalHeaderLabels(kTermColumns);
+    if (table->columnCount() != kTermColumnCount) {
+        table->setColumnCount(kTermColumnCount);
+        table->setHorizontalHeaderLabels(TermColumns());
         // No column is sorted until the user clicks one: the rows keep the terms' own order.
         table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     }
@@ -79,7 +84,7 @@ int FillTermsTable(QTableWidget* table, const QList<TTerms>& terms, std::optiona
                 continue;
             const int row = table->rowCount();
             table->insertRow(row);
-            table->setItem(row, 0, new TTermItem(set.engine));
+            table->setItem(row, 0, new TTermItem(EngineCaption(set.engine)));
             table->setItem(row, 1, new TTermItem(term.term));
             table->setItem(row, 2, new TTermItem(term.forms.join(QStringLiteral(", "))));
             const double numbers[] = {double(term.pages),
@@ -92,13 +97,13 @@ int FillTermsTable(QTableWidget* table, const QList<TTerms>& terms, std::optiona
                                       double(term.inHeadings),
                                       double(term.highlighted)};
             for (int n = 0; n < int(std::size(numbers)); ++n) {
-                const QString text = n == 1 ? FormatShare(numbers[n]) : FormatFigure(numbers[n]);
+                const QString text = n == 1 ? ShownNumber(numbers[n], 2) : ShownFigure(numbers[n]);
                 table->setItem(row, 3 + n, new TTermItem(text, numbers[n]));
             }
             table->setItem(row, kMyColumn,
                            term.my ? new TTermItem(QString::number(*term.my), *term.my)
                                    : new TTermItem(QString()));
-            table->setItem(row, kVerdictColumn, new TTermItem(TermVerdictName(term.verdict)));
+            table->setItem(row, kVerdictColumn, new TTermItem(TermVerdictCaption(term.verdict)));
             if (const QColor color = VerdictColor(BriefVerdictOf(term.verdict), palette); color.isValid()) {
                 table->item(row, kMyColumn)->setBackground(color);
                 table->item(row, kVerdictColumn)->setBackground(color);
@@ -115,22 +120,22 @@ TTermsPanel::TTermsPanel(TRunController* runController, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     auto* filterRow = new QHBoxLayout;
-    auto* zoneLabel = new QLabel(QStringLiteral("Zone"));
+    auto* zoneLabel = new QLabel(tr("Zone"));
     zoneBox = new QComboBox;
     zoneBox->setObjectName(QStringLiteral("cbTermsZone"));
-    zoneBox->addItem(QStringLiteral("all zones"));
-    zoneBox->addItem(QStringLiteral("title"), int(TTermZone::Title));
-    zoneBox->addItem(QStringLiteral("description"), int(TTermZone::Description));
-    zoneBox->addItem(QStringLiteral("headings"), int(TTermZone::Headings));
-    zoneBox->addItem(QStringLiteral("text"), int(TTermZone::Text));
+    zoneBox->addItem(tr("all zones"));
+    zoneBox->addItem(tr("title"), int(TTermZone::Title));
+    zoneBox->addItem(tr("description"), int(TTermZone::Description));
+    zoneBox->addItem(tr("headings"), int(TTermZone::Headings));
+    zoneBox->addItem(tr("text"), int(TTermZone::Text));
     zoneLabel->setBuddy(zoneBox);
     filterRow->addWidget(zoneLabel);
     filterRow->addWidget(zoneBox, 1);
     caption = new QLabel;
     caption->setObjectName(QStringLiteral("lblTerms"));
-    table = new QTableWidget(0, int(kTermColumns.size()));
+    table = new QTableWidget(0, kTermColumnCount);
     table->setObjectName(QStringLiteral("tvTerms"));
-    table->setHorizontalHeaderLabels(kTermColumns);
+    table->setHorizontalHeaderLabels(TermColumns());
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -184,12 +189,12 @@ void TTermsPanel::Fill() {
     FillTermsTable(table, terms,
                    zone.isValid() ? std::optional<TTermZone>(TTermZone(zone.toInt())) : std::nullopt);
     if (phrase.isNull()) {
-        caption->setText(QStringLiteral("Terms: open a phrase's tab"));
+        caption->setText(tr("Terms: open a phrase's tab"));
         return;
     }
     QStringList parts;
     for (const TTerms& set : terms)
-        parts << QStringLiteral("%1: %2 pages").arg(set.engine, QString::number(set.pages));
-    caption->setText(parts.isEmpty() ? QStringLiteral("Terms: no pages yet")
-                                     : QStringLiteral("Terms on ") + parts.join(QStringLiteral("; ")));
+        parts << tr("%1: %2 pages").arg(EngineCaption(set.engine), QString::number(set.pages));
+    caption->setText(parts.isEmpty() ? tr("Terms: no pages yet")
+                                     : tr("Terms on %1").arg(parts.join(QStringLiteral("; "))));
 }

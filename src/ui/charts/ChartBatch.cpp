@@ -1,5 +1,6 @@
 #include "ui/charts/ChartBatch.h"
 
+#include "settings/LanguageSetting.h"
 #include "ui/charts/ResultsChart.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int RunBatchWithChart(int& argc, char** argv, TBatchRequest request) {
     if (!HaveDisplay())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ApplyLanguageSetting();
     request.writeChart = &SaveTabChart;
     return RunBatchMode(request);
 }

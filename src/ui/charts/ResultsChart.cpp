@@ -2,8 +2,10 @@
 
 #include "collect/Engines.h"
 #include "platform/files/SafeFile.h"
+#include "platform/system/Translations.h"
 #include "platform/tables/MemTable.h"
 #include "run/ExportRows.h"
+#include "run/TabFilter.h"
 #include "ui/results/ResultsColumns.h"
 #include "ui/results/ResultsModel.h"
 
@@ -14,6 +16,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsScene>
@@ -36,6 +39,10 @@
 
 namespace {
 
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(ResultsChart)
+};
+
 // Redraws while rows arrive at most this often.
 constexpr int kRefreshMsecs = 300;
 
@@ -47,7 +54,12 @@ QColor EngineColour(const QString& engine) {
 }
 
 QString ValueText(double value) {
-    return QString::number(value, 'f', value == std::floor(value) ? 0 : 1);
+    return ShownNumber(value, value == std::floor(value) ? 0 : 1);
+}
+
+// The tab as the chart names it: "All" in the language in force, a phrase as it is.
+QString ShownTab(const QString& tabCaption) {
+    return tabCaption == kAllTabCaption ? TText::tr("All") : tabCaption;
 }
 
 } // namespace
@@ -55,7 +67,7 @@ QString ValueText(double value) {
 QString ChartMeasureCaption(TResultField measure) {
     for (int c = 0; c < kResultsColumnCount; ++c) {
         if (ResultsColumn(c).field == measure)
-            return ResultsColumn(c).caption;
+            return ResultsColumn(c).Caption();
     }
     return ResultFieldName(measure);
 }
@@ -69,7 +81,8 @@ QChart* BuildResultsChart(const TChartData& data, const QString& tabCaption, con
         chart->setTitleBrush(palette->brush(QPalette::WindowText));
         chart->legend()->setLabelColor(palette->color(QPalette::WindowText));
     }
-    chart->setTitle(QStringLiteral("%1 by position: %2").arg(ChartMeasureCaption(data.measure), tabCaption));
+    chart->setTitle(
+        TText::tr("%1 by position: %2").arg(ChartMeasureCaption(data.measure), ShownTab(tabCaption)));
     // At the bottom the four labels share one row and get cut ("Яндекс av…").
     chart->legend()->setAlignment(Qt::AlignRight);
 
@@ -78,7 +91,7 @@ QChart* BuildResultsChart(const TChartData& data, const QString& tabCaption, con
         categories.append(QString::number(p));
     auto* axisX = new QBarCategoryAxis;
     axisX->append(categories);
-    axisX->setTitleText(QStringLiteral("position"));
+    axisX->setTitleText(TText::tr("position"));
     auto* axisY = new QValueAxis;
     axisY->setLabelFormat(QStringLiteral("%d"));
     axisY->setTitleText(ChartMeasureCaption(data.measure));
@@ -88,7 +101,7 @@ QChart* BuildResultsChart(const TChartData& data, const QString& tabCaption, con
     double top = 0;
     auto* bars = new QBarSeries;
     for (const TChartSeries& series : data.series) {
-        auto* set = new QBarSet(series.engine);
+        auto* set = new QBarSet(EngineCaption(series.engine));
         set->setColor(EngineColour(series.engine));
         set->setBorderColor(EngineColour(series.engine).darker(130));
         for (const TChartBar& bar : series.bars) {
@@ -105,7 +118,7 @@ QChart* BuildResultsChart(const TChartData& data, const QString& tabCaption, con
         if (!series.average || data.maxPosition < 1)
             continue;
         auto* line = new QLineSeries;
-        line->setName(QStringLiteral("%1 average").arg(series.engine));
+        line->setName(TText::tr("%1 average").arg(EngineCaption(series.engine)));
         QPen pen(EngineColour(series.engine).darker(115));
         pen.setWidth(2);
         pen.setStyle(Qt::DashLine);
@@ -158,8 +171,7 @@ QString SaveResultsChart(const TChartData& data, const QString& tabCaption, cons
         svg.setTitle(chart->title());
         QPainter painter;
         if (!painter.begin(&svg))
-            return QStringLiteral("Cannot write the file \"%1\": the picture could not be drawn")
-                .arg(fileName);
+            return TText::tr("Cannot write the file \"%1\": the picture could not be drawn").arg(fileName);
         scene.render(&painter, area, area);
         painter.end();
     } else {
@@ -171,11 +183,10 @@ QString SaveResultsChart(const TChartData& data, const QString& tabCaption, cons
             scene.render(&painter, area, area);
         }
         if (!image.save(&buffer, "PNG"))
-            return QStringLiteral("Cannot write the file \"%1\": the picture could not be encoded")
-                .arg(fileName);
+            return TText::tr("Cannot write the file \"%1\": the picture could not be encoded").arg(fileName);
     }
     if (const QString reason = WriteFileSafely(fileName, bytes); !reason.isEmpty())
-        return QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, reason);
+        return TText::tr("Cannot write the file \"%1\": %2").arg(fileName, reason);
     return QString();
 }
 
@@ -193,7 +204,7 @@ TResultsChartView::TResultsChartView(TMemTable* mainTable, TResultsModel* model,
     for (const TResultField field : kAveragedFields)
         measureBox->addItem(ChartMeasureCaption(field), static_cast<int>(field));
     measureBox->setCurrentIndex(AveragedIndexOf(measure));
-    auto* save = new QPushButton(QStringLiteral("Save picture…"), this);
+    auto* save = new QPushButton(TText::tr("Save picture…"), this);
     save->setObjectName(QStringLiteral("btnSaveChart"));
     chartView = new QChartView(this);
     chartView->setRenderHint(QPainter::Antialiasing);
@@ -206,7 +217,7 @@ TResultsChartView::TResultsChartView(TMemTable* mainTable, TResultsModel* model,
 
     auto* top = new QHBoxLayout;
     top->setContentsMargins(4, 4, 4, 0);
-    top->addWidget(new QLabel(QStringLiteral("Measure:"), this));
+    top->addWidget(new QLabel(TText::tr("Measure:"), this));
     top->addWidget(measureBox, 1);
     top->addWidget(save);
     auto* layout = new QVBoxLayout(this);
@@ -277,7 +288,7 @@ void TResultsChartView::Refresh() {
     if (const std::optional<double> mine =
             myValue && data.maxPosition >= 1 ? myValue(measure) : std::nullopt) {
         auto* line = new QLineSeries;
-        line->setName(QStringLiteral("My page"));
+        line->setName(TText::tr("My page"));
         QPen pen(QColor(46, 160, 67));
         pen.setWidth(2);
         pen.setStyle(Qt::DotLine);
@@ -309,14 +320,15 @@ void TResultsChartView::BarHovered(int series, bool status, int index) {
         return;
     const TChartSeries& s = data.series[series];
     const TChartBar& bar = s.bars[static_cast<size_t>(index)];
-    QString text = QStringLiteral("%1, position %2\n").arg(s.engine, QString::number(bar.position));
+    QString text =
+        TText::tr("%1, position %2").arg(EngineCaption(s.engine), QString::number(bar.position)) + u'\n';
     if (!bar.value)
-        text += QStringLiteral("no counted page");
+        text += TText::tr("no counted page");
     else if (bar.recIds.size() == 1)
         text += bar.url +
                 QStringLiteral("\n%1: %2").arg(ChartMeasureCaption(data.measure), ValueText(*bar.value));
     else
-        text += QStringLiteral("%1: %2 (average of %3 pages)")
+        text += TText::tr("%1: %2 (average of %3 pages)")
                     .arg(ChartMeasureCaption(data.measure), ValueText(*bar.value),
                          QString::number(bar.recIds.size()));
     hoverLabel->setText(text);
@@ -331,9 +343,9 @@ QString TResultsChartView::SaveTo(const QString& fileName) const {
 }
 
 void TResultsChartView::SaveClicked() {
-    QFileDialog dialog(this, QStringLiteral("Save chart"));
+    QFileDialog dialog(this, TText::tr("Save chart"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({QStringLiteral("PNG image (*.png)"), QStringLiteral("SVG image (*.svg)")});
+    dialog.setNameFilters({TText::tr("PNG image (*.png)"), TText::tr("SVG image (*.svg)")});
     dialog.setDefaultSuffix(QStringLiteral("png"));
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
         dialog.setDefaultSuffix(filter.contains(u"svg") ? QStringLiteral("svg") : QStringLiteral("png"));

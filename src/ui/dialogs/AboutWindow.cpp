@@ -59,7 +59,7 @@ const QUrl kMessagePage(QStringLiteral(PK_MESSAGE_URL));
 
 TAboutForm::TAboutForm(QWidget* owner, const QString& programPath) : QDialog(owner) {
     setObjectName(QStringLiteral("AboutForm"));
-    setWindowTitle(QStringLiteral("О программе"));
+    setWindowTitle(tr("О программе"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight);
@@ -82,14 +82,13 @@ TAboutForm::TAboutForm(QWidget* owner, const QString& programPath) : QDialog(own
                             PixelFont(QStringLiteral("Arial"), 16, true));
     versionLabel = NewLabel(this, QStringLiteral("Label3"), QString(), {7, 46},
                             PixelFont(QStringLiteral("MS Sans Serif"), 12, true));
-    authorLabel = NewLabel(this, QStringLiteral("Label4"), QStringLiteral("Author: Pellova team"), {157, 46});
+    authorLabel = NewLabel(this, QStringLiteral("Label4"), tr("Author: Pellova team"), {157, 46});
     // Right-aligned: its right edge lines up with the rule's bevel.
     authorLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
     authorLabel->setGeometry(157, 46, kBevelLeft + kBevelWidth - 157, authorLabel->height());
-    webLink = NewLabel(this, QStringLiteral("Label5"), QStringLiteral("Web: ") + kHomePage.host(), {13, 71},
+    webLink = NewLabel(this, QStringLiteral("Label5"), tr("Web: %1").arg(kHomePage.host()), {13, 71},
                        PixelFont(QStringLiteral("MS Sans Serif"), 12, false));
-    mailLink =
-        NewLabel(this, QStringLiteral("Label6"), QStringLiteral("E-mail: написать сообщение..."), {13, 84});
+    mailLink = NewLabel(this, QStringLiteral("Label6"), tr("E-mail: написать сообщение..."), {13, 84});
     for (QLabel* link : {webLink, mailLink}) {
         link->setCursor(Qt::PointingHandCursor);
         link->setMouseTracking(true);
@@ -98,9 +97,8 @@ TAboutForm::TAboutForm(QWidget* owner, const QString& programPath) : QDialog(own
     descriptionLabel = NewLabel(this, QStringLiteral("Label7"), QString(), {kBevelLeft, 122});
     descriptionLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     descriptionLabel->setFixedSize(kBevelWidth, 32);
-    copyrightLabel =
-        NewLabel(this, QStringLiteral("Label8"), QStringLiteral("Copyright © Pellova Kwendari."), {7, 161});
-    rightsLabel = NewLabel(this, QStringLiteral("Label9"), QStringLiteral("All rights reserved."), {7, 174});
+    copyrightLabel = NewLabel(this, QStringLiteral("Label8"), tr("Copyright © Pellova Kwendari."), {7, 161});
+    rightsLabel = NewLabel(this, QStringLiteral("Label9"), tr("All rights reserved."), {7, 174});
 
     okButton = new QLabel(this);
     okButton->setObjectName(QStringLiteral("Panel2"));
@@ -120,8 +118,8 @@ TAboutForm::TAboutForm(QWidget* owner, const QString& programPath) : QDialog(own
 
 QString TAboutForm::Description() {
     // Line feed first, then carriage return: the order the text has always had.
-    return QStringLiteral("Программа для анализа сайтов из ТОП-10") + QLatin1String("\n\r") +
-           QStringLiteral("выдачи Яндекс и Google.");
+    return tr("Программа для анализа сайтов из ТОП-10") + QLatin1String("\n\r") +
+           tr("выдачи Яндекс и Google.");
 }
 
 int TAboutForm::Fade(int j) {
@@ -136,7 +134,7 @@ void TAboutForm::FormCreate(const QString& programPath) {
     picture.fill(Qt::white);
     SetTextColor(productLabel, kTitleColor);
     SetTextColor(versionLabel, kTitleColor);
-    versionLabel->setText(QStringLiteral("Version: ") + FileVersion(programPath));
+    versionLabel->setText(tr("Version: %1").arg(FileVersion(programPath)));
     versionLabel->adjustSize();
     DrawRule();
     background->setPixmap(QPixmap::fromImage(picture));
@@ -164,7 +162,7 @@ void TAboutForm::showEvent(QShowEvent* event) {
 
 void TAboutForm::FormShow() {
     descriptionLabel->setText(Description());
-    okButton->setText(QStringLiteral("OK"));
+    okButton->setText(tr("OK"));
 }
 
 void TAboutForm::Highlight(QLabel* link, bool on) {

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
-TClusterSettingsBox::TClusterSettingsBox(QWidget* parent) : QGroupBox(QStringLiteral("Clusters"), parent) {
+TClusterSettingsBox::TClusterSettingsBox(QWidget* parent) : QGroupBox(tr("Clusters"), parent) {
     setObjectName(QStringLiteral("grpClusters"));
     depthSpin = new QSpinBox;
     depthSpin->setObjectName(QStringLiteral("edtClusterDepth"));
@@ -20,11 +20,11 @@ TClusterSettingsBox::TClusterSettingsBox(QWidget* parent) : QGroupBox(QStringLit
     engineCombo = new QComboBox;
     engineCombo->setObjectName(QStringLiteral("cbClusterEngine"));
     for (const TClusterEngine e : {TClusterEngine::Yandex, TClusterEngine::Google, TClusterEngine::Both})
-        engineCombo->addItem(ClusterEngineLabel(e), ClusterEngineKey(e));
+        engineCombo->addItem(ClusterEngineCaption(e), ClusterEngineKey(e));
     modeCombo = new QComboBox;
     modeCombo->setObjectName(QStringLiteral("cbClusterMode"));
     for (const TClusterMode m : {TClusterMode::Soft, TClusterMode::Hard})
-        modeCombo->addItem(ClusterModeKey(m), ClusterModeKey(m));
+        modeCombo->addItem(ClusterModeCaption(m), ClusterModeKey(m));
     excludeEdit = new QLineEdit;
     excludeEdit->setObjectName(QStringLiteral("edtClusterExclude"));
     excludeEdit->setPlaceholderText(QStringLiteral("wikipedia.org, youtube.com"));
@@ -39,11 +39,11 @@ TClusterSettingsBox::TClusterSettingsBox(QWidget* parent) : QGroupBox(QStringLit
         grid->addWidget(label, row, column);
         grid->addWidget(control, row, column + 1, 1, span);
     };
-    add(0, 0, QStringLiteral("Depth :"), depthSpin);
-    add(0, 2, QStringLiteral("Strength :"), strengthSpin);
-    add(1, 0, QStringLiteral("Engine :"), engineCombo);
-    add(1, 2, QStringLiteral("Mode :"), modeCombo);
-    add(2, 0, QStringLiteral("Exclude :"), excludeEdit, 3);
+    add(0, 0, tr("Depth :"), depthSpin);
+    add(0, 2, tr("Strength :"), strengthSpin);
+    add(1, 0, tr("Engine :"), engineCombo);
+    add(1, 2, tr("Mode :"), modeCombo);
+    add(2, 0, tr("Exclude :"), excludeEdit, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 

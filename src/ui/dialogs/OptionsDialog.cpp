@@ -4,6 +4,7 @@
 
 #include "collect/YandexParser.h"
 #include "platform/files/IniFile.h"
+#include "settings/LanguageSetting.h"
 #include "settings/TOptions.h"
 #include "ui/dialogs/ClusterSettingsBox.h"
 #include "ui/dialogs/SourceFields.h"
@@ -31,7 +32,9 @@ constexpr int kClientWidth = 330;
 constexpr int kSettingsHeight = 319 - 6 - 8 - 3 * 4 - 25 + 2 * 4;
 // The [Clusters] group adds its own height below the result sources.
 constexpr int kClustersHeight = 104;
-constexpr int kClientHeight = 319 + 232 + kClustersHeight + 4;
+// The language's row above the buttons.
+constexpr int kLanguageHeight = 28;
+constexpr int kClientHeight = 319 + 232 + kClustersHeight + kLanguageHeight + 4;
 
 QLabel* AddRow(QGridLayout* grid, const QString& caption, QWidget* control) {
     const int row = grid->rowCount();
@@ -80,7 +83,7 @@ TOptionsForm::TOptionsForm(QWidget* owner, TOptions& options, TParser& google, T
     : QDialog(owner), options(options), google(google), googleSources(dynamic_cast<TEngineParser*>(&google)),
       yandex(yandex), pool(pool) {
     setObjectName(QStringLiteral("OptionsForm"));
-    setWindowTitle(QStringLiteral("Options"));
+    setWindowTitle(tr("Options"));
     // A fixed single border with a caption only: no close box, no system buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -118,7 +121,7 @@ QString TOptionsForm::ShownText(const QComboBox* combo) {
 }
 
 void TOptionsForm::BuildControls() {
-    auto* grpGeneral = new QGroupBox(QStringLiteral("General"));
+    auto* grpGeneral = new QGroupBox(tr("General"));
     grpGeneral->setObjectName(QStringLiteral("grpGeneral"));
     threadCountBar = new TTickTrackBar;
     threadCountBar->setObjectName(QStringLiteral("cxtrckbrThreadCount"));
@@ -131,49 +134,49 @@ void TOptionsForm::BuildControls() {
     auto* general = new QGridLayout(grpGeneral);
     general->setColumnStretch(1, 1);
     // The track bar takes the group's whole width, so every tick value has room under it.
-    auto* threadCountLabel = new QLabel(QStringLiteral("Thread Count :"));
+    auto* threadCountLabel = new QLabel(tr("Thread Count :"));
     threadCountLabel->setBuddy(threadCountBar->Slider());
     general->addWidget(threadCountLabel, 0, 0, 1, 2);
     general->addWidget(threadCountBar, 1, 0, 1, 2);
-    AddRow(general, QStringLiteral("Frequency of requests :"), freqSpin);
-    AddRow(general, QStringLiteral("Number of results :"), resultsCombo);
+    AddRow(general, tr("Frequency of requests :"), freqSpin);
+    AddRow(general, tr("Number of results :"), resultsCombo);
 
-    auto* grpGoogle = new QGroupBox(QStringLiteral("Google"));
+    auto* grpGoogle = new QGroupBox(tr("Google"));
     grpGoogle->setObjectName(QStringLiteral("grpGoogle"));
     googleDomainCombo = NewFixedList(QStringLiteral("edtGDomain"), GoogleDomains());
     auto* googleGrid = new QGridLayout(grpGoogle);
     googleGrid->setColumnStretch(1, 1);
-    AddRow(googleGrid, QStringLiteral("Domain :"), googleDomainCombo);
+    AddRow(googleGrid, tr("Domain :"), googleDomainCombo);
 
-    auto* grpYandex = new QGroupBox(QStringLiteral("Yandex"));
+    auto* grpYandex = new QGroupBox(tr("Yandex"));
     grpYandex->setObjectName(QStringLiteral("grpYandex"));
     yandexDomainCombo = NewFixedList(QStringLiteral("edtYDomain"), YandexDomains());
     // Region 0 asks Yandex for no region at all, so it is offered too.
     regionSpin = NewSpinEdit(QStringLiteral("cxspndtYRegion"), 0);
     auto* yandexGrid = new QGridLayout(grpYandex);
     yandexGrid->setColumnStretch(1, 1);
-    AddRow(yandexGrid, QStringLiteral("Domain :"), yandexDomainCombo);
-    AddRow(yandexGrid, QStringLiteral("Region :"), regionSpin);
+    AddRow(yandexGrid, tr("Domain :"), yandexDomainCombo);
+    AddRow(yandexGrid, tr("Region :"), regionSpin);
 
     // One tab per engine with its source and the fields the source needs.
-    auto* grpSource = new QGroupBox(QStringLiteral("Result source"));
+    auto* grpSource = new QGroupBox(tr("Result source"));
     grpSource->setObjectName(QStringLiteral("grpSource"));
     auto* tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("tabSources"));
     if (googleSources) {
         googleSourceFields = new TSourceFields(false, QStringLiteral("G"));
         googleSourceFields->setObjectName(QStringLiteral("srcGoogle"));
-        tabs->addTab(googleSourceFields, QStringLiteral("Google"));
+        tabs->addTab(googleSourceFields, tr("Google"));
     }
     yandexSourceFields = new TSourceFields(true, QStringLiteral("Y"));
     yandexSourceFields->setObjectName(QStringLiteral("srcYandex"));
-    tabs->addTab(yandexSourceFields, QStringLiteral("Yandex"));
+    tabs->addTab(yandexSourceFields, tr("Yandex"));
     auto* sourceBox = new QVBoxLayout(grpSource);
     sourceBox->setContentsMargins(6, 4, 6, 6);
     sourceBox->addWidget(tabs);
 
     // The three groups share one label column width, so their controls line up.
-    const int labelWidth = fontMetrics().horizontalAdvance(QStringLiteral("Frequency of requests :")) + 8;
+    const int labelWidth = fontMetrics().horizontalAdvance(tr("Frequency of requests :")) + 8;
     for (QGridLayout* grid : {general, googleGrid, yandexGrid}) {
         grid->setColumnMinimumWidth(0, labelWidth);
         // Tight enough that the three groups fit the dialog's fixed height.
@@ -181,11 +184,31 @@ void TOptionsForm::BuildControls() {
         grid->setVerticalSpacing(4);
     }
 
+    // The language, chosen here and put in force at the next start: the window's texts are made
+    // once, as it opens.
+    auto* languagePanel = new QWidget;
+    languagePanel->setObjectName(QStringLiteral("pnlLanguage"));
+    languageCombo = new QComboBox;
+    languageCombo->setObjectName(QStringLiteral("cbbLanguage"));
+    languageCombo->addItem(tr("System language"), QStringLiteral("system"));
+    languageCombo->addItem(tr("Russian"), QStringLiteral("ru"));
+    languageCombo->addItem(tr("English"), QStringLiteral("en"));
+    auto* languageLabel = new QLabel(tr("Language :"));
+    languageLabel->setBuddy(languageCombo);
+    auto* languageNote = new QLabel(tr("applies at the next start"));
+    languageNote->setObjectName(QStringLiteral("lblLanguageNote"));
+    languageNote->setEnabled(false);
+    auto* languageRow = new QHBoxLayout(languagePanel);
+    languageRow->setContentsMargins(0, 0, 0, 0);
+    languageRow->addWidget(languageLabel);
+    languageRow->addWidget(languageCombo, 1);
+    languageRow->addWidget(languageNote);
+
     auto* buttonPanel = new QWidget;
     buttonPanel->setObjectName(QStringLiteral("pnlButton"));
-    saveButton = new QPushButton(QStringLiteral("Save"));
+    saveButton = new QPushButton(tr("Save"));
     saveButton->setObjectName(QStringLiteral("btnSave"));
-    closeButton = new QPushButton(QStringLiteral("Close"));
+    closeButton = new QPushButton(tr("Close"));
     closeButton->setObjectName(QStringLiteral("btnClose"));
     auto* buttons = new QHBoxLayout(buttonPanel);
     buttons->setContentsMargins(0, 0, 0, 0);
@@ -215,6 +238,7 @@ void TOptionsForm::BuildControls() {
     clusterBox = new TClusterSettingsBox;
     clusterBox->setFixedHeight(kClustersHeight);
     column->addWidget(clusterBox);
+    column->addWidget(languagePanel);
     column->addWidget(buttonPanel);
     // Never smaller than its contents: the fullest source (yandex-cloud) grows the dialog rather
     // than pushing the result source over the Yandex box.
@@ -223,7 +247,7 @@ void TOptionsForm::BuildControls() {
     connect(threadCountBar, &TTickTrackBar::PositionChanged, this, &TOptionsForm::EnableSave);
     for (QSpinBox* spin : {freqSpin, regionSpin})
         connect(spin, &QSpinBox::valueChanged, this, &TOptionsForm::EnableSave);
-    for (QComboBox* combo : {resultsCombo, googleDomainCombo, yandexDomainCombo})
+    for (QComboBox* combo : {resultsCombo, googleDomainCombo, yandexDomainCombo, languageCombo})
         connect(combo, &QComboBox::currentIndexChanged, this, &TOptionsForm::EnableSave);
     for (TSourceFields* fields : {googleSourceFields, yandexSourceFields})
         if (fields)
@@ -251,6 +275,7 @@ void TOptionsForm::FormCreate() {
         googleSourceFields->SetParams(googleSources->SourceParams());
     yandexSourceFields->SetParams(yandex.SourceParams());
     clusterBox->Load();
+    languageCombo->setCurrentIndex(languageCombo->findData(LanguageChoice()));
     // Filling the controls ran the change handler; nothing has been changed yet.
     saveButton->setEnabled(false);
 }
@@ -283,6 +308,8 @@ void TOptionsForm::btnSaveClick() {
         yandex.SaveParam();
 
         clusterBox->Save();
+        if (const QString language = languageCombo->currentData().toString(); language != LanguageChoice())
+            SaveLanguageChoice(language);
 
         // Saved secrets are not left on show.
         for (TSourceFields* fields : {googleSourceFields, yandexSourceFields})

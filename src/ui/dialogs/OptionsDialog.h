@@ -17,7 +17,8 @@ class TYParser;
 class ThreadPool;
 
 // The Options dialog: thread count, pause between requests, number of results, the two
-// engines' domains, the Yandex region and each engine's result source with its fields. Only Save changes the
+// engines' domains, the Yandex region, each engine's result source with its fields, the clusters' settings
+// and the language of the window (in force from the next start). Only Save changes the
 // program-wide objects, so Close and Escape drop whatever was edited since the last Save. It may be opened
 // during a run: the tasks read the new values at their next access.
 class TOptionsForm final : public QDialog {
@@ -73,6 +74,8 @@ private:
     TSourceFields* yandexSourceFields = nullptr;
     // [Clusters], a block of its own, saved with the rest.
     TClusterSettingsBox* clusterBox = nullptr;
+    // [General] Language: the item data is the setting's value ("system", "ru", "en").
+    QComboBox* languageCombo = nullptr;
     QPushButton* saveButton = nullptr;
     QPushButton* closeButton = nullptr;
 

@@ -16,7 +16,7 @@ QString UrlHint(TSourceKind kind, bool yandex) {
     case TSourceKind::YandexCloud:
         return QStringLiteral("https://searchapi.api.cloud.yandex.net/v2/web/search");
     case TSourceKind::Xml:
-        return QStringLiteral("the provider's URL with {query} {page} {key}");
+        return TSourceFields::tr("the provider's URL with {query} {page} {key}");
     case TSourceKind::SerpApi:
         return yandex ? QStringLiteral("serpapi.com, engine=yandex")
                       : QStringLiteral("serpapi.com, engine=google");
@@ -62,8 +62,8 @@ TSourceFields::TSourceFields(bool yandex, const QString& prefix, QWidget* parent
     sourceBox = new QComboBox;
     sourceBox->setObjectName(QStringLiteral("cbbSource") + prefix);
     for (const TSourceKind kind : Offered(yandex))
-        sourceBox->addItem(SourceName(kind), static_cast<int>(kind));
-    showSecretsBox = new QCheckBox(QStringLiteral("Show keys"));
+        sourceBox->addItem(SourceCaption(kind), static_cast<int>(kind));
+    showSecretsBox = new QCheckBox(tr("Show keys"));
     showSecretsBox->setObjectName(QStringLiteral("chkShowSecrets") + prefix);
     auto* sourceRow = new QWidget;
     auto* sourceLayout = new QHBoxLayout(sourceRow);
@@ -84,42 +84,43 @@ TSourceFields::TSourceFields(bool yandex, const QString& prefix, QWidget* parent
     loginEdit = NewEdit(QStringLiteral("edtApiLogin") + prefix, false);
     passwordEdit = NewEdit(QStringLiteral("edtApiPassword") + prefix, true);
     locationEdit = NewEdit(QStringLiteral("edtApiLocation") + prefix, false);
-    locationEdit->setPlaceholderText(QStringLiteral("code or name; empty: left out"));
+    locationEdit->setPlaceholderText(tr("code or name; empty: left out"));
     languageEdit = NewEdit(QStringLiteral("edtApiLanguage") + prefix, false);
-    languageEdit->setPlaceholderText(QStringLiteral("e.g. ru; empty: left out"));
+    languageEdit->setPlaceholderText(tr("e.g. ru; empty: left out"));
     firstPageSpin = NewSpin(QStringLiteral("spnFirstPage") + prefix, 0, 1);
     pageSizeSpin = NewSpin(QStringLiteral("spnPageSize") + prefix, 1, 100);
     deviceBox = new QComboBox;
     deviceBox->setObjectName(QStringLiteral("cbbDevice") + prefix);
-    deviceBox->addItems({QStringLiteral("desktop"), QStringLiteral("mobile")});
+    for (const QString& device : {QStringLiteral("desktop"), QStringLiteral("mobile")})
+        deviceBox->addItem(SettingValueCaption(device), device);
     pages = new QWidget;
     auto* pagesLayout = new QHBoxLayout(pages);
     pagesLayout->setContentsMargins(0, 0, 0, 0);
     pagesLayout->addWidget(firstPageSpin, 1);
-    pagesLayout->addWidget(new QLabel(QStringLiteral("size :")));
+    pagesLayout->addWidget(new QLabel(tr("size :")));
     pagesLayout->addWidget(pageSizeSpin, 1);
     modeBox = new QComboBox;
     modeBox->setObjectName(QStringLiteral("cbbMode") + prefix);
-    modeBox->setToolTip(QStringLiteral("deferred / standard: every page is submitted first and the answers "
-                                       "are collected as they come, at a fraction of the price"));
+    modeBox->setToolTip(tr("deferred / standard: every page is submitted first and the answers "
+                           "are collected as they come, at a fraction of the price"));
 
     form = new QFormLayout(this);
     form->setContentsMargins(6, 4, 6, 4);
     form->setVerticalSpacing(3);
     form->setLabelAlignment(Qt::AlignLeft);
-    form->addRow(QStringLiteral("Source :"), sourceRow);
-    form->addRow(QStringLiteral("API URL :"), apiUrlEdit);
-    form->addRow(QStringLiteral("API key :"), apiKeyEdit);
-    form->addRow(QStringLiteral("IAM token :"), iamTokenEdit);
-    form->addRow(QStringLiteral("Folder ID :"), folderIdEdit);
-    form->addRow(QStringLiteral("Search type :"), searchTypeBox);
-    form->addRow(QStringLiteral("Login :"), loginEdit);
-    form->addRow(QStringLiteral("Password :"), passwordEdit);
-    form->addRow(QStringLiteral("Location :"), locationEdit);
-    form->addRow(QStringLiteral("Language :"), languageEdit);
-    form->addRow(QStringLiteral("First page :"), pages);
-    form->addRow(QStringLiteral("Device :"), deviceBox);
-    form->addRow(QStringLiteral("Mode :"), modeBox);
+    form->addRow(tr("Source :"), sourceRow);
+    form->addRow(tr("API URL :"), apiUrlEdit);
+    form->addRow(tr("API key :"), apiKeyEdit);
+    form->addRow(tr("IAM token :"), iamTokenEdit);
+    form->addRow(tr("Folder ID :"), folderIdEdit);
+    form->addRow(tr("Search type :"), searchTypeBox);
+    form->addRow(tr("Login :"), loginEdit);
+    form->addRow(tr("Password :"), passwordEdit);
+    form->addRow(tr("Location :"), locationEdit);
+    form->addRow(tr("Language :"), languageEdit);
+    form->addRow(tr("First page :"), pages);
+    form->addRow(tr("Device :"), deviceBox);
+    form->addRow(tr("Mode :"), modeBox);
 
     connect(sourceBox, &QComboBox::currentIndexChanged, this, [this] {
         ShowFieldsOf(static_cast<TSourceKind>(sourceBox->currentData().toInt()));
@@ -190,7 +191,7 @@ TSourceParams TSourceFields::Params() const {
         p.FirstPage = firstPageSpin->value();
     if (pageSizeSpin->value() != qBound(1, stored.PageSize, 100))
         p.PageSize = pageSizeSpin->value();
-    p.Device = deviceBox->currentText();
+    p.Device = deviceBox->currentData().toString();
     // The first mode is what an empty or unknown Mode means: the file's value stays as it is
     // unless another mode is chosen.
     const QStringList modes = ModesOf(modesOf);
@@ -243,7 +244,8 @@ void TSourceFields::FillModes(TSourceKind kind) {
     modesOf = kind;
     modeBox->clear();
     const QStringList modes = ModesOf(kind);
-    modeBox->addItems(modes);
+    for (const QString& mode : modes)
+        modeBox->addItem(SettingValueCaption(mode), mode);
     const int index = modes.indexOf(stored.Mode.trimmed().toLower());
     modeBox->setCurrentIndex(index < 0 ? 0 : index);
 }

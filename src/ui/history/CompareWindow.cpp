@@ -1,7 +1,9 @@
 #include "ui/history/CompareWindow.h"
 
+#include "collect/Engines.h"
 #include "files/CsvExport.h"
 #include "files/CsvFormulaGuard.h"
+#include "platform/system/Translations.h"
 #include "ui/look/MarkColours.h"
 
 #include <QComboBox>
@@ -16,8 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kAllPhrases = QStringLiteral("All phrases");
 
 enum class TCompareColumn : int { Phrase, Engine, Url, A, B, Change, Title, Text, Code, Count };
 constexpr int ColumnIndex(TCompareColumn column) {
@@ -49,13 +49,13 @@ QString Arrow(const TComparisonRow& r) {
     case TPositionChange::Down:
         return QStringLiteral("▼ %1").arg(r.shift);
     case TPositionChange::New:
-        return QStringLiteral("★ new");
+        return TCompareForm::tr("★ new");
     case TPositionChange::Lost:
-        return QStringLiteral("✖ lost");
+        return TCompareForm::tr("✖ lost");
     case TPositionChange::Same:
         break;
     }
-    return QStringLiteral("= same");
+    return TCompareForm::tr("= same");
 }
 
 QColor ChangeColor(TPositionChange change) {
@@ -75,10 +75,7 @@ QColor ChangeColor(TPositionChange change) {
 }
 
 QString RunCaption(const QString& side, const THistoryRunInfo& run) {
-    return QStringLiteral("%1: run %2 of %3")
-        .arg(side)
-        .arg(run.id)
-        .arg(run.started.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    return TCompareForm::tr("%1: run %2 of %3").arg(side).arg(run.id).arg(ShownDateTime(run.started));
 }
 
 } // namespace
@@ -87,12 +84,12 @@ TCompareForm::TCompareForm(const THistoryRunInfo& infoA, const TMemTable& a, con
                            const TMemTable& b, QWidget* parent)
     : QDialog(parent), rows(CompareRuns(a, b)) {
     setObjectName(QStringLiteral("CompareForm"));
-    setWindowTitle(QStringLiteral("Compare"));
+    setWindowTitle(tr("Compare"));
     resize(1000, 520);
 
     phraseBox = new QComboBox(this);
     phraseBox->setObjectName(QStringLiteral("cbPhrase"));
-    phraseBox->addItem(kAllPhrases);
+    phraseBox->addItem(tr("All phrases"));
     QStringList phrases;
     for (const TComparisonRow& r : rows) {
         if (!phrases.contains(r.phrase))
@@ -103,24 +100,21 @@ TCompareForm::TCompareForm(const THistoryRunInfo& infoA, const TMemTable& a, con
 
     table = new QTableWidget(0, kColumnCount, this);
     table->setObjectName(QStringLiteral("tvCompare"));
-    table->setHorizontalHeaderLabels({QStringLiteral("Phrase"), QStringLiteral("Engine"),
-                                      QStringLiteral("URL"), QStringLiteral("A"), QStringLiteral("B"),
-                                      QStringLiteral("Change"), QStringLiteral("Title words"),
-                                      QStringLiteral("Text words"), QStringLiteral("Response")});
+    table->setHorizontalHeaderLabels({tr("Phrase"), tr("Engine"), tr("URL"), tr("A"), tr("B"), tr("Change"),
+                                      tr("Title words"), tr("Text words"), tr("Response")});
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setSectionResizeMode(ColumnIndex(TCompareColumn::Url), QHeaderView::Stretch);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(RunCaption(QStringLiteral("A"), infoA) + QStringLiteral("    ") +
-                                  RunCaption(QStringLiteral("B"), infoB),
-                              this),
-                   1);
+    top->addWidget(
+        new QLabel(RunCaption(tr("A"), infoA) + QStringLiteral("    ") + RunCaption(tr("B"), infoB), this),
+        1);
     top->addWidget(phraseBox);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    QPushButton* exportButton = buttons->addButton(QStringLiteral("Export"), QDialogButtonBox::ActionRole);
+    QPushButton* exportButton = buttons->addButton(tr("Export"), QDialogButtonBox::ActionRole);
     exportButton->setObjectName(QStringLiteral("btnExport"));
     connect(exportButton, &QPushButton::clicked, this, &TCompareForm::Export);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -144,7 +138,7 @@ void TCompareForm::Fill(const QString& phrase) {
             continue;
         table->insertRow(row);
         const QString cells[kColumnCount] = {r.phrase,
-                                             r.engine,
+                                             EngineCaption(r.engine),
                                              r.url,
                                              Num(r.positionA),
                                              Num(r.positionB),
@@ -182,8 +176,8 @@ QString TCompareForm::ExportTo(const QString& chosenFileName) {
 }
 
 void TCompareForm::Export() {
-    const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Export"), QString(),
-                                                        QStringLiteral("CSV Files (*.csv)"));
+    const QString chosen =
+        QFileDialog::getSaveFileName(this, tr("Export"), QString(), tr("CSV Files (*.csv)"));
     if (!chosen.isEmpty())
         ExportTo(chosen);
 }

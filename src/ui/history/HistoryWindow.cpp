@@ -1,6 +1,8 @@
 #include "ui/history/HistoryWindow.h"
 
+#include "collect/Engines.h"
 #include "history/StoredRun.h"
+#include "platform/system/Translations.h"
 #include "ui/history/CompareWindow.h"
 #include "ui/look/MarkColours.h"
 
@@ -28,13 +30,13 @@ constexpr int kResumableRole = Qt::UserRole + 1;
 QString ResultsText(const THistoryRunInfo& run) {
     QStringList parts;
     for (const auto& [engine, count] : run.resultsPerEngine)
-        parts << QStringLiteral("%1: %2").arg(engine).arg(count);
-    return parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "));
+        parts << QStringLiteral("%1: %2").arg(EngineCaption(engine)).arg(count);
+    return parts.isEmpty() ? THistoryForm::tr("none") : parts.join(QStringLiteral(", "));
 }
 
 // A failed run says why: its first error follows the state.
 QString StateText(const THistoryRunInfo& run) {
-    const QString name = HistoryRunStateName(run.state);
+    const QString name = HistoryRunStateCaption(run.state);
     return run.state == THistoryRunState::Failed && !run.firstError.isEmpty()
                ? name + QStringLiteral(": ") + run.firstError
                : name;
@@ -44,14 +46,13 @@ QString StateText(const THistoryRunInfo& run) {
 
 THistoryForm::THistoryForm(THistoryStore& s, QWidget* parent) : QDialog(parent), store(s) {
     setObjectName(QStringLiteral("HistoryForm"));
-    setWindowTitle(QStringLiteral("History"));
+    setWindowTitle(tr("History"));
     resize(760, 420);
 
     list = new QTableWidget(0, kColumnCount, this);
     list->setObjectName(QStringLiteral("tvHistory"));
-    list->setHorizontalHeaderLabels({QStringLiteral("Run"), QStringLiteral("Started"),
-                                     QStringLiteral("Phrases"), QStringLiteral("Results per engine"),
-                                     QStringLiteral("State")});
+    list->setHorizontalHeaderLabels(
+        {tr("Run"), tr("Started"), tr("Phrases"), tr("Results per engine"), tr("State")});
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -61,16 +62,14 @@ THistoryForm::THistoryForm(THistoryStore& s, QWidget* parent) : QDialog(parent),
     list->setAlternatingRowColors(true);
 
     auto* buttons = new QDialogButtonBox(this);
-    openButton = buttons->addButton(QStringLiteral("Open"), QDialogButtonBox::ActionRole);
+    openButton = buttons->addButton(tr("Open"), QDialogButtonBox::ActionRole);
     openButton->setObjectName(QStringLiteral("btnOpen"));
-    resumeButton = buttons->addButton(QStringLiteral("Resume"), QDialogButtonBox::ActionRole);
+    resumeButton = buttons->addButton(tr("Resume"), QDialogButtonBox::ActionRole);
     resumeButton->setObjectName(QStringLiteral("btnResume"));
-    resumeButton->setToolTip(
-        QStringLiteral("Finish a stopped or incomplete run: ask what it lacks and append "
-                       "to it"));
-    compareButton = buttons->addButton(QStringLiteral("Compare"), QDialogButtonBox::ActionRole);
+    resumeButton->setToolTip(tr("Finish a stopped or incomplete run: ask what it lacks and append to it"));
+    compareButton = buttons->addButton(tr("Compare"), QDialogButtonBox::ActionRole);
     compareButton->setObjectName(QStringLiteral("btnCompare"));
-    deleteButton = buttons->addButton(QStringLiteral("Delete"), QDialogButtonBox::DestructiveRole);
+    deleteButton = buttons->addButton(tr("Delete"), QDialogButtonBox::DestructiveRole);
     deleteButton->setObjectName(QStringLiteral("btnDelete"));
     buttons->addButton(QDialogButtonBox::Close);
 
@@ -100,9 +99,9 @@ bool THistoryForm::Reload() {
     int row = 0;
     for (auto it = runs->crbegin(); it != runs->crend(); ++it, ++row) {
         const THistoryRunInfo& run = *it;
-        const QString cells[kColumnCount] = {
-            QString::number(run.id), run.started.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-            run.phrases.join(QStringLiteral(" | ")), ResultsText(run), StateText(run)};
+        const QString cells[kColumnCount] = {QString::number(run.id), ShownDateTime(run.started, true),
+                                             run.phrases.join(QStringLiteral(" | ")), ResultsText(run),
+                                             StateText(run)};
         for (int c = 0; c < kColumnCount; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setData(Qt::UserRole, run.id);
@@ -178,7 +177,7 @@ void THistoryForm::DeleteSelected() {
     if (ids.isEmpty())
         return;
     const auto answer = QMessageBox::question(
-        this, windowTitle(), QStringLiteral("Delete %1 stored run(s) from the history?").arg(ids.size()));
+        this, windowTitle(), tr("Delete %n stored run(s) from the history?", nullptr, int(ids.size())));
     if (answer != QMessageBox::Yes)
         return;
     for (const qint64 id : ids) {

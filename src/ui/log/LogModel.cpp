@@ -1,6 +1,7 @@
 #include "ui/log/LogModel.h"
 
 #include "platform/log/LogData.h"
+#include "platform/system/Translations.h"
 #include "platform/tables/TableModel.h"
 #include "ui/look/DataModule.h"
 
@@ -18,9 +19,22 @@ void TLogModel::Flush() {
 QString TLogModel::TimeText(const QDateTime& dt) {
     if (!dt.isValid())
         return QString();
-    // The system's short date with a time to the second, as the log has always shown it.
-    const QLocale locale = QLocale::system();
+    // The short date of the language in force (without one the system's, as the log has always
+    // shown it) with a time to the second.
+    const QLocale locale = TranslationLanguage().isEmpty() ? QLocale::system() : QLocale();
     return locale.toString(dt.date(), QLocale::ShortFormat) + u' ' + dt.time().toString(u"HH:mm:ss");
+}
+
+QString TLogModel::TypeText(int type) {
+    // The window names the kinds it marks with an icon, as LogTypeName does.
+    switch (type) {
+    case lmtInfo:
+        return tr("Info");
+    case lmtError:
+        return tr("Error");
+    default:
+        return QString();
+    }
 }
 
 QVariant TLogModel::data(const QModelIndex& index, int role) const {
@@ -34,7 +48,7 @@ QVariant TLogModel::data(const QModelIndex& index, int role) const {
         break;
     case ColumnIndex(TLogColumn::Type):
         if (role == Qt::DisplayRole)
-            return LogTypeName(raw.toInt());
+            return TypeText(raw.toInt());
         if (role == Qt::DecorationRole && DMMain) {
             if (raw.toInt() == lmtInfo)
                 return DMMain->SmallIcon(TImageIndex::Info);
@@ -61,9 +75,13 @@ QVariant TLogModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
         switch (section) {
         case ColumnIndex(TLogColumn::Time):
-            return QStringLiteral("Time");
+            return tr("Time");
         case ColumnIndex(TLogColumn::Type):
-            return QStringLiteral("Type");
+            return tr("Type");
+        case ColumnIndex(TLogColumn::Message):
+            return tr("Message");
+        case ColumnIndex(TLogColumn::Exception):
+            return tr("Exception");
         default:
             break;
         }

@@ -6,8 +6,8 @@ class TMemTable;
 class TMemTableModel;
 
 // The event log grid's model over the log table: the table's generic model (which hands new
-// rows over in batches) dressed for display: the time in the system's format, the type as
-// "Info" or "Error" with its picture, and the grid's captions.
+// rows over in batches) dressed for display: the time in the language's format (the system's
+// without one), the type as "Info" or "Error" with its picture, and the grid's captions.
 class TLogModel final : public QIdentityProxyModel {
     Q_OBJECT
 public:
@@ -24,6 +24,8 @@ public:
     void Flush();
 
     static QString TimeText(const QDateTime& dt);
+    // "Info" or "Error" in the language in force; nothing for a warning.
+    static QString TypeText(int type);
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;

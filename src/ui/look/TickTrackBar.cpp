@@ -90,8 +90,8 @@ TTickTrackBar::TTickTrackBar(QWidget* parent)
     }
     stepDown->setArrowType(Qt::LeftArrow);
     stepUp->setArrowType(Qt::RightArrow);
-    stepDown->setAccessibleName(QStringLiteral("Decrease"));
-    stepUp->setAccessibleName(QStringLiteral("Increase"));
+    stepDown->setAccessibleName(tr("Decrease"));
+    stepUp->setAccessibleName(tr("Increase"));
 
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);

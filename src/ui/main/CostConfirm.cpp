@@ -5,7 +5,16 @@
 #include "control/RunController.h"
 #include "settings/PaidSettings.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
+
+namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(CostConfirm)
+};
+
+} // namespace
 
 bool ConfirmRunCost(QWidget* parent, const QString& title, TRunController& controller,
                     THistoryRecorder* history, const QStringList& memoLines) {
@@ -18,8 +27,8 @@ bool ConfirmRunCost(QWidget* parent, const QString& title, TRunController& contr
     if (!price || *price <= *limit)
         return true;
     QMessageBox question(QMessageBox::Question, title,
-                         QStringLiteral("The paid requests of this run may cost up to %1, more than "
-                                        "ConfirmCost (%2). Start the run?")
+                         TText::tr("The paid requests of this run may cost up to %1, more than "
+                                   "ConfirmCost (%2). Start the run?")
                              .arg(QString::number(*price, 'f', 2), QString::number(*limit, 'f', 2)),
                          QMessageBox::Yes | QMessageBox::No, parent);
     question.setObjectName(QStringLiteral("msgConfirmCost"));

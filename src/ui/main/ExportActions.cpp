@@ -8,6 +8,7 @@
 #include "ui/main/ResultsPanel.h"
 #include "ui/results/ResultsModel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,8 +17,18 @@
 
 namespace {
 
-const QString kCsvFilter = QStringLiteral("CSV Files (*.csv)");
-const QString kWorkbookFilter = QStringLiteral("Excel workbook (*.xlsx)");
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(ExportActions)
+};
+
+QString CsvFilter() {
+    return TText::tr("CSV Files (*.csv)");
+}
+
+QString WorkbookFilter() {
+    return TText::tr("Excel workbook (*.xlsx)");
+}
+
 constexpr int kWrittenMessageMsecs = 15000;
 
 // The run on screen as the table of a run's outputs (app/outputs/RunOutputs.h) reads it: the run
@@ -46,16 +57,16 @@ TExportActions::TExportActions(QWidget* window, const std::unique_ptr<TRunContro
     : QObject(window), window(window), controller(controller), resultsModel(model), results(results),
       shownRun(shownRun), statusBar(statusBar) {
     // The export proposes the program's own folder until the user picks another.
-    exportDialog = new QFileDialog(window, QStringLiteral("Export"));
+    exportDialog = new QFileDialog(window, TText::tr("Export"));
     exportDialog->setObjectName(QStringLiteral("dlgSaveExport"));
     exportDialog->setAcceptMode(QFileDialog::AcceptSave);
     exportDialog->setFileMode(QFileDialog::AnyFile);
-    exportDialog->setNameFilters({kCsvFilter, kWorkbookFilter});
+    exportDialog->setNameFilters({CsvFilter(), WorkbookFilter()});
     exportDialog->setDefaultSuffix(QStringLiteral("csv"));
     // A name typed without extension gets the one of the chosen file type.
     connect(exportDialog, &QFileDialog::filterSelected, this, [this](const QString& filter) {
-        exportDialog->setDefaultSuffix(filter == kWorkbookFilter ? QStringLiteral("xlsx")
-                                                                 : QStringLiteral("csv"));
+        exportDialog->setDefaultSuffix(filter == WorkbookFilter() ? QStringLiteral("xlsx")
+                                                                  : QStringLiteral("csv"));
     });
     exportDialog->setSizeGripEnabled(true);
 }
@@ -69,7 +80,7 @@ void TExportActions::SetFolder(const QString& folder) {
 }
 
 void TExportActions::actExportExecute() {
-    exportDialog->selectFile(exportDialog->selectedNameFilter() == kWorkbookFilter
+    exportDialog->selectFile(exportDialog->selectedNameFilter() == WorkbookFilter()
                                  ? QStringLiteral("pkd_export.xlsx")
                                  : QStringLiteral("pkd_export.csv"));
     if (exportDialog->exec() != QDialog::Accepted)
@@ -81,9 +92,9 @@ void TExportActions::actExportExecute() {
     // Where it went, in the status bar; the dialog opens there next time.
     if (!written.isEmpty()) {
         exportDialog->setDirectory(QFileInfo(written).absolutePath());
-        statusBar->showMessage(QStringLiteral("Written to %1")
-                                   .arg(QDir::toNativeSeparators(QFileInfo(written).absoluteFilePath())),
-                               kWrittenMessageMsecs);
+        statusBar->showMessage(
+            TText::tr("Written to %1").arg(QDir::toNativeSeparators(QFileInfo(written).absoluteFilePath())),
+            kWrittenMessageMsecs);
     }
 }
 
@@ -103,8 +114,8 @@ QString TExportActions::ExportTo(const QString& chosenFileName) {
 }
 
 void TExportActions::actSaveReportExecute() {
-    const QString name = QFileDialog::getSaveFileName(window, QStringLiteral("Save report"), QString(),
-                                                      QStringLiteral("HTML report (*.html)"));
+    const QString name = QFileDialog::getSaveFileName(window, TText::tr("Save report"), QString(),
+                                                      TText::tr("HTML report (*.html)"));
     if (!name.isEmpty())
         SaveReportTo(name);
 }

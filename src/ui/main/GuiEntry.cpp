@@ -1,6 +1,7 @@
 #include "ui/main/GuiEntry.h"
 
 #include "app/SettingsLog.h"
+#include "settings/LanguageSetting.h"
 #include "ui/look/DataModule.h"
 #include "ui/main/MainWindow.h"
 
@@ -11,6 +12,9 @@
 
 int RunGui(int argc, char** argv, const TGuiServices& startServices) {
     QApplication app(argc, argv);
+    // The language of [General] Language (the Options dialog's choice takes effect here, at the
+    // next start), Qt's own dialogs and buttons with it.
+    ApplyLanguageSetting();
     // The desktop entry's name lets a Wayland desktop match the window to its menu entry and
     // icon; the window icon is the theme's when installed, else the built-in copy.
     QGuiApplication::setDesktopFileName(QStringLiteral(PK_APP_ID));

@@ -45,7 +45,7 @@ THistoryStore* THistoryActions::OpenHistory() {
     const QString path = HistoryDatabasePath();
     if (path.isEmpty()) {
         QMessageBox::information(window, window->windowTitle(),
-                                 QStringLiteral("The history is switched off ([History] Enabled=0)."));
+                                 tr("The history is switched off ([History] Enabled=0)."));
         return nullptr;
     }
     if (!historyStore)
@@ -85,7 +85,7 @@ bool THistoryActions::ResumeStoredRun(qint64 runId) {
         return false;
     };
     if (!history)
-        return refuse(QStringLiteral("No history is kept, so no run can be resumed."));
+        return refuse(tr("No history is kept, so no run can be resumed."));
     THistoryStore* store = OpenHistory();
     if (!store)
         return false;
@@ -109,9 +109,8 @@ bool THistoryActions::ShowStoredRun(qint64 runId) {
     if (!controller)
         return false;
     if (controller->Running()) {
-        QMessageBox::information(
-            window, window->windowTitle(),
-            QStringLiteral("A stored run can be opened once the current run has finished."));
+        QMessageBox::information(window, window->windowTitle(),
+                                 tr("A stored run can be opened once the current run has finished."));
         return false;
     }
     THistoryStore* store = OpenHistory();

@@ -3,10 +3,19 @@
 #include "platform/tables/TableModel.h"
 #include "ui/log/LogGrid.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
+
+namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(MainPanels)
+};
+
+} // namespace
 
 QWidget* CaptionedPanel(const QString& name, const QString& caption, QWidget* content) {
     auto* panel = new QWidget;
@@ -30,8 +39,8 @@ QWidget* CaptionedPanel(const QString& name, const QString& caption, QWidget* co
 }
 
 QWidget* DetailPanel(TMemTableModel* tagModel) {
-    tagModel->SetCaption(tagModel->ColumnOf(QStringLiteral("name")), QStringLiteral("name"));
-    tagModel->SetCaption(tagModel->ColumnOf(QStringLiteral("Value")), QStringLiteral("Value"));
+    tagModel->SetCaption(tagModel->ColumnOf(QStringLiteral("name")), TText::tr("name"));
+    tagModel->SetCaption(tagModel->ColumnOf(QStringLiteral("Value")), TText::tr("Value"));
     auto* tagView = new QTableView;
     tagView->setObjectName(QStringLiteral("tvTag"));
     tagView->setModel(tagModel);
@@ -50,7 +59,7 @@ QWidget* DetailPanel(TMemTableModel* tagModel) {
     tagView->setColumnWidth(tagModel->ColumnOf(QStringLiteral("Value")), 300);
 
     QWidget* detailPanel =
-        CaptionedPanel(QStringLiteral("pnlDetail"), QStringLiteral("Extras. Information"), tagView);
+        CaptionedPanel(QStringLiteral("pnlDetail"), TText::tr("Extras. Information"), tagView);
     detailPanel->setMinimumWidth(100);
     return detailPanel;
 }

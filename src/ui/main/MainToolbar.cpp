@@ -4,37 +4,46 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QToolBar>
 #include <QToolButton>
 
+namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(MainToolbar)
+};
+
+} // namespace
+
 TMainActions MakeMainActions(QWidget* window) {
     TMainActions actions;
     const auto large = [](TImageIndex image) { return DMMain ? DMMain->LargeIcon(image) : QIcon(); };
-    actions.start = new QAction(large(TImageIndex::Start), QStringLiteral("Start"), window);
+    actions.start = new QAction(large(TImageIndex::Start), TText::tr("Start"), window);
     actions.start->setObjectName(QStringLiteral("actStart"));
-    actions.stop = new QAction(large(TImageIndex::Stop), QStringLiteral("Stop"), window);
+    actions.stop = new QAction(large(TImageIndex::Stop), TText::tr("Stop"), window);
     actions.stop->setObjectName(QStringLiteral("actStop"));
     actions.stop->setShortcut(QKeySequence(Qt::Key_Escape));
     actions.stop->setShortcutContext(Qt::WindowShortcut);
     actions.stop->setEnabled(false);
-    actions.options = new QAction(large(TImageIndex::Options), QStringLiteral("Options"), window);
+    actions.options = new QAction(large(TImageIndex::Options), TText::tr("Options"), window);
     actions.options->setObjectName(QStringLiteral("actOptions"));
-    actions.exportFile = new QAction(large(TImageIndex::Export), QStringLiteral("Export"), window);
+    actions.exportFile = new QAction(large(TImageIndex::Export), TText::tr("Export"), window);
     actions.exportFile->setObjectName(QStringLiteral("actExport"));
-    actions.about = new QAction(large(TImageIndex::About), QStringLiteral("About"), window);
+    actions.about = new QAction(large(TImageIndex::About), TText::tr("About"), window);
     actions.about->setObjectName(QStringLiteral("actAbout"));
-    actions.history = new QAction(large(TImageIndex::History), QStringLiteral("History"), window);
+    actions.history = new QAction(large(TImageIndex::History), TText::tr("History"), window);
     actions.history->setObjectName(QStringLiteral("actHistory"));
-    actions.clusters = new QAction(large(TImageIndex::Clusters), QStringLiteral("Clusters"), window);
+    actions.clusters = new QAction(large(TImageIndex::Clusters), TText::tr("Clusters"), window);
     actions.clusters->setObjectName(QStringLiteral("actClusters"));
-    actions.report = new QAction(QStringLiteral("Save report…"), window);
+    actions.report = new QAction(TText::tr("Save report…"), window);
     actions.report->setObjectName(QStringLiteral("actSaveReport"));
     return actions;
 }
 
 QCheckBox* AddMainToolbar(QMainWindow* window, const TMainActions& actions) {
-    auto* bar = window->addToolBar(QStringLiteral("Main"));
+    auto* bar = window->addToolBar(TText::tr("Main"));
     bar->setObjectName(QStringLiteral("dxbrMain"));
     bar->setMovable(false);
     bar->setFloatable(false);
@@ -69,7 +78,7 @@ QCheckBox* AddMainToolbar(QMainWindow* window, const TMainActions& actions) {
     button(actions.clusters, QStringLiteral("dxbrlrgbtnClusters"));
     button(actions.about, QStringLiteral("dxbrlrgbtnAbout"));
     // Unchecked: the next runs ask the search APIs anew (their answers are stored all the same).
-    auto* cacheCheck = new QCheckBox(QStringLiteral("Reuse cached answers"), bar);
+    auto* cacheCheck = new QCheckBox(TText::tr("Reuse cached answers"), bar);
     cacheCheck->setObjectName(QStringLiteral("chkCache"));
     cacheCheck->setChecked(true);
     bar->addWidget(cacheCheck);

@@ -165,7 +165,7 @@ QWidget* TMainForm::BuildKeywordsPanel() {
     phraseEdit = new QPlainTextEdit;
     phraseEdit->setObjectName(QStringLiteral("memKeywords"));
     phraseEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    phrasePanel = CaptionedPanel(QStringLiteral("pnlKeywords"), QStringLiteral("Requests"), phraseEdit);
+    phrasePanel = CaptionedPanel(QStringLiteral("pnlKeywords"), tr("Requests"), phraseEdit);
     return phrasePanel;
 }
 
@@ -321,7 +321,7 @@ void TMainForm::actOptionsExecute() {
         return;
     auto* yandex = dynamic_cast<TYParser*>(controller->YParser());
     if (!yandex || !controller->GParser()) {
-        QMessageBox::information(this, kProgramName, QStringLiteral("These engines have no options."));
+        QMessageBox::information(this, kProgramName, tr("These engines have no options."));
         return;
     }
     TOptionsForm form(this, controller->Options(), *controller->GParser(), *yandex, controller->Pool());
@@ -403,8 +403,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
             return;
         }
         askingToQuit = true;
-        QMessageBox question(QMessageBox::Question, kProgramName,
-                             QStringLiteral("A run is going on. Stop it and quit?"),
+        QMessageBox question(QMessageBox::Question, kProgramName, tr("A run is going on. Stop it and quit?"),
                              QMessageBox::Yes | QMessageBox::No, this);
         question.setObjectName(QStringLiteral("msgStopAndQuit"));
         question.setDefaultButton(QMessageBox::No);

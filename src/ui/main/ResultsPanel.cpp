@@ -37,17 +37,17 @@ TResultsPanel::TResultsPanel(const std::unique_ptr<TRunController>& controller, 
     resultsMenu = new QMenu(this);
     resultsMenu->setObjectName(QStringLiteral("pmMain"));
     analyzeAction = resultsMenu->addAction(DMMain ? DMMain->SmallIcon(TImageIndex::ContentAnalyze) : QIcon(),
-                                           QStringLiteral("Content analyze"));
+                                           tr("Content analyze"));
     analyzeAction->setObjectName(QStringLiteral("mniAnalize1"));
     connect(analyzeAction, &QAction::triggered, this, &TResultsPanel::analyzeRequested);
-    leaveOutAction = resultsMenu->addAction(QStringLiteral("Leave out of the brief"));
+    leaveOutAction = resultsMenu->addAction(tr("Leave out of the brief"));
     leaveOutAction->setObjectName(QStringLiteral("mniLeaveOut"));
     leaveOutAction->setCheckable(true);
     connect(leaveOutAction, &QAction::triggered, this, [this] { ToggleLeftOut(menuRecId); });
 
     phraseTabs = new TPhraseTabBar;
     phraseTabs->setObjectName(QStringLiteral("cxgrdMain"));
-    phraseTabs->addTab(QStringLiteral("All")); // lvlMain
+    phraseTabs->addTab(tr("All")); // lvlMain
     phraseTabs->setTabData(0, kAllTabCaption.toString());
 
     resultsView = new TResultsView;
@@ -102,7 +102,7 @@ TResultsPanel::TResultsPanel(const std::unique_ptr<TRunController>& controller, 
     chartSplitter->setStretchFactor(1, 2);
     chartButton = new QToolButton;
     chartButton->setObjectName(QStringLiteral("btnChart"));
-    chartButton->setText(QStringLiteral("Chart"));
+    chartButton->setText(tr("Chart"));
     chartButton->setCheckable(true);
     chartButton->setAutoRaise(true);
     connect(chartButton, &QToolButton::toggled, this, [this](bool on) {

@@ -33,21 +33,30 @@ QColor ProgressColor() {
     return {40, 211, 0};
 }
 
-QString Counted(int count, const char* one, const char* many) {
-    return QString::number(count) + u' ' + QString::fromLatin1(count == 1 ? one : many);
+// The counts in the catalogues' plural forms; the singular and plural source texts stay apart,
+// so that an untranslated window reads "1 page" and "2 pages" as before.
+QString Pages(int n) {
+    return n == 1 ? TRunSummaryLabel::tr("%n page", nullptr, n)
+                  : TRunSummaryLabel::tr("%n pages", nullptr, n);
+}
+
+QString Errors(int n) {
+    return n == 1 ? TRunSummaryLabel::tr("%n error", nullptr, n)
+                  : TRunSummaryLabel::tr("%n errors", nullptr, n);
 }
 
 QString PhrasesPart(const TRunCounts& c) {
-    return QString::number(c.phrasesDone) + QStringLiteral(" of ") + Counted(c.phrases, "phrase", "phrases");
+    return c.phrases == 1 ? TRunSummaryLabel::tr("%1 of %n phrase", nullptr, c.phrases).arg(c.phrasesDone)
+                          : TRunSummaryLabel::tr("%1 of %n phrases", nullptr, c.phrases).arg(c.phrasesDone);
 }
 
 QString EndPart(const TRunCounts& c, TRunEnd end) {
     switch (end) {
     case TRunEnd::Stopped:
-        return QStringLiteral(" — stopped");
+        return TRunSummaryLabel::tr(" — stopped");
     case TRunEnd::Failed:
-        return QStringLiteral(" — failed") +
-               (c.firstError.isEmpty() ? QString() : QString(QStringLiteral(": ") + c.firstError));
+        return c.firstError.isEmpty() ? TRunSummaryLabel::tr(" — failed")
+                                      : TRunSummaryLabel::tr(" — failed: %1").arg(c.firstError);
     case TRunEnd::Completed:
     case TRunEnd::None:
         break;
@@ -68,8 +77,8 @@ TRunSummaryLabel::TRunSummaryLabel(QWidget* parent) : QLabel(parent) {
 }
 
 QString TRunSummaryLabel::SummaryText(const TRunCounts& c, TRunEnd end) {
-    return PhrasesPart(c) + QStringLiteral(", ") + Counted(c.pagesDone, "page", "pages") +
-           QStringLiteral(", ") + Counted(c.errors, "error", "errors") + EndPart(c, end);
+    return QStringLiteral("%1, %2, %3").arg(PhrasesPart(c), Pages(c.pagesDone), Errors(c.errors)) +
+           EndPart(c, end);
 }
 
 void TRunSummaryLabel::ShowCounts(const TRunCounts& counts, TRunEnd end) {
@@ -89,14 +98,14 @@ void TRunSummaryLabel::Render() {
         clear();
         return;
     }
-    const QString errors = Counted(shown.errors, "error", "errors");
-    const QString counts = PhrasesPart(shown) + QStringLiteral(", ") +
-                           Counted(shown.pagesDone, "page", "pages") + QStringLiteral(", ");
-    QString html = counts.toHtmlEscaped();
-    html +=
-        shown.errors > 0 && !errorsOnly ? QStringLiteral("<a href=\"errors\">%1</a>").arg(errors) : errors;
+    const QString errors = Errors(shown.errors).toHtmlEscaped();
+    QString html =
+        QStringLiteral("%1, %2, %3")
+            .arg(PhrasesPart(shown).toHtmlEscaped(), Pages(shown.pagesDone).toHtmlEscaped(),
+                 shown.errors > 0 && !errorsOnly ? QStringLiteral("<a href=\"errors\">%1</a>").arg(errors)
+                                                 : errors);
     if (errorsOnly)
-        html += QStringLiteral(" (<a href=\"all\">show all</a>)");
+        html += u' ' + tr("(<a href=\"all\">show all</a>)");
     html += EndPart(shown, shownEnd).toHtmlEscaped();
     setText(html);
     setToolTip(SummaryText(shown, shownEnd));
@@ -109,7 +118,7 @@ void ShowRunProgress(QProgressBar& bar, const TRunCounts& c, bool running, TRunE
         bar.setTextVisible(false);
         return;
     }
-    const QString counts = QStringLiteral("%1 / %2 pages, %3 / %4 phrases")
+    const QString counts = TRunSummaryLabel::tr("%1 / %2 pages, %3 / %4 phrases")
                                .arg(c.pagesDone)
                                .arg(c.pagesFound)
                                .arg(c.phrasesDone)
@@ -117,15 +126,16 @@ void ShowRunProgress(QProgressBar& bar, const TRunCounts& c, bool running, TRunE
     bar.setTextVisible(true);
     if (!running) {
         bar.setValue(kProgressSteps);
-        const QString how = end == TRunEnd::Stopped  ? QStringLiteral("Stopped")
-                            : end == TRunEnd::Failed ? QStringLiteral("Failed")
-                                                     : QStringLiteral("Finished");
-        bar.setFormat(how + QStringLiteral(": ") + counts);
+        const QString how = end == TRunEnd::Stopped  ? TRunSummaryLabel::tr("Stopped")
+                            : end == TRunEnd::Failed ? TRunSummaryLabel::tr("Failed")
+                                                     : TRunSummaryLabel::tr("Finished");
+        bar.setFormat(QStringLiteral("%1: %2").arg(how, counts));
         return;
     }
     bar.setValue(int(RunDoneShare(c) * kProgressSteps));
     // A deferred mode waits for its answers for minutes: the bar says so.
-    bar.setFormat(c.awaited > 0 ? counts + QStringLiteral(", %1 answers awaited").arg(c.awaited) : counts);
+    bar.setFormat(c.awaited > 0 ? TRunSummaryLabel::tr("%1, %2 answers awaited").arg(counts).arg(c.awaited)
+                                : counts);
 }
 
 TRunStatusBar::TRunStatusBar(QWidget* parent) : QStatusBar(parent) {

@@ -1,13 +1,9 @@
 #include "ui/main/StoredRunBar.h"
 
+#include "platform/system/Translations.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
-
-namespace {
-
-const QString kBack = QStringLiteral("Back to the current run");
-
-} // namespace
 
 TStoredRunBar::TStoredRunBar(QWidget* parent) : QFrame(parent), label(new QLabel(this)) {
     setObjectName(QStringLiteral("pnlStoredRun"));
@@ -28,14 +24,13 @@ TStoredRunBar::TStoredRunBar(QWidget* parent) : QFrame(parent), label(new QLabel
 }
 
 QString TStoredRunBar::Caption(qint64 runId, const QDateTime& started) {
-    return QStringLiteral("Run %1 of %2, stored — ")
-        .arg(runId)
-        .arg(started.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    return tr("Run %1 of %2, stored — ").arg(runId).arg(ShownDateTime(started));
 }
 
 void TStoredRunBar::ShowRun(qint64 runId, const QDateTime& started) {
-    label->setText(Caption(runId, started).toHtmlEscaped() + QStringLiteral("<a href=\"back\">") + kBack +
-                   QStringLiteral("</a>"));
-    plain = Caption(runId, started) + kBack;
+    const QString back = tr("Back to the current run");
+    label->setText(Caption(runId, started).toHtmlEscaped() + QStringLiteral("<a href=\"back\">") +
+                   back.toHtmlEscaped() + QStringLiteral("</a>"));
+    plain = Caption(runId, started) + back;
     show();
 }

@@ -13,12 +13,12 @@ TGroupByBox::TGroupByBox(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("tvWordGroupBox"));
     setAcceptDrops(true);
     setFrameShape(QFrame::StyledPanel);
-    hint = new QLabel(QStringLiteral("Drag the \"Content\" column header here to group by page text"), this);
+    hint = new QLabel(tr("Drag the \"Content\" column header here to group by page text"), this);
     hint->setEnabled(false);
     chip = new QToolButton(this);
     chip->setObjectName(QStringLiteral("btnUngroupContent"));
-    chip->setText(ResultsColumn(ColumnIndex(TResultsColumn::Content)).caption + QStringLiteral("  ✕"));
-    chip->setToolTip(QStringLiteral("Stop grouping by page text"));
+    chip->setText(ResultsColumn(ColumnIndex(TResultsColumn::Content)).Caption() + QStringLiteral("  ✕"));
+    chip->setToolTip(tr("Stop grouping by page text"));
     chip->hide();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 3, 6, 3);

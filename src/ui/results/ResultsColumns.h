@@ -47,10 +47,13 @@ constexpr int ColumnIndex(TResultsColumn column) {
 inline constexpr int kResultsColumnCount = ColumnIndex(TResultsColumn::Count);
 
 struct TResultsColumnDef {
-    TResultField field; // the result table's field
-    QString caption;    // header text
-    int width;          // pixels; 0 = the grid's default column width
-    int averaged;       // index into kAveragedFields, -1 for a column without summary
+    TResultField field;        // the result table's field
+    const char* captionSource; // the header text as written in the code
+    int width;                 // pixels; 0 = the grid's default column width
+    int averaged;              // index into kAveragedFields, -1 for a column without summary
+
+    // The header text in the language in force.
+    QString Caption() const;
 };
 
 // The definition of one column; `column` must be a TResultsColumn below kResultsColumnCount.

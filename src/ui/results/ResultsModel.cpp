@@ -1,6 +1,7 @@
 #include "ui/results/ResultsModel.h"
 
 #include "collect/Engines.h"
+#include "platform/system/Translations.h"
 #include "platform/tables/MemTable.h"
 #include "run/ExportRows.h"
 #include "run/ResultColours.h"
@@ -89,16 +90,17 @@ qint32 TResultsModel::TTableRows::Num(int row) const {
 QString TResultsModel::FormatAverage(const std::optional<double>& value) {
     if (!value)
         return QString();
-    return QString::number(std::llround(*value)); // llround: halves away from zero
+    return ShownLocale().toString(qlonglong(std::llround(*value))); // llround: halves away from zero
 }
 
 QString TResultsModel::GroupFooterCaption(const QString& engine) {
-    return EngineOf(engine) == TEngine::Google ? QStringLiteral("  Average Values Google")
-                                               : QStringLiteral("  Average Values Яндекс");
+    // Indented as the group's rows are.
+    return QStringLiteral("  ") +
+           (EngineOf(engine) == TEngine::Google ? tr("Average Values Google") : tr("Average Values Яндекс"));
 }
 
 QString TResultsModel::GridFooterCaption() {
-    return QStringLiteral("  Average Values All SE");
+    return QStringLiteral("  ") + tr("Average Values All SE");
 }
 
 QModelIndex TResultsModel::GroupIndex(int group) const {
@@ -293,6 +295,11 @@ QVariant TResultsModel::DataRowData(int row, int column, int role) const {
     const int field = FieldIndexOf(ResultsColumn(column).field);
     switch (role) {
     case Qt::DisplayRole:
+        // The engine and the counts as the user reads them; the raw value stays as stored.
+        if (column == ColumnIndex(TResultsColumn::Engine))
+            return EngineCaption(table->TextValue(row, field));
+        if (!IsTextColumn(column))
+            return ShownLocale().toString(table->IntValue(row, field));
         return table->TextValue(row, field);
     case RawValueRole:
         return table->Value(row, field);
@@ -331,7 +338,7 @@ QVariant TResultsModel::GroupRowData(int group, int column, int role) const {
     const QString engine = layout.GroupEngine(group);
     switch (role) {
     case Qt::DisplayRole:
-        return column == 0 ? QVariant(engine) : QVariant();
+        return column == 0 ? QVariant(EngineCaption(engine)) : QVariant();
     case RawValueRole:
         return column == 0 ? QVariant(engine) : QVariant();
     case RowKindRole:
@@ -392,13 +399,14 @@ QVariant TResultsModel::SubGroupData(int group, const TResultsLayout::TChild& ch
     const int averaged = ResultsColumn(column).averaged;
     if (child.kind == TRowKind::SubGroup) {
         if (role == Qt::DisplayRole && column == 0)
-            return SubGroupLabel(QStringLiteral("Content"), line->content);
+            return SubGroupLabel(tr("Content"), line->content, tr("(no text)"));
         return QVariant();
     }
     const std::optional<double> value =
         averaged >= 0 ? line->values[static_cast<size_t>(averaged)] : std::optional<double>();
     if (role == Qt::DisplayRole)
-        return column == 0 ? SubGroupLabel(GroupFooterCaption(engine), line->content) : FormatAverage(value);
+        return column == 0 ? SubGroupLabel(GroupFooterCaption(engine), line->content, tr("(no text)"))
+                           : FormatAverage(value);
     if (role == RawValueRole)
         return value ? QVariant(*value) : QVariant();
     return QVariant();
@@ -407,7 +415,7 @@ QVariant TResultsModel::SubGroupData(int group, const TResultsLayout::TChild& ch
 QVariant TResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && section >= 0 && section < kResultsColumnCount) {
         if (role == Qt::DisplayRole)
-            return ResultsColumn(section).caption;
+            return ResultsColumn(section).Caption();
         if (role == Qt::TextAlignmentRole)
             return Qt::AlignCenter;
     }

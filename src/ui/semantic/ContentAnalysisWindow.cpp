@@ -8,11 +8,13 @@
 #include "ui/look/DataModule.h"
 #include "ui/semantic/SemanticGridView.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStyledItemDelegate>
@@ -35,14 +37,6 @@ constexpr int kMaxCaptionWidth = 360;
 constexpr int kSplitterWidth = 8;
 // A column whose width was left to the grid.
 constexpr int kDefaultColumnWidth = 64;
-
-const QString kHintCount = QStringLiteral("Количество употреблений слова в тексте");
-const QString kHintRelevance =
-    QStringLiteral("Релевантность слова, т.е. то, насколько это слово отражает содержание текста");
-const QString kHintCore =
-    QStringLiteral("Показывает каков процент составляет это слово среди всех ЗНАЧИМЫХ слов");
-const QString kHintText =
-    QStringLiteral("Показывает каков процент составляет это слово среди ВСЕХ слов, включая и незначащие");
 
 TMemTable* wordTable(const QString& name, QObject* owner) {
     auto* table = new TMemTable(name, owner);
@@ -77,6 +71,44 @@ public:
     }
 };
 
+// A text of the service's answer that the built-in service writes (its captions, hints and
+// parts of speech) in the language in force; any other text as the service sent it. A hint
+// with numbers in it is looked up with its numbers as placeholders, in the order they first
+// appear ("до 10 ... не менее 3 раз" as "до %1 ... не менее %2 раз"), and filled again.
+QString ServiceText(const char* context, const QString& shown) {
+    // Looked up without the blanks around it, which stay as they were.
+    const QString text = shown.trimmed();
+    const qsizetype lead = text.isEmpty() ? 0 : shown.indexOf(text.front());
+    const auto around = [&shown, &text, lead](const QString& inner) -> QString {
+        return shown.left(lead) + inner + shown.mid(lead + text.size());
+    };
+    const QString whole = QCoreApplication::translate(context, text.toUtf8().constData());
+    if (whole != text)
+        return around(whole);
+    static const QRegularExpression number(QStringLiteral("\\d+"));
+    QStringList numbers;
+    QString pattern;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& m : number.globalMatch(text)) {
+        qsizetype index = numbers.indexOf(m.captured());
+        if (index < 0) {
+            numbers << m.captured();
+            index = numbers.size() - 1;
+        }
+        pattern += text.mid(from, m.capturedStart() - from) + u'%' + QString::number(index + 1);
+        from = m.capturedEnd();
+    }
+    if (numbers.isEmpty() || numbers.size() > 9)
+        return shown;
+    pattern += text.mid(from);
+    QString translated = QCoreApplication::translate(context, pattern.toUtf8().constData());
+    if (translated == pattern)
+        return shown;
+    for (const QString& n : numbers)
+        translated = translated.arg(n);
+    return around(translated);
+}
+
 // Tooltips read markup-like text as rich text; a hint from the service is shown as written.
 QString tooltipText(const QString& hint) {
     return Qt::mightBeRichText(hint) ? QStringLiteral("<qt>") + hint.toHtmlEscaped() + QStringLiteral("</qt>")
@@ -88,7 +120,7 @@ QString tooltipText(const QString& hint) {
 TSemanticForm::TSemanticForm(QWidget* owner, const QString& text)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("SemanticForm"));
-    setWindowTitle(QStringLiteral("Content analyze"));
+    setWindowTitle(tr("Content analyze"));
     setFont(TDMMain::DesignFont(QStringLiteral("Tahoma"), 8));
     if (DMMain)
         setWindowIcon(DMMain->SmallIcon(TImageIndex::ContentAnalyze));
@@ -129,7 +161,7 @@ void TSemanticForm::BuildLayout(const QString& text) {
     layout->addWidget(pages);
 
     QWidget* result = BuildResultTab();
-    pages->addTab(result, QStringLiteral("Result"));
+    pages->addTab(result, tr("Result"));
 
     textView = new QTextEdit(pages);
     textView->setObjectName(QStringLiteral("cxrchdtText"));
@@ -144,7 +176,7 @@ void TSemanticForm::BuildLayout(const QString& text) {
     auto* textLayout = new QVBoxLayout(textTab);
     textLayout->setContentsMargins(0, 0, 0, 0);
     textLayout->addWidget(textView);
-    pages->addTab(textTab, QStringLiteral("Content"));
+    pages->addTab(textTab, tr("Content"));
 
     activity = new TActivityIndicator(this);
     activity->setObjectName(QStringLiteral("dxActivityIndicator1"));
@@ -182,21 +214,27 @@ QWidget* TSemanticForm::BuildResultTab() {
 
     wordTabs = new QTabWidget(splitter);
     wordTabs->setObjectName(QStringLiteral("cxgrdWords"));
-    const QStringList wordCaptions{QStringLiteral("#"),        QStringLiteral("Слово"),
-                                   QStringLiteral("Кол-во"),   QStringLiteral("Рел-ть "),
-                                   QStringLiteral("% в ядре"), QStringLiteral("% в тексте")};
-    const QStringList wordHints{QString(), QString(), kHintCount, kHintRelevance, kHintCore, kHintText};
-    TSemanticGridView* nonStop = AddLevel(QStringLiteral("Без стоп-слов"), QStringLiteral("tvNonStop"),
-                                          wordsTable, {0, 46, 174, 58, 56, 66, 65}, wordCaptions, wordHints);
+    // The relevance caption of the first list has always ended in a space.
+    const QStringList wordCaptions{QStringLiteral("#"), tr("Слово"),    tr("Кол-во"),
+                                   tr("Рел-ть") + u' ', tr("% в ядре"), tr("% в тексте")};
+    const QStringList wordHints{
+        QString(),
+        QString(),
+        tr("Количество употреблений слова в тексте"),
+        tr("Релевантность слова, т.е. то, насколько это слово отражает содержание текста"),
+        tr("Показывает каков процент составляет это слово среди всех ЗНАЧИМЫХ слов"),
+        tr("Показывает каков процент составляет это слово среди ВСЕХ слов, включая и незначащие")};
+    TSemanticGridView* nonStop = AddLevel(tr("Без стоп-слов"), QStringLiteral("tvNonStop"), wordsTable,
+                                          {0, 46, 174, 58, 56, 66, 65}, wordCaptions, wordHints);
     nonStop->horizontalHeader()->setSectionsMovable(false);
     QStringList stopCaptions = wordCaptions;
-    stopCaptions[3] = QStringLiteral("Рел-ть");
-    AddLevel(QStringLiteral("Со стоп-словами"), QStringLiteral("tvStopWords"), stopWordsTable,
+    stopCaptions[3] = tr("Рел-ть");
+    AddLevel(tr("Со стоп-словами"), QStringLiteral("tvStopWords"), stopWordsTable,
              {0, 46, 174, kDefaultColumnWidth, 56, 66, 65}, stopCaptions, wordHints)
         ->horizontalHeader()
         ->setSectionsMovable(true);
-    AddLevel(QStringLiteral("Части речи"), QStringLiteral("tvSpeech"), speechTable, {0, 334, 66, 65},
-             {QStringLiteral("Часть речи"), QStringLiteral("Кол-во"), QStringLiteral("%")}, {})
+    AddLevel(tr("Части речи"), QStringLiteral("tvSpeech"), speechTable, {0, 334, 66, 65},
+             {tr("Часть речи"), tr("Кол-во"), QStringLiteral("%")}, {})
         ->horizontalHeader()
         ->setSectionsMovable(true);
 
@@ -205,8 +243,8 @@ QWidget* TSemanticForm::BuildResultTab() {
     auto* dictLayout = new QVBoxLayout(dictPage);
     dictLayout->setContentsMargins(0, 0, 0, 0);
     dictLayout->setSpacing(0);
-    AddLevel(QStringLiteral("Словарь"), QStringLiteral("tvDict"), dictTable, {0, kDefaultColumnWidth},
-             {QStringLiteral("Список слов в тексте, за исключением стоп-слов")}, {}, dictPage);
+    AddLevel(tr("Словарь"), QStringLiteral("tvDict"), dictTable, {0, kDefaultColumnWidth},
+             {tr("Список слов в тексте, за исключением стоп-слов")}, {}, dictPage);
     dictFooter = new QLabel(dictPage);
     dictFooter->setObjectName(QStringLiteral("tvDictFooter"));
     dictFooter->setFrameShape(QFrame::StyledPanel);
@@ -275,10 +313,18 @@ void TSemanticForm::WMAnalyze(TSemantic* data) {
     QString error;
     try {
         LoadGeneral(data->General);
-        const std::pair<const QStringList*, TMemTable*> lists[] = {{&data->NonStopWords, wordsTable},
-                                                                   {&data->StopWords, stopWordsTable},
-                                                                   {&data->Speech, speechTable},
-                                                                   {&data->Dict, dictTable}};
+        std::pair<const QStringList*, TMemTable*> lists[] = {{&data->NonStopWords, wordsTable},
+                                                             {&data->StopWords, stopWordsTable},
+                                                             {&data->Speech, speechTable},
+                                                             {&data->Dict, dictTable}};
+        // The parts of speech as the user reads them; the other lists hold the text's words.
+        QStringList speech = data->Speech;
+        for (qsizetype i = 1; i < speech.size(); ++i) {
+            const qsizetype tab = speech[i].indexOf(u'\t');
+            if (tab > 0)
+                speech[i].replace(0, tab, ServiceText("SemanticPos", speech[i].left(tab)));
+        }
+        lists[2].first = &speech;
         for (const auto& [lines, table] : lists) {
             if (!LoadList(*lines, table, error))
                 break; // the lists after a bad one stay as they were
@@ -297,8 +343,8 @@ void TSemanticForm::LoadGeneral(const QStringList& lines) {
     for (const QString& line : lines) {
         const QStringList fields = line.split(u'\t');
         // A line may lack the hint or the value; only the fields it has are read.
-        const QString caption = fields.value(0);
-        const QString hint = fields.value(1);
+        const QString caption = ServiceText("SemanticReply", fields.value(0));
+        const QString hint = ServiceText("SemanticReply", fields.value(1));
         QString value = fields.value(2);
         value.replace(u';', u'\n');
         auto* row = new QTreeWidgetItem(measuresGrid, {caption, value});
@@ -331,12 +377,11 @@ bool TSemanticForm::LoadList(const QStringList& lines, TMemTable* table, QString
 
 void TSemanticForm::ShowFormatError(const QString& error) {
     // Opened without waiting: the client waits for this handler to return.
-    auto* box =
-        new QMessageBox(QMessageBox::Critical, QStringLiteral("Content analyze"),
-                        QStringLiteral("Ошибка формата данных: строка результата анализа не совпадает "
-                                       "с заголовком своей таблицы и не загружена.\n") +
-                            error,
-                        QMessageBox::Ok, this);
+    auto* box = new QMessageBox(QMessageBox::Critical, tr("Content analyze"),
+                                tr("Ошибка формата данных: строка результата анализа не совпадает "
+                                   "с заголовком своей таблицы и не загружена.") +
+                                    u'\n' + error,
+                                QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("SemanticFormatError"));
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -345,5 +390,5 @@ void TSemanticForm::ShowFormatError(const QString& error) {
 
 void TSemanticForm::UpdateDictFooter() {
     const int count = dictModel ? dictModel->rowCount() : 0;
-    dictFooter->setText(QStringLiteral("Количество: %1").arg(count));
+    dictFooter->setText(tr("Количество: %1").arg(count));
 }

@@ -20,7 +20,7 @@ TSemanticGridView::TSemanticGridView(QWidget* parent) : QTableView(parent) {
 }
 
 QString TSemanticGridView::EmptyText() {
-    return QStringLiteral("<Нет данных>");
+    return tr("<Нет данных>");
 }
 
 void TSemanticGridView::SetColumnWidths(const QVector<int>& widths) {
