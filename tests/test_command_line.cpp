@@ -4,6 +4,7 @@
 
 #include "app/commandline/CommandLine.h"
 #include "app/outputs/RunOutputs.h"
+#include "platform/system/Translations.h"
 #include "support/ProgramRun.h"
 
 #include <QRegularExpression>
@@ -25,15 +26,18 @@ QStringList TableOptions() {
     return out;
 }
 
-QString ManualPage() {
-    return QString::fromUtf8(ReadAll(QStringLiteral(PK_SOURCE_DIR "/packaging/pellova-kwendari.1.in")))
+// The English page, or the Russian one beside it ("pellova-kwendari.ru.1.in").
+QString ManualPage(const QString& language = QString()) {
+    const QString name = language.isEmpty() ? QStringLiteral("pellova-kwendari.1.in")
+                                            : QStringLiteral("pellova-kwendari.%1.1.in").arg(language);
+    return QString::fromUtf8(ReadAll(QStringLiteral(PK_SOURCE_DIR "/packaging/") + name))
         .replace(QStringLiteral("\\-"), QStringLiteral("-"));
 }
 
 // The head line of every entry of the page's OPTIONS section, without its macro and quoting:
 // ".BI --batch \" PHRASES.txt\"" is "--batch PHRASES.txt", ".BR -h \", \" --help" is "-h --help".
-QStringList ManualOptions(const QString& page) {
-    const qsizetype from = page.indexOf(QStringLiteral("\n.SH OPTIONS\n"));
+QStringList ManualOptions(const QString& page, const QString& section) {
+    const qsizetype from = page.indexOf(QStringLiteral("\n.SH %1\n").arg(section));
     const qsizetype to = page.indexOf(QStringLiteral("\n.SH "), from + 1);
     const QStringList lines = page.mid(from, to - from).split(u'\n');
     QStringList out;
@@ -84,6 +88,7 @@ private slots:
     void arguments_data();
     void arguments();
     void usageFormsAreAccepted();
+    void manualPageListsEveryOption_data();
     void manualPageListsEveryOption();
     void textsMentionOnlyOptionsOfTheTable();
     void everyOutputOptionHasItsWriter();
@@ -187,10 +192,19 @@ void TestCommandLine::usageFormsAreAccepted() {
     }
 }
 
+void TestCommandLine::manualPageListsEveryOption_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("section");
+    QTest::addRow("english") << QString() << QStringLiteral("OPTIONS");
+    QTest::addRow("russian") << QStringLiteral("ru") << QStringLiteral("ПАРАМЕТРЫ");
+}
+
 void TestCommandLine::manualPageListsEveryOption() {
-    const QString page = ManualPage();
-    QVERIFY(page.contains(QStringLiteral(".SH OPTIONS")));
-    QCOMPARE(ManualOptions(page), TableOptions());
+    QFETCH(QString, language);
+    QFETCH(QString, section);
+    const QString page = ManualPage(language);
+    QVERIFY(page.contains(QStringLiteral(".SH ") + section));
+    QCOMPARE(ManualOptions(page, section), TableOptions());
 }
 
 // A renamed or dropped option leaves no mention of its old name in the help or the manual page.
@@ -198,12 +212,17 @@ void TestCommandLine::textsMentionOnlyOptionsOfTheTable() {
     QSet<QString> names;
     for (const TOptionRow& row : OptionRows())
         names.insert(row.name);
-    const QSet<QString> inHelp = MentionedOptions(UsageText());
     const QSet<QString> inManual = MentionedOptions(ManualPage());
-    QCOMPARE(inHelp - names, QSet<QString>());
+    QCOMPARE(MentionedOptions(ManualPage(QStringLiteral("ru"))) - names, QSet<QString>());
     QCOMPARE(inManual - names, QSet<QString>());
-    // And the help names every one of them.
-    QCOMPARE(names - inHelp, QSet<QString>());
+    // The help in every language, and it names every one of them.
+    for (const QString& language : {QStringLiteral("C"), QStringLiteral("ru"), QStringLiteral("en")}) {
+        InstallTranslations(language);
+        const QSet<QString> inHelp = MentionedOptions(UsageText());
+        QCOMPARE(inHelp - names, QSet<QString>());
+        QCOMPARE(names - inHelp, QSet<QString>());
+    }
+    InstallTranslations(QStringLiteral("C"));
 }
 
 // An option that names a file a run writes has its writer, once; the command line would accept
