@@ -71,6 +71,23 @@ QString THtmlElement::getAttribute(const QString& name) const {
     return attr ? QString::fromUtf8(attr->value) : QString();
 }
 
+QByteArrayView THtmlElement::attributeBytes(const char* name) const {
+    const GumboAttribute* attr = gumbo_get_attribute(&node->v.element.attributes, name);
+    return attr ? QByteArrayView(attr->value) : QByteArrayView();
+}
+
+int THtmlElement::attributeCount() const {
+    return int(node->v.element.attributes.length);
+}
+
+QByteArrayView THtmlElement::attributeName(int index) const {
+    return QByteArrayView(static_cast<const GumboAttribute*>(node->v.element.attributes.data[index])->name);
+}
+
+QByteArrayView THtmlElement::attributeValue(int index) const {
+    return QByteArrayView(static_cast<const GumboAttribute*>(node->v.element.attributes.data[index])->value);
+}
+
 QString THtmlElement::innerText() const {
     if (IsInsideUnrenderedElement(node))
         return TextContent(node);

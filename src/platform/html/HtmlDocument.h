@@ -4,6 +4,7 @@
 #include "platform/html/ParserArena.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <vector>
@@ -23,6 +24,14 @@ public:
     QString id() const { return getAttribute(QStringLiteral("id")); }
     // Attribute value as written in the page (character references decoded); empty if absent.
     QString getAttribute(const QString& name) const;
+    // The same without a copy, for walks that look at every element of a page: the value in
+    // UTF-8 as the document holds it (valid while the document lives), null when absent.
+    // `name` is lower case.
+    QByteArrayView attributeBytes(const char* name) const;
+    // The element's attributes in source order, names lower case, values as attributeBytes.
+    int attributeCount() const;
+    QByteArrayView attributeName(int index) const;
+    QByteArrayView attributeValue(int index) const;
     // The visible text of the element and its descendants, laid out as a browser's
     // innerText does for an unstyled page; line breaks are CR LF.
     QString innerText() const;
