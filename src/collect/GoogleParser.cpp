@@ -9,11 +9,23 @@
 
 namespace {
 
+// A sitelink of the older markup: a heading link in the table under a result (table.nrgt).
+bool InSitelinksTable(const THtmlElement& heading) {
+    for (const THtmlElement* p = heading.parentElement(); p; p = p->parentElement())
+        if (p->tagName() == QLatin1String("TABLE") &&
+            p->className().split(u' ').contains(QLatin1String("nrgt")))
+            return true;
+    return false;
+}
+
 bool AcceptGoogleLink(const THtmlElement&, const THtmlElement& heading, const QString& href) {
     const THtmlElement* block = heading.parentElement();
     if (block && block->className() == QLatin1String("ads-ad"))
         return false;
-    return href.contains(QLatin1String("http:")) || href.contains(QLatin1String("https:"));
+    if (!href.contains(QLatin1String("http:")) && !href.contains(QLatin1String("https:")))
+        return false;
+    // Advertisements in the ad blocks and a result's sitelinks take no position either.
+    return !InGoogleAdBlock(heading) && !InSitelinksTable(heading);
 }
 
 const TEngineMarkup kGoogleMarkup{

@@ -68,15 +68,6 @@ bool IsAriaHeading(const THtmlElement& e) {
            e.getAttribute(QStringLiteral("aria-level")) == QLatin1String("3");
 }
 
-bool InAdBlock(const THtmlElement& link) {
-    for (const THtmlElement* p = link.parentElement(); p; p = p->parentElement()) {
-        const QString id = p->id();
-        if (id == QLatin1String("tads") || id == QLatin1String("tadsb") || id == QLatin1String("bottomads"))
-            return true;
-    }
-    return false;
-}
-
 struct TCandidate {
     const THtmlElement* link;
     size_t linkIndex;
@@ -105,6 +96,15 @@ const THtmlElement* SnippetIn(const Elements& all, size_t from, size_t to, const
 
 } // namespace
 
+bool InGoogleAdBlock(const THtmlElement& element) {
+    for (const THtmlElement* p = element.parentElement(); p; p = p->parentElement()) {
+        const QString id = p->id();
+        if (id == QLatin1String("tads") || id == QLatin1String("tadsb") || id == QLatin1String("bottomads"))
+            return true;
+    }
+    return false;
+}
+
 QString UnwrapGoogleRedirect(const QString& href) {
     const QUrl url(href);
     if (url.path() != QLatin1String("/url"))
@@ -120,7 +120,7 @@ QString UnwrapGoogleRedirect(const QString& href) {
     return href;
 }
 
-QList<TSerpItem> WalkGoogleToday(const THtmlDocument& document) {
+QList<TSerpItem> WalkGoogleToday(const THtmlDocument& document, std::vector<const THtmlElement*>* links) {
     const Elements& all = document.all();
     const THtmlElement* area = ResultsArea(document);
     std::unordered_map<const THtmlElement*, size_t> indexOf;
@@ -137,7 +137,8 @@ QList<TSerpItem> WalkGoogleToday(const THtmlDocument& document) {
             const THtmlElement* link = heading->parentElement();
             while (link && link != area && link->tagName() != QLatin1String("A"))
                 link = link->parentElement();
-            if (!link || link == area || (!found.empty() && found.back().link == link) || InAdBlock(*link))
+            if (!link || link == area || (!found.empty() && found.back().link == link) ||
+                InGoogleAdBlock(*link))
                 continue;
             const QString url = UnwrapGoogleRedirect(link->getAttribute(QStringLiteral("href")));
             if (!IsWebLink(url))
@@ -165,6 +166,8 @@ QList<TSerpItem> WalkGoogleToday(const THtmlDocument& document) {
             AddMarkedTexts(c.item.highlights, document, snippet);
         }
         items.append(c.item);
+        if (links)
+            links->push_back(c.link);
     }
     return items;
 }
@@ -193,7 +196,7 @@ bool IsYandexAd(const Elements& all, size_t item, size_t end) {
 
 } // namespace
 
-QList<TSerpItem> WalkYandexToday(const THtmlDocument& document) {
+QList<TSerpItem> WalkYandexToday(const THtmlDocument& document, std::vector<const THtmlElement*>* links) {
     const Elements& all = document.all();
     QList<TSerpItem> items;
     for (size_t i = 0; i < all.size(); ++i) {
@@ -231,6 +234,8 @@ QList<TSerpItem> WalkYandexToday(const THtmlDocument& document) {
                 AddMarkedTexts(item.highlights, document, titleElement);
                 AddMarkedTexts(item.highlights, document, snippet);
                 items.append(item);
+                if (links)
+                    links->push_back(link);
             }
         }
         i = end - 1; // items are not nested in items
