@@ -8,6 +8,7 @@
 #include "collect/RequestProfiles.h"
 #include "collect/SecretForms.h"
 #include "collect/UrlEncoding.h"
+#include "collect/features/PageFeatures.h"
 #include "collect/sources/ApiCall.h"
 #include "collect/sources/DeferredRun.h"
 #include "collect/sources/PaidMessages.h"
@@ -75,16 +76,31 @@ TSourceQuery TEngineParser::ApiQuery(const QString& keyword, const TSourceParams
     return query;
 }
 
-void TEngineParser::TakeApiResults(
-    const QString& keyword, const TSourceQuery& query,
-    const std::function<int(const std::function<void(const TSerpItem&)>&, int*)>& collect) {
+void TEngineParser::TakeApiResults(const QString& keyword, const TSourceQuery& query,
+                                   const TCollect& collect) {
     int num = 0;
     int leftOut = 0;
-    const int count =
-        collect([&](const TSerpItem& item) { RegisterResult(NewRecord(item, ++num, keyword)); }, &leftOut);
+    QList<TSerpFeature> features;
+    const int count = collect([&](const TSerpItem& item) { RegisterResult(NewRecord(item, ++num, keyword)); },
+                              &leftOut, &features);
     SendToLog(lmtInfo, LogMessages::ResultsReceived(Name(), count));
     if (leftOut > 0)
         SendToLog(lmtInfo, LogMessages::ResultsLeftOut(Name(), query.numResults, leftOut));
+    HandOverFeatures(keyword, query.params, std::move(features));
+}
+
+void TEngineParser::HandOverFeatures(const QString& keyword, const TSourceParams& params,
+                                     QList<TSerpFeature> features) {
+    IParserHost* host = Host();
+    if (!host || features.isEmpty() || StopRequested())
+        return;
+    // The region the answer was asked for: DataForSEO's location, else the engine's region
+    // (none for Google, and Yandex's 0 means none).
+    QString region = params.Source == TSourceKind::DataForSeo ? params.ApiLocation.trimmed() : Region();
+    if (region == QLatin1String("0"))
+        region.clear();
+    LabelFeatures(features, keyword, Name(), region);
+    host->FeaturesRead(this, features);
 }
 
 void TEngineParser::GetDataFromApi(const QString& keyword, const TSourceParams& params) {
@@ -95,8 +111,8 @@ void TEngineParser::GetDataFromApi(const QString& keyword, const TSourceParams& 
         TApiCall call =
             MakeApiCall(EngineSection(markup.engine), params.Source, cacheUse.cache, cacheUse.reuse);
         query.call = &call;
-        TakeApiResults(keyword, query, [&](const auto& accept, int* leftOut) {
-            const int count = CollectFromApi(*api, query, accept, leftOut);
+        TakeApiResults(keyword, query, [&](const auto& accept, int* leftOut, QList<TSerpFeature>* features) {
+            const int count = CollectFromApi(*api, query, accept, leftOut, features);
             if (call.pagesFromCache > 0)
                 SendToLog(lmtInfo, PaidMessages::FromCache(
                                        Name(), keyword,
@@ -132,9 +148,14 @@ bool TEngineParser::GetDataForRun(const QStringList& phrases) {
         const TSourceQuery query = ApiQuery(keyword, params);
         try {
             if (error.isEmpty()) {
-                TakeApiResults(keyword, query, [&](const auto& accept, int* leftOut) {
-                    return CollectFromPages(pages, query, accept, leftOut);
-                });
+                TakeApiResults(keyword, query,
+                               [&](const auto& accept, int* leftOut, QList<TSerpFeature>* features) {
+                                   if (!pages.isEmpty())
+                                       *features = source->SeesFeatures(query)
+                                                       ? pages.first().features
+                                                       : QList<TSerpFeature>{UnavailableFeature()};
+                                   return CollectFromPages(pages, query, accept, leftOut);
+                               });
             } else {
                 // As page by page: the pages before the failing one stay, the error line says
                 // why the rest is missing.
@@ -190,12 +211,14 @@ void TEngineParser::GetDataFromHtml(const QString& keyword) {
     const THttpResult page = GetPage(url);
     try {
         std::vector<std::unique_ptr<TSiteInfo>> records;
-        const QString blocked = ReadResultPage(page, keyword, records);
+        QList<TSerpFeature> features;
+        const QString blocked = ReadResultPage(page, keyword, records, &features);
         if (!blocked.isEmpty()) {
             SendToLog(lmtError, ErrorLine(keyword), blocked);
             return;
         }
         RegisterResults(records);
+        HandOverFeatures(keyword, SourceParams(), std::move(features));
     } catch (const std::exception& e) {
         SendToLog(lmtError, ErrorLine(keyword), QString::fromUtf8(e.what()));
     }
@@ -222,7 +245,8 @@ void TEngineParser::GetDataFromBrowser(const QString& keyword) {
     }
     try {
         std::vector<std::unique_ptr<TSiteInfo>> records;
-        const QString blocked = ReadResultPage(page, keyword, records);
+        QList<TSerpFeature> features;
+        const QString blocked = ReadResultPage(page, keyword, records, &features);
         if (blocked.isEmpty() && rendered.status >= 400) {
             // An error page that is no check: the phrase fails as a failed fetch does.
             SendToLog(lmtError, ErrorLine(keyword), TText::tr("HTTP status %1").arg(rendered.status));
@@ -251,33 +275,41 @@ void TEngineParser::GetDataFromBrowser(const QString& keyword) {
                 return;
             }
             records.clear();
-            const QString still = ReadResultPage(AsFetched(rendered), keyword, records);
+            const QString still = ReadResultPage(AsFetched(rendered), keyword, records, &features);
             if (!still.isEmpty()) {
                 SendToLog(lmtError, ErrorLine(keyword), still);
                 return;
             }
         }
         RegisterResults(records);
+        HandOverFeatures(keyword, SourceParams(), std::move(features));
     } catch (const std::exception& e) {
         SendToLog(lmtError, ErrorLine(keyword), QString::fromUtf8(e.what()));
     }
 }
 
 QString TEngineParser::ReadResultPage(const THttpResult& page, const QString& keyword,
-                                      std::vector<std::unique_ptr<TSiteInfo>>& records) const {
+                                      std::vector<std::unique_ptr<TSiteInfo>>& records,
+                                      QList<TSerpFeature>* features) const {
     THtmlDocument document;
     document.write(page.body);
     const QString blocked = DescribeBlockedPage(page, document);
     if (!blocked.isEmpty())
         return blocked;
-    WalkResults(document, keyword, [&records](TSiteInfo* record) { records.emplace_back(record); });
+    TOrganicLinks links;
+    WalkResults(
+        document, keyword, [&records](TSiteInfo* record) { records.emplace_back(record); }, &links);
     if (records.empty()) {
         // Pages in today's markup (rendered by a browser, saved by a user).
+        links.clear();
         int num = 0;
-        for (const TSerpItem& item : markup.walkToday(document))
+        for (const TSerpItem& item : markup.walkToday(document, &links))
             records.emplace_back(NewRecord(item, ++num, keyword));
     }
-    return records.empty() ? DescribeBlockNotice(document) : QString();
+    const QString notice = records.empty() ? DescribeBlockNotice(document) : QString();
+    if (features && notice.isEmpty())
+        *features = ReadPageFeatures(document, markup.engine, links);
+    return notice;
 }
 
 int TEngineParser::NumResults() const {
@@ -313,7 +345,8 @@ TSiteInfo* TEngineParser::NewRecord(const TSerpItem& item, int num, const QStrin
 }
 
 int TEngineParser::WalkResults(const THtmlDocument& document, const QString& keyword,
-                               const std::function<void(TSiteInfo*)>& accept) const {
+                               const std::function<void(TSiteInfo*)>& accept,
+                               std::vector<const THtmlElement*>* links) const {
     const auto& all = document.all();
     const QString linkTag = QStringLiteral("A");
     int counter = 0;
@@ -350,6 +383,8 @@ int TEngineParser::WalkResults(const THtmlDocument& document, const QString& key
             }
         }
         ++counter;
+        if (links)
+            links->push_back(link);
         accept(record);
     }
     return counter;

@@ -2,6 +2,7 @@
 
 #include "collect/Engines.h"
 #include "collect/Parser.h"
+#include "collect/features/SerpFeatures.h"
 #include "collect/sources/ApiSource.h"
 #include "collect/sources/SerpItem.h"
 #include "settings/SourceSettings.h"
@@ -24,8 +25,9 @@ struct TEngineMarkup {
     bool titleFromHeading; // the whole heading's text, or the link's own text
     QString descrTag;      // element holding the snippet description
     QString descrClass;    // its class attribute, compared as a whole
-    // The walk of today's markup, for a page on which the walk above finds no result.
-    QList<TSerpItem> (*walkToday)(const THtmlDocument& document);
+    // The walk of today's markup, for a page on which the walk above finds no result; it puts
+    // each result's link element into `links` when given.
+    QList<TSerpItem> (*walkToday)(const THtmlDocument& document, std::vector<const THtmlElement*>* links);
     TEngine engine; // which engine's API endpoints and templates the API sources use
 };
 
@@ -36,9 +38,10 @@ public:
     void GetDataFromEngine(const QString& keyword) override;
 
     // Walks a loaded result page and hands every accepted link's record to `accept`, in
-    // position order; returns the count.
+    // position order; returns the count. `links`, when given, gets each result's link element.
     int WalkResults(const class THtmlDocument& document, const QString& keyword,
-                    const std::function<void(TSiteInfo*)>& accept) const;
+                    const std::function<void(TSiteInfo*)>& accept,
+                    std::vector<const THtmlElement*>* links = nullptr) const;
 
     // The engine section's source settings; the Options dialog may replace them during a run
     // (the next phrase uses the new ones).
@@ -66,11 +69,13 @@ private:
     bool QueryUrl(const QString& keyword, QString& url) const;
     void GetDataFromHtml(const QString& keyword);
     void GetDataFromBrowser(const QString& keyword);
-    // Reads the organic results of a loaded result page into `records`, in position order.
-    // Returns why the page is a block page instead, "" for a result page (with or without
-    // results). Touches nothing but its arguments, so the block window may ask it too.
+    // Reads the organic results of a loaded result page into `records`, in position order, and
+    // when `features` is given, the page's features. Returns why the page is a block page
+    // instead, "" for a result page (with or without results). Touches nothing but its
+    // arguments, so the block window may ask it too.
     QString ReadResultPage(const THttpResult& page, const QString& keyword,
-                           std::vector<std::unique_ptr<TSiteInfo>>& records) const;
+                           std::vector<std::unique_ptr<TSiteInfo>>& records,
+                           QList<TSerpFeature>* features = nullptr) const;
     // NumResults of the run (the default without a host): results taken per phrase.
     int NumResults() const;
     // Registers the first NumResults records of a result page and logs their count, and how
@@ -79,10 +84,13 @@ private:
     void GetDataFromApi(const QString& keyword, const TSourceParams& params);
     // The deferred modes: every phrase's pages submitted first, then polled for.
     bool GetDataForRun(const QStringList& phrases) override;
-    // Registers a phrase's results as `collect` hands them over and logs their count.
-    void
-    TakeApiResults(const QString& keyword, const TSourceQuery& query,
-                   const std::function<int(const std::function<void(const TSerpItem&)>&, int*)>& collect);
+    // Registers a phrase's results as `collect` hands them over, logs their count and hands the
+    // page's features to the host.
+    using TCollect =
+        std::function<int(const std::function<void(const TSerpItem&)>&, int*, QList<TSerpFeature>*)>;
+    void TakeApiResults(const QString& keyword, const TSourceQuery& query, const TCollect& collect);
+    // Labels a phrase's features (phrase, engine, the region asked) and hands them to the host.
+    void HandOverFeatures(const QString& keyword, const TSourceParams& params, QList<TSerpFeature> features);
     // A record of the result at position `num`, with its snippet measures.
     TSiteInfo* NewRecord(const TSerpItem& item, int num, const QString& keyword) const;
     const TEngineMarkup& markup;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "collect/features/SerpFeatures.h"
 #include "platform/threads/StopFlag.h"
 
 #include <QString>
@@ -54,6 +55,14 @@ public:
         (void)engine;
         (void)record;
         return true;
+    }
+    // Worker side: `engine` read the features of a phrase's results page (each labelled with
+    // its phrase, engine and region; a source that cannot see them gives the one "unavailable"
+    // line); comes before the phrase's PhraseAsked, never for a phrase that failed. Returns once
+    // the owner has noted them. Hosts that keep no features need not.
+    virtual void FeaturesRead(const TParser* engine, const QList<TSerpFeature>& features) {
+        (void)engine;
+        (void)features;
     }
     // Worker side: `engine` is done with `phrase` (with or without results, also after a
     // failure); comes before its PhraseDone.

@@ -80,6 +80,12 @@ inline constexpr TTextSetting OperationUrl{u"", u"OperationUrl",
 inline constexpr TTextSetting PollSeconds{u"", u"PollSeconds", u"10"};
 inline constexpr TIntSetting DeferredTimeout{u"", u"DeferredTimeout", 3600};
 inline constexpr TIntSetting ApiPriority{u"", u"ApiPriority", 1};
+// The features of the results page: ResponseFormat "html" has the Yandex Search API answer with
+// the result page's HTML (FORMAT_HTML), which shows them, instead of the XML (the default "xml",
+// which does not); AiOverview 1 lets the serpapi source make a second request for a Google AI
+// overview that its answer only announces (a page_token).
+inline constexpr TTextSetting ResponseFormat{u"", u"ResponseFormat", u"xml"};
+inline constexpr TIntSetting AiOverview{u"", u"AiOverview", 0};
 // Requests per second to the source's provider host, shared by both engines' workers; empty:
 // 10 for yandex-cloud, 5 for the other API sources; 0: no limit. Retries: how often a 429, a
 // 503 (and an xml source's 500) is asked again. PricePer1000: the price of 1,000 requests in

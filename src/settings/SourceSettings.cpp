@@ -29,6 +29,7 @@ const TTextKey kTextKeys[] = {
     {Mode, &TSourceParams::Mode},
     {OperationUrl, &TSourceParams::OperationUrl},
     {PollSeconds, &TSourceParams::PollSeconds},
+    {ResponseFormat, &TSourceParams::ResponseFormat},
 };
 
 // The integer keys, likewise.
@@ -42,6 +43,7 @@ const TIntKey kIntKeys[] = {
     {PageSize, &TSourceParams::PageSize},
     {DeferredTimeout, &TSourceParams::DeferredTimeout},
     {ApiPriority, &TSourceParams::ApiPriority},
+    {AiOverview, &TSourceParams::AiOverview},
 };
 
 } // namespace
@@ -55,6 +57,10 @@ QStringList TSourceParams::Secrets() const {
     if (!ApiPassword.isEmpty())
         out << QString::fromLatin1(QString(ApiLogin + QLatin1Char(':') + ApiPassword).toUtf8().toBase64());
     return out;
+}
+
+bool TSourceParams::HtmlAnswer() const {
+    return Source == TSourceKind::YandexCloud && ResponseFormat.trimmed().toLower() == u"html";
 }
 
 bool TSourceParams::IsMobile() const {

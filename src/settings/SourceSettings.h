@@ -31,6 +31,8 @@ struct TSourceParams {
     QString PollSeconds;           // deferred: seconds between polling rounds, a decimal number
     qint32 DeferredTimeout = 3600; // deferred: seconds from submission until an answer is given up
     qint32 ApiPriority = 1;        // dataforseo standard: 1 normal, 2 high
+    QString ResponseFormat;        // yandex-cloud: "html" asks for the result page's HTML; else XML
+    qint32 AiOverview = 0;         // serpapi, Google: 1 asks for an AI overview its answer only announces
 
     // Whether the source submits the run's pages first and polls for their answers: Mode
     // "deferred" for yandex-cloud, "standard" for dataforseo.
@@ -38,6 +40,8 @@ struct TSourceParams {
     // PollSeconds as seconds; a value that is no number above 0 reads as the default.
     double PollInterval() const;
     bool IsMobile() const;
+    // yandex-cloud with ResponseFormat "html": the answer is the result page's HTML.
+    bool HtmlAnswer() const;
 
     // The secrets that are set, for masking them out of any text that is shown.
     // The secrets as the sources send them before any encoding: ApiKey, IamToken, ApiPassword

@@ -21,7 +21,8 @@ struct TText {
 } // namespace
 
 int CollectFromApi(const TApiSource& source, const TSourceQuery& given,
-                   const std::function<void(const TSerpItem&)>& accept, int* leftOut) {
+                   const std::function<void(const TSerpItem&)>& accept, int* leftOut,
+                   QList<TSerpFeature>* features) {
     TSourceQuery query = given;
     std::optional<TApiCall> ownCall;
     if (!query.call) {
@@ -43,6 +44,10 @@ int CollectFromApi(const TApiSource& source, const TSourceQuery& given,
         // Read without failure ("nothing found" included): worth keeping.
         if (call.freshKey && call.cache)
             call.cache->Store(*call.freshKey, call.fresh);
+        // The blocks of later pages are not counted: the first page is what a user sees.
+        if (features && pageIndex == 0)
+            *features =
+                source.SeesFeatures(query) ? page.features : QList<TSerpFeature>{UnavailableFeature()};
         for (const TSerpItem& item : page.items) {
             if (count >= query.numResults) {
                 if (leftOut)

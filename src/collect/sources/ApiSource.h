@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collect/Engines.h"
+#include "collect/features/SerpFeatures.h"
 #include "collect/sources/ApiRequest.h"
 #include "collect/sources/SerpItem.h"
 #include "platform/threads/StopFlag.h"
@@ -28,10 +29,13 @@ struct TSourceQuery {
 };
 
 // The organic results of one requested page, in answer order. `last`: no further page is to
-// be asked for (a source that gets every result in one request).
+// be asked for (a source that gets every result in one request). `features`: the blocks of the
+// results page beside the organic results, as far as the answer shows them (phrase, engine and
+// region not filled).
 struct TSourcePage {
     QList<TSerpItem> items;
     bool last = false;
+    QList<TSerpFeature> features;
 };
 
 // One search API. FetchPage asks for page `pageIndex` (0 for the first; the request carries
@@ -48,6 +52,12 @@ public:
     virtual TSourcePage FetchPage(const TSourceQuery& query, int pageIndex) const = 0;
     // The most requests that `query.numResults` results take: one per page of PageSize.
     virtual int PagesNeeded(const TSourceQuery& query) const;
+    // Whether the answers show the features of the results page; a source that cannot see them
+    // (the Yandex XML answer) gives the "unavailable" line instead.
+    virtual bool SeesFeatures(const TSourceQuery& query) const {
+        (void)query;
+        return true;
+    }
 
 protected:
     TApiSource() = default;
@@ -86,8 +96,10 @@ protected:
 // Asks for pages until `query.numResults` organic results are in, a page brings none or
 // the program is closing, and hands each result to `accept` in position order (positions run
 // on across pages). Returns the count; `leftOut`, when given, gets how many results the last
-// page brought beyond numResults. Throws ESourceError; results accepted before a failing page
-// stay accepted. Each page read without failure ("nothing found" too) is kept in the call's
-// cache, a failing one is not.
+// page brought beyond numResults, and `features` the features of the first page (or the
+// "unavailable" line of a source that cannot see them). Throws ESourceError; results accepted
+// before a failing page stay accepted. Each page read without failure ("nothing found" too) is
+// kept in the call's cache, a failing one is not.
 int CollectFromApi(const TApiSource& source, const TSourceQuery& query,
-                   const std::function<void(const TSerpItem&)>& accept, int* leftOut = nullptr);
+                   const std::function<void(const TSerpItem&)>& accept, int* leftOut = nullptr,
+                   QList<TSerpFeature>* features = nullptr);

@@ -19,7 +19,9 @@ QString TDataForSeoQueueSource::ProviderMessage(const QJsonObject& answer) const
 
 QString TDataForSeoQueueSource::QueueUrl(const TSourceQuery& query, const QString& replacement) {
     const QString url = TDataForSeoSource::DefaultUrl(query);
-    return DerivedEndpoint(query, Endpoint(query, url, url), QStringLiteral("live/regular"), replacement);
+    const QString tail = TDataForSeoSource::IsAdvanced(query) ? QStringLiteral("live/advanced")
+                                                              : QStringLiteral("live/regular");
+    return DerivedEndpoint(query, Endpoint(query, url, url), tail, replacement);
 }
 
 QList<TSubmittedPage> TDataForSeoQueueSource::Submit(const TSourceQuery& query,
@@ -75,7 +77,9 @@ QList<TDeferredAnswer> TDataForSeoQueueSource::Poll(const TSourceQuery& query,
         for (const QJsonValue& result : task.toObject().value(QStringLiteral("result")).toArray())
             ready.insert(result.toObject().value(QStringLiteral("id")).toString());
 
-    const QString getBase = QueueUrl(query, QStringLiteral("task_get/regular/"));
+    const QString getBase =
+        QueueUrl(query, TDataForSeoSource::IsAdvanced(query) ? QStringLiteral("task_get/advanced/")
+                                                             : QStringLiteral("task_get/regular/"));
     QList<TDeferredAnswer> out;
     // Only this run's tasks are read: a ready task of another run stays for its owner.
     for (const QString& id : awaited) {

@@ -1,6 +1,7 @@
 #include "collect/sources/DataForSeoSource.h"
 
 #include "collect/Highlights.h"
+#include "collect/features/ApiFeatures.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -46,6 +47,13 @@ QString TDataForSeoSource::ProviderMessage(const QJsonObject& answer) const {
     return answer.contains(QStringLiteral("status_code")) ? StatusMessage(answer) : QString();
 }
 
+bool TDataForSeoSource::IsAdvanced(const TSourceQuery& query) {
+    QString url = query.params.ApiUrl.trimmed();
+    while (url.endsWith(u'/'))
+        url.chop(1);
+    return url.endsWith(QLatin1String("/advanced"));
+}
+
 QString TDataForSeoSource::DefaultUrl(const TSourceQuery& query) {
     return query.engine == TEngine::Yandex ? kYandexUrl : kGoogleUrl;
 }
@@ -85,7 +93,10 @@ TSourcePage TDataForSeoSource::ReadAnswer(const TSourceQuery& query, const TApiR
     TSourcePage page;
     page.last = true;
     const QJsonObject result = task.value(QStringLiteral("result")).toArray().at(0).toObject();
-    for (const QJsonValue& value : result.value(QStringLiteral("items")).toArray()) {
+    const QJsonArray items = result.value(QStringLiteral("items")).toArray();
+    if (IsAdvanced(query))
+        page.features = ReadDataForSeoFeatures(items);
+    for (const QJsonValue& value : items) {
         const QJsonObject item = value.toObject();
         if (item.value(QStringLiteral("type")).toString() != QLatin1String("organic"))
             continue;

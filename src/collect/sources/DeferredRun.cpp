@@ -26,7 +26,7 @@ class TReplaySource final : public TApiSource {
 public:
     explicit TReplaySource(const QList<TSourcePage>& pages) : pages(pages) {}
     TSourcePage FetchPage(const TSourceQuery&, int pageIndex) const override {
-        return pageIndex < pages.size() ? pages[pageIndex] : TSourcePage{{}, true};
+        return pageIndex < pages.size() ? pages[pageIndex] : TSourcePage{{}, true, {}};
     }
 
 private:

@@ -1,8 +1,13 @@
 #include "collect/sources/SerpApiSource.h"
 
 #include "collect/Highlights.h"
+#include "collect/features/ApiFeatures.h"
+#include "collect/sources/ApiCall.h"
+#include "collect/sources/SourceError.h"
 
 #include <QJsonArray>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 
@@ -53,5 +58,48 @@ TSourcePage TSerpApiSource::FetchPage(const TSourceQuery& query, int pageIndex) 
             AddHighlight(item.highlights, word.toString());
         page.items.append(item);
     }
+    page.features = ReadSerpApiFeatures(root);
+    // The AI overview Google loads after the page: one request more when the settings allow it,
+    // never for an answer from the cache (its token has long expired).
+    const bool fromCache = query.call && !query.call->freshKey;
+    const QString token = SerpApiOverviewToken(root);
+    if (pageIndex == 0 && query.engine == TEngine::Google && query.params.AiOverview == 1 && !fromCache &&
+        !token.isEmpty()) {
+        if (const std::optional<TSerpFeature> overview = FetchOverview(query, request.url, token)) {
+            for (TSerpFeature& f : page.features)
+                if (f.feature == TSerpFeatureKind::AiOverview)
+                    f = *overview;
+        }
+    }
     return page;
+}
+
+int TSerpApiSource::PagesNeeded(const TSourceQuery& query) const {
+    const bool overview = query.engine == TEngine::Google && query.params.AiOverview == 1;
+    return TApiSource::PagesNeeded(query) + (overview ? 1 : 0);
+}
+
+std::optional<TSerpFeature> TSerpApiSource::FetchOverview(const TSourceQuery& query, const QString& firstUrl,
+                                                          const QString& token) const {
+    const QUrl first(firstUrl);
+    // The same endpoint and key, the other engine and the token.
+    QString url = first.toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::FullyEncoded) +
+                  QStringLiteral("?engine=google_ai_overview&page_token=") +
+                  QString::fromLatin1(QUrl::toPercentEncoding(token));
+    const QString key = QUrlQuery(first).queryItemValue(QStringLiteral("api_key"), QUrl::FullyEncoded);
+    if (!key.isEmpty())
+        url += QStringLiteral("&api_key=") + key;
+    TApiRequest request;
+    request.url = url;
+    request.headers = {{"Accept", "application/json"}};
+    // A token lives minutes: its answer is worth nothing to a later run.
+    request.cacheable = false;
+    try {
+        const QJsonObject root = ReadJson(query, Send(query, request));
+        if (!ProviderMessage(root).isEmpty())
+            return std::nullopt;
+        return ReadSerpApiOverview(root);
+    } catch (const ESourceError&) {
+        return std::nullopt;
+    }
 }

@@ -13,5 +13,5 @@ TSourcePage TXmlSource::FetchPage(const TSourceQuery& query, int pageIndex) cons
     request.url = FillUrl(query.params.ApiUrl.trimmed(), query, pageIndex);
     request.headers = {{"Accept", "application/xml, text/xml, */*"}};
     const TApiResponse response = Send(query, request);
-    return {ReadYandexXml(query, response.status, response.body), false};
+    return {ReadYandexXml(query, response.status, response.body), false, {}};
 }

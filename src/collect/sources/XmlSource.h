@@ -7,4 +7,6 @@
 class TXmlSource final : public TApiSource {
 public:
     TSourcePage FetchPage(const TSourceQuery& query, int pageIndex) const override;
+    // The XML answer lists the organic results only.
+    bool SeesFeatures(const TSourceQuery&) const override { return false; }
 };

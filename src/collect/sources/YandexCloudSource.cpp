@@ -1,6 +1,9 @@
 #include "collect/sources/YandexCloudSource.h"
 
 #include "collect/RequestProfiles.h"
+#include "collect/TodayMarkup.h"
+#include "collect/features/PageFeatures.h"
+#include "platform/html/HtmlDocument.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -29,7 +32,8 @@ QByteArray RequestBody(const TSourceQuery& query, int pageIndex) {
                      {QStringLiteral("groupSpec"), groups},
                      {QStringLiteral("maxPassages"), QString::fromLatin1(kMaxPassages)},
                      {QStringLiteral("folderId"), p.FolderId},
-                     {QStringLiteral("responseFormat"), QStringLiteral("FORMAT_XML")}};
+                     {QStringLiteral("responseFormat"),
+                      p.HtmlAnswer() ? QStringLiteral("FORMAT_HTML") : QStringLiteral("FORMAT_XML")}};
     if (!query.region.isEmpty())
         body.insert(QStringLiteral("region"), query.region);
     // The API answers with its mobile results for a phone browser's User-Agent.
@@ -67,6 +71,18 @@ TApiRequest TYandexCloudSource::SearchRequest(const TSourceQuery& query, int pag
     return request;
 }
 
+TSourcePage TYandexCloudSource::ReadHtmlPage(const TSourceQuery& query, int status, const QByteArray& html) {
+    if (status != 200)
+        Fail(query, status, StatusHint(status) + QStringLiteral(": ") + BodyExcerpt(query, html));
+    THtmlDocument document;
+    document.write(QString::fromUtf8(html));
+    TOrganicLinks links;
+    TSourcePage page;
+    page.items = WalkYandexToday(document, &links);
+    page.features = ReadYandexFeatures(document, links);
+    return page;
+}
+
 TSourcePage TYandexCloudSource::ReadRawData(const TSourceQuery& query, int status,
                                             const QJsonObject& answer) {
     const QJsonValue raw = answer.value(QStringLiteral("rawData"));
@@ -76,7 +92,9 @@ TSourcePage TYandexCloudSource::ReadRawData(const TSourceQuery& query, int statu
         QByteArray::fromBase64Encoding(raw.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         Fail(query, status, TText::tr("the answer's rawData is not valid base64"));
-    return {ReadYandexXml(query, status, *decoded), false};
+    if (query.params.HtmlAnswer())
+        return ReadHtmlPage(query, status, *decoded);
+    return {ReadYandexXml(query, status, *decoded), false, {}};
 }
 
 TSourcePage TYandexCloudSource::FetchPage(const TSourceQuery& query, int pageIndex) const {

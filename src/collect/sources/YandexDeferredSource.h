@@ -14,6 +14,7 @@ public:
     int PagesNeeded(const TSourceQuery& query) const override;
     QList<TSubmittedPage> Submit(const TSourceQuery& query, const QList<TDeferredPage>& pages) const override;
     QList<TDeferredAnswer> Poll(const TSourceQuery& query, const QStringList& awaited) const override;
+    bool SeesFeatures(const TSourceQuery& query) const override { return cloud.SeesFeatures(query); }
 
 private:
     QString ProviderMessage(const QJsonObject& answer) const override;

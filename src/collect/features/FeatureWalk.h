@@ -1,0 +1,142 @@
+#pragma once
+
+#include "collect/features/PageFeatures.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+// The walk both engines' feature readers share: one pass over a page's elements in document
+// order that knows, for the element it visits, how many organic results stand before it, whether
+// it lies in an organic result's own block or in the side column, and lets a reader claim a
+// block (its subtree, or the whole section around it) so that nothing in it is looked at again.
+// It reads attributes without copying them, as it looks at every element of the page.
+class TFeatureWalk final {
+public:
+    TFeatureWalk(const THtmlDocument& document, const TOrganicLinks& organic);
+    Q_DISABLE_COPY_MOVE(TFeatureWalk)
+
+    // Calls `visit` for every element no claim holds, in document order.
+    void Run(const std::function<void(TFeatureWalk&, const THtmlElement&)>& visit);
+
+    // Of the element being visited:
+    size_t Index() const { return current; }
+    QByteArrayView Id() const { return currentId; }
+    QByteArrayView Class() const { return currentClass; }
+    bool HasClass(QByteArrayView token) const { return ClassHas(currentClass, token); }
+    // The organic result whose own block holds it (the largest part of the page around the
+    // result's link that holds no other result), or -1.
+    int OrganicBlock() const { return organicBlock; }
+    bool InSideColumn() const { return sideDepth >= 0; }
+    // Where a block starting here stands: before organic result PassedOrganic() + 1; 0 in the
+    // side column.
+    int PassedOrganic() const { return passed; }
+    int Position() const { return InSideColumn() ? 0 : passed + 1; }
+
+    // The walk skips the visited element's descendants, or the whole section around it: the
+    // largest part of the page above it that holds no organic result and is no results area
+    // (ContainerIds) of its own.
+    void ClaimElement();
+    void ClaimSection();
+    // The element whose subtree ClaimSection would claim.
+    size_t SectionRoot() const;
+
+    // Indexes [first, end) of the subtree of element `index` (descendants only).
+    size_t SubtreeEnd(size_t index) const;
+    const THtmlElement& At(size_t index) const { return *all[index]; }
+    size_t Size() const { return all.size(); }
+    int OrganicCount() const { return int(organic.size()); }
+    const TOrganicLinks& Organic() const { return organic; }
+
+    // The visited element starts the side column (a reader that knows it by its class).
+    void MarkSide();
+
+    // A new feature of `kind` at the visited element's position, for the reader to fill.
+    TSerpFeature& Add(TSerpFeatureKind kind, int count);
+    // A feature the reader made whole (its position its own).
+    void AddFeature(TSerpFeature feature) { features.append(std::move(feature)); }
+    // The feature added last; there must be one.
+    TSerpFeature& Last() { return features.back(); }
+    QList<TSerpFeature> TakeFeatures();
+
+    // Ids of the areas that hold several blocks (results list, columns): a section stops below them.
+    void SetContainerIds(std::vector<QByteArrayView> ids) { containerIds = std::move(ids); }
+    // Ids of the side column (its blocks take no position).
+    void SetSideIds(std::vector<QByteArrayView> ids) { sideIds = std::move(ids); }
+
+    static bool ClassHas(QByteArrayView classes, QByteArrayView token);
+    static bool Equals(QByteArrayView a, const char* b) { return a == QByteArrayView(b); }
+
+private:
+    bool IsContainer(const THtmlElement& element) const;
+    // The block of each organic result: the largest part of the page around its link that holds
+    // no other result and is no container.
+    void FindOrganicBlocks();
+
+    const std::vector<const THtmlElement*>& all;
+    TOrganicLinks organic;
+    std::vector<int> depth;
+    // Elements above an organic result's link, with the number of results each holds.
+    std::unordered_map<const THtmlElement*, int> holds;
+    // The block root of each organic result.
+    std::unordered_map<const THtmlElement*, int> blockOf;
+    std::vector<QByteArrayView> containerIds;
+    std::vector<QByteArrayView> sideIds;
+
+    size_t current = 0;
+    QByteArrayView currentId;
+    QByteArrayView currentClass;
+    size_t nextOrganic = 0;
+    int passed = 0;
+    int organicBlock = -1;
+    int organicDepth = -1;
+    int sideDepth = -1;
+    int claimDepth = -1; // elements deeper than this after the claimed one are skipped
+    QList<TSerpFeature> features;
+};
+
+// What a block holds, counted in one pass over its subtree [first, end): the pieces the readers
+// count a block's items by, whichever of them the engine's markup of the year has.
+struct TBlockScan {
+    TBlockScan(const TFeatureWalk& walk, size_t first, size_t end);
+
+    QStringList links;    // distinct addresses of other sites than the engine's, in order
+    QStringList allLinks; // distinct web addresses, the engine's own pages too (no searches)
+    std::vector<const THtmlElement*> searchLinks; // links to another search of the engine
+    QStringList questions;                        // data-q, or the question elements' texts
+    int headings = 0;                             // card titles: H3, H4, ARIA level-3 headings
+    int cards = 0;                                // g-inner-card
+    int videos = 0;                               // data-vid, video-voyager
+    int products = 0;                             // pla-unit
+    int places = 0;                               // rllt__link
+    int ads = 0;                                  // ads-ad, data-text-ad
+};
+
+namespace FeatureBlocks {
+// Adds a feature of `kind` for the block of element `root` (the walk's position), counted by
+// what the block holds: questions, products, places, video or news cards, links to other sites
+// (the addresses kept), related searches (their texts kept); "count is 1" kinds count 1.
+void ReadBlock(TFeatureWalk& walk, TSerpFeatureKind kind, size_t root);
+} // namespace FeatureBlocks
+
+// Link helpers of the readers.
+namespace FeatureLinks {
+// An http or https address, Google's redirects ("/url?q=") unwrapped; empty for any other.
+QString WebAddress(const THtmlElement& link);
+// Whether a link leads to another search of the engine (a related query): "/search?q=" on
+// Google, "/search/?text=" on Yandex, relative or on the engine's host.
+bool IsSearchLink(const THtmlElement& link);
+// The host of an http(s) address in lower case, without "www.".
+QString HostOf(const QString& url);
+// Whether `host` belongs to the engine itself (google.*, *.googleusercontent.com, yandex.*, ya.ru,
+// yastatic.net, ...), whose links are the engine's own navigation, not another site.
+bool IsEngineHost(const QString& host);
+// Whether two hosts belong to one site: the same registered domain (the last two labels, three
+// under a short second level such as "co.uk" or "com.au").
+bool SameSite(const QString& hostA, const QString& hostB);
+// The address without its fragment and trailing "/", for comparing two links to one page.
+QString Comparable(const QString& url);
+} // namespace FeatureLinks
