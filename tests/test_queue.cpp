@@ -367,11 +367,12 @@ void TestQueue::expiredClaimKeepsNoRows() {
     };
     bool completed = true;
     std::vector<qint64> slowOf;
-    QVERIFY2(slow.Commit(rowsOf(QStringLiteral("http://late/"), *slowItems, slowOf), slowOf, {}, completed),
-             qPrintable(slow.LastError()));
+    QVERIFY2(
+        slow.Commit(rowsOf(QStringLiteral("http://late/"), *slowItems, slowOf), slowOf, {}, {}, completed),
+        qPrintable(slow.LastError()));
     QVERIFY(!completed);
     std::vector<qint64> quickOf;
-    QVERIFY2(quick.Commit(rowsOf(QStringLiteral("http://fresh/"), *quickItems, quickOf), quickOf,
+    QVERIFY2(quick.Commit(rowsOf(QStringLiteral("http://fresh/"), *quickItems, quickOf), quickOf, {},
                           {quickItems->at(1).id}, completed),
              qPrintable(quick.LastError()));
     QVERIFY(completed);
@@ -434,7 +435,7 @@ void TestQueue::exportWaitsForTheRun() {
     bool completed = false;
     QVERIFY2(worker.Commit(
                  CopyNewRows(join->runId, tables.mainTable, 0, tables.tagTable, 0, tables.logTable, 0, 0),
-                 {items->at(0).id}, {}, completed),
+                 {items->at(0).id}, {}, {}, completed),
              qPrintable(worker.LastError()));
     QVERIFY(completed);
     const TProgramRun done = waiting.Finish(30000);

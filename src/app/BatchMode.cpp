@@ -181,6 +181,7 @@ int RunBatchMode(const TBatchRequest& request) {
     TOutputRun run{controller.MainTable(),   controller.TagTable(),        controller.Phrases(),
                    controller.Frequencies(), controller.YParser()->Name(), controller.MyPages()};
     run.termCounts = &controller.TermCounts();
+    run.features = &controller.Features().All();
     run.tab = request.tab.value_or(kAllTabCaption.toString());
     if (const int written = WriteRunOutputs(request.outputs, run, outputs); written != kBatchCompleted)
         return written;

@@ -95,6 +95,7 @@ int RunStoredExport(qint64 runId, const std::optional<QString>& tab, const TOutp
     TOutputRun written{run.mainTable,        run.tagTable,        run.info.phrases,
                        run.info.frequencies, run.info.yandexName, run.myPages};
     written.tab = tab.value_or(kAllTabCaption.toString());
+    written.features = &run.features;
     // Nothing reads the run after the last output that reads its tables.
     written.release = [&run] { run.Release(); };
     return WriteRunOutputs(outputs, written, job);

@@ -219,16 +219,20 @@ int RunQueueWorker(const TQueueRequest& request) {
         const TMemTable& main = controller.MainTable();
         const TMemTable& log = controller.LogTable();
         const int logTo = log.RecordCount();
-        const THistoryBatch rows =
-            CopyNewRows(join->runId, main, 0, controller.TagTable(), 0, log, logFrom, logTo);
+        THistoryBatch rows = CopyNewRows(join->runId, main, 0, controller.TagTable(), 0, log, logFrom, logTo);
         std::vector<qint64> itemOfResult;
         itemOfResult.reserve(size_t(main.RecordCount()));
         for (int row = 0; row < main.RecordCount(); ++row)
             itemOfResult.push_back(itemOf.value(main.TextValue(row, keyword)));
+        std::vector<qint64> itemOfFeature;
+        for (const TSerpFeature& f : controller.Features().All()) {
+            rows.features.push_back(f);
+            itemOfFeature.push_back(itemOf.value(f.phrase));
+        }
         const QList<qint64> failed = FailedItems(controller, *items, logFrom, logTo);
         logFrom = logTo;
         bool completed = false;
-        if (!queue.Commit(rows, itemOfResult, failed, completed))
+        if (!queue.Commit(rows, itemOfResult, itemOfFeature, failed, completed))
             return stop(queue.LastError());
         if (completed)
             break;

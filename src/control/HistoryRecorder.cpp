@@ -65,6 +65,12 @@ THistoryRecorder::THistoryRecorder(TRunController& c, std::function<QString()> d
             batcher.Request();
         }
     });
+    connect(&controller, &TRunController::featuresRead, this, [this](const QList<TSerpFeature>& page) {
+        if (recording && !ending) {
+            pending.features.insert(pending.features.end(), page.begin(), page.end());
+            batcher.Request();
+        }
+    });
     connect(&controller, &TRunController::logAppended, this, rowsAdded);
     connect(&writer, &THistoryWriter::failed, this, [this](qint64 id, const QString& reason) {
         if (recording && runId == id)

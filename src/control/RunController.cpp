@@ -188,6 +188,16 @@ void TRunController::PhraseAsked(const TParser* engine, const QString& phrase) {
         emit phraseAsked(THistoryAsked{engine->Name(), phrase});
 }
 
+void TRunController::FeaturesRead(const TParser* engine, const QList<TSerpFeature>& page) {
+    Q_UNUSED(engine);
+    RunOnMainThread([this, &page] {
+        if (stopFlag.load())
+            return; // a stopped run reads nothing more
+        features.Add(page);
+        emit featuresRead(page);
+    });
+}
+
 void TRunController::ProgressStep() {
     RunOnMainThread([this] {
         QMutexLocker locker(&progressLock);
@@ -441,6 +451,12 @@ bool TRunController::ShowStoredRun(THistoryStore& store, qint64 runId) {
     leftOut.clear();
     const auto mine = loaded ? store.MyPages(runId) : std::nullopt;
     SetMyPages(mine.value_or(QHash<QString, TMyPage>()));
+    features.Clear();
+    if (loaded) {
+        if (std::optional<QList<TSerpFeature>> stored = store.Features(runId))
+            features.Assign(*stored);
+    }
+    emit featuresReset();
     tagTable.SetFiltered(true);
     logTable.EnableControls();
     tagTable.EnableControls();
@@ -458,6 +474,8 @@ bool TRunController::ClearShownRun() {
         table->Open();
     }
     tagTable.SetFiltered(true);
+    features.Clear();
+    emit featuresReset();
     return true;
 }
 
@@ -511,6 +529,8 @@ bool TRunController::Start(const QStringList& memoLines) {
     mainTable.Close();
     mainTable.Open();
     termCounts->Clear();
+    features.Clear();
+    emit featuresReset();
     SetProgress(0, 0);
     BeginRunning(int(lines.size()));
     // Stored directly: this is the GUI thread, which a hand-over would wait for.

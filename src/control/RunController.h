@@ -11,6 +11,7 @@
 #include "platform/threads/Semaphore.h"
 #include "platform/threads/StopFlag.h"
 #include "platform/threads/ThreadPool.h"
+#include "run/RunFeatures.h"
 
 #include <QHash>
 #include <QMutex>
@@ -85,6 +86,7 @@ public:
     std::shared_ptr<IPendingAnswers> PendingAnswers() override;
     bool ResultFound(const TParser* engine, const TSiteInfo& record) override;
     void PhraseAsked(const TParser* engine, const QString& phrase) override;
+    void FeaturesRead(const TParser* engine, const QList<TSerpFeature>& features) override;
     void PageMeasured(TSiteInfo& record) override;
     TOnePermitLock& RecordLock() override { return recordLock; }
     void SendRecord(TSiteInfo* record) override;
@@ -190,6 +192,9 @@ public:
     // rows of a stored run have none.
     const TRunTermCounts& TermCounts() const { return *termCounts; }
 
+    // The features of the results pages of the latest run or the stored run shown.
+    const TRunFeatures& Features() const { return features; }
+
     TMemTable& MainTable() { return mainTable; }
     TMemTable& TagTable() { return tagTable; }
     TMemTable& LogTable() { return logTable; }
@@ -211,6 +216,10 @@ signals:
     // is measured next; an engine is done with a phrase.
     void resultFound(const THistoryFound& found);
     void phraseAsked(const THistoryAsked& asked);
+    // The features of one phrase's results page were read (GUI thread, after Features() has
+    // them); emptied or replaced as a whole: featuresReset.
+    void featuresRead(const QList<TSerpFeature>& page);
+    void featuresReset();
     // Counts() changed: a phrase done, a page found or measured, an error logged, the end.
     void countsChanged();
     // A page of one's own was measured (or failed) for `keyword`.
@@ -244,6 +253,7 @@ private:
     TMemTable mainTable{QStringLiteral("dxmdtMain")};
     TMemTable tagTable{QStringLiteral("dxmdtTag")};
     TMemTable logTable{QStringLiteral("dxmdtLog")};
+    TRunFeatures features;
     // By the result table's row; emptied wherever that table is (Start, ShowStoredRun,
     // ClearShownRun). Made with the spill, which it puts its counts into.
     std::unique_ptr<TRunTermCounts> termCounts;

@@ -2,6 +2,7 @@
 
 #include "advice/BriefTables.h"
 #include "advice/TermsTables.h"
+#include "files/FeaturesCsv.h"
 #include "files/SheetRowsXml.h"
 #include "files/WorkbookAssembly.h"
 #include "files/ZipPackage.h"
@@ -348,6 +349,8 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
         extraSheets << QStringLiteral("Brief");
     if (extras.terms)
         extraSheets << QStringLiteral("Terms");
+    if (extras.features)
+        extraSheets << QStringLiteral("Features");
     if (extras.clusters)
         extraSheets << QStringLiteral("Clusters");
     QStringList named = captions + extraSheets;
@@ -416,6 +419,14 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
                     for (const TTermRow& row : terms.rows)
                         sheets.Add(TermRowCells(terms, row));
                 });
+                sheets.Finish();
+            }
+            if (extras.features) {
+                // Count and position are numbers.
+                TRowsSheets sheets(parts, FeatureColumnNames(), 4, 5, extras.maxSheetRows,
+                                   namesOf(QStringLiteral("Features"), sheetNames[extra++]));
+                for (const TSerpFeature& feature : *extras.features)
+                    sheets.Add(FeatureCells(feature));
                 sheets.Finish();
             }
             guard.reset();

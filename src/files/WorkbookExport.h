@@ -1,5 +1,7 @@
 #pragma once
 
+#include "collect/features/SerpFeatures.h"
+
 #include "advice/BriefTables.h"
 #include "advice/ClusterRun.h"
 #include "advice/TermsTables.h"
@@ -43,6 +45,7 @@ struct TWorkbookExtras {
     std::function<void(const TBriefSink&)> briefs; // hands every brief to the sink; empty: no sheet
     std::function<void(const TTermsSink&)> terms;  // the same for the terms
     const QList<TClusterRow>* clusters = nullptr;  // none: no sheet "Clusters"
+    const QList<TSerpFeature>* features = nullptr; // none: no sheet "Features"
     // The rows of one sheet "Brief" or "Terms"; their rows beyond it go on in a further sheet
     // of the same name and a number ("Terms (2)"), each with the header again.
     int maxSheetRows = kWorkbookMaxRows;
@@ -68,8 +71,9 @@ TWorkbookExtras RunWorkbookExtras(const TMemTable& mainTable, const TMemTable& t
 // With `byContent` (the view grouped by "Content") every sheet also has the averages lines of
 // the page-text sub-groups, as the CSV export then has. After the tabs' sheets come those of
 // `extras`: the sheet "Brief" with the rows of the brief file (BriefRows), figures as numbers;
-// "Terms" with the rows of the terms file (TermRows), counts and figures as numbers; "Clusters"
-// with the columns and rows of the clusters' CSV export.
+// "Terms" with the rows of the terms file (TermRows), counts and figures as numbers; "Features"
+// with the columns and lines of the features' CSV file, count and position as numbers;
+// "Clusters" with the columns and rows of the clusters' CSV export.
 void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const QString& activeTab,
                     const QString& yandexName, const QString& fileName, bool byContent = false,
                     const TWorkbookExtras& extras = {});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "collect/features/SerpFeatures.h"
+
 #include <QString>
 
 #include <limits>
@@ -56,9 +58,12 @@ struct THistoryBatch {
     // pages were measured) and the phrases each engine was done with.
     std::vector<THistoryFound> found;
     std::vector<THistoryAsked> asked;
+    // The features of the results pages read since the last flush.
+    std::vector<TSerpFeature> features;
 
     bool IsEmpty() const {
-        return resultRecIds.empty() && tags.empty() && log.empty() && found.empty() && asked.empty();
+        return resultRecIds.empty() && tags.empty() && log.empty() && found.empty() && asked.empty() &&
+               features.empty();
     }
 };
 

@@ -12,7 +12,8 @@ bool THistoryStore::DeleteRun(qint64 runId) {
     TSqlTransaction tx(db);
     if (!tx.Begun())
         return Fail(TAccess::Write, Reason(db.lastError()));
-    for (const char* table : {"results", "tags", "log", "my_pages", "pending_answers", "found", "asked"}) {
+    for (const char* table :
+         {"results", "tags", "log", "my_pages", "pending_answers", "found", "asked", "features"}) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("DELETE FROM %1 WHERE run_id = ?").arg(QLatin1String(table)));
         q.addBindValue(runId);

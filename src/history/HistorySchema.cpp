@@ -100,6 +100,16 @@ QList<QStringList> MigrationSteps() {
                            "pid {INT} NOT NULL, started {INT} NOT NULL, last_seen {INT} NOT NULL, phrases "
                            "{INT} NOT NULL)"),
         },
+        // 8: the features of each results page (ads, answers, the blocks around the links): one
+        // row per feature and page, the addresses and texts one per line; count and position
+        // NULL where there is none (a source that cannot see the features, a side column).
+        {
+            QStringLiteral(
+                "CREATE TABLE features(id {ID}, run_id {INT} NOT NULL, keyword TEXT NOT NULL, engine "
+                "TEXT NOT NULL, region TEXT NOT NULL, feature TEXT NOT NULL, count {INT}, position "
+                "{INT}, urls TEXT, texts TEXT)"),
+            QStringLiteral("CREATE INDEX features_run ON features(run_id)"),
+        },
     };
 }
 

@@ -83,3 +83,37 @@ bool InsertRows(const QSqlDatabase& db, const QString& head, int columns, size_t
     }
     return true;
 }
+
+bool InsertFeatureRows(const QSqlDatabase& db, qint64 runId, const std::vector<const TSerpFeature*>& features,
+                       QSqlError& error) {
+    const auto value = [&](size_t row, int column) -> QVariant {
+        const TSerpFeature& f = *features[row];
+        const bool none = f.feature == TSerpFeatureKind::Unavailable;
+        switch (column) {
+        case 0:
+            return runId;
+        case 1:
+            return f.phrase;
+        case 2:
+            return f.engine;
+        case 3:
+            return f.region.isNull() ? QStringLiteral("") : f.region;
+        case 4:
+            return FeatureKeyword(f.feature);
+        case 5:
+            return none ? QVariant(QMetaType::fromType<qint64>()) : QVariant(qint64(f.count));
+        case 6:
+            return f.position > 0 ? QVariant(qint64(f.position)) : QVariant(QMetaType::fromType<qint64>());
+        case 7:
+            // Addresses hold no white space and texts no line break (SerpFeatures.h).
+            return f.urls.join(u'\n');
+        default:
+            return f.texts.join(u'\n');
+        }
+    };
+    return InsertRows(
+        db,
+        QStringLiteral("INSERT INTO features(run_id, keyword, engine, region, feature, count, position, "
+                       "urls, texts)"),
+        9, features.size(), value, error);
+}

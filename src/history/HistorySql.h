@@ -23,3 +23,6 @@ QVariant VariantOf(const THistoryValue& value);
 // t(a, b)") through multi-row INSERTs; false with `error` on the first failure.
 bool InsertRows(const QSqlDatabase& db, const QString& head, int columns, size_t rows,
                 const std::function<QVariant(size_t, int)>& value, QSqlError& error);
+// Inserts `features` of run `runId` into the features table; false with `error` on a failure.
+bool InsertFeatureRows(const QSqlDatabase& db, qint64 runId, const std::vector<const TSerpFeature*>& features,
+                       QSqlError& error);

@@ -81,13 +81,14 @@ QString ShownHistoryLocation(const QString& location);
 //
 // Its parts are files of their own: HistoryStore.cpp opens the connection, HistorySchema.cpp
 // holds the schema steps, HistoryWrite.cpp, HistoryRead.cpp and HistoryDelete.cpp write, read
-// and delete runs, and the answer cache, pending answers and resumed runs have theirs
-// (AnswerStore.cpp, HistoryPending.cpp, HistoryResume.cpp).
+// and delete runs, and the answer cache, pending answers, resumed runs and the results pages'
+// features have theirs (AnswerStore.cpp, HistoryPending.cpp, HistoryResume.cpp,
+// HistoryFeatures.cpp).
 class THistoryStore final {
     Q_DECLARE_TR_FUNCTIONS(THistoryStore)
 
 public:
-    static constexpr int kSchemaVersion = 7;
+    static constexpr int kSchemaVersion = 8;
 
     THistoryStore();
     ~THistoryStore();
@@ -133,6 +134,10 @@ public:
     // The pages of one's own of a run, by phrase: replaced as a whole, read back as stored.
     bool StoreMyPages(qint64 runId, const QHash<QString, TMyPage>& pages);
     std::optional<QHash<QString, TMyPage>> MyPages(qint64 runId);
+    // The features of a run's results pages (HistoryFeatures.cpp): stored as they are read,
+    // read back in the order they came.
+    bool AppendFeatures(const THistoryBatch& batch);
+    std::optional<QList<TSerpFeature>> Features(qint64 runId);
     // The requests a deferred source posted for a run and has not read yet (HistoryPending.cpp):
     // kept as they are posted, read back by source and engine, forgotten once read.
     bool KeepPending(qint64 runId, const QList<TPendingAnswer>& answers);

@@ -37,7 +37,7 @@ public:
     void Append(const THistoryBatch& batch) {
         if (failedRun == batch.runId)
             return;
-        if (!store.AppendBatch(batch) || !store.AppendResumeRows(batch))
+        if (!store.AppendBatch(batch) || !store.AppendResumeRows(batch) || !store.AppendFeatures(batch))
             Fail(batch.runId);
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/system/MemoryPolicy.h"
 #include "run/ResultFields.h"
+#include "run/RunFeatures.h"
 #include "run/RunTables.h"
 
 TStoredRun::TStoredRun() {
@@ -27,6 +28,12 @@ bool TStoredRun::Load(THistoryStore& store, qint64 runId, bool mainOnly) {
     if (!mine)
         return false;
     myPages = *mine;
+    const auto stored = store.Features(runId);
+    if (!stored)
+        return false;
+    TRunFeatures pages;
+    pages.Assign(*stored);
+    features = pages.All();
     return true;
 }
 

@@ -18,6 +18,7 @@ struct TStoredRun {
     TMemTable logTable{QStringLiteral("dxmdtLog")};
     THistoryRunInfo info;
     QHash<QString, TMyPage> myPages; // the pages of one's own stored with the run, by phrase
+    QList<TSerpFeature> features;    // the features of its results pages, a page read twice once
 
     // Fills the tables with run `runId`; false (reason in store.LastError()) when it cannot.
     // With `mainOnly` only the result table (THistoryStore::LoadRun).

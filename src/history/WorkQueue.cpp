@@ -225,7 +225,8 @@ bool TWorkQueue::Renew() {
 }
 
 bool TWorkQueue::Commit(const THistoryBatch& rows, const std::vector<qint64>& itemOfResult,
-                        const QList<qint64>& failed, bool& completed) {
+                        const std::vector<qint64>& itemOfFeature, const QList<qint64>& failed,
+                        bool& completed) {
     completed = false;
     QSqlDatabase db = QSqlDatabase::database(store.ConnectionName(), false);
     TSqlTransaction tx(db);
@@ -313,6 +314,12 @@ bool TWorkQueue::Commit(const THistoryBatch& rows, const std::vector<qint64>& it
     };
     if (!InsertRows(db, QStringLiteral("INSERT INTO log(run_id, dt, type, message, exception)"), 5,
                     rows.log.size() / THistoryBatch::kLogColumns, log, error))
+        return Fail(Reason(error));
+    std::vector<const TSerpFeature*> keptFeatures;
+    for (size_t i = 0; i < rows.features.size() && i < itemOfFeature.size(); ++i)
+        if (held.contains(itemOfFeature[i]))
+            keptFeatures.push_back(&rows.features[i]);
+    if (!InsertFeatureRows(db, runId, keptFeatures, error))
         return Fail(Reason(error));
 
     for (const qint64 item : held) {

@@ -90,11 +90,12 @@ public:
     // Pushes the lease of the open claim LeaseSeconds on from now.
     bool Renew();
     // Stores what the open claim gave and ends it: the result rows (their tags follow their
-    // parents) of the phrases the claim still holds, `itemOfResult` naming each result row's
-    // phrase; the log rows as they are. The held phrases become done, or failed where `failed`
-    // says so. `completed` tells whether this finished the run.
+    // parents) and the features of the phrases the claim still holds, `itemOfResult` and
+    // `itemOfFeature` naming each result row's and each feature's phrase; the log rows as they
+    // are. The held phrases become done, or failed where `failed` says so. `completed` tells
+    // whether this finished the run.
     bool Commit(const THistoryBatch& rows, const std::vector<qint64>& itemOfResult,
-                const QList<qint64>& failed, bool& completed);
+                const std::vector<qint64>& itemOfFeature, const QList<qint64>& failed, bool& completed);
     std::optional<TQueueCounts> Counts();
     // The latest queue of `name`; nothing with an empty LastError() when there is none.
     std::optional<TQueueStatus> Status(const QString& name);

@@ -80,6 +80,12 @@ QList<TOptionRow> MakeRows() {
                                  "the terms of the top of every phrase and engine by the [Terms]\n"
                                  "settings: keyword;engine;term;forms;pages;share;total;q1;\n"
                                  "median;q3;in_titles;in_headings;highlighted;my;verdict")),
+        Output(O::Features, u"--features", u"OUT.csv", kRunModes,
+               QT_TRANSLATE_NOOP("CommandLine",
+                                 "the blocks of every results page beside its links (ads, answers,\n"
+                                 "AI overviews, questions, places...): keyword;engine;region;\n"
+                                 "feature;count;position;urls;texts (a workbook export gets the\n"
+                                 "sheet \"Features\" too)")),
         Setting(O::MyUrl, u"--my-url", u"URL", V::File, {O::Batch},
                 QT_TRANSLATE_NOOP("CommandLine",
                                   "my page for every phrase (a URL, a file:// URL or a local file)")),
@@ -110,8 +116,9 @@ QList<TOptionRow> MakeRows() {
         Mode(O::Run, u"--run", u"ID", V::RunId, M::StoredRun,
              QT_TRANSLATE_NOOP("CommandLine",
                                "export stored run ID as the window would (with --export), its\n"
-                               "phrase clusters by today's settings (with --cluster), or its\n"
-                               "brief, report and terms (with --brief, --report, --terms)")),
+                               "phrase clusters by today's settings (with --cluster), its\n"
+                               "brief, report and terms (with --brief, --report, --terms) or\n"
+                               "its results pages' features (with --features)")),
         Mode(O::Resume, u"--resume", u"ID", V::RunId, M::Batch,
              QT_TRANSLATE_NOOP("CommandLine",
                                "finish stopped or incomplete run ID in batch mode: with the\n"
@@ -178,12 +185,15 @@ QList<TUsageForm> MakeUsageForms() {
           Optional(O::Measure), Break(Optional(O::Tab)), Optional(O::Config)}},
         {{Item(O::Batch), Item(O::Brief), Optional(O::Report), Break(Optional(O::Terms)),
           Or(Optional(O::MyUrl)), Optional(O::MyPages), Optional(O::Config)}},
+        {{Item(O::Batch), Item(O::Features), Optional(O::Export), Optional(O::Config)}},
         {{Item(O::Resume), Item(O::Export), Optional(O::Tab), Optional(O::Cluster, clusters),
-          Break(Optional(O::Brief)), Optional(O::Terms), Optional(O::Report), Optional(O::Config)}},
+          Break(Optional(O::Brief)), Optional(O::Terms), Optional(O::Report), Optional(O::Features),
+          Optional(O::Config)}},
         {{Item(O::History), Optional(O::Config)}},
         {{Item(O::Run), Item(O::Export), Optional(O::Tab), Optional(O::Config)}},
         {{Item(O::Run), Item(O::Cluster, clusters), Optional(O::Config)}},
         {{Item(O::Run), Item(O::Brief), Optional(O::Report), Optional(O::Terms), Break(Optional(O::Config))}},
+        {{Item(O::Run), Item(O::Features), Optional(O::Config)}},
         {{Item(O::Compare), Item(O::Export), Optional(O::Config)}},
         {{Item(O::Batch), Item(O::Queue), Optional(O::Export), Optional(O::Config)}},
         {{Item(O::Queue), Item(O::Export), Optional(O::Wait), Optional(O::Config)}},
@@ -202,12 +212,16 @@ QList<TCombinationRule> MakeRules() {
         {K::Exclusive, {O::Queue, O::QueueStatus}},
         {K::QueueRules, {}},
         {K::ValueCheck, {}, {}, {}, V::Seconds},
-        {K::NeedsOutput, {O::Resume}, {O::Export, O::Cluster, O::Brief, O::Report}},
-        {K::NeedsOutput, {O::Batch}, {O::Export, O::Chart, O::Cluster, O::Brief, O::Report}, {O::Queue}},
-        {K::NeedsOutput, {O::Run}, {O::Export, O::Cluster, O::Brief, O::Report}},
+        {K::NeedsOutput, {O::Resume}, {O::Export, O::Cluster, O::Brief, O::Report, O::Features}},
+        {K::NeedsOutput,
+         {O::Batch},
+         {O::Export, O::Chart, O::Cluster, O::Brief, O::Report, O::Features},
+         {O::Queue}},
+        {K::NeedsOutput, {O::Run}, {O::Export, O::Cluster, O::Brief, O::Report, O::Features}},
         {K::NeedsOutput, {O::Compare}, {O::Export}},
         {K::BelongsTo, {O::Cluster}},
         {K::BelongsTo, {O::Brief, O::Terms, O::Report}},
+        {K::BelongsTo, {O::Features}},
         {K::BelongsTo, {O::MyUrl, O::MyPages}},
         {K::Exclusive, {O::MyUrl, O::MyPages}},
         {K::BelongsTo, {O::Export}},

@@ -17,6 +17,7 @@ enum class TOption {
     Brief,
     Report,
     Terms,
+    Features,
     MyUrl,
     MyPages,
     Config,

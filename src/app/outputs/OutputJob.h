@@ -2,6 +2,7 @@
 
 #include "advice/ClusterRun.h"
 #include "analysis/Brief.h"
+#include "collect/features/SerpFeatures.h"
 #include "run/Averages.h"
 
 #include <QHash>
@@ -21,13 +22,14 @@ class TRunTermCounts;
 struct TOutputRun {
     TMemTable& mainTable;
     const TMemTable& tagTable;
-    QStringList phrases;                        // the phrase tabs in list order
-    QList<std::optional<qint64>> frequencies;   // parallel to `phrases`; missing entries are none
-    QString yandexName;                         // the "engine" value of the Yandex rows
-    QHash<QString, TMyPage> myPages;            // the pages of one's own, by phrase
-    QSet<qint32> leftOut{};                     // rows left out of the brief
-    const TRunTermCounts* termCounts = nullptr; // the terms counted at intake, where they were kept
-    QString tab{};                              // the tab a CSV export holds and a workbook opens on
+    QStringList phrases;                           // the phrase tabs in list order
+    QList<std::optional<qint64>> frequencies;      // parallel to `phrases`; missing entries are none
+    QString yandexName;                            // the "engine" value of the Yandex rows
+    QHash<QString, TMyPage> myPages;               // the pages of one's own, by phrase
+    QSet<qint32> leftOut{};                        // rows left out of the brief
+    const TRunTermCounts* termCounts = nullptr;    // the terms counted at intake, where they were kept
+    const QList<TSerpFeature>* features = nullptr; // the results pages' features; none: none kept
+    QString tab{};                                 // the tab a CSV export holds and a workbook opens on
     bool byContent = false; // averages by page text too, as the view grouped by "Content" shows them
     // The averages of the rows the table's filter lets through, when the caller has them (the
     // window's view); without them the CSV export filters the table to `tab` and computes them.

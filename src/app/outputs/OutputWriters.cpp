@@ -6,6 +6,7 @@
 #include "files/BriefReport.h"
 #include "files/ClusterCsv.h"
 #include "files/CsvExport.h"
+#include "files/FeaturesCsv.h"
 #include "files/TermsCsv.h"
 #include "files/WorkbookExport.h"
 #include "platform/tables/MemTable.h"
@@ -39,6 +40,8 @@ TOutputWritten WriteExport(TOutputJob& job, TOutputRun& run, const QString& chos
         // clusters sheets follow.
         TWorkbookExtras extras = RunWorkbookExtras(run.mainTable, run.tagTable, run.phrases, run.myPages,
                                                    run.leftOut, run.termCounts, job.Clusters(run));
+        if (run.features && !run.features->isEmpty())
+            extras.features = run.features;
         if (run.release && job.LastTableReader())
             extras.tablesDone = run.release;
         ExportWorkbook(run.mainTable, run.phrases, run.tab, run.yandexName, chosen, run.byContent, extras);
@@ -117,6 +120,15 @@ TOutputWritten WriteTerms(TOutputJob&, TOutputRun& run, const QString& chosen) {
     return {written,
             TText::tr("terms of %1 phrase and engine pairs written to \"%2\"")
                 .arg(QString::number(terms.size()), written),
+            {}};
+}
+
+TOutputWritten WriteFeatures(TOutputJob&, TOutputRun& run, const QString& chosen) {
+    const QList<TSerpFeature> none;
+    const QList<TSerpFeature>& features = run.features ? *run.features : none;
+    const QString written = ExportFeaturesCsv(features, chosen);
+    return {written,
+            QStringLiteral("%1 features written to \"%2\"").arg(QString::number(features.size()), written),
             {}};
 }
 

@@ -25,5 +25,8 @@ TOutputWritten WriteReport(TOutputJob& job, TOutputRun& run, const QString& chos
 bool CheckTermsSettings(TOutputJob& job, const QString& chosen);
 TOutputWritten WriteTerms(TOutputJob& job, TOutputRun& run, const QString& chosen);
 
+// --features: the features of every results page of the run.
+TOutputWritten WriteFeatures(TOutputJob& job, TOutputRun& run, const QString& chosen);
+
 // --chart: the chart of the tab by the job's count, drawn by the job's chart writer.
 TOutputWritten WriteChart(TOutputJob& job, TOutputRun& run, const QString& chosen);

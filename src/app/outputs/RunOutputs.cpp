@@ -50,6 +50,7 @@ const QList<TRunOutput>& RunOutputs() {
         {O::Brief, &CsvFileName, &CheckBriefSettings, &Always, nullptr, true, &WriteBrief},
         {O::Report, nullptr, &CheckBriefSettings, &Always, nullptr, true, &WriteReport},
         {O::Terms, &CsvFileName, &CheckTermsSettings, &Always, nullptr, true, &WriteTerms},
+        {O::Features, &CsvFileName, nullptr, nullptr, nullptr, false, &WriteFeatures},
         {O::Export, &CsvFileName, nullptr, &IsWorkbookFileName, &IsWorkbookFileName, true, &WriteExport},
         {O::Cluster, &CsvFileName, nullptr, nullptr, &Always, false, &WriteClusters},
         {O::Chart, nullptr, nullptr, nullptr, nullptr, true, &WriteChart},

@@ -39,6 +39,7 @@ TOutputRun ShownRun(TRunController& controller, const TResultsPanel& results, co
                    shown.frequencies,      controller.YParser()->Name(), controller.MyPages()};
     run.leftOut = controller.LeftOut();
     run.termCounts = &controller.TermCounts();
+    run.features = &controller.Features().All();
     run.tab = results.ActivePhrase();
     return run;
 }

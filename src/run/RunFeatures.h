@@ -1,0 +1,53 @@
+#pragma once
+
+#include "collect/features/SerpFeatures.h"
+
+#include <QList>
+#include <QString>
+
+// The features of a run's results pages, per phrase and engine, as the run read them or the
+// history kept them. Lives with the run's tables on the GUI thread (or whoever loaded a stored
+// run); a plain store that the views, the files and the history read.
+class TRunFeatures final {
+public:
+    // Takes the lines of one page (one phrase, engine and region): they replace what the run
+    // held for that page, so that a phrase asked again (a resumed run) is not counted twice.
+    void Add(const QList<TSerpFeature>& page);
+    void Clear();
+    // Replaces every line with `all` (a stored run's, as the history kept them, each page's
+    // lines together): a page read twice (a phrase asked again by a resumed run) counts once,
+    // as read last.
+    void Assign(const QList<TSerpFeature>& all);
+    bool IsEmpty() const { return lines.isEmpty(); }
+    // Every line, in the order the pages came.
+    const QList<TSerpFeature>& All() const { return lines; }
+    // The lines of one phrase and engine (every region), in order.
+    QList<TSerpFeature> Of(const QString& phrase, const QString& engine) const;
+    // The lines of one phrase (every engine and region), in order.
+    QList<TSerpFeature> OfPhrase(const QString& phrase) const;
+
+private:
+    QList<TSerpFeature> lines;
+};
+
+// The blocks above the first organic result of one phrase and engine (position 1), without
+// sitelinks, as the brief and the report name them: "AI overview, featured snippet, 4 ads".
+// Empty when nothing stands above it; "not visible" for a source that cannot see the features.
+QString AboveFirstResult(const QList<TSerpFeature>& features);
+
+// A feature's name for the user ("AI overview"), and its short label for the strip over a
+// phrase tab ("AI"). Translated.
+QString FeatureLabel(TSerpFeatureKind kind);
+QString FeatureShortLabel(TSerpFeatureKind kind);
+// "4 ads", "AI overview": the feature with its count where a count says more than "it is there".
+QString FeatureWithCount(const TSerpFeature& feature);
+
+// The kinds whose count is 1 by definition (the block is there or not).
+bool IsSingleFeature(TSerpFeatureKind kind);
+
+// The organic results a feature cites or shows as its source: the AI overview's references and
+// the featured snippet's source, compared as the clusters compare URLs (host without "www.",
+// no scheme, fragment or trailing "/").
+QStringList CitedUrls(const QList<TSerpFeature>& features);
+// An address in the form CitedUrls uses.
+QString CitationKey(const QString& url);
