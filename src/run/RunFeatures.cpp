@@ -135,28 +135,33 @@ QString FeatureShortLabel(TSerpFeatureKind kind) {
     return QCoreApplication::translate("SerpFeatures", "not visible");
 }
 
-QString FeatureWithCount(const TSerpFeature& f) {
-    if (f.feature == K::Unavailable)
-        return FeatureLabel(f.feature);
-    if (IsSingleFeature(f.feature))
-        return FeatureLabel(f.feature);
-    switch (f.feature) {
+namespace {
+
+// What a count counts, for "ads (4)".
+QString CountLabel(TSerpFeatureKind kind) {
+    switch (kind) {
     case K::AdsTop:
     case K::AdsBottom:
-        return QCoreApplication::translate("SerpFeatures", "%n ad(s)", nullptr, f.count);
+        return QCoreApplication::translate("SerpFeatures", "ads");
     case K::Shopping:
-        return QCoreApplication::translate("SerpFeatures", "%n product(s)", nullptr, f.count);
+        return QCoreApplication::translate("SerpFeatures", "products");
     case K::LocalPack:
-        return QCoreApplication::translate("SerpFeatures", "%n place(s)", nullptr, f.count);
+        return QCoreApplication::translate("SerpFeatures", "places");
     case K::PeopleAlsoAsk:
-        return QCoreApplication::translate("SerpFeatures", "%n question(s)", nullptr, f.count);
+        return QCoreApplication::translate("SerpFeatures", "questions");
     case K::TopStories:
-        return QCoreApplication::translate("SerpFeatures", "%n news card(s)", nullptr, f.count);
-    case K::Video:
-        return QCoreApplication::translate("SerpFeatures", "%n video(s)", nullptr, f.count);
+        return QCoreApplication::translate("SerpFeatures", "news");
     default:
-        return FeatureLabel(f.feature) + QStringLiteral(" (%1)").arg(f.count);
+        return FeatureLabel(kind);
     }
+}
+
+} // namespace
+
+QString FeatureWithCount(const TSerpFeature& f) {
+    if (f.feature == K::Unavailable || IsSingleFeature(f.feature))
+        return FeatureLabel(f.feature);
+    return QCoreApplication::translate("SerpFeatures", "%1 (%2)").arg(CountLabel(f.feature)).arg(f.count);
 }
 
 QString AboveFirstResult(const QList<TSerpFeature>& features) {

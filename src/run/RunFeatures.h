@@ -31,7 +31,7 @@ private:
 };
 
 // The blocks above the first organic result of one phrase and engine (position 1), without
-// sitelinks, as the brief and the report name them: "AI overview, featured snippet, 4 ads".
+// sitelinks, as the brief and the report name them: "AI overview, featured snippet, ads (4)".
 // Empty when nothing stands above it; "not visible" for a source that cannot see the features.
 QString AboveFirstResult(const QList<TSerpFeature>& features);
 
@@ -39,7 +39,7 @@ QString AboveFirstResult(const QList<TSerpFeature>& features);
 // phrase tab ("AI"). Translated.
 QString FeatureLabel(TSerpFeatureKind kind);
 QString FeatureShortLabel(TSerpFeatureKind kind);
-// "4 ads", "AI overview": the feature with its count where a count says more than "it is there".
+// "ads (4)", "AI overview": the feature with its count where a count says more than "it is there".
 QString FeatureWithCount(const TSerpFeature& feature);
 
 // The kinds whose count is 1 by definition (the block is there or not).

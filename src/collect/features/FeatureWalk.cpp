@@ -8,6 +8,59 @@
 #include <QUrl>
 #include <algorithm>
 
+TElementMarks TElementMarks::Of(const THtmlElement& element) {
+    TElementMarks m;
+    const int count = element.attributeCount();
+    for (int i = 0; i < count; ++i) {
+        const QByteArrayView name = element.attributeName(i);
+        switch (name.size()) {
+        case 2:
+            if (name == QByteArrayView("id"))
+                m.id = element.attributeValue(i);
+            break;
+        case 4:
+            if (name == QByteArrayView("role"))
+                m.role = element.attributeValue(i);
+            else if (name == QByteArrayView("href"))
+                m.href = element.attributeValue(i);
+            break;
+        case 5:
+            if (name == QByteArrayView("class"))
+                m.classes = element.attributeValue(i);
+            break;
+        case 6:
+            if (name == QByteArrayView("data-q"))
+                m.dataQ = element.attributeValue(i);
+            break;
+        case 8:
+            if (name == QByteArrayView("data-vid"))
+                m.dataVid = element.attributeValue(i);
+            break;
+        case 10:
+            if (name == QByteArrayView("aria-level"))
+                m.ariaLevel = element.attributeValue(i);
+            break;
+        case 11:
+            if (name == QByteArrayView("data-attrid"))
+                m.dataAttrid = element.attributeValue(i);
+            break;
+        case 12:
+            if (name == QByteArrayView("data-text-ad"))
+                m.textAd = true;
+            break;
+        case 14:
+            if (name == QByteArrayView("data-fast-name"))
+                m.fastName = element.attributeValue(i);
+            else if (name == QByteArrayView("data-fast-wzrd"))
+                m.fastWizard = element.attributeValue(i);
+            break;
+        default:
+            break;
+        }
+    }
+    return m;
+}
+
 TFeatureWalk::TFeatureWalk(const THtmlDocument& document, const TOrganicLinks& organicLinks)
     : all(document.all()), organic(organicLinks) {
     // Depths from the parents, on a stack of the open ancestors.
@@ -77,8 +130,22 @@ void TFeatureWalk::Run(const std::function<void(TFeatureWalk&, const THtmlElemen
             claimDepth = -1;
         }
         current = i;
-        currentId = e->attributeBytes("id");
-        currentClass = e->attributeBytes("class");
+        // Nothing is read in what no reader looks into: scripts, styles, drawings.
+        const QString& tag = e->tagName();
+        if (tag == QLatin1String("SCRIPT") || tag == QLatin1String("STYLE") || tag == QLatin1String("SVG") ||
+            tag == QLatin1String("NOSCRIPT") || tag == QLatin1String("TEMPLATE")) {
+            claimDepth = d;
+            continue;
+        }
+        marks = TElementMarks::Of(*e);
+        classMask = 0;
+        if (!marks.classes.isEmpty() && !classTokens.empty()) {
+            ForEachClass(marks.classes, [this](QByteArrayView token) {
+                for (size_t t = 0; t < classTokens.size(); ++t)
+                    if (token == classTokens[t])
+                        classMask |= 1u << t;
+            });
+        }
         if (organicDepth < 0) {
             const auto block = blockOf.find(e);
             if (block != blockOf.end()) {
@@ -86,9 +153,9 @@ void TFeatureWalk::Run(const std::function<void(TFeatureWalk&, const THtmlElemen
                 organicDepth = d;
             }
         }
-        if (sideDepth < 0 && !currentId.isEmpty()) {
+        if (sideDepth < 0 && !marks.id.isEmpty()) {
             for (const QByteArrayView id : sideIds)
-                if (currentId == id)
+                if (marks.id == id)
                     sideDepth = d;
         }
         visit(*this, *e);
@@ -168,17 +235,16 @@ QList<TSerpFeature> TFeatureWalk::TakeFeatures() {
 }
 
 TBlockScan::TBlockScan(const TFeatureWalk& walk, size_t first, size_t end) {
-    QSet<QString> seen;
     QSet<QString> seenAll;
     for (size_t i = first; i < end; ++i) {
         const THtmlElement& e = walk.At(i);
+        const TElementMarks m = TElementMarks::Of(e);
         const QString& tag = e.tagName();
-        const QByteArrayView classes = e.attributeBytes("class");
         if (tag == QLatin1String("A")) {
-            if (FeatureLinks::IsSearchLink(e)) {
+            if (FeatureLinks::IsSearchLink(m.href)) {
                 searchLinks.push_back(&e);
             } else {
-                const QString url = FeatureLinks::WebAddress(e);
+                const QString url = FeatureLinks::WebAddress(m.href);
                 const QString key = FeatureLinks::Comparable(url);
                 if (!url.isEmpty() && !seenAll.contains(key)) {
                     seenAll.insert(key);
@@ -194,22 +260,22 @@ TBlockScan::TBlockScan(const TFeatureWalk& walk, size_t first, size_t end) {
         } else if (tag == QLatin1String("VIDEO-VOYAGER")) {
             ++videos;
         }
-        const QByteArrayView question = e.attributeBytes("data-q");
-        if (!question.isEmpty())
-            questions.append(QString::fromUtf8(question));
-        else if (TFeatureWalk::ClassHas(classes, "related-question-pair"))
+        bool questionPair = false;
+        TFeatureWalk::ForEachClass(m.classes, [&](QByteArrayView token) {
+            products += token == QByteArrayView("pla-unit") ? 1 : 0;
+            places += token == QByteArrayView("rllt__link") ? 1 : 0;
+            ads += token == QByteArrayView("ads-ad") ? 1 : 0;
+            questionPair = questionPair || token == QByteArrayView("related-question-pair");
+        });
+        if (!m.dataQ.isEmpty())
+            questions.append(QString::fromUtf8(m.dataQ));
+        else if (questionPair)
             questions.append(e.innerText());
-        if (!e.attributeBytes("data-vid").isEmpty())
+        if (!m.dataVid.isEmpty())
             ++videos;
-        if (e.attributeBytes("role") == QByteArrayView("heading") &&
-            e.attributeBytes("aria-level") == QByteArrayView("3"))
+        if (m.IsLevel3Heading())
             ++headings;
-        if (!classes.isEmpty()) {
-            products += TFeatureWalk::ClassHas(classes, "pla-unit") ? 1 : 0;
-            places += TFeatureWalk::ClassHas(classes, "rllt__link") ? 1 : 0;
-            ads += TFeatureWalk::ClassHas(classes, "ads-ad") ? 1 : 0;
-        }
-        if (!e.attributeBytes("data-text-ad").isNull())
+        if (m.textAd)
             ++ads;
     }
 }
@@ -293,8 +359,28 @@ void ReadBlock(TFeatureWalk& w, TSerpFeatureKind kind, size_t root) {
 
 namespace FeatureLinks {
 
-bool IsSearchLink(const THtmlElement& link) {
-    const QByteArrayView href = link.attributeBytes("href");
+namespace {
+
+// The target of a relative Google redirect ("/url?q=TARGET&..." or "/url?url=TARGET&..."), read
+// without a URL parser: a page of 100 results has hundreds of them.
+QString UnwrapRedirect(QByteArrayView href) {
+    const QByteArrayView query = href.sliced(5);
+    for (const QByteArrayView key : {QByteArrayView("q="), QByteArrayView("url=")}) {
+        qsizetype at = 0;
+        while (at < query.size()) {
+            const qsizetype end = query.indexOf('&', at) < 0 ? query.size() : query.indexOf('&', at);
+            const QByteArrayView item = query.sliced(at, end - at);
+            if (item.startsWith(key) && item.size() > key.size())
+                return QUrl::fromPercentEncoding(item.sliced(key.size()).toByteArray());
+            at = end + 1;
+        }
+    }
+    return QString::fromUtf8(href);
+}
+
+} // namespace
+
+bool IsSearchLink(QByteArrayView href) {
     if (href.isEmpty())
         return false;
     const bool search = href.contains("/search?") || href.contains("/search/?") ||
@@ -307,11 +393,18 @@ bool IsSearchLink(const THtmlElement& link) {
 }
 
 QString WebAddress(const THtmlElement& link) {
-    const QByteArrayView href = link.attributeBytes("href");
-    if (href.isEmpty())
+    return WebAddress(link.attributeBytes("href"));
+}
+
+QString WebAddress(QByteArrayView href) {
+    href = href.trimmed();
+    // Only addresses that can be web addresses are decoded: most links of a page are relative.
+    if (!href.startsWith("http") && !href.startsWith("HTTP") && !href.startsWith("/url?"))
         return {};
-    QString url = QString::fromUtf8(href).trimmed();
-    if (url.startsWith(QLatin1String("/url?")) || url.contains(QLatin1String("google.")))
+    QString url = QString::fromUtf8(href);
+    if (href.startsWith("/url?"))
+        url = UnwrapRedirect(href);
+    else if (href.contains("google.") && href.contains("/url?"))
         url = UnwrapGoogleRedirect(url);
     if (!url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
         !url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
@@ -320,7 +413,20 @@ QString WebAddress(const THtmlElement& link) {
 }
 
 QString HostOf(const QString& url) {
-    QString host = QUrl(url).host().toLower();
+    // An http(s) address: the host runs from "://" to the first "/", "?", "#" or ":" (a port),
+    // after any "user@".
+    const qsizetype scheme = url.indexOf(QLatin1String("://"));
+    if (scheme < 0)
+        return {};
+    qsizetype end = scheme + 3;
+    while (end < url.size() && url[end] != u'/' && url[end] != u'?' && url[end] != u'#')
+        ++end;
+    QStringView authority = QStringView(url).sliced(scheme + 3, end - scheme - 3);
+    if (const qsizetype at = authority.lastIndexOf(u'@'); at >= 0)
+        authority = authority.sliced(at + 1);
+    if (const qsizetype colon = authority.indexOf(u':'); colon >= 0)
+        authority = authority.first(colon);
+    QString host = authority.toString().toLower();
     if (host.startsWith(QLatin1String("www.")))
         host.remove(0, 4);
     return host;
@@ -335,19 +441,27 @@ bool IsEngineHost(const QString& host) {
         under(QLatin1String("ya.ru")) || under(QLatin1String("yandex.net")))
         return true;
     // google.com, google.co.uk, maps.google.fr, yandex.ru, yandex.com.tr ...
-    for (const QString& part : host.split(QLatin1Char('.')))
-        if (part == QLatin1String("google") || part == QLatin1String("yandex"))
+    for (const QLatin1String name : {QLatin1String("google."), QLatin1String("yandex.")}) {
+        const qsizetype at = host.indexOf(name);
+        if (at == 0 || (at > 0 && host[at - 1] == u'.'))
             return true;
+    }
     return false;
 }
 
 bool SameSite(const QString& hostA, const QString& hostB) {
     const auto site = [](const QString& host) {
-        const QStringList labels = host.split(u'.', Qt::SkipEmptyParts);
-        if (labels.size() <= 2)
-            return host;
-        const int keep = labels[labels.size() - 2].size() <= 3 && labels.size() >= 3 ? 3 : 2;
-        return labels.mid(labels.size() - keep).join(u'.');
+        // The last two labels, or three when the last but one is short ("co.uk").
+        const qsizetype last = host.lastIndexOf(u'.');
+        if (last <= 0)
+            return QStringView(host);
+        const qsizetype second = host.lastIndexOf(u'.', last - 1);
+        if (second < 0)
+            return QStringView(host);
+        if (last - second - 1 > 3)
+            return QStringView(host).sliced(second + 1);
+        const qsizetype third = host.lastIndexOf(u'.', second - 1);
+        return third < 0 ? QStringView(host) : QStringView(host).sliced(third + 1);
     };
     return !hostA.isEmpty() && site(hostA) == site(hostB);
 }

@@ -9,6 +9,18 @@
 #include <unordered_map>
 #include <vector>
 
+// The attributes the readers look at, taken in one pass over an element's attributes (a lookup
+// by name per attribute costs more than the whole pass). Views into the document.
+struct TElementMarks {
+    QByteArrayView id, classes, role, ariaLevel, href, dataQ, dataVid, dataAttrid, fastName, fastWizard;
+    bool textAd = false; // data-text-ad, with or without a value
+
+    static TElementMarks Of(const THtmlElement& element);
+    bool IsLevel3Heading() const {
+        return role == QByteArrayView("heading") && ariaLevel == QByteArrayView("3");
+    }
+};
+
 // The walk both engines' feature readers share: one pass over a page's elements in document
 // order that knows, for the element it visits, how many organic results stand before it, whether
 // it lies in an organic result's own block or in the side column, and lets a reader claim a
@@ -24,9 +36,11 @@ public:
 
     // Of the element being visited:
     size_t Index() const { return current; }
-    QByteArrayView Id() const { return currentId; }
-    QByteArrayView Class() const { return currentClass; }
-    bool HasClass(QByteArrayView token) const { return ClassHas(currentClass, token); }
+    const TElementMarks& Marks() const { return marks; }
+    QByteArrayView Id() const { return marks.id; }
+    QByteArrayView Class() const { return marks.classes; }
+    // Whether its class attribute holds the token of index `token` of SetClassTokens.
+    bool HasClass(int token) const { return (classMask >> token) & 1u; }
     // The organic result whose own block holds it (the largest part of the page around the
     // result's link that holds no other result), or -1.
     int OrganicBlock() const { return organicBlock; }
@@ -66,8 +80,26 @@ public:
     void SetContainerIds(std::vector<QByteArrayView> ids) { containerIds = std::move(ids); }
     // Ids of the side column (its blocks take no position).
     void SetSideIds(std::vector<QByteArrayView> ids) { sideIds = std::move(ids); }
+    // The class tokens the reader asks HasClass about (at most 32), found in one pass over each
+    // element's class attribute.
+    void SetClassTokens(std::vector<QByteArrayView> tokens) { classTokens = std::move(tokens); }
 
     static bool ClassHas(QByteArrayView classes, QByteArrayView token);
+    // Calls `visit` with each token of a class attribute.
+    template <typename TVisit> static void ForEachClass(QByteArrayView classes, TVisit&& visit) {
+        qsizetype at = 0;
+        while (at < classes.size()) {
+            while (at < classes.size() && IsClassSpace(classes[at]))
+                ++at;
+            qsizetype end = at;
+            while (end < classes.size() && !IsClassSpace(classes[end]))
+                ++end;
+            if (end > at)
+                visit(classes.sliced(at, end - at));
+            at = end;
+        }
+    }
+    static bool IsClassSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
     static bool Equals(QByteArrayView a, const char* b) { return a == QByteArrayView(b); }
 
 private:
@@ -85,10 +117,11 @@ private:
     std::unordered_map<const THtmlElement*, int> blockOf;
     std::vector<QByteArrayView> containerIds;
     std::vector<QByteArrayView> sideIds;
+    std::vector<QByteArrayView> classTokens;
 
     size_t current = 0;
-    QByteArrayView currentId;
-    QByteArrayView currentClass;
+    TElementMarks marks;
+    quint32 classMask = 0;
     size_t nextOrganic = 0;
     int passed = 0;
     int organicBlock = -1;
@@ -126,9 +159,10 @@ void ReadBlock(TFeatureWalk& walk, TSerpFeatureKind kind, size_t root);
 namespace FeatureLinks {
 // An http or https address, Google's redirects ("/url?q=") unwrapped; empty for any other.
 QString WebAddress(const THtmlElement& link);
+QString WebAddress(QByteArrayView href);
 // Whether a link leads to another search of the engine (a related query): "/search?q=" on
 // Google, "/search/?text=" on Yandex, relative or on the engine's host.
-bool IsSearchLink(const THtmlElement& link);
+bool IsSearchLink(QByteArrayView href);
 // The host of an http(s) address in lower case, without "www.".
 QString HostOf(const QString& url);
 // Whether `host` belongs to the engine itself (google.*, *.googleusercontent.com, yandex.*, ya.ru,

@@ -30,34 +30,18 @@ namespace {
 
 using K = TSerpFeatureKind;
 
-// The attributes the rules read, taken in one pass over the element's attributes.
-struct TMarks {
-    QByteArrayView role, ariaLevel, dataQ, dataVid, dataAttrid;
-    bool textAd = false;
+// The class tokens the rules look for, in SetClassTokens' order.
+enum TGoogleClass {
+    KpWholepage,
+    KnowledgePanel,
+    KpBlk,
+    CommercialUnitTop,
+    CommercialUnitSide,
+    CuContainer,
+    RelatedQuestionPair,
+    PlaceLink,
+    ProductUnit
 };
-
-TMarks MarksOf(const THtmlElement& e) {
-    TMarks m;
-    const int count = e.attributeCount();
-    for (int i = 0; i < count; ++i) {
-        const QByteArrayView name = e.attributeName(i);
-        if (name == QByteArrayView("role"))
-            m.role = e.attributeValue(i);
-        else if (!name.startsWith("data-") && !name.startsWith("aria-"))
-            continue;
-        else if (name == QByteArrayView("aria-level"))
-            m.ariaLevel = e.attributeValue(i);
-        else if (name == QByteArrayView("data-q"))
-            m.dataQ = e.attributeValue(i);
-        else if (name == QByteArrayView("data-vid"))
-            m.dataVid = e.attributeValue(i);
-        else if (name == QByteArrayView("data-attrid"))
-            m.dataAttrid = e.attributeValue(i);
-        else if (name == QByteArrayView("data-text-ad"))
-            m.textAd = true;
-    }
-    return m;
-}
 
 class TGoogleReader final {
 public:
@@ -65,9 +49,13 @@ public:
         walk.SetContainerIds({"rso", "search", "center_col", "res", "rcnt", "main", "cnt", "botstuff", "bres",
                               "taw", "tvcap", "ires", "extrares", "topstuff", "atvcap", "ataw", "appbar"});
         walk.SetSideIds({"rhs", "rhscol", "rhs_block"});
+        walk.SetClassTokens({"kp-wholepage", "knowledge-panel", "kp-blk", "commercial-unit-desktop-top",
+                             "commercial-unit-desktop-rhs", "cu-container", "related-question-pair",
+                             "rllt__link", "pla-unit"});
         for (const THtmlElement* link : organic) {
-            organicUrls.append(FeatureLinks::WebAddress(*link));
-            organicHosts.push_back(FeatureLinks::HostOf(organicUrls.back()));
+            const QString url = FeatureLinks::WebAddress(*link);
+            organicKeys.insert(FeatureLinks::Comparable(url));
+            organicHosts.push_back(FeatureLinks::HostOf(url));
         }
     }
 
@@ -86,24 +74,22 @@ private:
         if (!id.isEmpty() && VisitId(w, e, id))
             return;
         const QString& tag = e.tagName();
-        const QByteArrayView classes = w.Class();
-        if (w.HasClass("kp-wholepage") || w.HasClass("knowledge-panel")) {
+        if (w.HasClass(KpWholepage) || w.HasClass(KnowledgePanel)) {
             ReadKnowledgePanel(w);
             return;
         }
-        if (tag == QLatin1String("BLOCK-COMPONENT") || (!classes.isEmpty() && w.HasClass("kp-blk"))) {
+        if (tag == QLatin1String("BLOCK-COMPONENT") || w.HasClass(KpBlk)) {
             if (ReadAnswerBlock(w))
                 return;
         }
-        if (!classes.isEmpty() && (w.HasClass("commercial-unit-desktop-top") ||
-                                   w.HasClass("commercial-unit-desktop-rhs") || w.HasClass("cu-container"))) {
+        if (w.HasClass(CommercialUnitTop) || w.HasClass(CommercialUnitSide) || w.HasClass(CuContainer)) {
             FeatureBlocks::ReadBlock(w, K::Shopping, w.Index());
             w.ClaimElement();
             return;
         }
         if (w.OrganicBlock() >= 0) {
             if (tag == QLatin1String("A"))
-                NoteSitelink(w, e);
+                NoteSitelink(w, e, w.Marks().href);
             return;
         }
         VisitItem(w, e, tag);
@@ -142,20 +128,20 @@ private:
     }
 
     void VisitItem(TFeatureWalk& w, const THtmlElement& e, const QString& tag) {
-        const TMarks m = MarksOf(e);
-        if (!m.dataQ.isEmpty() || w.HasClass("related-question-pair")) {
+        const TElementMarks& m = w.Marks();
+        if (!m.dataQ.isEmpty() || w.HasClass(RelatedQuestionPair)) {
             TSerpFeature& f = w.Add(K::PeopleAlsoAsk, 1);
             AddFeatureText(f, m.dataQ.isEmpty() ? e.innerText() : QString::fromUtf8(m.dataQ));
             w.ClaimElement();
             return;
         }
-        if (w.HasClass("rllt__link")) {
+        if (w.HasClass(PlaceLink)) {
             TSerpFeature& f = w.Add(K::LocalPack, 1);
             AddFeatureText(f, PlaceName(w));
             w.ClaimElement();
             return;
         }
-        if (w.HasClass("pla-unit")) {
+        if (w.HasClass(ProductUnit)) {
             w.Add(K::Shopping, 1);
             w.ClaimElement();
             return;
@@ -222,8 +208,7 @@ private:
         TSerpFeature& f = w.Add(K::KnowledgePanel, 1);
         const size_t end = w.SubtreeEnd(w.Index());
         for (size_t i = w.Index() + 1; i < end; ++i) {
-            const QByteArrayView attrid = w.At(i).attributeBytes("data-attrid");
-            if (attrid == QByteArrayView("title")) {
+            if (TElementMarks::Of(w.At(i)).dataAttrid == QByteArrayView("title")) {
                 AddFeatureText(f, w.At(i).innerText());
                 break;
             }
@@ -276,16 +261,16 @@ private:
     static QString PlaceName(const TFeatureWalk& w) {
         const size_t end = w.SubtreeEnd(w.Index());
         for (size_t i = w.Index() + 1; i < end; ++i)
-            if (w.At(i).attributeBytes("role") == QByteArrayView("heading"))
+            if (TElementMarks::Of(w.At(i)).role == QByteArrayView("heading"))
                 return w.At(i).innerText();
         return w.At(w.Index()).innerText().section(QLatin1Char('\n'), 0, 0);
     }
 
-    void NoteSitelink(const TFeatureWalk& w, const THtmlElement& link) {
+    void NoteSitelink(const TFeatureWalk& w, const THtmlElement& link, QByteArrayView href) {
         const int result = w.OrganicBlock();
         if (&link == w.Organic()[size_t(result)])
             return;
-        const QString url = FeatureLinks::WebAddress(link);
+        const QString url = FeatureLinks::WebAddress(href);
         if (url.isEmpty())
             return;
         // Sitelinks lead to the result's own site; the cached copy, the translation and the
@@ -293,9 +278,8 @@ private:
         if (!FeatureLinks::SameSite(FeatureLinks::HostOf(url), organicHosts[size_t(result)]))
             return;
         const QString comparable = FeatureLinks::Comparable(url);
-        for (const QString& organicUrl : organicUrls)
-            if (FeatureLinks::Comparable(organicUrl) == comparable)
-                return;
+        if (organicKeys.contains(comparable))
+            return;
         QSet<QString>& seen = sitelinkSeen[result];
         if (seen.contains(comparable))
             return;
@@ -313,7 +297,7 @@ private:
     }
 
     TFeatureWalk walk;
-    QStringList organicUrls;
+    QSet<QString> organicKeys; // the organic results' addresses, compared as Comparable does
     std::vector<QString> organicHosts;
     std::map<int, TSerpFeature> sitelinks;
     QHash<int, QSet<QString>> sitelinkSeen;

@@ -77,10 +77,24 @@ bool IsAdLabel(const QString& text) {
            label == QLatin1String("ad") || label == QLatin1String("Ad");
 }
 
+// The class tokens the rules look for, in SetClassTokens' order.
+enum TYandexClass {
+    RightColumn,
+    RightList,
+    SerpItem,
+    EntitySearchOld,
+    EntitySearchNew,
+    RelatedOld,
+    RelatedBottom,
+    RelatedNew
+};
+
 class TYandexReader final {
 public:
     TYandexReader(const THtmlDocument& document, const TOrganicLinks& organic) : walk(document, organic) {
         walk.SetContainerIds({"search-result", "content__left", "main"});
+        walk.SetClassTokens({"content__right", "serp-list_right", "serp-item", "entity-search",
+                             "EntitySearch", "related", "RelatedBottom", "Related"});
     }
 
     QList<TSerpFeature> Read() {
@@ -95,37 +109,37 @@ private:
         const QByteArrayView classes = w.Class();
         if (classes.isEmpty())
             return;
-        if (w.HasClass("content__right") || w.HasClass("serp-list_right"))
+        if (w.HasClass(RightColumn) || w.HasClass(RightList))
             w.MarkSide();
-        if (e.tagName() == QLatin1String("LI") && w.HasClass("serp-item")) {
-            ReadItem(w, e);
+        if (e.tagName() == QLatin1String("LI") && w.HasClass(SerpItem)) {
+            ReadItem(w);
             w.ClaimElement();
             return;
         }
-        if (w.HasClass("entity-search") || w.HasClass("EntitySearch")) {
+        if (w.HasClass(EntitySearchOld) || w.HasClass(EntitySearchNew)) {
             w.Add(K::KnowledgePanel, 1);
             w.ClaimElement();
             return;
         }
-        if (w.HasClass("related") || w.HasClass("RelatedBottom") || w.HasClass("Related")) {
+        if (w.HasClass(RelatedOld) || w.HasClass(RelatedBottom) || w.HasClass(RelatedNew)) {
             FeatureBlocks::ReadBlock(w, K::RelatedSearches, w.Index());
             w.ClaimElement();
         }
     }
 
-    void ReadItem(TFeatureWalk& w, const THtmlElement& item) {
+    void ReadItem(TFeatureWalk& w) {
         const size_t end = w.SubtreeEnd(w.Index());
         if (w.OrganicBlock() >= 0 || HoldsOrganic(w, end)) {
             ReadSitelinks(w, end);
             return;
         }
-        if (IsAd(w, item, end)) {
+        if (IsAd(w, end)) {
             w.Add(w.PassedOrganic() == 0 ? K::AdsTop : K::AdsBottom, 1);
             return;
         }
-        QByteArray name = item.attributeBytes("data-fast-wzrd").toByteArray();
-        if (name.isEmpty())
-            name = item.attributeBytes("data-fast-name").toByteArray();
+        const TElementMarks& marks = w.Marks();
+        const QByteArray name =
+            (marks.fastWizard.isEmpty() ? marks.fastName : marks.fastWizard).toByteArray();
         if (name.isEmpty())
             return; // an item of no known kind (a misspelling hint, a notice)
         const K kind = WizardKind(name);
@@ -161,17 +175,19 @@ private:
         return false;
     }
 
-    static bool IsAd(const TFeatureWalk& w, const THtmlElement& item, size_t end) {
-        if (item.attributeBytes("data-fast-name") == QByteArrayView("direct"))
+    static bool IsAd(const TFeatureWalk& w, size_t end) {
+        if (w.Marks().fastName == QByteArrayView("direct"))
             return true;
         for (size_t i = w.Index() + 1; i < end; ++i) {
             const THtmlElement& e = w.At(i);
-            if (e.attributeBytes("href").contains("yabs.yandex"))
+            const TElementMarks m = TElementMarks::Of(e);
+            if (m.href.contains("yabs.yandex"))
                 return true;
-            const QByteArrayView classes = e.attributeBytes("class");
-            if (TFeatureWalk::ClassHas(classes, "label_theme_direct"))
+            if (TFeatureWalk::ClassHas(m.classes, "label_theme_direct"))
                 return true;
-            if ((classes.contains("label") || classes.contains("Label")) && IsAdLabel(e.innerText()))
+            // The label is a small element of its own; its text is read only then.
+            if ((m.classes.contains("label") || m.classes.contains("Label")) && w.SubtreeEnd(i) - i <= 2 &&
+                IsAdLabel(e.innerText()))
                 return true;
         }
         return false;
@@ -181,7 +197,7 @@ private:
     static int Organisations(const TFeatureWalk& w, size_t end) {
         QSet<QByteArray> seen;
         for (size_t i = w.Index() + 1; i < end; ++i) {
-            const QByteArrayView href = w.At(i).attributeBytes("href");
+            const QByteArrayView href = TElementMarks::Of(w.At(i)).href;
             const qsizetype at = href.indexOf("/maps/org/");
             if (at >= 0) {
                 // ".../maps/org/NAME/ID/..." names one organisation by its id.
@@ -203,10 +219,10 @@ private:
             const THtmlElement& e = w.At(i);
             if (e.tagName() != QLatin1String("A"))
                 continue;
-            const QByteArrayView classes = e.attributeBytes("class");
-            if (!classes.contains("sitelinks") && !classes.contains("Sitelinks"))
+            const TElementMarks m = TElementMarks::Of(e);
+            if (!m.classes.contains("sitelinks") && !m.classes.contains("Sitelinks"))
                 continue;
-            const QString url = FeatureLinks::WebAddress(e);
+            const QString url = FeatureLinks::WebAddress(m.href);
             if (url.isEmpty() || seen.contains(FeatureLinks::Comparable(url)))
                 continue;
             seen.insert(FeatureLinks::Comparable(url));
