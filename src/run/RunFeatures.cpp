@@ -9,23 +9,67 @@ using K = TSerpFeatureKind;
 
 } // namespace
 
+namespace {
+
+QString PageKey(const TSerpFeature& f) {
+    return f.phrase + u'\x1f' + f.engine + u'\x1f' + f.region;
+}
+
+QString CitedKey(const QString& phrase, const QString& engine, const QString& citation) {
+    return phrase + u'\x1f' + engine + u'\x1f' + citation;
+}
+
+bool SamePage(const TSerpFeature& a, const TSerpFeature& b) {
+    return a.phrase == b.phrase && a.engine == b.engine && a.region == b.region;
+}
+
+} // namespace
+
 void TRunFeatures::Add(const QList<TSerpFeature>& page) {
     if (page.isEmpty())
         return;
     const TSerpFeature& first = page.first();
-    const auto samePage = [&first](const TSerpFeature& f) {
-        return f.phrase == first.phrase && f.engine == first.engine && f.region == first.region;
-    };
-    lines.removeIf(samePage);
-    lines.append(page);
+    if (pages.contains(PageKey(first))) {
+        // A page read again (a resumed run): rare, so the indexes are made anew.
+        lines.removeIf([&first](const TSerpFeature& f) { return SamePage(f, first); });
+        lines.append(page);
+        Reindex();
+        return;
+    }
+    Append(page);
+}
+
+void TRunFeatures::Append(const QList<TSerpFeature>& page) {
+    pages.insert(PageKey(page.first()));
+    for (const TSerpFeature& f : page) {
+        byPhrase[f.phrase].append(lines.size());
+        lines.append(f);
+        if (f.feature == K::AiOverview || f.feature == K::FeaturedSnippet)
+            for (const QString& url : f.urls)
+                cited.insert(CitedKey(f.phrase, f.engine, CitationKey(url)));
+    }
+}
+
+void TRunFeatures::Reindex() {
+    QList<TSerpFeature> all;
+    all.swap(lines);
+    pages.clear();
+    byPhrase.clear();
+    cited.clear();
+    qsizetype begin = 0;
+    for (qsizetype i = 1; i <= all.size(); ++i) {
+        if (i == all.size() || !SamePage(all[i], all[begin])) {
+            Append(all.mid(begin, i - begin));
+            begin = i;
+        }
+    }
 }
 
 void TRunFeatures::Assign(const QList<TSerpFeature>& all) {
-    lines.clear();
+    Clear();
     QList<TSerpFeature> page;
     for (const TSerpFeature& f : all) {
-        if (!page.isEmpty() && (f.phrase != page.first().phrase || f.engine != page.first().engine ||
-                                f.region != page.first().region)) {
+        if (!page.isEmpty() && !SamePage(f, page.first())) {
             Add(page);
             page.clear();
         }
@@ -36,22 +80,51 @@ void TRunFeatures::Assign(const QList<TSerpFeature>& all) {
 
 void TRunFeatures::Clear() {
     lines.clear();
+    pages.clear();
+    byPhrase.clear();
+    cited.clear();
 }
 
 QList<TSerpFeature> TRunFeatures::Of(const QString& phrase, const QString& engine) const {
     QList<TSerpFeature> out;
-    for (const TSerpFeature& f : lines)
-        if (f.phrase == phrase && f.engine == engine)
-            out.append(f);
+    for (const qsizetype i : byPhrase.value(phrase))
+        if (lines[i].engine == engine)
+            out.append(lines[i]);
     return out;
 }
 
 QList<TSerpFeature> TRunFeatures::OfPhrase(const QString& phrase) const {
     QList<TSerpFeature> out;
-    for (const TSerpFeature& f : lines)
-        if (f.phrase == phrase)
-            out.append(f);
+    for (const qsizetype i : byPhrase.value(phrase))
+        out.append(lines[i]);
     return out;
+}
+
+bool TRunFeatures::IsCited(const QString& phrase, const QString& engine, const QString& url) const {
+    return !cited.isEmpty() && cited.contains(CitedKey(phrase, engine, CitationKey(url)));
+}
+
+TRunFeatures::TEngineTally TRunFeatures::Tally(const QString& engine) const {
+    TEngineTally tally;
+    std::array<bool, kSerpFeatureKindCount> seen{};
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const TSerpFeature& f = lines[i];
+        if (f.engine != engine)
+            continue;
+        if (i == 0 || !SamePage(f, lines[i - 1])) {
+            ++tally.pages;
+            seen.fill(false);
+        }
+        if (f.feature == K::Unavailable) {
+            ++tally.unavailable;
+            continue;
+        }
+        if (!seen[size_t(f.feature)]) {
+            seen[size_t(f.feature)] = true;
+            ++tally.pagesWith[size_t(f.feature)];
+        }
+    }
+    return tally;
 }
 
 bool IsSingleFeature(TSerpFeatureKind kind) {

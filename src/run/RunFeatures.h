@@ -2,8 +2,12 @@
 
 #include "collect/features/SerpFeatures.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
+
+#include <array>
 
 // The features of a run's results pages, per phrase and engine, as the run read them or the
 // history kept them. Lives with the run's tables on the GUI thread (or whoever loaded a stored
@@ -25,9 +29,27 @@ public:
     QList<TSerpFeature> Of(const QString& phrase, const QString& engine) const;
     // The lines of one phrase (every engine and region), in order.
     QList<TSerpFeature> OfPhrase(const QString& phrase) const;
+    // Whether the AI overview or the featured snippet of the phrase's page on the engine cites
+    // `url` (compared as CitationKey compares).
+    bool IsCited(const QString& phrase, const QString& engine, const QString& url) const;
+
+    // Of one engine's pages: how many were read, and how many show each kind of block.
+    struct TEngineTally {
+        int pages = 0;
+        int unavailable = 0; // pages of a source that cannot see the blocks
+        std::array<int, kSerpFeatureKindCount> pagesWith{};
+    };
+    TEngineTally Tally(const QString& engine) const;
 
 private:
+    // Appends a page known not to be there yet, indexing it.
+    void Append(const QList<TSerpFeature>& page);
+    void Reindex();
+
     QList<TSerpFeature> lines;
+    QSet<QString> pages;                       // "phrase\x1fengine\x1fregion" of each page held
+    QHash<QString, QList<qsizetype>> byPhrase; // the lines of each phrase
+    QSet<QString> cited;                       // "phrase\x1fengine\x1fcitation key"
 };
 
 // The blocks above the first organic result of one phrase and engine (position 1), without
