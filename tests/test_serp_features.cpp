@@ -11,6 +11,7 @@
 #include "collect/sources/SourceFactory.h"
 #include "files/FeaturesCsv.h"
 #include "history/HistoryStore.h"
+#include "history/RunComparison.h"
 #include "platform/html/HtmlDocument.h"
 #include "run/RunFeatures.h"
 #include "support/TempConfig.h"
@@ -158,6 +159,8 @@ private slots:
     void csvLines();
     void aboveTheFirstResult();
     void storedWithTheRun();
+    void runIndexes();
+    void featuresThatCameOrWent();
 
 private:
     std::unique_ptr<TempConfig> cfg;
@@ -774,6 +777,85 @@ void TestSerpFeatures::storedWithTheRun() {
     QCOMPARE(run.Of(QStringLiteral("cats"), QStringLiteral("Яндекс")), yandex);
     QVERIFY2(store.DeleteRun(*runId), qPrintable(store.LastError()));
     QVERIFY(store.Features(*runId)->isEmpty());
+}
+
+namespace {
+
+TSerpFeature Line(const QString& phrase, const QString& engine, K kind, int count, QStringList urls = {}) {
+    TSerpFeature f;
+    f.phrase = phrase;
+    f.engine = engine;
+    f.feature = kind;
+    f.count = count;
+    f.position = 1;
+    f.urls = urls;
+    return f;
+}
+
+} // namespace
+
+// What the window asks of a run's features: the results a page's answers cite, and per engine the
+// pages that show each block, both still right after a page was read again.
+void TestSerpFeatures::runIndexes() {
+    const QString google = QStringLiteral("Google");
+    TRunFeatures run;
+    run.Add(
+        {Line(QStringLiteral("cats"), google, K::AiOverview, 1, {QStringLiteral("https://www.a.example/x/")}),
+         Line(QStringLiteral("cats"), google, K::Sitelinks, 3),
+         Line(QStringLiteral("cats"), google, K::Sitelinks, 2)});
+    run.Add({Line(QStringLiteral("dogs"), google, K::Sitelinks, 4)});
+    run.Add({UnavailableFeature()});
+    QVERIFY(run.IsCited(QStringLiteral("cats"), google, QStringLiteral("http://a.example/x")));
+    QVERIFY(!run.IsCited(QStringLiteral("dogs"), google, QStringLiteral("https://a.example/x")));
+    TRunFeatures::TEngineTally tally = run.Tally(google);
+    QCOMPARE(tally.pages, 2);
+    QCOMPARE(tally.pagesWith[size_t(K::Sitelinks)], 2); // two lines of one page count it once
+    QCOMPARE(tally.pagesWith[size_t(K::AiOverview)], 1);
+
+    // "cats" read again without its overview: nothing of the first reading stays.
+    run.Add({Line(QStringLiteral("cats"), google, K::AdsTop, 2)});
+    QVERIFY(!run.IsCited(QStringLiteral("cats"), google, QStringLiteral("https://a.example/x")));
+    tally = run.Tally(google);
+    QCOMPARE(tally.pages, 2);
+    QCOMPARE(tally.pagesWith[size_t(K::AiOverview)], 0);
+    QCOMPARE(tally.pagesWith[size_t(K::AdsTop)], 1);
+    QCOMPARE(run.OfPhrase(QStringLiteral("cats")).size(), 1);
+    QCOMPARE(run.OfPhrase(QStringLiteral("dogs")).size(), 1);
+}
+
+// The blocks that came or went between two runs, only for pages both runs read and could see.
+void TestSerpFeatures::featuresThatCameOrWent() {
+    const QString g = QStringLiteral("Google");
+    const QString y = QStringLiteral("Яндекс");
+    TSerpFeature yandexBlind = UnavailableFeature();
+    yandexBlind.phrase = QStringLiteral("cats");
+    yandexBlind.engine = y;
+    const QList<TSerpFeature> a = {
+        Line(QStringLiteral("cats"), g, K::AdsTop, 3), Line(QStringLiteral("cats"), g, K::RelatedSearches, 8),
+        Line(QStringLiteral("cats"), y, K::AdsTop, 1), Line(QStringLiteral("dogs"), g, K::Video, 2)};
+    const QList<TSerpFeature> b = {Line(QStringLiteral("cats"), g, K::PeopleAlsoAsk, 4),
+                                   Line(QStringLiteral("cats"), g, K::RelatedSearches, 6), yandexBlind};
+    // "dogs" has results in A only: B never read its page, so its video did not go.
+    TComparisonRow dogs;
+    dogs.phrase = QStringLiteral("dogs");
+    dogs.engine = g;
+    dogs.positionA = 1;
+    const QList<TFeatureChange> changes = CompareFeatures(a, b, {dogs});
+    QCOMPARE(changes.size(), 2);
+    QCOMPARE(changes[0].feature, K::AdsTop);
+    QVERIFY(!changes[0].came);
+    QCOMPARE(changes[0].count, 3);
+    QCOMPARE(changes[1].feature, K::PeopleAlsoAsk);
+    QVERIFY(changes[1].came);
+    QCOMPARE(changes[1].engine, g);
+    // A page without a block is read all the same when the run has its results.
+    TComparisonRow dogsInB = dogs;
+    dogsInB.positionB = 2;
+    const QList<TFeatureChange> withDogs = CompareFeatures(a, b, {dogsInB});
+    QCOMPARE(withDogs.size(), 3);
+    QCOMPARE(withDogs[0].phrase, QStringLiteral("dogs"));
+    QCOMPARE(withDogs[0].feature, K::Video);
+    QVERIFY(!withDogs[0].came);
 }
 
 QTEST_GUILESS_MAIN(TestSerpFeatures)

@@ -7,7 +7,10 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <map>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -190,4 +193,74 @@ QStringList ComparisonCsvLines(const QList<TComparisonRow>& rows, bool formulaGu
                      .Line();
     }
     return lines;
+}
+
+namespace {
+
+struct TPageKinds {
+    bool unavailable = false;
+    std::array<int, kSerpFeatureKindCount> counts{};
+};
+
+using TPageKey = std::pair<QString, QString>; // phrase, engine
+
+std::map<TPageKey, TPageKinds> KindsByPage(const QList<TSerpFeature>& features) {
+    std::map<TPageKey, TPageKinds> pages;
+    for (const TSerpFeature& f : features) {
+        TPageKinds& page = pages[{f.phrase, f.engine}];
+        if (f.feature == TSerpFeatureKind::Unavailable)
+            page.unavailable = true;
+        else
+            page.counts[size_t(f.feature)] += f.feature == TSerpFeatureKind::Sitelinks ? 1 : f.count;
+    }
+    return pages;
+}
+
+} // namespace
+
+QList<TFeatureChange> CompareFeatures(const QList<TSerpFeature>& a, const QList<TSerpFeature>& b,
+                                      const QList<TComparisonRow>& rows) {
+    const std::map<TPageKey, TPageKinds> pagesA = KindsByPage(a);
+    const std::map<TPageKey, TPageKinds> pagesB = KindsByPage(b);
+    // Pages in the comparison's order; a page either run has results or features for.
+    std::vector<TPageKey> order;
+    std::set<TPageKey> results[2];
+    std::set<TPageKey> listed;
+    const auto list = [&](const TPageKey& key) {
+        if (listed.insert(key).second)
+            order.push_back(key);
+    };
+    for (const TComparisonRow& r : rows) {
+        list({r.phrase, r.engine});
+        if (r.positionA)
+            results[0].insert({r.phrase, r.engine});
+        if (r.positionB)
+            results[1].insert({r.phrase, r.engine});
+    }
+    for (const auto& [key, kinds] : pagesA)
+        list(key);
+    for (const auto& [key, kinds] : pagesB)
+        list(key);
+    QList<TFeatureChange> out;
+    const TPageKinds none;
+    for (const TPageKey& key : order) {
+        const auto inA = pagesA.find(key);
+        const auto inB = pagesB.find(key);
+        // A page read by both: it had results or features in each.
+        if ((inA == pagesA.end() && !results[0].count(key)) ||
+            (inB == pagesB.end() && !results[1].count(key)))
+            continue;
+        const TPageKinds& kindsA = inA == pagesA.end() ? none : inA->second;
+        const TPageKinds& kindsB = inB == pagesB.end() ? none : inB->second;
+        if (kindsA.unavailable || kindsB.unavailable)
+            continue;
+        for (int k = 0; k < kSerpFeatureKindCount; ++k) {
+            const int countA = kindsA.counts[size_t(k)];
+            const int countB = kindsB.counts[size_t(k)];
+            if ((countA > 0) != (countB > 0))
+                out.append(
+                    {key.first, key.second, TSerpFeatureKind(k), countB > 0, countB > 0 ? countB : countA});
+        }
+    }
+    return out;
 }

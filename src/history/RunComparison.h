@@ -1,5 +1,7 @@
 #pragma once
 
+#include "collect/features/SerpFeatures.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,6 +39,23 @@ QString ChangeText(const TComparisonRow& row);
 // descending ("Яндекс" before "Google"); within an engine the URLs of B by position, then
 // the lost ones by their position in A.
 QList<TComparisonRow> CompareRuns(const TMemTable& a, const TMemTable& b);
+
+// A block of a results page that one of two runs shows and the other does not, for a phrase
+// and engine whose page both runs read.
+struct TFeatureChange {
+    QString phrase;
+    QString engine;
+    TSerpFeatureKind feature = TSerpFeatureKind::Unavailable;
+    bool came = false; // shown by B only; otherwise by A only (it went)
+    int count = 0;     // its count in the run that shows it (sitelinks: the results that have them)
+};
+
+// The blocks that came or went from run A to run B, per phrase and engine: only where both runs
+// read the phrase's page on that engine (their features or their results say so) and both
+// sources could see the blocks. Order: phrases and engines as `rows` (CompareRuns) lists them,
+// then by kind.
+QList<TFeatureChange> CompareFeatures(const QList<TSerpFeature>& a, const QList<TSerpFeature>& b,
+                                      const QList<TComparisonRow>& rows);
 
 // The comparison as CSV lines (header first), in the export's field style: with `formulaGuard`
 // (the setting "CsvFormulaGuard", CsvFormulaGuardSetting()) the phrase, engine and URL pass the

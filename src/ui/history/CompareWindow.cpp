@@ -4,6 +4,7 @@
 #include "files/CsvExport.h"
 #include "files/CsvFormulaGuard.h"
 #include "platform/system/Translations.h"
+#include "run/RunFeatures.h"
 #include "ui/look/MarkColours.h"
 
 #include <QComboBox>
@@ -119,9 +120,20 @@ TCompareForm::TCompareForm(const THistoryRunInfo& infoA, const TMemTable& a, con
     connect(exportButton, &QPushButton::clicked, this, &TCompareForm::Export);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+    // The blocks of the results pages that came or went, shown once there are any.
+    featuresTable = new QTableWidget(0, 4, this);
+    featuresTable->setObjectName(QStringLiteral("tvCompareFeatures"));
+    featuresTable->setHorizontalHeaderLabels(
+        {tr("Phrase"), tr("Engine"), tr("Block of the results page"), tr("Change")});
+    featuresTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    featuresTable->verticalHeader()->hide();
+    featuresTable->horizontalHeader()->setStretchLastSection(true);
+    featuresTable->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(table, 1);
+    layout->addWidget(table, 3);
+    layout->addWidget(featuresTable, 1);
     layout->addWidget(buttons);
 
     connect(phraseBox, &QComboBox::currentIndexChanged, this,
@@ -129,9 +141,41 @@ TCompareForm::TCompareForm(const THistoryRunInfo& infoA, const TMemTable& a, con
     Fill(QString());
 }
 
+void TCompareForm::SetFeatures(const QList<TSerpFeature>& a, const QList<TSerpFeature>& b) {
+    featureChanges = CompareFeatures(a, b, rows);
+    // Phrases with a change of blocks only are chosen in the box too.
+    for (const TFeatureChange& c : featureChanges)
+        if (phraseBox->findData(c.phrase) < 0)
+            phraseBox->addItem(c.phrase, c.phrase);
+    Fill(phraseBox->currentIndex() <= 0 ? QString() : phraseBox->currentData().toString());
+}
+
 void TCompareForm::Fill(const QString& phrase) {
     table->setRowCount(0);
     const bool all = phraseBox->currentIndex() <= 0;
+    featuresTable->setRowCount(0);
+    for (const TFeatureChange& c : featureChanges) {
+        if (!all && c.phrase != phrase)
+            continue;
+        const int at = featuresTable->rowCount();
+        featuresTable->insertRow(at);
+        const QString label = IsSingleFeature(c.feature)
+                                  ? FeatureLabel(c.feature)
+                                  : tr("%1 (%2)").arg(FeatureLabel(c.feature)).arg(c.count);
+        const QString cells[] = {c.phrase, EngineCaption(c.engine), label,
+                                 c.came ? tr("★ came in B") : tr("✖ went in B")};
+        for (int col = 0; col < 4; ++col) {
+            auto* item = new QTableWidgetItem(cells[col]);
+            if (col == 3) {
+                const QColor colour = ChangeColor(c.came ? TPositionChange::New : TPositionChange::Lost);
+                item->setBackground(colour);
+                item->setForeground(TextColourOn(colour));
+            }
+            featuresTable->setItem(at, col, item);
+        }
+    }
+    featuresTable->setVisible(!featureChanges.isEmpty());
+    featuresTable->resizeColumnsToContents();
     int row = 0;
     for (const TComparisonRow& r : rows) {
         if (!all && r.phrase != phrase)

@@ -12,7 +12,8 @@ class TMemTable;
 // "Compare": two stored runs side by side per phrase and engine. Each URL's place in both,
 // an arrow and a colour for its move (green up, red down, blue new, grey lost), and the
 // change of its title and text words and response code. "Export" writes the comparison as
-// CSV, as the batch mode's --compare does.
+// CSV, as the batch mode's --compare does. Under it, the blocks of the results pages (ads,
+// answers, AI overviews...) that came or went per phrase and engine, once SetFeatures gave them.
 class TCompareForm final : public QDialog {
     Q_OBJECT
 public:
@@ -22,6 +23,9 @@ public:
 
     const QList<TComparisonRow>& Rows() const { return rows; }
     QTableWidget* Table() const { return table; }
+    // The features of the two runs' results pages: lists those that came or went.
+    void SetFeatures(const QList<TSerpFeature>& a, const QList<TSerpFeature>& b);
+    QTableWidget* FeaturesTable() const { return featuresTable; }
     // Writes the whole comparison; the file written, empty after a failure (shown in a box).
     QString ExportTo(const QString& chosenFileName);
 
@@ -32,4 +36,6 @@ private:
     QList<TComparisonRow> rows;
     QComboBox* phraseBox = nullptr;
     QTableWidget* table = nullptr;
+    QList<TFeatureChange> featureChanges;
+    QTableWidget* featuresTable = nullptr;
 };

@@ -169,6 +169,7 @@ void THistoryForm::CompareSelected() {
         return;
     }
     TCompareForm form(a.info, a.mainTable, b.info, b.mainTable, this);
+    form.SetFeatures(a.features, b.features);
     form.exec();
 }
 
