@@ -6,6 +6,7 @@
 #include "platform/tables/MemTable.h"
 #include "run/Averages.h"
 #include "run/ResultFields.h"
+#include "run/RunFeatures.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>
@@ -95,6 +96,18 @@ QString TermVerdictStyle(TTermVerdict verdict) {
         break;
     }
     return QString();
+}
+
+// "Above the first result: ..." of one phrase and engine, from the run's features.
+QString AboveFirstLine(const QList<TSerpFeature>& features, const QString& phrase, const QString& engine) {
+    QList<TSerpFeature> own;
+    for (const TSerpFeature& f : features)
+        if (f.phrase == phrase && f.engine == engine)
+            own.append(f);
+    const QString above = AboveFirstResult(own);
+    return QStringLiteral("<p style=\"margin:2px 0 6px\">%1</p>")
+        .arg(
+            Esc(TText::tr("Above the first result: %1").arg(above.isEmpty() ? TText::tr("nothing") : above)));
 }
 
 // The terms of one phrase and engine, the pairs after the single terms.
@@ -257,7 +270,7 @@ QString TopList(const QList<TTopRow>& rows) {
 QString BuildReportHtml(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
                         const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
                         const TBriefSettings& settings, const TTermsSettings& termsSettings,
-                        const TRunTermCounts* termCounts) {
+                        const TRunTermCounts* termCounts, const QList<TSerpFeature>* features) {
     const QList<TBrief> briefs = RunBriefs(mainTable, tagTable, phrases, myPages, leftOut, settings);
     const QList<TTerms> terms =
         RunTerms(mainTable, tagTable, phrases, myPages, leftOut, settings, termsSettings, false, termCounts);
@@ -324,6 +337,8 @@ QString BuildReportHtml(const TMemTable& mainTable, const TMemTable& tagTable, c
             if (brief.keyword == phrase) {
                 engines.append(brief.engine);
                 html += BriefTable(brief);
+                if (features)
+                    html += AboveFirstLine(*features, phrase, brief.engine);
             }
         }
         for (const TTerms& set : terms) {

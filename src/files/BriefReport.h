@@ -2,6 +2,7 @@
 
 #include "analysis/Brief.h"
 #include "analysis/Terms.h"
+#include "collect/features/SerpFeatures.h"
 
 #include <QHash>
 #include <QSet>
@@ -25,11 +26,14 @@ public:
 // the visible text's words by position as inline SVG and the top list with its measures. Styles
 // are inline and nothing is fetched: no script, no font, no image, no link to load, and a content
 // security policy that forbids them; every text from a page is escaped. The terms read
-// `termCounts` where they were kept (RunTerms).
+// `termCounts` where they were kept (RunTerms). With the run's `features`, each engine's brief
+// says what stands above its first result (names and counts only: no address of a feature
+// becomes a link).
 QString BuildReportHtml(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
                         const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
                         const TBriefSettings& settings, const TTermsSettings& termsSettings = {},
-                        const TRunTermCounts* termCounts = nullptr);
+                        const TRunTermCounts* termCounts = nullptr,
+                        const QList<TSerpFeature>* features = nullptr);
 
 // Writes the page as UTF-8, replacing the file only when the whole of it was written.
 // Raises EReportError.

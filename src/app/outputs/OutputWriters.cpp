@@ -96,8 +96,10 @@ TOutputWritten WriteReport(TOutputJob& job, TOutputRun& run, const QString& chos
     if (job.Messages().notice && !job.ThinBriefsNamed())
         NameThinBriefs(
             job, RunBriefs(run.mainTable, run.tagTable, run.phrases, run.myPages, run.leftOut, settings));
+    // A run stored before features were kept has none: its report says nothing about them.
+    const QList<TSerpFeature>* features = run.features && !run.features->isEmpty() ? run.features : nullptr;
     WriteReportHtml(BuildReportHtml(run.mainTable, run.tagTable, run.phrases, run.myPages, run.leftOut,
-                                    settings, TermsSettingsFromConfig(nullptr), run.termCounts),
+                                    settings, TermsSettingsFromConfig(nullptr), run.termCounts, features),
                     chosen);
     return {chosen, TText::tr("report written to \"%1\"").arg(chosen), {}};
 }
@@ -128,7 +130,7 @@ TOutputWritten WriteFeatures(TOutputJob&, TOutputRun& run, const QString& chosen
     const QList<TSerpFeature>& features = run.features ? *run.features : none;
     const QString written = ExportFeaturesCsv(features, chosen);
     return {written,
-            QStringLiteral("%1 features written to \"%2\"").arg(QString::number(features.size()), written),
+            TText::tr("%n feature line(s) written to \"%1\"", nullptr, int(features.size())).arg(written),
             {}};
 }
 

@@ -5,6 +5,7 @@
 #include "control/RunController.h"
 #include "platform/tables/MemTable.h"
 #include "run/ResultFields.h"
+#include "run/RunFeatures.h"
 #include "run/TabFilter.h"
 #include "ui/results/ResultsColumns.h"
 
@@ -67,7 +68,8 @@ QColor VerdictColor(TVerdict verdict, const QPalette& palette) {
     return dark ? color.darker(170) : color.lighter(190);
 }
 
-QStringList FillBriefTable(QTableWidget* table, const QList<TBrief>& briefs) {
+QStringList FillBriefTable(QTableWidget* table, const QList<TBrief>& briefs,
+                           const std::function<QString(const TBrief&)>& aboveFirst) {
     if (table->columnCount() != kBriefColumnCount) {
         table->setColumnCount(kBriefColumnCount);
         table->setHorizontalHeaderLabels(BriefColumns());
@@ -88,6 +90,12 @@ QStringList FillBriefTable(QTableWidget* table, const QList<TBrief>& briefs) {
         title->setFont(bold);
         table->setItem(head, 0, title);
         table->setSpan(head, 0, 1, kBriefColumnCount);
+        if (const QString above = aboveFirst ? aboveFirst(brief) : QString(); !above.isEmpty()) {
+            const int row = table->rowCount();
+            table->insertRow(row);
+            table->setItem(row, 0, Cell(above, false));
+            table->setSpan(row, 0, 1, kBriefColumnCount);
+        }
         for (const TBriefLine& line : brief.lines) {
             const int row = table->rowCount();
             table->insertRow(row);
@@ -180,6 +188,11 @@ TBriefPanel::TBriefPanel(TRunController* runController, QWidget* parent)
     connect(myPageEdit, &QLineEdit::editingFinished, this, &TBriefPanel::OnMyPageEdited);
     FollowPhraseChanges(
         this, controller, [this] { return phrase; }, [this] { ScheduleRefresh(); });
+    connect(controller, &TRunController::featuresRead, this, [this](const QList<TSerpFeature>& page) {
+        if (!page.isEmpty() && page.front().phrase == phrase)
+            ScheduleRefresh();
+    });
+    connect(controller, &TRunController::featuresReset, this, &TBriefPanel::ScheduleRefresh);
     SetPhrase(kAllTabCaption.toString());
 }
 
@@ -240,7 +253,15 @@ void TBriefPanel::Refresh() {
         if (brief.keyword == phrase)
             briefs.append(brief);
     }
-    const QStringList parts = FillBriefTable(table, briefs);
+    // What stands above each engine's first result, once the run has read its page.
+    const auto aboveFirst = [this](const TBrief& brief) -> QString {
+        const QList<TSerpFeature> features = controller->Features().Of(phrase, brief.engine);
+        if (features.isEmpty())
+            return {};
+        const QString above = AboveFirstResult(features);
+        return tr("Above the first result: %1").arg(above.isEmpty() ? tr("nothing") : above);
+    };
+    const QStringList parts = FillBriefTable(table, briefs, aboveFirst);
     caption->setText(parts.isEmpty() ? tr("Brief: no pages yet")
                                      : tr("Brief on %1").arg(parts.join(QStringLiteral("; "))));
     FillMyPageRow();

@@ -63,8 +63,11 @@ private:
 
 // Fills `table` with the briefs as the panel shows them: per brief a bold row "ENGINE (N pages,
 // score S)", then one row per measure (measure, my page, min, Q1, median, Q3, max, mean,
-// verdict, coloured). Returns one "ENGINE: N pages[, score S]" per brief, for a caption.
-QStringList FillBriefTable(QTableWidget* table, const QList<TBrief>& briefs);
+// verdict, coloured). Returns one "ENGINE: N pages[, score S]" per brief, for a caption. With
+// `aboveFirst`, a row under each brief's bold row gives what it returns for the brief (what stands
+// above the engine's first result), unless that is empty.
+QStringList FillBriefTable(QTableWidget* table, const QList<TBrief>& briefs,
+                           const std::function<QString(const TBrief&)>& aboveFirst = {});
 
 // The colour of a verdict's cell for a palette: green for ok, amber for add, red for cut,
 // lightened on a dark palette so that the text stays readable; invalid for "no data".
