@@ -18,12 +18,26 @@ QString tag(const std::string& phrase) {
     return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(phrase)));
 }
 
+// The blocks beside the links that the phrase TestEngines::kBlocksPhrase gets on Google: an AI
+// overview citing the first result and another site, two questions and, after the results, the
+// related searches.
+const char* const kGoogleBlocks =
+    "<div><h1 role=heading aria-level=2>AI Overview</h1><div>An SEO audit checks a site's pages.<a "
+    "href='%2/pages/full.html?q=%3'>Full page</a><a href='https://audit.example/guide'>Guide</a></div></div>"
+    "<div><div data-q='How long does an SEO audit take?'></div><div data-q='What does an SEO audit "
+    "cost?'></div></div>";
+const char* const kGoogleRelated =
+    "<div id=brs><a href='/search?q=seo+audit+checklist'>seo audit checklist</a><a "
+    "href='/search?q=free+seo+audit'>free seo audit</a><a href='/search?q=seo+audit+report'>seo audit "
+    "report</a></div>";
+
 std::string googlePage(const QString& base, const std::string& phrase) {
     const QString q = tag(phrase);
+    const bool blocks = phrase == TestEngines::kBlocksPhrase;
     QString html =
         QStringLiteral("<!DOCTYPE html><html><head><title>%1 - Google Search</title></head><body><div id=res>"
                        "<li class=ads-ad><h3><a href='%2/pages/ad.html'>Advertisement</a></h3><span "
-                       "class=st>Buy now</span></li>"
+                       "class=st>Buy now</span></li>%4"
                        "<div class=g><h3 class=r><a href='%2/pages/full.html?q=%3'>Full <b>page</b></a></h3>"
                        "<div class=s><span class=f>date</span><span class=st>Description of the full "
                        "page.</span></div></div>"
@@ -34,9 +48,13 @@ std::string googlePage(const QString& base, const std::string& phrase) {
                        "<div class=g><h3 class=r><a href='%2/pages/refresh.html?q=%3'>Refresh</a></h3>"
                        "<span class='st x'>not this</span><span class=st>Refreshing page.</span></div>"
                        "<div class=g><h3 class=r><a href='%2/pages/cp1251.html?q=%3'>Кириллица</a></h3>"
-                       "<span class=st>Страница в windows-1251.</span></div>"
+                       "<span class=st>Страница в windows-1251.</span></div>%5"
                        "</div></body></html>");
-    return html.arg(QString::fromStdString(phrase).toHtmlEscaped(), base, q).toStdString();
+    return html
+        .arg(QString::fromStdString(phrase).toHtmlEscaped(), base, q,
+             blocks ? QString::fromLatin1(kGoogleBlocks).arg(base, q) : QString(),
+             blocks ? QString::fromLatin1(kGoogleRelated) : QString())
+        .toStdString();
 }
 
 const char* const kYTitle = "organic__title-wrapper typo typo_text_l typo_line_m";
@@ -58,6 +76,10 @@ std::string yandexPage(const QString& base, const std::string& phrase) {
     std::string html = "<!DOCTYPE html><html><head><title>Яндекс</title></head><body><ul class=serp-list>";
     html += yandexItem(QStringLiteral("http://yabs.yandex.ru/count/abc"), QStringLiteral("Реклама"),
                        QStringLiteral("Купите"));
+    // The phrase with blocks gets Yandex's AI answer, citing the first result, above the results.
+    if (phrase == TestEngines::kBlocksPhrase)
+        html += "<li class=serp-item data-fast-wzrd=neuro_answer>An SEO audit checks a site. <a href='" +
+                base.toStdString() + "/pages/full.html?q=" + q.toStdString() + "'>Full page</a></li>";
     html += yandexItem(base + QStringLiteral("/pages/full.html?q=") + q, QStringLiteral("Full page"),
                        QStringLiteral("Description of the <b>full</b> <b>page</b>."));
     html += "<li><h2 class='organic__title-wrapper typo typo_text_l typo_line_m extra'><a href='" +

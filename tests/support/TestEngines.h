@@ -19,9 +19,12 @@
 //   refresh.html  a meta refresh to target.html
 //   cp1251.html   windows-1251, declared only in a meta element
 // The phrase "blocked" gets each engine's captcha answer instead; "nothing" gets a page
-// without results.
+// without results; kBlocksPhrase gets the same results with more blocks beside them (an AI
+// overview or answer citing the first result, questions, related searches).
 class TestEngines final {
 public:
+    static constexpr const char* kBlocksPhrase = "what is an seo audit";
+
     TestEngines();
     TestEngines(const TestEngines&) = delete;
     TestEngines& operator=(const TestEngines&) = delete;

@@ -1,14 +1,18 @@
 #include "ui/main/ResultsPanel.h"
 
 #include "analysis/Brief.h"
+#include "collect/Engines.h"
 #include "control/RunController.h"
+#include "platform/tables/MemTable.h"
 #include "run/ResultFields.h"
+#include "run/RunFeatures.h"
 #include "run/TabFilter.h"
 #include "ui/advice/BriefPanel.h"
 #include "ui/advice/TermsPanel.h"
 #include "ui/charts/ResultsChart.h"
 #include "ui/look/DataModule.h"
 #include "ui/main/StoredRunBar.h"
+#include "ui/results/FeaturesStrip.h"
 #include "ui/results/GroupByBox.h"
 #include "ui/results/PhraseTabBar.h"
 #include "ui/results/ResultsFooter.h"
@@ -19,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPointer>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -64,6 +69,9 @@ TResultsPanel::TResultsPanel(const std::unique_ptr<TRunController>& controller, 
     connect(groupByBox, &TGroupByBox::groupByRequested, this, [this] { SetGroupByContent(true); });
     connect(groupByBox, &TGroupByBox::ungroupRequested, this, [this] { SetGroupByContent(false); });
     gridLayout->addWidget(groupByBox);
+    // The blocks of the phrase's results pages beside their links.
+    featuresStrip = new TFeaturesStrip(controller.get());
+    gridLayout->addWidget(featuresStrip);
     briefPanel = new TBriefPanel(controller.get());
     gridLayout->addWidget(briefPanel->MyPageRow());
     briefPanel->FollowColumns(resultsView->header());
@@ -73,6 +81,25 @@ TResultsPanel::TResultsPanel(const std::unique_ptr<TRunController>& controller, 
     resultsModel->SetGreyedRows(
         [&controller](qint32 recId) { return controller && controller->LeftOut().contains(recId); });
     connect(controller.get(), &TRunController::leftOutChanged, resultsModel, &TResultsModel::RowLookChanged);
+    // The features' marks: the results their page's answers cite, and on "All" each engine's blocks.
+    resultsModel->SetFeatureMarks(
+        [&controller](int row) {
+            if (!controller || controller->Features().IsEmpty())
+                return false;
+            const TMemTable& table = controller->MainTable();
+            return controller->Features().IsCited(table.TextValue(row, FieldIndexOf(TResultField::Keyword)),
+                                                  table.TextValue(row, FieldIndexOf(TResultField::Engine)),
+                                                  table.TextValue(row, FieldIndexOf(TResultField::Url)));
+        },
+        [panel = QPointer<TResultsPanel>(this)](const QString& engine) {
+            return panel ? panel->GroupFeatures(engine) : QString();
+        });
+    const auto featuresChanged = [this] {
+        groupFeatures.clear();
+        resultsModel->FeaturesChanged();
+    };
+    connect(controller.get(), &TRunController::featuresRead, this, featuresChanged);
+    connect(controller.get(), &TRunController::featuresReset, this, featuresChanged);
 
     // The chart of the active tab beside the grid, shown on demand.
     chartView = new TResultsChartView(&controller->MainTable(), resultsModel);
@@ -191,6 +218,35 @@ void TResultsPanel::cxgrdMainActiveTabChanged(int index) {
     chartView->SetTabCaption(phraseTabs->tabData(index).toString());
     briefPanel->SetPhrase(phraseTabs->tabData(index).toString());
     termsPanel->SetPhrase(phraseTabs->tabData(index).toString());
+    featuresStrip->SetPhrase(phraseTabs->tabData(index).toString());
+    groupFeatures.clear();
+    resultsModel->FeaturesChanged();
+}
+
+QString TResultsPanel::GroupFeatures(const QString& engine) {
+    if (!controller || ActivePhrase() != kAllTabCaption || controller->Features().IsEmpty())
+        return {};
+    const auto cached = groupFeatures.constFind(engine);
+    if (cached != groupFeatures.constEnd())
+        return *cached;
+    const TRunFeatures::TEngineTally tally = controller->Features().Tally(engine);
+    QString text;
+    if (tally.pages > 0 && tally.unavailable == tally.pages) {
+        text = tr("Features: not visible with this source");
+    } else if (tally.pages > 0) {
+        QStringList parts;
+        for (int k = 0; k < kSerpFeatureKindCount; ++k)
+            if (tally.pagesWith[size_t(k)] > 0)
+                parts << tr("%1 %2")
+                             .arg(FeatureShortLabel(TSerpFeatureKind(k)))
+                             .arg(tally.pagesWith[size_t(k)]);
+        text = parts.isEmpty() ? tr("Features: none on %n page(s)", nullptr, tally.pages)
+                               : tr("Features, pages with each of %1: %2")
+                                     .arg(tally.pages)
+                                     .arg(parts.join(QStringLiteral(" · ")));
+    }
+    groupFeatures.insert(engine, text);
+    return text;
 }
 
 void TResultsPanel::ShowActiveTab() {

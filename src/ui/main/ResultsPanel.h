@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 
@@ -11,6 +12,7 @@ class QModelIndex;
 class QSplitter;
 class QToolButton;
 class TBriefPanel;
+class TFeaturesStrip;
 class TGroupByBox;
 class TPhraseTabBar;
 class TResultsChartView;
@@ -40,6 +42,7 @@ public:
     TResultsChartView* ChartView() const { return chartView; }
     TBriefPanel* BriefPanel() const { return briefPanel; }
     TTermsPanel* TermsPanel() const { return termsPanel; }
+    TFeaturesStrip* FeaturesStrip() const { return featuresStrip; }
     // The splitter between the grid and the chart, whose place the session keeps.
     QSplitter* ChartSplitter() const { return chartSplitter; }
 
@@ -57,6 +60,9 @@ public:
     void SelectResultRow(qint32 recId);
     // "Leave out of the brief" on the row with `recId`, or taking it back in.
     void ToggleLeftOut(qint32 recId);
+    // What the "All" tab's engine group row shows of the engine's features: each block with the
+    // number of pages that show it. Empty on a phrase tab (its strip says more).
+    QString GroupFeatures(const QString& engine);
     // The text of the cell chosen last for the content analysis.
     QString SemText() const { return semText; }
 
@@ -77,6 +83,8 @@ private:
     TPhraseTabBar* phraseTabs = nullptr;
     TStoredRunBar* storedRunBar = nullptr;
     TResultsView* resultsView = nullptr;
+    TFeaturesStrip* featuresStrip = nullptr;
+    QHash<QString, QString> groupFeatures; // GroupFeatures by engine until the features change
     QSplitter* chartSplitter = nullptr;
     TResultsChartView* chartView = nullptr;
     QToolButton* chartButton = nullptr;

@@ -31,6 +31,9 @@ QVariant EngineIcon(TEngine engine) {
     return QVariant();
 }
 
+// The URL cell of a result that its page's AI overview or featured snippet cites: light blue.
+constexpr QRgb kCitedCellColour = 0xCFE3FB;
+
 // Top-level rows come in pairs: a group row, then its footer.
 constexpr int kRowsPerGroup = 2;
 
@@ -147,6 +150,27 @@ qint32 TResultsModel::RecIdOf(const QModelIndex& index) const {
 
 void TResultsModel::SetGreyedRows(std::function<bool(qint32 recId)> greyed) {
     greyedRows = std::move(greyed);
+}
+
+void TResultsModel::SetFeatureMarks(std::function<bool(int row)> cited,
+                                    std::function<QString(const QString&)> features) {
+    citedRows = std::move(cited);
+    groupFeatures = std::move(features);
+}
+
+void TResultsModel::FeaturesChanged() {
+    const int groups = rowCount(QModelIndex());
+    if (groups == 0)
+        return;
+    emit dataChanged(index(0, 0), index(groups - 1, columnCount(QModelIndex()) - 1), {FeaturesRole});
+    for (int g = 0; g < groups; ++g) {
+        const QModelIndex group = index(g, 0);
+        const int rows = rowCount(group);
+        const int url = ColumnIndex(TResultsColumn::Url);
+        if (rows > 0)
+            emit dataChanged(index(0, url, group), index(rows - 1, url, group),
+                             {Qt::BackgroundRole, Qt::ToolTipRole});
+    }
 }
 
 void TResultsModel::RowLookChanged(qint32 recId) {
@@ -308,6 +332,8 @@ QVariant TResultsModel::DataRowData(int row, int column, int role) const {
     case RecIdRole:
         return TMemTable::RecIdOf(row);
     case Qt::ToolTipRole:
+        if (column == ColumnIndex(TResultsColumn::Url) && citedRows && citedRows(row))
+            return tr("Cited by the AI overview or the featured snippet of this results page");
         if (IsTextColumn(column) && column != ColumnIndex(TResultsColumn::Engine)) {
             const QString text = table->TextValue(row, field);
             return text.size() > kToolTipChars ? text.left(kToolTipChars) + u'…' : text;
@@ -324,6 +350,9 @@ QVariant TResultsModel::DataRowData(int row, int column, int role) const {
     case Qt::ForegroundRole:
         if (role == Qt::ForegroundRole && greyedRows && greyedRows(TMemTable::RecIdOf(row)))
             return QPalette().color(QPalette::Disabled, QPalette::Text);
+        if (role == Qt::BackgroundRole && column == ColumnIndex(TResultsColumn::Url) && citedRows &&
+            citedRows(row))
+            return QColor(kCitedCellColour);
         // A failed page's response cell: kFailedCellColour with black text, as the workbook shows it.
         if (column == ColumnIndex(TResultsColumn::Response) &&
             IsFailedResponse(table->IntValue(row, FieldIndexOf(TResultField::RespCode))))
@@ -343,6 +372,8 @@ QVariant TResultsModel::GroupRowData(int group, int column, int role) const {
         return column == 0 ? QVariant(engine) : QVariant();
     case RowKindRole:
         return static_cast<int>(TRowKind::Group);
+    case FeaturesRole:
+        return column == 0 && groupFeatures ? QVariant(groupFeatures(engine)) : QVariant();
     case Qt::DecorationRole:
         if (column == 0)
             return EngineIcon(EngineOf(engine));

@@ -30,6 +30,8 @@ public:
     static constexpr int RawValueRole = Qt::UserRole;    // qint32 / QString; a footer's double
     static constexpr int RowKindRole = Qt::UserRole + 1; // TRowKind as int
     static constexpr int RecIdRole = Qt::UserRole + 2;   // data rows: the table's RecId
+    // Group rows: what the engine's results pages show beside their links ("Features"), or none.
+    static constexpr int FeaturesRole = Qt::UserRole + 3;
     static constexpr int DefaultFlushMsecs = TFlushBatcher::DefaultMsecs;
 
     explicit TResultsModel(TMemTable* mainTable, QObject* parent = nullptr);
@@ -69,6 +71,14 @@ public:
     void SetGreyedRows(std::function<bool(qint32 recId)> greyed);
     void RowLookChanged(qint32 recId);
 
+    // The marks of the results pages' features: `cited(row)` holds for a result row of the table
+    // that its page's AI overview or featured snippet cites (its URL cell is tinted and says so in
+    // its tool tip); `groupFeatures(engine)` is what an engine group row shows as its "Features".
+    // FeaturesChanged repaints after the features changed.
+    void SetFeatureMarks(std::function<bool(int row)> cited,
+                         std::function<QString(const QString&)> groupFeatures);
+    void FeaturesChanged();
+
     // Hands rows still waiting to the view now.
     void Flush();
     void SetFlushInterval(int msecs) { flushBatcher.SetInterval(msecs); }
@@ -83,6 +93,8 @@ public:
 
 private:
     std::function<bool(qint32)> greyedRows;
+    std::function<bool(int)> citedRows;
+    std::function<QString(const QString&)> groupFeatures;
 
 signals:
     // Around the insertions of one flush, so that the view can keep its scroll position.

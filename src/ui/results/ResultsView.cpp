@@ -259,7 +259,16 @@ void TResultsView::DrawGroupRow(QPainter* painter, const QStyleOptionViewItem& o
     painter->setFont(bold);
     painter->setPen(palette().color(QPalette::Text));
     const QString text = GroupCaption(group);
+    QRect drawn;
     painter->drawText(QRect(x, band.top(), band.width() - x, band.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      text);
+                      text, &drawn);
+    // The engine's features ("All" tab), after the caption in the normal weight.
+    const QString features = group.data(TResultsModel::FeaturesRole).toString();
+    if (!features.isEmpty()) {
+        painter->setFont(font());
+        const int left = drawn.right() + 24;
+        painter->drawText(QRect(left, band.top(), band.width() - left, band.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter, features);
+    }
     painter->restore();
 }
