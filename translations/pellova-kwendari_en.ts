@@ -485,6 +485,14 @@
         <source>no file name</source>
         <translation>no file name</translation>
     </message>
+    <message>
+        <source>Above the first result: %1</source>
+        <translation>Above the first result: %1</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>nothing</translation>
+    </message>
 </context>
 <context>
     <name>BriefTables</name>
@@ -699,14 +707,6 @@ state, phrases, results per engine, log rows</source>
 state, phrases, results per engine, log rows</translation>
     </message>
     <message>
-        <source>export stored run ID as the window would (with --export), its
-phrase clusters by today&apos;s settings (with --cluster), or its
-brief, report and terms (with --brief, --report, --terms)</source>
-        <translation>export stored run ID as the window would (with --export), its
-phrase clusters by today&apos;s settings (with --cluster), or its
-brief, report and terms (with --brief, --report, --terms)</translation>
-    </message>
-    <message>
         <source>finish stopped or incomplete run ID in batch mode: with the
 settings stored with it and today&apos;s keys, ask only the phrases
 and engines without results (or with an error line), measure
@@ -809,6 +809,26 @@ to resume, or one that cannot be resumed), 3 when the run was stopped by SIGINT 
 SIGTERM (what was in is exported and the run is kept as stopped). An unknown
 option or a missing value ends any mode with this text and status 2.
 </translation>
+    </message>
+    <message>
+        <source>the blocks of every results page beside its links (ads, answers,
+AI overviews, questions, places...): keyword;engine;region;
+feature;count;position;urls;texts (a workbook export gets the
+sheet &quot;Features&quot; too)</source>
+        <translation>the blocks of every results page beside its links (ads, answers,
+AI overviews, questions, places...): keyword;engine;region;
+feature;count;position;urls;texts (a workbook export gets the
+sheet &quot;Features&quot; too)</translation>
+    </message>
+    <message>
+        <source>export stored run ID as the window would (with --export), its
+phrase clusters by today&apos;s settings (with --cluster), its
+brief, report and terms (with --brief, --report, --terms) or
+its results pages&apos; features (with --features)</source>
+        <translation>export stored run ID as the window would (with --export), its
+phrase clusters by today&apos;s settings (with --cluster), its
+brief, report and terms (with --brief, --report, --terms) or
+its results pages&apos; features (with --features)</translation>
     </message>
 </context>
 <context>
@@ -1612,6 +1632,13 @@ Run a collection without a window in batch mode instead:
         <source>Cannot write the file &quot;%1&quot;: its folder does not exist</source>
         <translation>Cannot write the file &quot;%1&quot;: its folder does not exist</translation>
     </message>
+    <message numerus="yes">
+        <source>%n feature line(s) written to &quot;%1&quot;</source>
+        <translation>
+            <numerusform>%n feature line written to &quot;%1&quot;</numerusform>
+            <numerusform>%n feature lines written to &quot;%1&quot;</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>SemanticClient</name>
@@ -1842,6 +1869,161 @@ Run a collection without a window in batch mode instead:
     <message>
         <source>the digest pieces %1 and %2 of section %3 cannot be written: %4</source>
         <translation>the digest pieces %1 and %2 of section %3 cannot be written: %4</translation>
+    </message>
+</context>
+<context>
+    <name>SerpFeatures</name>
+    <message>
+        <source>AI overview</source>
+        <translation>AI overview</translation>
+    </message>
+    <message>
+        <source>featured snippet</source>
+        <translation>featured snippet</translation>
+    </message>
+    <message>
+        <source>quick answer</source>
+        <translation>quick answer</translation>
+    </message>
+    <message>
+        <source>ads above</source>
+        <translation>ads above</translation>
+    </message>
+    <message>
+        <source>ads below</source>
+        <translation>ads below</translation>
+    </message>
+    <message>
+        <source>shopping</source>
+        <translation>shopping</translation>
+    </message>
+    <message>
+        <source>local pack</source>
+        <translation>local pack</translation>
+    </message>
+    <message>
+        <source>people also ask</source>
+        <translation>people also ask</translation>
+    </message>
+    <message>
+        <source>top stories</source>
+        <translation>top stories</translation>
+    </message>
+    <message>
+        <source>videos</source>
+        <translation>videos</translation>
+    </message>
+    <message>
+        <source>images</source>
+        <translation>images</translation>
+    </message>
+    <message>
+        <source>knowledge panel</source>
+        <translation>knowledge panel</translation>
+    </message>
+    <message>
+        <source>wizards</source>
+        <translation>wizards</translation>
+    </message>
+    <message>
+        <source>sitelinks</source>
+        <translation>sitelinks</translation>
+    </message>
+    <message>
+        <source>related searches</source>
+        <translation>related searches</translation>
+    </message>
+    <message>
+        <source>not visible to this source</source>
+        <translation>not visible to this source</translation>
+    </message>
+    <message>
+        <source>AI</source>
+        <translation>AI</translation>
+    </message>
+    <message>
+        <source>Snippet</source>
+        <translation>Snippet</translation>
+    </message>
+    <message>
+        <source>Answer</source>
+        <translation>Answer</translation>
+    </message>
+    <message>
+        <source>Ads↑</source>
+        <translation>Ads↑</translation>
+    </message>
+    <message>
+        <source>Ads↓</source>
+        <translation>Ads↓</translation>
+    </message>
+    <message>
+        <source>Shop</source>
+        <translation>Shop</translation>
+    </message>
+    <message>
+        <source>Map</source>
+        <translation>Map</translation>
+    </message>
+    <message>
+        <source>PAA</source>
+        <translation>PAA</translation>
+    </message>
+    <message>
+        <source>News</source>
+        <translation>News</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>Panel</source>
+        <translation>Panel</translation>
+    </message>
+    <message>
+        <source>Wizard</source>
+        <translation>Wizard</translation>
+    </message>
+    <message>
+        <source>Sitelinks</source>
+        <translation>Sitelinks</translation>
+    </message>
+    <message>
+        <source>Related</source>
+        <translation>Related</translation>
+    </message>
+    <message>
+        <source>not visible</source>
+        <translation>not visible</translation>
+    </message>
+    <message>
+        <source>ads</source>
+        <translation>ads</translation>
+    </message>
+    <message>
+        <source>products</source>
+        <translation>products</translation>
+    </message>
+    <message>
+        <source>places</source>
+        <translation>places</translation>
+    </message>
+    <message>
+        <source>questions</source>
+        <translation>questions</translation>
+    </message>
+    <message>
+        <source>news</source>
+        <translation>news</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -2084,6 +2266,14 @@ Run a collection without a window in batch mode instead:
         <source>measuring…</source>
         <translation>measuring…</translation>
     </message>
+    <message>
+        <source>Above the first result: %1</source>
+        <translation>Above the first result: %1</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>nothing</translation>
+    </message>
 </context>
 <context>
     <name>TClusterSettingsBox</name>
@@ -2234,6 +2424,72 @@ Run a collection without a window in batch mode instead:
     <message>
         <source>CSV Files (*.csv)</source>
         <translation>CSV Files (*.csv)</translation>
+    </message>
+    <message>
+        <source>Block of the results page</source>
+        <translation>Block of the results page</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>★ came in B</source>
+        <translation>★ came in B</translation>
+    </message>
+    <message>
+        <source>✖ went in B</source>
+        <translation>✖ went in B</translation>
+    </message>
+</context>
+<context>
+    <name>TFeaturesStrip</name>
+    <message>
+        <source>result %1</source>
+        <translation>result %1</translation>
+    </message>
+    <message>
+        <source>beside the results</source>
+        <translation>beside the results</translation>
+    </message>
+    <message>
+        <source>above the first result</source>
+        <translation>above the first result</translation>
+    </message>
+    <message>
+        <source>before result %1</source>
+        <translation>before result %1</translation>
+    </message>
+    <message>
+        <source>%1: the blocks beside the results are not visible with this source</source>
+        <translation>%1: the blocks beside the results are not visible with this source</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>my page is cited</source>
+        <translation>my page is cited</translation>
+    </message>
+    <message>
+        <source>%1: no blocks beside the results</source>
+        <translation>%1: no blocks beside the results</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>and %n more</numerusform>
+            <numerusform>and %n more</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2506,6 +2762,10 @@ Run a collection without a window in batch mode instead:
         <source>(no text)</source>
         <translation>(no text)</translation>
     </message>
+    <message>
+        <source>Cited by the AI overview or the featured snippet of this results page</source>
+        <translation>Cited by the AI overview or the featured snippet of this results page</translation>
+    </message>
 </context>
 <context>
     <name>TResultsPanel</name>
@@ -2524,6 +2784,25 @@ Run a collection without a window in batch mode instead:
     <message>
         <source>Chart</source>
         <translation>Chart</translation>
+    </message>
+    <message>
+        <source>Features: not visible with this source</source>
+        <translation>Features: not visible with this source</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Features: none on %n page(s)</source>
+        <translation>
+            <numerusform>Features: none on %n page</numerusform>
+            <numerusform>Features: none on %n pages</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Features, pages with each of %1: %2</source>
+        <translation>Features, pages with each of %1: %2</translation>
     </message>
 </context>
 <context>

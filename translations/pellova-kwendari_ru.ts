@@ -487,6 +487,14 @@
         <source>no file name</source>
         <translation>не указано имя файла</translation>
     </message>
+    <message>
+        <source>Above the first result: %1</source>
+        <translation>Над первым результатом: %1</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>ничего</translation>
+    </message>
 </context>
 <context>
     <name>BriefTables</name>
@@ -701,14 +709,6 @@ state, phrases, results per engine, log rows</source>
 начало, состояние, фразы, результаты по поисковикам, строки журнала</translation>
     </message>
     <message>
-        <source>export stored run ID as the window would (with --export), its
-phrase clusters by today&apos;s settings (with --cluster), or its
-brief, report and terms (with --brief, --report, --terms)</source>
-        <translation>экспортировать сохранённый сбор ID, как это делает окно (с --export),
-его кластеры фраз по нынешним настройкам (с --cluster) или его
-бриф, отчёт и термины (с --brief, --report, --terms)</translation>
-    </message>
-    <message>
         <source>finish stopped or incomplete run ID in batch mode: with the
 settings stored with it and today&apos;s keys, ask only the phrases
 and engines without results (or with an error line), measure
@@ -812,6 +812,26 @@ option or a missing value ends any mode with this text and status 2.
 SIGTERM (собранное экспортируется, сбор сохраняется как остановленный). Неизвестный
 параметр или отсутствующее значение завершают любой режим с этой справкой и кодом 2.
 </translation>
+    </message>
+    <message>
+        <source>the blocks of every results page beside its links (ads, answers,
+AI overviews, questions, places...): keyword;engine;region;
+feature;count;position;urls;texts (a workbook export gets the
+sheet &quot;Features&quot; too)</source>
+        <translation>блоки каждой страницы выдачи помимо ссылок (реклама, ответы,
+обзоры ИИ, вопросы, места...): keyword;engine;region;
+feature;count;position;urls;texts (в выгрузку книги Excel
+попадает и лист &quot;Features&quot;)</translation>
+    </message>
+    <message>
+        <source>export stored run ID as the window would (with --export), its
+phrase clusters by today&apos;s settings (with --cluster), its
+brief, report and terms (with --brief, --report, --terms) or
+its results pages&apos; features (with --features)</source>
+        <translation>выгрузить сохранённый сбор ID, как это делает окно (с --export),
+его кластеры фраз по нынешним настройкам (с --cluster), его
+бриф, отчёт и термины (с --brief, --report, --terms) или
+блоки его страниц выдачи (с --features)</translation>
     </message>
 </context>
 <context>
@@ -1615,6 +1635,14 @@ Run a collection without a window in batch mode instead:
         <source>Cannot write the file &quot;%1&quot;: its folder does not exist</source>
         <translation>Не удаётся записать файл «%1»: его папки нет</translation>
     </message>
+    <message numerus="yes">
+        <source>%n feature line(s) written to &quot;%1&quot;</source>
+        <translation>
+            <numerusform>%n строка блоков выдачи записана в «%1»</numerusform>
+            <numerusform>%n строки блоков выдачи записаны в «%1»</numerusform>
+            <numerusform>%n строк блоков выдачи записано в «%1»</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>SemanticClient</name>
@@ -1845,6 +1873,161 @@ Run a collection without a window in batch mode instead:
     <message>
         <source>the digest pieces %1 and %2 of section %3 cannot be written: %4</source>
         <translation>части дайджеста %1 и %2 раздела %3 не удаётся записать: %4</translation>
+    </message>
+</context>
+<context>
+    <name>SerpFeatures</name>
+    <message>
+        <source>AI overview</source>
+        <translation>обзор ИИ</translation>
+    </message>
+    <message>
+        <source>featured snippet</source>
+        <translation>расширенный сниппет</translation>
+    </message>
+    <message>
+        <source>quick answer</source>
+        <translation>быстрый ответ</translation>
+    </message>
+    <message>
+        <source>ads above</source>
+        <translation>реклама сверху</translation>
+    </message>
+    <message>
+        <source>ads below</source>
+        <translation>реклама снизу</translation>
+    </message>
+    <message>
+        <source>shopping</source>
+        <translation>товары</translation>
+    </message>
+    <message>
+        <source>local pack</source>
+        <translation>карта с местами</translation>
+    </message>
+    <message>
+        <source>people also ask</source>
+        <translation>похожие вопросы</translation>
+    </message>
+    <message>
+        <source>top stories</source>
+        <translation>новости</translation>
+    </message>
+    <message>
+        <source>videos</source>
+        <translation>видео</translation>
+    </message>
+    <message>
+        <source>images</source>
+        <translation>картинки</translation>
+    </message>
+    <message>
+        <source>knowledge panel</source>
+        <translation>карточка объекта</translation>
+    </message>
+    <message>
+        <source>wizards</source>
+        <translation>колдунщики</translation>
+    </message>
+    <message>
+        <source>sitelinks</source>
+        <translation>быстрые ссылки</translation>
+    </message>
+    <message>
+        <source>related searches</source>
+        <translation>похожие запросы</translation>
+    </message>
+    <message>
+        <source>not visible to this source</source>
+        <translation>не видны этому источнику</translation>
+    </message>
+    <message>
+        <source>AI</source>
+        <translation>ИИ</translation>
+    </message>
+    <message>
+        <source>Snippet</source>
+        <translation>Сниппет</translation>
+    </message>
+    <message>
+        <source>Answer</source>
+        <translation>Ответ</translation>
+    </message>
+    <message>
+        <source>Ads↑</source>
+        <translation>Реклама↑</translation>
+    </message>
+    <message>
+        <source>Ads↓</source>
+        <translation>Реклама↓</translation>
+    </message>
+    <message>
+        <source>Shop</source>
+        <translation>Товары</translation>
+    </message>
+    <message>
+        <source>Map</source>
+        <translation>Карта</translation>
+    </message>
+    <message>
+        <source>PAA</source>
+        <translation>Вопросы</translation>
+    </message>
+    <message>
+        <source>News</source>
+        <translation>Новости</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Видео</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Картинки</translation>
+    </message>
+    <message>
+        <source>Panel</source>
+        <translation>Карточка</translation>
+    </message>
+    <message>
+        <source>Wizard</source>
+        <translation>Колдунщик</translation>
+    </message>
+    <message>
+        <source>Sitelinks</source>
+        <translation>Быстрые ссылки</translation>
+    </message>
+    <message>
+        <source>Related</source>
+        <translation>Похожие</translation>
+    </message>
+    <message>
+        <source>not visible</source>
+        <translation>не видно</translation>
+    </message>
+    <message>
+        <source>ads</source>
+        <translation>реклама</translation>
+    </message>
+    <message>
+        <source>products</source>
+        <translation>товары</translation>
+    </message>
+    <message>
+        <source>places</source>
+        <translation>места</translation>
+    </message>
+    <message>
+        <source>questions</source>
+        <translation>вопросы</translation>
+    </message>
+    <message>
+        <source>news</source>
+        <translation>новости</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -2087,6 +2270,14 @@ Run a collection without a window in batch mode instead:
         <source>measuring…</source>
         <translation>измеряется…</translation>
     </message>
+    <message>
+        <source>Above the first result: %1</source>
+        <translation>Над первым результатом: %1</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>ничего</translation>
+    </message>
 </context>
 <context>
     <name>TClusterSettingsBox</name>
@@ -2239,6 +2430,73 @@ Run a collection without a window in batch mode instead:
     <message>
         <source>CSV Files (*.csv)</source>
         <translation>Файлы CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Block of the results page</source>
+        <translation>Блок страницы выдачи</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>★ came in B</source>
+        <translation>★ появился в B</translation>
+    </message>
+    <message>
+        <source>✖ went in B</source>
+        <translation>✖ пропал в B</translation>
+    </message>
+</context>
+<context>
+    <name>TFeaturesStrip</name>
+    <message>
+        <source>result %1</source>
+        <translation>результат %1</translation>
+    </message>
+    <message>
+        <source>beside the results</source>
+        <translation>сбоку от результатов</translation>
+    </message>
+    <message>
+        <source>above the first result</source>
+        <translation>над первым результатом</translation>
+    </message>
+    <message>
+        <source>before result %1</source>
+        <translation>перед результатом %1</translation>
+    </message>
+    <message>
+        <source>%1: the blocks beside the results are not visible with this source</source>
+        <translation>%1: блоки помимо результатов этому источнику не видны</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>my page is cited</source>
+        <translation>моя страница цитируется</translation>
+    </message>
+    <message>
+        <source>%1: no blocks beside the results</source>
+        <translation>%1: блоков помимо результатов нет</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>и ещё %n</numerusform>
+            <numerusform>и ещё %n</numerusform>
+            <numerusform>и ещё %n</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2512,6 +2770,10 @@ Run a collection without a window in batch mode instead:
         <source>(no text)</source>
         <translation>(нет текста)</translation>
     </message>
+    <message>
+        <source>Cited by the AI overview or the featured snippet of this results page</source>
+        <translation>Цитируется обзором ИИ или расширенным сниппетом этой страницы выдачи</translation>
+    </message>
 </context>
 <context>
     <name>TResultsPanel</name>
@@ -2530,6 +2792,26 @@ Run a collection without a window in batch mode instead:
     <message>
         <source>Chart</source>
         <translation>График</translation>
+    </message>
+    <message>
+        <source>Features: not visible with this source</source>
+        <translation>Блоки выдачи: этому источнику не видны</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Features: none on %n page(s)</source>
+        <translation>
+            <numerusform>Блоки выдачи: нет ни на одной из %n страницы</numerusform>
+            <numerusform>Блоки выдачи: нет ни на одной из %n страниц</numerusform>
+            <numerusform>Блоки выдачи: нет ни на одной из %n страниц</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Features, pages with each of %1: %2</source>
+        <translation>Блоки выдачи, страниц с каждым из %1: %2</translation>
     </message>
 </context>
 <context>
