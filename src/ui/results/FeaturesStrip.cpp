@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 using K = TSerpFeatureKind;
@@ -55,11 +58,12 @@ void TFeaturesStrip::SetPhrase(const QString& tabCaption) {
 void TFeaturesStrip::Refresh() {
     const QList<TSerpFeature> all =
         phrase.isNull() ? QList<TSerpFeature>() : controller->Features().OfPhrase(phrase);
-    // The engines in the order their pages came.
+    // The engines in the grid's order of its groups ("Яндекс" before "Google").
     QStringList engines;
     for (const TSerpFeature& f : all)
         if (!engines.contains(f.engine))
             engines.append(f.engine);
+    std::sort(engines.begin(), engines.end(), std::greater<>());
     while (labels.size() > engines.size())
         delete labels.takeLast();
     while (labels.size() < engines.size()) {

@@ -169,7 +169,7 @@ void TResultsModel::FeaturesChanged() {
         const int url = ColumnIndex(TResultsColumn::Url);
         if (rows > 0)
             emit dataChanged(index(0, url, group), index(rows - 1, url, group),
-                             {Qt::BackgroundRole, Qt::ToolTipRole});
+                             {Qt::BackgroundRole, Qt::ForegroundRole, Qt::ToolTipRole});
     }
 }
 
@@ -350,9 +350,9 @@ QVariant TResultsModel::DataRowData(int row, int column, int role) const {
     case Qt::ForegroundRole:
         if (role == Qt::ForegroundRole && greyedRows && greyedRows(TMemTable::RecIdOf(row)))
             return QPalette().color(QPalette::Disabled, QPalette::Text);
-        if (role == Qt::BackgroundRole && column == ColumnIndex(TResultsColumn::Url) && citedRows &&
-            citedRows(row))
-            return QColor(kCitedCellColour);
+        // A cited result's URL cell: kCitedCellColour with black text, in a light and a dark scheme.
+        if (column == ColumnIndex(TResultsColumn::Url) && citedRows && citedRows(row))
+            return role == Qt::BackgroundRole ? QColor(kCitedCellColour) : QColor(Qt::black);
         // A failed page's response cell: kFailedCellColour with black text, as the workbook shows it.
         if (column == ColumnIndex(TResultsColumn::Response) &&
             IsFailedResponse(table->IntValue(row, FieldIndexOf(TResultField::RespCode))))
