@@ -676,8 +676,9 @@ void TestBatchMode::workbookAndChart() {
 
     QString error;
     const QList<TXlsxSheet> sheets = ReadXlsx(book, &error);
-    // The briefs, the terms and then the phrase clusters close the workbook.
-    QVERIFY2(sheets.size() == 6, qPrintable(error));
+    // The briefs, the terms, the features of the results pages and then the phrase clusters close
+    // the workbook.
+    QVERIFY2(sheets.size() == 7, qPrintable(error));
     QCOMPARE(sheets[0].name, QStringLiteral("All"));
     QCOMPARE(sheets[1].name, QStringLiteral("alpha"));
     QCOMPARE(sheets[2].name, QStringLiteral("б_2"));
@@ -693,7 +694,9 @@ void TestBatchMode::workbookAndChart() {
     for (const int c : {4, 5, 6, 7, 8, 9, 10, 11, 12})
         QVERIFY2(sheets[4].Cell(2, c).type.isEmpty() && !sheets[4].Cell(2, c).text.isEmpty(),
                  qPrintable(QString::number(c)));
-    QCOMPARE(sheets[5].name, QStringLiteral("Clusters"));
+    QCOMPARE(sheets[5].name, QStringLiteral("Features"));
+    QCOMPARE(sheets[5].Cell(1, 3).text, QStringLiteral("feature"));
+    QCOMPARE(sheets[6].name, QStringLiteral("Clusters"));
     QCOMPARE(sheets[0].rowCount, 1 + 20 + 3);
     for (const int s : {1, 2}) {
         QCOMPARE(sheets[s].rowCount, 1 + 10 + 3);

@@ -443,6 +443,8 @@ void TestClusters::frequenciesStored() {
         // And the work queue's tables.
         for (const char* table : {"queues", "queue_items", "queue_workers"})
             QVERIFY(q.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
+        // And the features of the results pages.
+        QVERIFY(q.exec(QStringLiteral("DROP TABLE features")));
         QVERIFY(q.exec(QStringLiteral("PRAGMA user_version=1")));
         q.finish();
         db.close();
@@ -494,14 +496,15 @@ void TestClusters::batchAndStoredRuns() {
     QCOMPARE(liveFile.readAll(), expected);
 
     const QList<TXlsxSheet> sheets = ReadXlsx(dir.filePath(QStringLiteral("all.xlsx")));
-    QCOMPARE(sheets.size(), 8); // All, four phrases, Brief, Terms, Clusters
+    QCOMPARE(sheets.size(), 9); // All, four phrases, Brief, Terms, Features, Clusters
     QCOMPARE(sheets[1].name, QStringLiteral("beta"));
     QCOMPARE(sheets[5].name, QStringLiteral("Brief"));
     QCOMPARE(sheets[6].name, QStringLiteral("Terms"));
-    QCOMPARE(sheets[7].name, QStringLiteral("Clusters"));
-    QCOMPARE(sheets[7].Row(1, 5), (L({"cluster", "head", "keyword", "common", "engine"})));
-    QCOMPARE(sheets[7].Row(5, 5), (L({"4", "=sum", "=sum", "10", "both"})));
-    QVERIFY(!sheets[7].Cell(5, 2).formula);
+    QCOMPARE(sheets[7].name, QStringLiteral("Features"));
+    QCOMPARE(sheets[8].name, QStringLiteral("Clusters"));
+    QCOMPARE(sheets[8].Row(1, 5), (L({"cluster", "head", "keyword", "common", "engine"})));
+    QCOMPARE(sheets[8].Row(5, 5), (L({"4", "=sum", "=sum", "10", "both"})));
+    QVERIFY(!sheets[8].Cell(5, 2).formula);
 
     const QRegularExpressionMatch kept =
         QRegularExpression(QStringLiteral("kept in the history as run (\\d+)"))

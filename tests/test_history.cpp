@@ -498,9 +498,9 @@ void TestHistory::batchRunKeptAndReopened() {
         QStringList names;
         for (const TXlsxSheet& sheet : sheets)
             names << sheet.name;
-        QCOMPARE(names,
-                 (QStringList{QStringLiteral("All"), QStringLiteral("alpha"), QStringLiteral("бета "),
-                              QStringLiteral("Brief"), QStringLiteral("Terms"), QStringLiteral("Clusters")}));
+        QCOMPARE(names, (QStringList{QStringLiteral("All"), QStringLiteral("alpha"), QStringLiteral("бета "),
+                                     QStringLiteral("Brief"), QStringLiteral("Terms"),
+                                     QStringLiteral("Features"), QStringLiteral("Clusters")}));
         QStringDecoder cp1251("windows-1251");
         const QStringList csv = QString(cp1251.decode(ReadAll(dir.filePath(QStringLiteral("stored.csv")))))
                                     .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
