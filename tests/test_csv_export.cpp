@@ -105,6 +105,7 @@ private slots:
     void averages();
     void lines_data();
     void lines();
+    void rowsInTheGridsOrder();
     void exportBeforeFirstRun();
     void encodings_data();
     void encodings();
@@ -166,21 +167,22 @@ void TestCsvExport::lines_data() {
     const TRow y2{kYandex, QStringLiteral("kw two"), 404, 99, 999};
     const QList<TRow> both{g1, y1, g2, y2};
 
+    // The rows stand as the grid shows them: "Яндекс" before "Google", by phrase, by position.
     QTest::addRow("two engines, All tab")
         << both << QStringLiteral("All")
         << QStringList{kHeader,
-                       RowLine(1, g1),
                        RowLine(2, y1),
-                       RowLine(3, g2),
                        RowLine(4, y2),
+                       RowLine(1, g1),
+                       RowLine(3, g2),
                        AvgLine(kYandexLabel, QStringLiteral("20"), QStringLiteral("200")),
                        AvgLine(kGoogleLabel, QStringLiteral("20"), QStringLiteral("200")),
                        AvgLine(kAllLabel, QStringLiteral("20"), QStringLiteral("200"))};
     QTest::addRow("phrase tab shows only its rows and averages")
         << both << QStringLiteral("kw two")
         << QStringList{kHeader,
-                       RowLine(3, g2),
                        RowLine(4, y2),
+                       RowLine(3, g2),
                        AvgLine(kYandexLabel, QString(), QString()),
                        AvgLine(kGoogleLabel, QStringLiteral("30"), QStringLiteral("300")),
                        AvgLine(kAllLabel, QStringLiteral("30"), QStringLiteral("300"))};
@@ -189,7 +191,7 @@ void TestCsvExport::lines_data() {
         << QStringList{kHeader, AvgLine(kAllLabel, QString(), QString())};
     QTest::addRow("a phrase named All shows every row")
         << QList<TRow>{g1, {kGoogle, QStringLiteral("All"), 200, 20, 0}} << QStringLiteral("All")
-        << QStringList{kHeader, RowLine(1, g1), RowLine(2, {kGoogle, QStringLiteral("All"), 200, 20, 0}),
+        << QStringList{kHeader, RowLine(2, {kGoogle, QStringLiteral("All"), 200, 20, 0}), RowLine(1, g1),
                        AvgLine(kGoogleLabel, QStringLiteral("15"), QStringLiteral("50")),
                        AvgLine(kAllLabel, QStringLiteral("15"), QStringLiteral("50"))};
     QTest::addRow("only Google found results")
@@ -216,7 +218,7 @@ void TestCsvExport::lines_data() {
         {kYandex, QStringLiteral("k"), 200, 10, 0},  {kYandex, QStringLiteral("k"), 200, 11, 0},
         {kYandex, QStringLiteral("k"), 200, 11, 0},  {kYandex, QStringLiteral("k"), 200, 9, 0}};
     QStringList halfLines{kHeader};
-    for (int i = 0; i < halves.size(); ++i)
+    for (int i : {2, 3, 4, 5, 6, 7, 0, 1})
         halfLines << RowLine(i + 1, halves[i]);
     // Яндекс: title 64/6 = 10.67 -> 11; Google: 10.5 -> 10, plain 10.5 -> 10; all: 85/8 = 10.625 -> 11,
     // plain 21/8 = 2.625 -> 3.
@@ -264,6 +266,48 @@ void TestCsvExport::lines() {
     // The walk leaves the table as the view had it.
     QCOMPARE(fx.table().CurrentRecId(), current);
     QVERIFY(!fx.table().ControlsDisabled());
+}
+
+// Rows that arrived in any order (pages finish when they finish) are written as the grid shows
+// them: engine groups, then phrase, then position; grouped by page text, by sub-group first.
+void TestCsvExport::rowsInTheGridsOrder() {
+    TFixture fx;
+    fx.reopen();
+    const auto add = [&](const QString& engine, const QString& keyword, int num, const QString& text) {
+        fx.table().AppendRecord(TResultRow()
+                                    .Set(TResultField::Num, num)
+                                    .Set(TResultField::Engine, engine)
+                                    .Set(TResultField::RespCode, num == 3 ? 404 : 200)
+                                    .Set(TResultField::Keyword, keyword)
+                                    .Set(TResultField::Url, QStringLiteral("%1/%2/%3").arg(engine, keyword).arg(num))
+                                    .Set(TResultField::Content, text));
+    };
+    add(kGoogle, QStringLiteral("b"), 3, QStringLiteral("x"));
+    add(kYandex, QStringLiteral("b"), 2, QStringLiteral("y"));
+    add(kGoogle, QStringLiteral("a"), 2, QStringLiteral("y"));
+    add(kYandex, QStringLiteral("b"), 1, QStringLiteral("x"));
+    add(kGoogle, QStringLiteral("b"), 1, QStringLiteral("y"));
+    add(kGoogle, QStringLiteral("a"), 1, QStringLiteral("x"));
+    const auto urls = [&](bool byContent) {
+        QStringList out;
+        for (const QString& line : BuildCsvLines(fx.table(), ComputeAverages(fx.table(), byContent), kYandex)) {
+            const QString url = line.section(u';', 4, 4);
+            if (url.contains(u'/'))
+                out << url;
+        }
+        return out;
+    };
+    QCOMPARE(urls(false), (QStringList{QStringLiteral("Яндекс/b/1"), QStringLiteral("Яндекс/b/2"),
+                                       QStringLiteral("Google/a/1"), QStringLiteral("Google/a/2"),
+                                       QStringLiteral("Google/b/1"), QStringLiteral("Google/b/3")}));
+    // Page text "x" sorts before "y" within each engine group.
+    QCOMPARE(urls(true), (QStringList{QStringLiteral("Яндекс/b/1"), QStringLiteral("Яндекс/b/2"),
+                                      QStringLiteral("Google/a/1"), QStringLiteral("Google/b/3"),
+                                      QStringLiteral("Google/a/2"), QStringLiteral("Google/b/1")}));
+    // One phrase's tab alike.
+    ApplyTabFilter(fx.table(), QStringLiteral("b"));
+    QCOMPARE(urls(false), (QStringList{QStringLiteral("Яндекс/b/1"), QStringLiteral("Яндекс/b/2"),
+                                       QStringLiteral("Google/b/1"), QStringLiteral("Google/b/3")}));
 }
 
 void TestCsvExport::exportBeforeFirstRun() {

@@ -82,6 +82,7 @@ private slots:
     void comparison_data();
     void comparison();
     void comparisonExport();
+    void comparisonWithAStoppedRun();
     void comparisonExportGuarded_data();
     void comparisonExportGuarded();
 
@@ -885,6 +886,74 @@ void TestHistory::comparisonExport() {
     const QString file = WriteCsvLines(lines, QFileInfo(config.path()).dir().filePath(QStringLiteral("cmp")));
     QCOMPARE(ReadAll(file), QByteArray("\xEF\xBB\xBF") +
                                 (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+}
+
+// A stopped run against a completed one, as stored: a phrase (or engine) the stopped run never
+// reached is "not collected", never lost or new; a page whose fetch Stop cancelled stands at its
+// place, so its URL is not lost; the CSV says "not collected" in its change column.
+void TestHistory::comparisonWithAStoppedRun() {
+    const QString g = QStringLiteral("Google");
+    const QString y = QStringLiteral("Яндекс");
+    const QString alpha = QStringLiteral("alpha");
+    const QString beta = QStringLiteral("beta");
+    THistoryStore store;
+    QVERIFY2(store.Open(dir.filePath(QStringLiteral("stopped/h.sqlite"))), qPrintable(store.LastError()));
+    const auto begin = [&] {
+        return store.BeginRun({QDateTime::currentDateTime(), {alpha, beta}, {{g, QStringLiteral("html")},
+                                                                             {y, QStringLiteral("html")}},
+                               y, QStringLiteral("{}")});
+    };
+    TStoredRun rowsA;
+    rowsA.mainTable.Open();
+    rowsA.mainTable.AppendRecord(Row(alpha, g, 1, QStringLiteral("http://u1")));
+    rowsA.mainTable.AppendRecord(Row(alpha, g, 2, QStringLiteral("http://u2")));
+    rowsA.mainTable.AppendRecord(Row(beta, g, 1, QStringLiteral("http://u3")));
+    rowsA.mainTable.AppendRecord(Row(beta, y, 1, QStringLiteral("http://u4")));
+    const auto idA = begin();
+    QVERIFY(idA);
+    QVERIFY(store.AppendBatch(
+        CopyNewRows(*idA, rowsA.mainTable, 0, rowsA.tagTable, 0, rowsA.logTable, 0, 0)));
+    QVERIFY(store.EndRun(*idA, THistoryRunState::Completed, QDateTime::currentDateTime()));
+
+    // Stopped once Google was done with "alpha": u1 measured, u2 found but its fetch cancelled;
+    // Yandex and "beta" never reached.
+    TStoredRun rowsB;
+    rowsB.mainTable.Open();
+    rowsB.mainTable.AppendRecord(Row(alpha, g, 1, QStringLiteral("http://u1")));
+    const auto idB = begin();
+    QVERIFY(idB);
+    QVERIFY(store.AppendBatch(
+        CopyNewRows(*idB, rowsB.mainTable, 0, rowsB.tagTable, 0, rowsB.logTable, 0, 0)));
+    THistoryBatch marks;
+    marks.runId = *idB;
+    marks.found = {{g, alpha, 1, QStringLiteral("http://u1"), {}, {}},
+                   {g, alpha, 2, QStringLiteral("http://u2"), {}, {}}};
+    marks.asked = {{g, alpha}};
+    QVERIFY(store.AppendResumeRows(marks));
+    QVERIFY(store.EndRun(*idB, THistoryRunState::Stopped, QDateTime::currentDateTime()));
+
+    TStoredRun a;
+    TStoredRun b;
+    QVERIFY(a.Load(store, *idA, true) && b.Load(store, *idB, true));
+    TComparedRun compareA;
+    TComparedRun compareB;
+    QVERIFY(ReadComparedRun(store, a.info, a.mainTable, compareA));
+    QVERIFY(ReadComparedRun(store, b.info, b.mainTable, compareB));
+    const QList<TComparisonRow> rows = CompareRuns(compareA, compareB);
+    QCOMPARE(Describe(rows), (QStringList{QStringLiteral("alpha|Google|http://u1|same"),
+                                          QStringLiteral("alpha|Google|http://u2|same"),
+                                          QStringLiteral("beta|Яндекс|http://u4|not collected"),
+                                          QStringLiteral("beta|Google|http://u3|not collected")}));
+    // The cancelled page has its place and no measures; the other way round nothing is new either.
+    QCOMPARE(rows[1].positionB, std::optional<int>(2));
+    QVERIFY(!rows[1].textWordsB && !rows[1].respCodeB);
+    QCOMPARE(Describe(CompareRuns(compareB, compareA)).filter(QStringLiteral("beta")),
+             (QStringList{QStringLiteral("beta|Яндекс|http://u4|not collected"),
+                          QStringLiteral("beta|Google|http://u3|not collected")}));
+
+    const QStringList lines = ComparisonCsvLines(rows, true);
+    QCOMPARE(lines[2], QStringLiteral("alpha;Google;http://u2;2;2;same;3;;;100;;;200;"));
+    QCOMPARE(lines[4], QStringLiteral("beta;Google;http://u3;1;;not collected;3;;;100;;;200;"));
 }
 
 void TestHistory::comparisonExportGuarded_data() {

@@ -3,6 +3,7 @@
 #include "collect/RequestProfiles.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/threads/StopFlag.h"
+#include "settings/FetchSettings.h"
 #include "support/LogCollector.h"
 #include "support/TempConfig.h"
 #include "support/TestHttpServer.h"
@@ -54,6 +55,8 @@ private slots:
     void notFoundIsOneErrorRow();
     void unreachablePortFailsQuickly();
     void silentServerTimesOut();
+    void readTimeoutSetting_data();
+    void readTimeoutSetting();
     void stopAbortsTransfer();
     void redirectLimit_data();
     void redirectLimit();
@@ -108,18 +111,41 @@ void TestHttpClient::unreachablePortFailsQuickly() {
     QVERIFY(!log.rows()[0].except.isEmpty());
 }
 
+// A server that sends nothing fails the fetch after [General] ReadTimeout seconds, however
+// long PageTimeout allows; the failure names the setting.
 void TestHttpClient::silentServerTimesOut() {
+    config.write("[General]\r\nPageTimeout=60\r\nReadTimeout=1\r\n");
     LogCollector log;
     TestSilentServer silent;
     QElapsedTimer timer;
     timer.start();
     const THttpResult r =
         RunGetPage(QStringLiteral("Google"), QStringLiteral("http://127.0.0.1:%1/").arg(silent.port()));
-    QVERIFY2(timer.elapsed() >= 10000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() >= 1000 && timer.elapsed() < 9000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(r.status, -1);
     QVERIFY(r.body.isEmpty());
     QCOMPARE(log.errors().size(), 1);
-    QCOMPARE(log.errors()[0].except, QStringLiteral("Read timed out."));
+    const QString reason = QStringLiteral("Read timed out: nothing came for 1 s ([General] ReadTimeout)");
+    QCOMPARE(log.errors()[0].except, reason);
+    // The result carries the reason too, for the failed row.
+    QCOMPARE(r.error, reason);
+}
+
+void TestHttpClient::readTimeoutSetting_data() {
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<int>("seconds");
+    QTest::addRow("default") << QByteArray() << 10;
+    QTest::addRow("set") << QByteArray("ReadTimeout=4\r\n") << 4;
+    QTest::addRow("below 1 is the default") << QByteArray("ReadTimeout=0\r\n") << 10;
+    QTest::addRow("at most PageTimeout") << QByteArray("ReadTimeout=90\r\nPageTimeout=30\r\n") << 30;
+    QTest::addRow("default beyond a short PageTimeout") << QByteArray("PageTimeout=5\r\n") << 5;
+}
+
+void TestHttpClient::readTimeoutSetting() {
+    QFETCH(QByteArray, lines);
+    QFETCH(int, seconds);
+    config.write("[General]\r\n" + lines);
+    QCOMPARE(ReadTimeoutSeconds(), seconds);
 }
 
 void TestHttpClient::stopAbortsTransfer() {

@@ -214,7 +214,9 @@ void TestTerms::filterOrderAndCut_data() {
                                              u"cheap"_s, u"bike shop"_s, u"bike bike"_s};
     QTest::addRow("half; highlighted stay")
         << 0.5 << 200 << QStringList{u"bike"_s, u"shop"_s, u"cheap"_s, u"bike shop"_s, u"bike bike"_s};
-    QTest::addRow("cut per kind") << 0.3 << 1 << QStringList{u"bike"_s, u"bike shop"_s};
+    // The cut leaves the highlighted terms and pairs after it in place.
+    QTest::addRow("cut per kind; highlighted stay")
+        << 0.3 << 1 << QStringList{u"bike"_s, u"shop"_s, u"cheap"_s, u"bike shop"_s, u"bike bike"_s};
 }
 
 void TestTerms::filterOrderAndCut() {

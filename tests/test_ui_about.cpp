@@ -1,5 +1,6 @@
 #include "ui/dialogs/AboutWindow.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMouseEvent>
@@ -61,6 +62,15 @@ private:
 };
 
 void TestAboutWindow::init() {
+    // The window takes the program's palette; these cases look at it in the light one, black text
+    // on white.
+    QPalette light;
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        light.setColor(group, QPalette::Window, Qt::white);
+        light.setColor(group, QPalette::WindowText, Qt::black);
+        light.setColor(group, QPalette::Base, Qt::white);
+    }
+    QApplication::setPalette(light);
     browser.opened.clear();
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
@@ -116,7 +126,7 @@ void TestAboutWindow::windowAndTexts() {
     QCOMPARE(Label(form, "Panel2")->text(), QStringLiteral("OK"));
     QCOMPARE(Label(form, "Panel2")->size(), QSize(71, 22));
 
-    // Its own white look, whatever the program's palette.
+    // The program's palette: white in the light look this test sets.
     const QImage shot = form.grab().toImage();
     QCOMPARE(shot.pixelColor(300, 5), QColor(Qt::white));
 }

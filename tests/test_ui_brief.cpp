@@ -6,9 +6,13 @@
 #include "pages/SiteInfo.h"
 #include "support/TempConfig.h"
 #include "support/TestEngines.h"
+#include "support/TestHttpServer.h"
 #include "ui/advice/BriefPanel.h"
 #include "ui/advice/TermsPanel.h"
+#include "advice/BriefTables.h"
+#include "advice/TermsTables.h"
 #include "ui/look/DataModule.h"
+#include "ui/look/FrozenColumns.h"
 #include "ui/main/MainWindow.h"
 #include "ui/results/PhraseTabBar.h"
 #include "ui/results/ResultsColumns.h"
@@ -18,10 +22,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <httplib.h>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +44,8 @@ private slots:
     void briefFollowsItsPhrasesRows();
     void termsTable_data();
     void termsTable();
+    void highlightedTermsInPanelAndFile();
+    void briefReadsAtAGlance();
 };
 
 void TestUiBrief::verdictColours() {
@@ -54,18 +63,23 @@ void TestUiBrief::verdictColours() {
 
 namespace {
 
-// The brief table's row of `measure` under the engine title row that starts with `engine`.
+// The brief table's row of `measure` (its key) under the engine title row that starts with `engine`.
 int MeasureRow(QTableWidget* table, const QString& engine, const QString& measure) {
     bool inEngine = false;
     for (int row = 0; row < table->rowCount(); ++row) {
-        const QString first = table->item(row, 0) ? table->item(row, 0)->text() : QString();
+        const QTableWidgetItem* first = table->item(row, 0);
         if (table->columnSpan(row, 0) > 1)
-            inEngine = first.startsWith(engine);
-        else if (inEngine && first == measure)
+            inEngine = first && first->text().startsWith(engine);
+        else if (inEngine && first && first->data(Qt::UserRole).toString() == measure)
             return row;
     }
     return -1;
 }
+
+// The brief's columns: the measure and its verdict first, then the figures.
+constexpr int kVerdict = 1;
+constexpr int kMine = 2;
+constexpr int kMedian = 5;
 
 } // namespace
 
@@ -136,15 +150,15 @@ void TestUiBrief::briefOfPhraseTab() {
     auto* table = form.findChild<QTableWidget*>(QStringLiteral("tvBrief"));
     const int words = MeasureRow(table, QStringLiteral("Google"), QStringLiteral("plaintext_words"));
     QVERIFY(words >= 0);
-    QCOMPARE(table->item(words, 1)->text(),
+    QCOMPARE(table->item(words, kMine)->text(),
              QString::number(*form.Controller()->MyPages().value(phrase).values[11]));
-    QVERIFY(!table->item(words, 4)->text().isEmpty()); // the median of four pages
-    const QString verdict = table->item(words, 8)->text();
+    QVERIFY(!table->item(words, kMedian)->text().isEmpty()); // the median of four pages
+    const QString verdict = table->item(words, kVerdict)->text();
     QVERIFY2(verdict == u"add" || verdict == u"cut" || verdict == u"ok", qPrintable(verdict));
-    QVERIFY(table->item(words, 8)->background().color().isValid());
+    QVERIFY(table->item(words, kVerdict)->background().color().isValid());
     // The snippet measures are never judged.
     QCOMPARE(
-        table->item(MeasureRow(table, QStringLiteral("Google"), QStringLiteral("title_chars")), 8)->text(),
+        table->item(MeasureRow(table, QStringLiteral("Google"), QStringLiteral("title_chars")), kVerdict)->text(),
         QStringLiteral("no data"));
 
     // The terms beside the brief: my page's counts and verdicts on every engine's terms.
@@ -159,7 +173,7 @@ void TestUiBrief::briefOfPhraseTab() {
     QVERIFY(myRow && myRow->isVisible());
     QCOMPARE(myRow->item(0, ColumnIndex(TResultsColumn::Engine))->text(), QStringLiteral("My page"));
     QCOMPARE(myRow->item(0, ColumnIndex(TResultsColumn::ContentWords))->text(),
-             table->item(words, 1)->text());
+             table->item(words, kMine)->text());
 
     // Leaving a Google row out: the brief stands on one page fewer, and taking it back undoes it.
     const int googlePages = panel->Briefs()[1].pages;
@@ -273,6 +287,181 @@ void TestUiBrief::termsTable() {
     QCOMPARE(Column(&table, 1), (QStringList{u"cheap"_s, u"bike"_s, u"shop"_s}));
     table.sortItems(12, Qt::DescendingOrder);
     QCOMPARE(Column(&table, 1), (QStringList{u"bike"_s, u"shop"_s, u"cheap"_s}));
+}
+
+namespace {
+
+// Local engines whose snippets highlight words, in both alphabets, that no result page uses; the
+// pages share more words than [Terms] MaxTerms lets through.
+class THighlightingEngines final {
+public:
+    THighlightingEngines() {
+        const QString base = server.baseUrl();
+        server.Get("/search", [base](const httplib::Request&, httplib::Response& res) {
+            QString html = QStringLiteral("<!DOCTYPE html><html><body><div id=res>");
+            for (int n = 1; n <= kPages; ++n)
+                html += QStringLiteral("<div class=g><h3 class=r><a href='%1/pages/g%2.html'>Page %2 <b>JavaScript</b>"
+                                       "</a></h3><span class=st><b>coverage</b> and <b>покрытие</b> of code</span></div>")
+                            .arg(base)
+                            .arg(n);
+            res.set_content(QString(html + QStringLiteral("</div></body></html>")).toStdString(), "text/html");
+        });
+        server.Get("/yandsearch", [base](const httplib::Request&, httplib::Response& res) {
+            QString html = QStringLiteral("<!DOCTYPE html><html><body><ul class=serp-list>");
+            for (int n = 1; n <= kPages; ++n)
+                html += QStringLiteral("<li class=serp-item><h2 class='organic__title-wrapper typo typo_text_l "
+                                       "typo_line_m'><a href='%1/pages/y%2.html'>Page %2</a></h2><div "
+                                       "class=organic__content><div class='text-container typo typo_text_m "
+                                       "typo_line_m organic__text'><b>Coverage</b> <b>покрытия</b></div></div></li>")
+                            .arg(base)
+                            .arg(n);
+            res.set_content(QString(html + QStringLiteral("</ul></body></html>")).toStdString(), "text/html");
+        });
+        for (const char* engine : {"g", "y"}) {
+            for (int n = 1; n <= kPages; ++n)
+                server.Serve(QStringLiteral("/pages/%1%2.html").arg(QLatin1String(engine)).arg(n).toStdString(),
+                             QStringLiteral("<html><head><title>Page %1</title></head><body><p>alpha beta gamma "
+                                            "delta epsilon zeta eta theta iota kappa lambda</p></body></html>")
+                                 .arg(n)
+                                 .toUtf8());
+        }
+    }
+    QByteArray configIni() const {
+        const QByteArray host = "127.0.0.1:" + QByteArray::number(server.port());
+        return "[General]\nFreqRequests=0\n[Google]\nDomain=" + host + "\n[Yandex]\nDomain=" + host +
+               "\n[Terms]\nMaxTerms=3\n[History]\nEnabled=0\n";
+    }
+
+private:
+    static constexpr int kPages = 5;
+    TestHttpServer server;
+};
+
+// Each engine's rows as "term pages highlighted", in order.
+QStringList TermLines(const QList<TTerms>& terms, const QString& engine) {
+    QStringList lines;
+    for (const TTerms& set : terms) {
+        if (set.engine != engine)
+            continue;
+        for (const TTermRow& row : set.rows)
+            lines << QStringLiteral("%1 %2 %3").arg(row.term).arg(row.pages).arg(row.highlighted);
+    }
+    return lines;
+}
+
+} // namespace
+
+// The Terms panel and the terms' file of one run list the same terms, the highlighted ones among
+// them whatever their share, also past the cut and when no page uses them (share 0), in both
+// alphabets.
+void TestUiBrief::highlightedTermsInPanelAndFile() {
+    THighlightingEngines engines;
+    TempConfig config;
+    config.write(engines.configIni());
+    TMainForm form;
+    const QString phrase = QStringLiteral("javascript code coverage");
+    form.findChild<QPlainTextEdit*>(QStringLiteral("memKeywords"))->setPlainText(phrase);
+    form.actStartExecute();
+    QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QAction*>(QStringLiteral("actStart"))->isEnabled(), 60000);
+    QCOMPARE(form.Controller()->MainTable().RecordCount(), 10);
+    form.findChild<TPhraseTabBar*>(QStringLiteral("cxgrdMain"))->setCurrentIndex(1);
+    TTermsPanel* panel = form.TermsPanel();
+    panel->Refresh();
+    QCOMPARE(panel->Terms().size(), 2);
+
+    // The file as --terms writes it: every phrase, no row left out, the counts kept at intake.
+    TRunController& run = *form.Controller();
+    const QList<TTerms> file = RunTerms(run.MainTable(), run.TagTable(), run.Phrases(), run.MyPages(), {},
+                                        BriefSettingsFromConfig(nullptr), TermsSettingsFromConfig(nullptr), false,
+                                        &run.TermCounts());
+    for (const QString& engine : {QStringLiteral("Google"), QStringLiteral("Яндекс")}) {
+        const QStringList shown = TermLines(panel->Terms(), engine);
+        QCOMPARE(shown, TermLines(file, engine));
+        // Three terms by share, the highlighted ones that no page uses, three pairs.
+        QVERIFY2(shown.contains(QStringLiteral("coverage 0 5")), qPrintable(shown.join(u',')));
+        QVERIFY2(shown.contains(QStringLiteral("покрытие 0 5")) || shown.contains(QStringLiteral("покрытия 0 5")),
+                 qPrintable(shown.join(u',')));
+        QCOMPARE(shown.size(), 3 + (engine == u"Google" ? 3 : 2) + 3);
+    }
+    QVERIFY(TermLines(panel->Terms(), QStringLiteral("Google")).contains(QStringLiteral("javascript 0 5")));
+    // The panel's table shows them too.
+    auto* table = form.findChild<QTableWidget*>(QStringLiteral("tvTerms"));
+    QCOMPARE(table->rowCount(), 9 + 8);
+}
+
+// The brief reads at a glance: the grid's captions with the key in the tool tip, the verdict beside
+// the names and kept in sight while the figures scroll, and "no data" saying why.
+void TestUiBrief::briefReadsAtAGlance() {
+    TBrief brief;
+    brief.keyword = QStringLiteral("a");
+    brief.engine = QStringLiteral("Google");
+    brief.pages = 2;
+    for (int m = 0; m < kBriefMeasureCount; ++m) {
+        brief.lines[size_t(m)].measure = m;
+        brief.lines[size_t(m)].figures.n = 2;
+    }
+    TBrief enough = brief;
+    enough.engine = QStringLiteral("Яндекс");
+    enough.pages = 5;
+    for (TBriefLine& line : enough.lines) {
+        line.figures = FiguresOf({1, 2, 3, 4, 5});
+        line.verdict = IsSnippetMeasure(line.measure) ? TVerdict::NoData : TVerdict::Ok;
+        line.mine = IsSnippetMeasure(line.measure) ? std::nullopt : std::optional<double>(3);
+    }
+    TBrief noPage = enough;
+    noPage.engine = QStringLiteral("Bing");
+    for (TBriefLine& line : noPage.lines) {
+        line.mine.reset();
+        line.verdict = TVerdict::NoData;
+    }
+
+    QWidget holder;
+    holder.resize(420, 500);
+    auto* table = new QTableWidget(&holder);
+    table->resize(420, 500);
+    new TFrozenColumns(table, 2);
+    FillBriefTable(table, {brief, enough, noPage});
+    const auto row = [&](const QString& engine, const QString& key) {
+        bool in = false;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            if (table->columnSpan(r, 0) > 1)
+                in = table->item(r, 0)->text().startsWith(engine);
+            else if (in && table->item(r, 0)->data(Qt::UserRole).toString() == key)
+                return r;
+        }
+        return -1;
+    };
+    const int words = row(QStringLiteral("Яндекс"), QStringLiteral("plaintext_words"));
+    QCOMPARE(table->item(words, 0)->text(), QStringLiteral("Content Words"));
+    QCOMPARE(table->item(words, 0)->toolTip(), QStringLiteral("plaintext_words"));
+    QCOMPARE(table->item(row(QStringLiteral("Яндекс"), QStringLiteral("h2_count")), 0)->text(),
+             QStringLiteral("H2 headings"));
+    QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("verdict"));
+    QCOMPARE(table->item(words, 1)->text(), QStringLiteral("ok"));
+    QVERIFY(table->item(words, 1)->toolTip().isEmpty());
+    // Why "no data", each way it comes.
+    QVERIFY(table->item(row(QStringLiteral("Google"), QStringLiteral("plaintext_words")), 1)
+                ->toolTip()
+                .contains(QStringLiteral("fewer than 3")));
+    QVERIFY(table->item(row(QStringLiteral("Яндекс"), QStringLiteral("title_chars")), 1)
+                ->toolTip()
+                .contains(QStringLiteral("no snippet")));
+    QVERIFY(table->item(row(QStringLiteral("Bing"), QStringLiteral("plaintext_words")), 1)
+                ->toolTip()
+                .contains(QStringLiteral("no page of my own")));
+
+    // Scrolled all the way to the right, the names and the verdicts stay at the left edge.
+    holder.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&holder));
+    QTableView* frozen = table->findChild<TFrozenColumns*>()->View();
+    QVERIFY(frozen->isVisible());
+    QVERIFY(!frozen->isColumnHidden(0) && !frozen->isColumnHidden(1) && frozen->isColumnHidden(2));
+    table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+    QVERIFY(table->horizontalScrollBar()->maximum() > 0);
+    QTest::qWait(50);
+    QCOMPARE(frozen->x(), table->frameWidth());
+    QCOMPARE(frozen->width(), table->columnWidth(0) + table->columnWidth(1) + 1);
+    QCOMPARE(frozen->model(), table->model());
 }
 
 QTEST_MAIN(TestUiBrief)

@@ -67,8 +67,8 @@ void TestDialogScreenshots::aboutWindow() {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QImage shot = form.grab().toImage();
     QCOMPARE(shot.size(), QSize(302, 190));
-    // Its own white look survives the dark palette.
-    QCOMPARE(shot.pixelColor(299, 2), QColor(Qt::white));
+    // It wears the program's dark look too.
+    QVERIFY(shot.pixelColor(299, 2).lightness() < 80);
     QVERIFY(QFileInfo(Save(shot, QStringLiteral("about-window.png"))).size() > 0);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/tables/MemTable.h"
 #include "platform/tables/TableModel.h"
 #include "platform/threads/Semaphore.h"
+#include "run/ResultFields.h"
 #include "support/FakeSearchApis.h"
 #include "support/ModalAnswer.h"
 #include "support/RunWait.h"
@@ -16,6 +17,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/results/PhraseTabBar.h"
 #include "ui/results/ResultsColumns.h"
+#include "ui/results/ResultsFooter.h"
 #include "ui/results/ResultsModel.h"
 #include "ui/results/ResultsView.h"
 
@@ -238,6 +240,8 @@ private slots:
     void averages();
     void gridFooterWeighsEveryCountedRow();
     void failedCellsAndFootersArePainted();
+    void failedRowSaysWhy();
+    void requestsHintAndSourceLine();
     void tagGridFollowsTheFocusedRow();
     void rowsArriveWithoutMovingTheView();
     void copySelectedCells();
@@ -696,8 +700,11 @@ void TestMainWindow::failedCellsAndFootersArePainted() {
     QCOMPARE(shot.pixelColor(rect.left() + 4, rect.center().y()), QColor(254, 154, 154));
     const QRect goodRect = view->visualRect(good);
     QVERIFY(shot.pixelColor(goodRect.left() + 4, goodRect.center().y()) != QColor(254, 154, 154));
+    // The footers in the dark window's own shade: no light bar in it.
+    const QColor footerBand = ResultsFooterColours(view->palette()).band;
+    QVERIFY(footerBand.lightness() < 100);
     const QRect footer = view->visualRect(w.results().GroupFooterIndex(0));
-    QCOMPARE(shot.pixelColor(2, footer.center().y()), QColor(231, 233, 242));
+    QCOMPARE(shot.pixelColor(2, footer.center().y()), footerBand);
 
     auto* bar = w.form->findChild<QWidget*>(QStringLiteral("tvWordFooter"));
     QVERIFY(bar && bar->isVisible());
@@ -705,7 +712,69 @@ void TestMainWindow::failedCellsAndFootersArePainted() {
     QCOMPARE(barShot.pixelColor(view->viewport()->mapTo(w.form.get(), QPoint()).x() -
                                     bar->mapTo(w.form.get(), QPoint()).x() + 2,
                                 barShot.height() / 2),
-             QColor(231, 233, 242));
+             footerBand);
+}
+
+// A failed row says why: the reason its fetch gave is the row's tool tip, a pair of "Extras.
+// Information" when it is focused, and the report's status cell, which never shows -1.
+void TestMainWindow::failedRowSaysWhy() {
+    TestEngines engines;
+    TWindow w(engines.configIni(0, 10) + "[History]\nEnabled=0\n");
+    w.start(QStringLiteral("слон"));
+    QVERIFY(w.waitIdle(60000));
+    w.results().Flush();
+    const TMemTable& main = w.controller().MainTable();
+    qint32 missing = 0;
+    for (int row = 0; row < main.RecordCount(); ++row) {
+        if (main.TextValue(row, FieldIndexOf(TResultField::Url)).contains(QStringLiteral("missing.html")))
+            missing = TMemTable::RecIdOf(row);
+    }
+    QVERIFY(missing != 0);
+    const QString reason = QStringLiteral("HTTP/1.1 404 Not Found");
+    for (const TResultsColumn column : {TResultsColumn::Response, TResultsColumn::Url, TResultsColumn::ContentWords}) {
+        const QString tip = w.results().IndexOfRecId(missing, ColumnIndex(column)).data(Qt::ToolTipRole).toString();
+        QVERIFY2(tip.endsWith(QStringLiteral("Failed: ") + reason), qPrintable(tip));
+    }
+    // A page that did not fail has no such line.
+    const QModelIndex good = w.results().IndexOfRecId(missing == 1 ? 2 : 1, ColumnIndex(TResultsColumn::Response));
+    QVERIFY(!good.data(Qt::ToolTipRole).toString().contains(QStringLiteral("Failed")));
+
+    w.form->ResultsView()->setCurrentIndex(w.results().IndexOfRecId(missing, ColumnIndex(TResultsColumn::Url)));
+    auto* tagView = w.find<QTableView>(QStringLiteral("tvTag"));
+    auto* tags = static_cast<TMemTableModel*>(tagView->model());
+    tags->Flush();
+    QStringList pairs;
+    for (int r = 0; r < tags->rowCount(); ++r)
+        pairs << tags->index(r, tags->ColumnOf(QStringLiteral("name"))).data().toString() + u'=' +
+                     tags->index(r, tags->ColumnOf(QStringLiteral("Value"))).data().toString();
+    QCOMPARE(pairs, QStringList{QStringLiteral("failed=") + reason});
+
+    QTemporaryDir dir;
+    const QString report = dir.filePath(QStringLiteral("report.html"));
+    QVERIFY(w.form->SaveReportTo(report));
+    const QString html = QString::fromUtf8(ReadFile(report));
+    QVERIFY2(html.contains(QStringLiteral("404 failed: ") + reason), "the failed page's status and reason");
+    QVERIFY(!html.contains(QStringLiteral(">-1<")));
+}
+
+// The empty "Requests" field says what to write, and while an engine reads its own result pages a
+// line under it says that live engines block such requests and where a search API is chosen.
+void TestMainWindow::requestsHintAndSourceLine() {
+    {
+        TWindow w(QByteArray("[General]\nFreqRequests=0\n"));
+        w.form->show();
+        auto* memo = w.find<QPlainTextEdit>(QStringLiteral("memKeywords"));
+        QVERIFY(memo->placeholderText().contains(QStringLiteral("One search phrase per line")));
+        auto* hint = w.find<QLabel>(QStringLiteral("lblSourceHint"));
+        QVERIFY(hint && hint->isVisible());
+        QVERIFY(hint->text().contains(QStringLiteral("block")) && hint->text().contains(QStringLiteral("Options")));
+    }
+    {
+        TWindow w(QByteArray("[General]\nFreqRequests=0\n[Google]\nSource=serpapi\nApiKey=k\n"
+                             "[Yandex]\nSource=yandex-cloud\nApiKey=k\nFolderId=f\n"));
+        w.form->show();
+        QVERIFY(!w.find<QLabel>(QStringLiteral("lblSourceHint"))->isVisible());
+    }
 }
 
 void TestMainWindow::tagGridFollowsTheFocusedRow() {
@@ -1154,6 +1223,10 @@ void TestMainWindow::costAboveConfirmCostIsAsked() {
     QCOMPARE(!question.isEmpty(), asked);
     if (asked)
         QVERIFY2(question.contains(QStringLiteral("0.20")), qPrintable(question));
+    // A run declined says so where a Start that did nothing does.
+    const QString notice = w.find<QLabel>(QStringLiteral("lblNotice"))->toolTip();
+    QCOMPARE(notice.contains(QStringLiteral("Start did nothing: the run's estimated price was not confirmed")),
+             !started);
     QVERIFY(w.waitIdle());
     QCOMPARE(apis.providerRequests().isEmpty(), !started);
     QCOMPARE(w.controller().ReuseAnswers(), reuse);

@@ -9,6 +9,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -62,6 +64,24 @@ QString Stored(const TempConfig& cfg, const char* section, const char* key) {
 
 // Runs `action`, which should bring up a modal message box, and returns the box's text
 // after closing it. Empty when no box came.
+// Runs `action`; the question box that opens meanwhile is answered with `answer`. Returns its text,
+// empty when none opened.
+QString AnswerQuestion(const std::function<void()>& action, QMessageBox::StandardButton answer) {
+    QString text;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            text = box->text();
+            box->button(answer)->click();
+        }
+    });
+    poll.start();
+    action();
+    return text;
+}
+
 QString MessageBoxTextDuring(const std::function<void()>& action) {
     QString text;
     QTimer poll;
@@ -92,6 +112,11 @@ private slots:
     void hugePauseShownAndSavedAtMaximum();
     void closeDropsChanges_data();
     void closeDropsChanges();
+    void closeAsksToSave_data();
+    void closeAsksToSave();
+    void fieldsSayWhatTheySet();
+    void moreSettingsShownAndSaved_data();
+    void moreSettingsShownAndSaved();
     void enterDoesNothing();
     void valueOutsideListIsKept_data();
     void valueOutsideListIsKept();
@@ -137,8 +162,10 @@ void TestOptionsDialog::windowAndFixedLists() {
                                               QStringLiteral("google.pl")}));
     QCOMPARE(items(f.YDomain()), QStringList({QStringLiteral("yandex.ru"), QStringLiteral("yandex.by"),
                                               QStringLiteral("yandex.ua"), QStringLiteral("yandex.com")}));
-    for (const QComboBox* combo : {f.Results(), f.GDomain(), f.YDomain()})
-        QVERIFY(!combo->isEditable());
+    QVERIFY(!f.Results()->isEditable());
+    // Any domain can be typed, not only picked.
+    for (const QComboBox* combo : {f.GDomain(), f.YDomain()})
+        QVERIFY(combo->isEditable());
 }
 
 void TestOptionsDialog::defaultsWithoutConfig() {
@@ -263,6 +290,7 @@ void TestOptionsDialog::closeDropsChanges_data() {
     QTest::addRow("Close") << Change([](Fixture& f) { f.Close()->click(); });
 }
 
+// Closing after edits asks first; "Discard" drops them.
 void TestOptionsDialog::closeDropsChanges() {
     QFETCH(Change, close);
     TempConfig cfg;
@@ -270,7 +298,7 @@ void TestOptionsDialog::closeDropsChanges() {
     f.Region()->setValue(54);
     f.GDomain()->setCurrentIndex(2);
     f.ThreadCount()->SetPosition(20);
-    close(f);
+    QCOMPARE(AnswerQuestion([&] { close(f); }, QMessageBox::Discard), QStringLiteral("Save the changes?"));
     QVERIFY(!f.form->isVisible());
     QCOMPARE(f.form->result(), int(QDialog::Rejected));
     QVERIFY(!QFile::exists(cfg.path()));
@@ -282,6 +310,124 @@ void TestOptionsDialog::closeDropsChanges() {
     QCOMPARE(f.Region()->value(), 213);
     QCOMPARE(TOptionsForm::ShownText(f.GDomain()), QStringLiteral("google.ru"));
     QCOMPARE(f.ThreadCount()->Position(), 3);
+}
+
+void TestOptionsDialog::closeAsksToSave_data() {
+    QTest::addColumn<int>("answer"); // 0: nothing edited, no question
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QString>("stored");
+    QTest::addRow("save") << int(QMessageBox::Save) << false << QStringLiteral("54");
+    QTest::addRow("discard") << int(QMessageBox::Discard) << false << QStringLiteral("<none>");
+    QTest::addRow("cancel") << int(QMessageBox::Cancel) << true << QStringLiteral("<none>");
+    QTest::addRow("nothing edited") << 0 << false << QStringLiteral("<none>");
+}
+
+void TestOptionsDialog::closeAsksToSave() {
+    QFETCH(int, answer);
+    QFETCH(bool, open);
+    QFETCH(QString, stored);
+    TempConfig cfg;
+    Fixture f;
+    if (answer != 0)
+        f.Region()->setValue(54);
+    const QString asked =
+        AnswerQuestion([&] { f.Close()->click(); }, QMessageBox::StandardButton(answer ? answer : QMessageBox::Ok));
+    QCOMPARE(asked.isEmpty(), answer == 0);
+    QCOMPARE(f.form->isVisible(), open);
+    QCOMPARE(f.Save()->isEnabled(), open);
+    QCOMPARE(Stored(cfg, "Yandex", "Region"), stored);
+}
+
+// The worker count shows its number, the pause says it is seconds between phrases, and a domain
+// typed by hand is saved as typed.
+void TestOptionsDialog::fieldsSayWhatTheySet() {
+    TempConfig cfg;
+    Fixture f;
+    auto* label = f.Control<QLabel>("lblThreadCount");
+    QCOMPARE(label->text(), QStringLiteral("Thread Count : 3"));
+    f.ThreadCount()->SetPosition(12);
+    QCOMPARE(label->text(), QStringLiteral("Thread Count : 12"));
+    QCOMPARE(f.Freq()->suffix(), QStringLiteral(" s"));
+    QVERIFY(f.Freq()->toolTip().contains(QStringLiteral("pause")));
+
+    f.GDomain()->lineEdit()->selectAll();
+    QTest::keyClicks(f.GDomain()->lineEdit(), QStringLiteral("google.de"));
+    QVERIFY(f.Save()->isEnabled());
+    f.Save()->click();
+    QCOMPARE(Stored(cfg, "Google", "Domain"), QStringLiteral("google.de"));
+    QCOMPARE(f.google.Domain(), QStringLiteral("google.de"));
+}
+
+using Edit = std::function<void(Fixture&)>;
+
+void TestOptionsDialog::moreSettingsShownAndSaved_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("saved");
+    const auto spin = [](const char* name, int value) {
+        return Edit([name, value](Fixture& f) { f.Control<QSpinBox>(name)->setValue(value); });
+    };
+    QTest::addRow("page time-out") << QByteArray("[General]\nPageTimeout=90\n") << QStringLiteral("spnPageTimeout") << QStringLiteral("90 s")
+                                   << spin("spnPageTimeout", 30) << QStringLiteral("General") << QStringLiteral("PageTimeout") << QStringLiteral("30");
+    QTest::addRow("read time-out") << QByteArray() << QStringLiteral("spnReadTimeout") << QStringLiteral("10 s") << spin("spnReadTimeout", 4)
+                                   << QStringLiteral("General") << QStringLiteral("ReadTimeout") << QStringLiteral("4");
+    QTest::addRow("cache hours") << QByteArray("[Cache]\nHours=6\n") << QStringLiteral("spnCacheHours") << QStringLiteral("6 h")
+                                 << spin("spnCacheHours", 0) << QStringLiteral("Cache") << QStringLiteral("Hours") << QStringLiteral("0");
+    QTest::addRow("csv encoding") << QByteArray() << QStringLiteral("cbbCsvEncoding") << QStringLiteral("windows-1251")
+                                  << Edit([](Fixture& f) { f.Control<QComboBox>("cbbCsvEncoding")->setCurrentIndex(1); })
+                                  << QStringLiteral("Export") << QStringLiteral("CsvEncoding") << QStringLiteral("utf-8");
+    QTest::addRow("brief depth") << QByteArray("[Brief]\nDepth=7\n") << QStringLiteral("spnBriefDepth") << QStringLiteral("7")
+                                 << spin("spnBriefDepth", 20) << QStringLiteral("Brief") << QStringLiteral("Depth") << QStringLiteral("20");
+    QTest::addRow("excluded domains") << QByteArray() << QStringLiteral("edtBriefExclude") << QStringLiteral("")
+                                      << Edit([](Fixture& f) {
+                                             QTest::keyClicks(f.Control<QLineEdit>("edtBriefExclude"),
+                                                              QStringLiteral("wikipedia.org, youtube.com"));
+                                         })
+                                      << QStringLiteral("Brief") << QStringLiteral("ExcludeDomains") << QStringLiteral("wikipedia.org, youtube.com");
+    QTest::addRow("terms' share") << QByteArray("[Terms]\nMinShare=0.5\n") << QStringLiteral("spnMinShare") << QStringLiteral("0.50")
+                                  << Edit([](Fixture& f) { f.Control<QDoubleSpinBox>("spnMinShare")->setValue(0.25); })
+                                  << QStringLiteral("Terms") << QStringLiteral("MinShare") << QStringLiteral("0.25");
+    QTest::addRow("most terms") << QByteArray() << QStringLiteral("spnMaxTerms") << QStringLiteral("200") << spin("spnMaxTerms", 50) << QStringLiteral("Terms")
+                                << QStringLiteral("MaxTerms") << QStringLiteral("50");
+    QTest::addRow("colours") << QByteArray("[General]\nColorScheme=dark\n") << QStringLiteral("cbbColorScheme") << QStringLiteral("dark")
+                             << Edit([](Fixture& f) { f.Control<QComboBox>("cbbColorScheme")->setCurrentIndex(1); })
+                             << QStringLiteral("General") << QStringLiteral("ColorScheme") << QStringLiteral("light");
+}
+
+void TestOptionsDialog::moreSettingsShownAndSaved() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, control);
+    QFETCH(QString, shown);
+    QFETCH(Edit, edit);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, saved);
+    TempConfig cfg;
+    cfg.write(file);
+    Fixture f;
+    auto* widget = f.Control<QWidget>(control.toLatin1().constData());
+    QString text;
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(widget))
+        text = s->text();
+    else if (auto* c = qobject_cast<QComboBox*>(widget))
+        text = c->currentText();
+    else if (auto* e = qobject_cast<QLineEdit*>(widget))
+        text = e->text();
+    QCOMPARE(text, shown);
+    QVERIFY(!f.Save()->isEnabled());
+    // Saving for another reason leaves the key as the file had it.
+    f.Region()->setValue(2);
+    f.Save()->click();
+    QCOMPARE(Stored(cfg, qPrintable(section), qPrintable(key)),
+             file.isEmpty() ? QStringLiteral("<none>") : QString::fromUtf8(file.split('=').last().trimmed()));
+    edit(f);
+    QVERIFY(f.Save()->isEnabled());
+    f.Save()->click();
+    QCOMPARE(Stored(cfg, qPrintable(section), qPrintable(key)), saved);
 }
 
 void TestOptionsDialog::enterDoesNothing() {

@@ -18,9 +18,11 @@
 #include "ui/results/ResultsModel.h"
 #include "ui/results/ResultsView.h"
 
+#include "ui/charts/ResultsChart.h"
 #include "ui/history/HistoryWindow.h"
 #include "ui/log/LogGrid.h"
 #include "ui/log/LogModel.h"
+#include "ui/main/ResultsPanel.h"
 #include "ui/main/RunStatus.h"
 #include "ui/main/StoredRunBar.h"
 
@@ -35,6 +37,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -110,6 +113,7 @@ private slots:
     void startRefusesAMissingSetting_data();
     void startRefusesAMissingSetting();
     void emptyRequestsStartNothing();
+    void startSaysWhyItDidNothing();
 
     void storedRunSaysItIsOne();
 
@@ -119,6 +123,8 @@ private slots:
     void longPhraseTabIsElided();
     void historyHasAnIconOfItsOwn();
     void sessionIsRemembered();
+    void chartOpensReadableAndKeepsItsWidth();
+    void endsInColoursAndExportNoticeStays();
     void linesOfACell_data();
     void linesOfACell();
     void oneLineRowsAreOneLineTall();
@@ -277,6 +283,17 @@ void TestRunFeedback::summaryCountsAndFiltersErrors() {
     QCOMPARE(shownTypes().size(), 4);
     emit summary->linkActivated(QStringLiteral("all"));
     QCOMPARE(shownTypes().size(), all + 1);
+
+    // The next run's errors are its own: the earlier run's error rows stay in the log but are
+    // neither counted nor listed as its errors.
+    w.start(QStringLiteral("p2"));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.controller().Running(), 10000);
+    QTest::qWait(200);
+    QCOMPARE(summary->toolTip(), QStringLiteral("1 of 1 phrase, 4 pages, 0 errors"));
+    emit summary->linkActivated(QStringLiteral("errors"));
+    model->Flush();
+    QCOMPARE(shownTypes(), QStringList());
+    emit summary->linkActivated(QStringLiteral("all"));
 }
 
 void TestRunFeedback::runWithoutResultsIsFailed() {
@@ -363,6 +380,67 @@ void TestRunFeedback::emptyRequestsStartNothing() {
         QVERIFY(!w.form->History()->RunId());
     }
     QVERIFY(!QFile::exists(w.database()));
+}
+
+namespace {
+
+// What the window said about the last Start that did nothing: the status bar's notice and the
+// log's last row, which must agree.
+QString StartNotice(const TWindow& w) {
+    const QString notice = w.find<QLabel>(QStringLiteral("lblNotice"))->toolTip();
+    const TMemTable& log = w.controller().LogTable();
+    const int last = log.RecordCount() - 1;
+    const QString row = last >= 0 ? log.TextValue(last, log.FieldByName(QStringLiteral("Message"))) : QString();
+    return notice == row && notice.startsWith(QStringLiteral("Start did nothing: ")) ? notice : QString();
+}
+
+} // namespace
+
+// Every way Start can end before a run begins says why, in the status bar and in the log: an
+// empty list, a source without its setting, a run going, a stopped run still ending.
+void TestRunFeedback::startSaysWhyItDidNothing() {
+    {
+        TWindow w;
+        AnswerMessageBox([&] { w.start(QStringLiteral("\n")); }, QMessageBox::Ok);
+        QVERIFY2(StartNotice(w).contains(QStringLiteral("\"Requests\" list is empty")), qPrintable(StartNotice(w)));
+    }
+    {
+        TWindow w("[General]\nFreqRequests=0\n[Google]\nSource=serpapi\n");
+        AnswerMessageBox([&] { w.start(QStringLiteral("слон")); }, QMessageBox::Ok);
+        QVERIFY2(StartNotice(w).contains(QStringLiteral("\"API key\"")), qPrintable(StartNotice(w)));
+    }
+    {
+        TEngineScript script;
+        script.parseMsecs = 60000;
+        TWindow w(script);
+        w.start(QStringLiteral("slow"));
+        QVERIFY(w.controller().Running());
+        w.start(QStringLiteral("again"));
+        QVERIFY2(StartNotice(w).contains(QStringLiteral("a run is going on")), qPrintable(StartNotice(w)));
+        // The tabs are the running run's still.
+        QCOMPARE(w.find<TPhraseTabBar>(QStringLiteral("cxgrdMain"))->tabData(1).toString(), QStringLiteral("slow"));
+        w.action("actStop").trigger();
+    }
+    {
+        // Stopped while both engines wait for their answers: the next Start waits for the stopped
+        // run's tasks, and a Start asked meanwhile says so.
+        TestEngines engines;
+        engines.setAnswerDelay(3000);
+        TWindow w(engines.configIni(0, 10));
+        w.start(QStringLiteral("one"));
+        QTest::qWait(300);
+        w.action("actStop").trigger();
+        QString nested;
+        QTimer::singleShot(0, w.form.get(), [&] {
+            w.form->actStartExecute();
+            nested = StartNotice(w);
+        });
+        w.start(QStringLiteral("two"));
+        QVERIFY2(nested.contains(QStringLiteral("the stopped run is still ending")), qPrintable(nested));
+        QTRY_VERIFY_WITH_TIMEOUT(w.controller().Running(), 10000);
+        QCOMPARE(w.controller().Phrases(), QStringList{QStringLiteral("two")});
+        w.action("actStop").trigger();
+    }
 }
 
 void TestRunFeedback::storedRunSaysItIsOne() {
@@ -516,6 +594,83 @@ void TestRunFeedback::sessionIsRemembered() {
     QCOMPARE(again.findChild<QPlainTextEdit*>(QStringLiteral("memKeywords"))->toPlainText(),
              QStringLiteral("one\nдва\n"));
     QTRY_COMPARE(again.findChild<QSplitter*>(QStringLiteral("cxspltr3"))->sizes(), logSizes);
+}
+
+// The chart opens wide enough to read its positions, keeps the width the user gives it when shut
+// and opened again, and the next window keeps it and the splitters around the brief.
+void TestRunFeedback::chartOpensReadableAndKeepsItsWidth() {
+    TWindow w;
+    w.form->resize(1600, 900);
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    auto* button = w.find<QToolButton>(QStringLiteral("btnChart"));
+    auto* charts = w.find<QSplitter>(QStringLiteral("spltChart"));
+    button->setChecked(true);
+    QTRY_VERIFY(w.form->ChartView()->isVisible());
+    const int total = charts->sizes().value(0) + charts->sizes().value(1);
+    QCOMPARE(charts->sizes().value(1), TResultsPanel::OpeningChartWidth(total));
+    QVERIFY(charts->sizes().value(1) >= 520);
+
+    // The user drags it to 700 pixels: shut and opened, it has them again.
+    charts->setSizes({total - 700, 700});
+    QMetaObject::invokeMethod(charts, "splitterMoved", Q_ARG(int, total - 700), Q_ARG(int, 1));
+    button->setChecked(false);
+    button->setChecked(true);
+    QTRY_COMPARE(charts->sizes().value(1), 700);
+    auto* brief = w.find<QSplitter>(QStringLiteral("spltBrief"));
+    auto* terms = w.find<QSplitter>(QStringLiteral("spltTerms"));
+    brief->setSizes({500, 250});
+    terms->setSizes({300, 500});
+    const QList<int> briefSizes = brief->sizes();
+    const QList<int> termsSizes = terms->sizes();
+    QVERIFY(w.form->close());
+
+    TMainForm again(TestEngine(kGoogle), TestEngine(kYandex), std::make_unique<TFakeInternetZone>(3));
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QTRY_COMPARE(again.findChild<QSplitter*>(QStringLiteral("spltBrief"))->sizes(), briefSizes);
+    QCOMPARE(again.findChild<QSplitter*>(QStringLiteral("spltTerms"))->sizes(), termsSizes);
+    again.findChild<QToolButton*>(QStringLiteral("btnChart"))->setChecked(true);
+    QTRY_COMPARE(again.findChild<QSplitter*>(QStringLiteral("spltChart"))->sizes().value(1), 700);
+}
+
+// The progress bar shows how the run ended in a colour of its own, and the message of an export
+// stays in the status bar beside the summary, not under the progress bar, as a link to its folder.
+void TestRunFeedback::endsInColoursAndExportNoticeStays() {
+    QProgressBar bar;
+    TRunCounts counts;
+    counts.phrases = counts.phrasesDone = 1;
+    counts.pagesFound = counts.pagesDone = 3;
+    QSet<QRgb> colours;
+    for (const TRunEnd end : {TRunEnd::Completed, TRunEnd::Stopped, TRunEnd::Failed}) {
+        ShowRunProgress(bar, counts, false, end);
+        QCOMPARE(bar.palette().color(QPalette::Highlight), RunEndColour(end, QPalette()));
+        colours.insert(bar.palette().color(QPalette::Highlight).rgb());
+    }
+    ShowRunProgress(bar, counts, true, TRunEnd::None);
+    QCOMPARE(bar.palette().color(QPalette::Highlight), QPalette().color(QPalette::Highlight));
+    colours.insert(bar.palette().color(QPalette::Highlight).rgb());
+    QCOMPARE(colours.size(), 4);
+
+    TWindow w;
+    w.form->resize(1400, 700);
+    w.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    w.start(QStringLiteral("a"));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.controller().Running(), 10000);
+    // "Save report…" says where the file went, as Export does.
+    const QString file = w.dir.filePath(QStringLiteral("report.html"));
+    QVERIFY(w.form->SaveReportTo(file));
+    auto* notice = w.find<QLabel>(QStringLiteral("lblNotice"));
+    auto* status = w.find<TRunStatusBar>(QStringLiteral("sbMain"));
+    QTest::qWait(400); // a status refresh or two
+    QVERIFY(notice->isVisible());
+    QVERIFY(notice->text().contains(QStringLiteral("<a href=")));
+    QCOMPARE(status->Notice(), QStringLiteral("Written to ") + QDir::toNativeSeparators(file));
+    auto* progress = w.find<QProgressBar>(QStringLiteral("cxprgrsbrMain"));
+    const QRect noticeRect(notice->mapTo(status, QPoint()), notice->size());
+    QVERIFY(noticeRect.width() > 100);
+    QVERIFY(noticeRect.right() < progress->geometry().left());
 }
 
 void TestRunFeedback::linesOfACell_data() {

@@ -18,6 +18,9 @@
 #include <QTemporaryFile>
 #include <QtTest>
 
+#include <algorithm>
+#include <numeric>
+
 #include <zlib.h>
 
 #include <cerrno>
@@ -239,12 +242,13 @@ void TestWorkbookExport::textsAreNeverFormulas() {
 
     const QList<TXlsxSheet> sheets = ReadXlsx(path);
     QCOMPARE(sheets.size(), 3);
-    const TXlsxCell title = sheets[0].Cell(2, 5);
+    // In the grid's order: the Yandex row first.
+    const TXlsxCell title = sheets[0].Cell(3, 5);
     QCOMPARE(title.text, QStringLiteral("=1+2"));
     QVERIFY(!title.formula);
     QVERIFY(!title.type.isEmpty());
-    QCOMPARE(sheets[0].Cell(2, 3).text, row.keyword);
-    QCOMPARE(sheets[0].Cell(3, 5).text, QStringLiteral("@SUM(1)"));
+    QCOMPARE(sheets[0].Cell(3, 3).text, row.keyword);
+    QCOMPARE(sheets[0].Cell(2, 5).text, QStringLiteral("@SUM(1)"));
     for (const TXlsxSheet& sheet : sheets) {
         for (const TXlsxCell& cell : sheet.cells)
             QVERIFY(!cell.formula);
@@ -304,17 +308,30 @@ void TestWorkbookExport::manyRowsComeBackWhole() {
     const QList<TXlsxSheet> sheets = ReadXlsx(path);
     QCOMPARE(sheets.size(), 2);
     QCOMPARE(sheets[0].rowCount, 1 + kRows + 3);
-    for (int i = 0; i < kRows; ++i) {
-        const int r = i + 2;
+    // The rows stand as the grid shows them: "Яндекс" (the even ones) before "Google", then by
+    // phrase, then by position (the fixture's num is the row's place plus one).
+    std::vector<int> order(kRows);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&rows](int a, int b) {
+        if (rows[a].engine != rows[b].engine)
+            return rows[a].engine > rows[b].engine;
+        if (rows[a].keyword != rows[b].keyword)
+            return rows[a].keyword < rows[b].keyword;
+        return a < b;
+    });
+    for (int place = 0; place < kRows; ++place) {
+        const int i = order[size_t(place)];
+        const int r = place + 2;
         QCOMPARE(sheets[0].Cell(r, 0).text, QString::number(i + 1));
         QCOMPARE(sheets[0].Cell(r, 5).text, rows[i].title);
         QCOMPARE(sheets[0].Cell(r, 2).fill, i % 5 ? QString() : QStringLiteral("FFFE9A9A"));
         QCOMPARE(sheets[0].links.value(QStringLiteral("E%1").arg(r)), sheets[0].Cell(r, 4).text);
     }
-    // The phrase sheet holds its own rows, in table order.
+    // The phrase sheet holds its own rows, in the same order: Yandex's 11 and 25 first.
     QCOMPARE(sheets[1].rowCount, 1 + (kRows + 3) / 7 + 3);
     QCOMPARE(sheets[1].Cell(2, 3).text, QStringLiteral("k3"));
-    QCOMPARE(sheets[1].Cell(3, 0).text, QStringLiteral("11"));
+    QCOMPARE(sheets[1].Cell(2, 0).text, QStringLiteral("11"));
+    QCOMPARE(sheets[1].Cell(3, 0).text, QStringLiteral("25"));
 }
 
 void TestWorkbookExport::links_data() {

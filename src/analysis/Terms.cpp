@@ -408,9 +408,14 @@ QList<TTermRow> RowsOf(QHash<QString, TTermSum>& sums, bool bigrams, int setSize
             return a.total > b.total;
         return a.term < b.term;
     });
-    if (rows.size() > size_t(settings.maxTerms))
-        rows.resize(size_t(settings.maxTerms));
-    return QList<TTermRow>(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    // The cut leaves every highlighted term in place, whatever its share: an engine marking a word
+    // that no page of the top uses is what the list is there to show.
+    QList<TTermRow> kept;
+    for (TTermRow& row : rows) {
+        if (kept.size() < settings.maxTerms || row.highlighted > 0)
+            kept.append(std::move(row));
+    }
+    return kept;
 }
 
 } // namespace

@@ -68,7 +68,9 @@ TPageTerms PageTermsOf(const TPageTexts& texts);
 // The settings of section "Terms".
 struct TTermsSettings {
     double minShare = 0.3; // the least share of the set's pages a listed term has
-    int maxTerms = 200;    // the most terms, and the most pairs, listed per phrase and engine
+    // The most terms, and the most pairs, listed per phrase and engine; the highlighted ones
+    // after them are listed all the same.
+    int maxTerms = 200;
 };
 
 // Reads "MinShare" (a number from 0 to 1, "." or "," as the decimal point) and "MaxTerms" (a

@@ -183,6 +183,7 @@ int RunBatchMode(const TBatchRequest& request) {
     run.termCounts = &controller.TermCounts();
     run.features = &controller.Features().All();
     run.tab = request.tab.value_or(kAllTabCaption.toString());
+    run.heading = TReportHeading{history ? history->RunId() : std::nullopt, controller.Started()};
     if (const int written = WriteRunOutputs(request.outputs, run, outputs); written != kBatchCompleted)
         return written;
     if (history && history->RunId() && !history->Recording())

@@ -96,6 +96,7 @@ int RunStoredExport(qint64 runId, const std::optional<QString>& tab, const TOutp
                        run.info.frequencies, run.info.yandexName, run.myPages};
     written.tab = tab.value_or(kAllTabCaption.toString());
     written.features = &run.features;
+    written.heading = TReportHeading{run.info.id, run.info.started};
     // Nothing reads the run after the last output that reads its tables.
     written.release = [&run] { run.Release(); };
     return WriteRunOutputs(outputs, written, job);
@@ -111,7 +112,13 @@ int RunCompareExport(qint64 runA, qint64 runB, const QString& exportFile) {
     TStoredRun b;
     if (!b.Load(store, runB, true))
         return LoadFailure(store);
-    const QList<TComparisonRow> rows = CompareRuns(a.mainTable, b.mainTable);
+    TComparedRun compareA;
+    if (!ReadComparedRun(store, a.info, a.mainTable, compareA))
+        return LoadFailure(store);
+    TComparedRun compareB;
+    if (!ReadComparedRun(store, b.info, b.mainTable, compareB))
+        return LoadFailure(store);
+    const QList<TComparisonRow> rows = CompareRuns(compareA, compareB);
     try {
         const QString written = WriteCsvLines(ComparisonCsvLines(rows, CsvFormulaGuardSetting()), exportFile);
         Print(QStringLiteral("pellova-kwendari: ") +

@@ -122,9 +122,11 @@ THttpResult TParser::FetchForAnalysis(const QString& url, qsizetype maxPageBytes
     THttpResult page = RenderPage(*renderer, url, rendered);
     // An error status fails the page as it fails a fetch: logged, and nothing to measure.
     if (page.status >= 400 && !StopRequested()) {
-        SendToLog(lmtError, LogMessages::RequestFailed(Name(), url),
-                  TText::tr("HTTP status %1").arg(page.status));
+        page.error = TText::tr("HTTP status %1").arg(page.status);
+        SendToLog(lmtError, LogMessages::RequestFailed(Name(), url), page.error);
         page.body.clear();
+    } else if (page.status < 0 && page.body.isEmpty()) {
+        page.error = rendered.error;
     }
     return page;
 }
@@ -137,14 +139,17 @@ void TParser::ParseSite(TSiteInfo* Sender) {
     const qsizetype maxPageBytes = MaxPageBytes();
     QString body;
     qsizetype cutBytes = 0;
+    QString failure;
     try {
         THttpResult page = FetchForAnalysis(url, maxPageBytes);
         record->RespCode = page.status;
         body = std::move(page.body);
         cutBytes = page.bodyBytesCut;
+        failure = std::move(page.error);
     } catch (const std::exception& e) {
         // GetPage reports its own failures; this catches anything it could not.
-        SendToLog(lmtError, LogMessages::PageFailed(url), QString::fromUtf8(e.what()));
+        failure = QString::fromUtf8(e.what());
+        SendToLog(lmtError, LogMessages::PageFailed(url), failure);
     }
     // A rendered page comes as text: the same limit, in UTF-16 code units.
     if (body.size() > maxPageBytes) {
@@ -178,6 +183,10 @@ void TParser::ParseSite(TSiteInfo* Sender) {
             SendToLog(lmtError, LogMessages::PageFailed(url), QString::fromUtf8(e.what()));
         }
     }
+
+    // A failed page says why beside its pairs: the row's tool tip and "Extras. Information".
+    if ((record->RespCode < 0 || record->RespCode >= 400) && !failure.isEmpty())
+        record->metainfo.append({kFailureTagName.toString(), failure});
 
     IParserHost* host = Host();
     if (!host) {

@@ -29,6 +29,9 @@ struct THttpResult {
     QList<QPair<QByteArray, QByteArray>> headers;
     // Bytes of the body left out by the caller's size limit (the page analysis's MaxPageMB).
     qsizetype bodyBytesCut = 0;
+    // Why the fetch failed, as its error row says (a status line, a time-out, a refused
+    // connection, a body that is not text); empty when it did not.
+    QString error;
 };
 
 // Base of the Google and Yandex parsers and of the semantic client: the collection run, the

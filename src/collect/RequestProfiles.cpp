@@ -23,7 +23,8 @@ const char MobileUserAgent[] = "Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac
                                "(KHTML, like Gecko) Version/17.5 Mobile/15E148 Safari/604.1";
 
 TRequestOptions ProfileRequestOptions(const TStopFlag* stop) {
-    return TRequestOptions{ReadSetting(SettingsKeys::InsecureTLS) == 0, stop};
+    return TRequestOptions{ReadSetting(SettingsKeys::InsecureTLS) == 0, stop,
+                           std::chrono::seconds(ReadTimeoutSeconds()), kReadTimeoutName.toString()};
 }
 
 namespace {
@@ -32,8 +33,11 @@ struct TText {
     Q_DECLARE_TR_FUNCTIONS(RequestProfiles)
 };
 
-void LogRequestError(const QString& name, const QString& url, const QString& errorText) {
+// Logs why a fetch failed and keeps the reason with its result, for the failed row.
+void LogRequestError(const QString& name, const QString& url, const QString& errorText,
+                     THttpResult& result) {
     SendToLog(lmtError, LogMessages::RequestFailed(name, url), errorText);
+    result.error = errorText;
 }
 
 // What the caller learns besides the body: where the fetch ended and the last headers.
@@ -48,7 +52,7 @@ void TakeResponseDetails(THttpResult& result, const THttpResponse& response) {
 // A page that was fetched but cannot be measured: logged, and failed (status -1, no body),
 // so that no average counts it.
 THttpResult FailedPage(const QString& name, const QString& url, THttpResult result, const QString& why) {
-    LogRequestError(name, url, why);
+    LogRequestError(name, url, why, result);
     result.status = -1;
     result.body.clear();
     return result;
@@ -132,7 +136,7 @@ THttpResult FollowRefresh(const QString& name, TCustomIdHTTP& client, const THtt
         // response was.
         if (second.status == -1)
             result.status = -1;
-        LogRequestError(name, url, second.errorText);
+        LogRequestError(name, url, second.errorText, result);
         return result;
     }
     TakeBody(name, url, second, result, maxBodyBytes);
@@ -148,7 +152,7 @@ THttpResult GetPageUnguarded(const QString& name, const QString& url, QString& u
     THttpResult result;
     TakeResponseDetails(result, response);
     if (response.failed) {
-        LogRequestError(name, urlUnderWay, response.errorText);
+        LogRequestError(name, urlUnderWay, response.errorText, result);
         return result;
     }
     if (!TakeBody(name, urlUnderWay, response, result, maxBodyBytes))
@@ -168,14 +172,15 @@ THttpResult GetPageUnguarded(const QString& name, const QString& url, QString& u
 THttpResult RunGetPage(const QString& name, const QString& url, const TStopFlag* stop, qsizetype maxBodyBytes,
                        const char* userAgent) {
     QString urlUnderWay = url;
+    THttpResult failed;
     try {
         return GetPageUnguarded(name, url, urlUnderWay, stop, maxBodyBytes, userAgent);
     } catch (const std::exception& e) {
-        LogRequestError(name, urlUnderWay, QString::fromUtf8(e.what()));
+        LogRequestError(name, urlUnderWay, QString::fromUtf8(e.what()), failed);
     } catch (...) {
-        LogRequestError(name, urlUnderWay, TText::tr("Unknown error"));
+        LogRequestError(name, urlUnderWay, TText::tr("Unknown error"), failed);
     }
-    return {};
+    return failed;
 }
 
 THttpResult RunPostForm(const QString& name, const QString& url, const QStringList& fields,

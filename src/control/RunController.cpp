@@ -333,6 +333,9 @@ void TRunController::StoreMyPage(const QString& keyword, const TMyPage& page) {
         StoreLogRow(
             TLogData(lmtError, tr("My page \"%1\" for \"%2\" failed").arg(page.url, keyword), page.error));
     emit myPageChanged(keyword);
+    // Measured outside a run: set by the user on the run shown (MeasureMyPageNow).
+    if (!running)
+        emit myPageSet(keyword);
 }
 
 namespace {
@@ -410,12 +413,15 @@ void TRunController::MeasureMyPageNow(const QString& keyword, const QString& url
     if (trimmed.isEmpty()) {
         myPages.remove(keyword);
         emit myPageChanged(keyword);
+        if (!running)
+            emit myPageSet(keyword);
         return;
     }
     myPages.insert(keyword, TMyPage{trimmed, false, QString(), {}, {}});
     emit myPageChanged(keyword);
     if (running || shutDown)
         return; // a run going measures it when the next one starts
+    emit myPageSet(keyword);
     pool.Run([this, keyword, trimmed] {
         try {
             MeasureMyPage(keyword, trimmed);
@@ -461,7 +467,74 @@ bool TRunController::ShowStoredRun(THistoryStore& store, qint64 runId) {
     logTable.EnableControls();
     tagTable.EnableControls();
     mainTable.EnableControls();
+    // Every count shown is the stored run's own, not the window's last run's; a run that could not
+    // be read shows none.
+    if (loaded)
+        CountStoredRun(store, runId);
+    else
+        ClearCounts();
     return loaded;
+}
+
+namespace {
+
+TRunEnd RunEndOf(THistoryRunState state) {
+    switch (state) {
+    case THistoryRunState::Completed:
+        return TRunEnd::Completed;
+    case THistoryRunState::Stopped:
+    case THistoryRunState::Incomplete:
+        return TRunEnd::Stopped;
+    case THistoryRunState::Failed:
+        return TRunEnd::Failed;
+    case THistoryRunState::Running:
+        break;
+    }
+    return TRunEnd::None;
+}
+
+} // namespace
+
+void TRunController::CountStoredRun(THistoryStore& store, qint64 runId) {
+    const std::optional<THistoryRunInfo> run = store.Run(runId);
+    const std::optional<THistoryStore::TRunReach> reach = run ? store.RunReach(runId) : std::nullopt;
+    const int rows = mainTable.Active() ? mainTable.RecordCount() : 0;
+    phraseCount = run ? int(run->phrases.size()) : 0;
+    lastEnd = run ? RunEndOf(run->state) : TRunEnd::None;
+    started = run ? run->started : QDateTime();
+    // A run that ran out asked every phrase of both engines; a stopped one as far as its marks go.
+    for (int e = 0; e < 2; ++e) {
+        const TParser* engine = e == 0 ? gParser.get() : yParser.get();
+        phrasesQueried[e] = lastEnd == TRunEnd::Completed || lastEnd == TRunEnd::Failed || !reach
+                                ? phraseCount
+                                : qMin(phraseCount, reach->phrasesDone.value(engine->Name()));
+    }
+    answersAwaited[0] = answersAwaited[1] = 0;
+    progressPos = rows;
+    progressMax = qMax(rows, reach ? reach->found : 0);
+    logRunStart = 0;
+    CountLogErrors();
+    emit progressChanged(progressPos, progressMax);
+    emit countsChanged();
+}
+
+void TRunController::CountLogErrors() {
+    errorCount = 0;
+    firstError.clear();
+    if (!logTable.Active())
+        return;
+    const int typeField = logTable.FieldByName(QStringLiteral("type"));
+    const int messageField = logTable.FieldByName(QStringLiteral("Message"));
+    const int errorField = logTable.FieldByName(QStringLiteral("Exception"));
+    for (int row = logRunStart; row < logTable.RecordCount(); ++row) {
+        if (logTable.IntValue(row, typeField) != lmtError)
+            continue;
+        if (errorCount++ == 0) {
+            const QString message = logTable.TextValue(row, messageField);
+            const QString error = logTable.TextValue(row, errorField);
+            firstError = error.isEmpty() ? message : message + QStringLiteral(": ") + error;
+        }
+    }
 }
 
 bool TRunController::ClearShownRun() {
@@ -476,7 +549,20 @@ bool TRunController::ClearShownRun() {
     tagTable.SetFiltered(true);
     features.Clear();
     emit featuresReset();
+    ClearCounts();
     return true;
+}
+
+void TRunController::ClearCounts() {
+    phraseCount = 0;
+    phrasesQueried[0] = phrasesQueried[1] = 0;
+    answersAwaited[0] = answersAwaited[1] = 0;
+    logRunStart = 0;
+    CountLogErrors();
+    lastEnd = TRunEnd::None;
+    started = QDateTime();
+    SetProgress(0, 0);
+    emit countsChanged();
 }
 
 bool TRunController::DrainStoppedRun() {
@@ -506,11 +592,22 @@ void TRunController::BeginRunning(int phrases) {
     phraseCount = phrases;
     phrasesQueried[0] = phrasesQueried[1] = 0;
     answersAwaited[0] = answersAwaited[1] = 0;
-    errorCount = 0;
-    firstError.clear();
+    // A new run's errors start at none; a resumed run's start with those its stored log keeps.
+    CountLogErrors();
     lastEnd = TRunEnd::None;
+    started = QDateTime::currentDateTime();
     running = true;
     emit runningChanged(true);
+}
+
+QString TRunController::StartBlocker() const {
+    if (shutDown)
+        return tr("the program is closing");
+    if (running)
+        return tr("a run is going on; stop it first");
+    if (starting)
+        return tr("the stopped run is still ending; start again in a moment");
+    return QString();
 }
 
 bool TRunController::Start(const QStringList& memoLines) {
@@ -532,6 +629,8 @@ bool TRunController::Start(const QStringList& memoLines) {
     features.Clear();
     emit featuresReset();
     SetProgress(0, 0);
+    // The log goes on from the window's earlier runs; this run's rows start here.
+    logRunStart = logTable.RecordCount();
     BeginRunning(int(lines.size()));
     // Stored directly: this is the GUI thread, which a hand-over would wait for.
     if (stripped > 0)

@@ -13,6 +13,7 @@
 #include "platform/threads/ThreadPool.h"
 #include "run/RunFeatures.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QMutex>
 #include <QObject>
@@ -106,6 +107,9 @@ public:
     // while a run is going or after Shutdown.
     bool Start(const QStringList& memoLines);
     bool Running() const { return running; }
+    // Why Start (and Resume) would do nothing now, in words for the user: a run going, a stopped
+    // run whose tasks are still ending, the program closing. Empty when it would start.
+    QString StartBlocker() const;
     // Resumes stored run `run` of `store` (RunControllerResume.cpp): shows its rows as
     // ShowStoredRun does, then runs what `plan` leaves (each engine its phrases and the pages
     // not measured) as a run over the run's phrases, whose new rows follow the stored ones. The
@@ -199,9 +203,15 @@ public:
     TMemTable& TagTable() { return tagTable; }
     TMemTable& LogTable() { return logTable; }
 
-    // GUI thread: the current or latest run's counts, and how it ended (None while it runs).
+    // GUI thread: the counts of the run shown (the current or latest run, or a stored run shown
+    // or resumed), and how it ended (None while it runs).
     TRunCounts Counts() const;
     TRunEnd LastEnd() const { return lastEnd; }
+    // The first row of the log table that belongs to the run shown: the rows before it are of
+    // earlier runs of this window. The errors Counts() counts are the error rows from here on.
+    int LogRunStart() const { return logRunStart; }
+    // When the run shown began (a stored or resumed run's own start); invalid when none is shown.
+    QDateTime Started() const { return started; }
 
     int ProgressMaximum() const { return progressMax; }
     int ProgressPosition() const { return progressPos; }
@@ -224,6 +234,9 @@ signals:
     void countsChanged();
     // A page of one's own was measured (or failed) for `keyword`.
     void myPageChanged(const QString& keyword);
+    // Outside a run, the user set, took away or got measured the page of one's own of `keyword`:
+    // it belongs to the run shown, which keeps it (the window stores it with that run).
+    void myPageSet(const QString& keyword);
     // A row was left out of the briefs or taken back in.
     void leftOutChanged(qint32 recId);
 
@@ -236,6 +249,13 @@ private:
     bool DrainStoppedRun();
     // Counts, zone value and state of a run that begins now, announced.
     void BeginRunning(int phrases);
+    // The error rows of the log table from LogRunStart() on: their number and the first one.
+    void CountLogErrors();
+    // The counts of stored run `runId` just loaded into the tables: its phrases, how far its
+    // engines got, its pages and errors, and how it ended.
+    void CountStoredRun(THistoryStore& store, qint64 runId);
+    // No run shown: every count at none.
+    void ClearCounts();
     void FinishRun();
     void SetProgress(int position, int maximum);
 
@@ -292,5 +312,7 @@ private:
     std::shared_ptr<IPendingAnswers> pendingAnswers;
     int errorCount = 0;
     QString firstError;
+    int logRunStart = 0;
+    QDateTime started;
     TRunEnd lastEnd = TRunEnd::None;
 };

@@ -63,6 +63,8 @@ bool TRunController::Resume(THistoryStore& store, const THistoryRunInfo& run, co
     const int stored = mainTable.RecordCount();
     SetProgress(stored, stored);
     BeginRunning(int(run.phrases.size()));
+    // It goes on as the run it was.
+    started = run.started;
     // Phrases not asked again count as queried already.
     for (int e = 0; e < 2; ++e)
         phrasesQueried[e] = int(run.phrases.size() - resumedPhrases[e]->words.size());

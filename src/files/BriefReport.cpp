@@ -4,9 +4,11 @@
 #include "advice/TermsTables.h"
 #include "collect/Engines.h"
 #include "platform/tables/MemTable.h"
+#include "pages/SiteInfo.h"
 #include "run/Averages.h"
 #include "run/ResultFields.h"
 #include "run/RunFeatures.h"
+#include "run/RunTables.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>
@@ -20,11 +22,6 @@ struct TText {
     Q_DECLARE_TR_FUNCTIONS(BriefReport)
 };
 
-// A heading of a table as the report's reader reads it.
-QString Head(const char* source) {
-    return QCoreApplication::translate("BriefReport", source);
-}
-
 QString Esc(const QString& text) {
     return text.toHtmlEscaped();
 }
@@ -33,69 +30,63 @@ QString Figure(const TBriefFigures& f, double TBriefFigures::*member) {
     return f.enough ? FormatFigure(f.*member) : QString();
 }
 
-QString VerdictStyle(TVerdict verdict) {
-    switch (verdict) {
-    case TVerdict::Ok:
-        return QStringLiteral("background:#c9ecd0");
-    case TVerdict::Add:
-        return QStringLiteral("background:#fbe3a6");
-    case TVerdict::Cut:
-        return QStringLiteral("background:#f6c1c5");
-    case TVerdict::NoData:
-        break;
-    }
-    return QString();
+// The report's one style sheet, in its head: the tables' cells carry at most a class, so that a
+// report of a hundred phrases stays small. Figures stand right, the verdicts on their colours;
+// b: a brief (figures from the second column), t: terms (from the third), p: a top list.
+const QString kStyle = QStringLiteral(
+    "body{font-family:sans-serif;color:#202124;background:#fff;margin:16px}h1{font-size:20px}"
+    "h2{font-size:18px}h3{margin:12px 0 2px}section{margin:18px 0;border-top:2px solid #888}"
+    ".note{font-size:12px;color:#555}table{border-collapse:collapse;margin:6px 0;font-size:13px}"
+    "td,th{border:1px solid #bbb;padding:2px 6px}th{background:#eee}"
+    ".b td+td,.t td+td+td,.p td{text-align:right}.b td:last-child,.t td:last-child,.p td+td{text-align:left}"
+    ".p td+td{word-break:break-all}.p td+td+td{text-align:right;word-break:normal}"
+    ".ok{background:#c9ecd0}.add{background:#fbe3a6}.cut{background:#f6c1c5}"
+    ".p td.f{background:#fe9a9a;color:#000;text-align:left}.x td{color:#999}.mine{color:#c5221f}"
+    "svg{background:#fafafa;border:1px solid #ddd}.g{fill:#d93025}.y{fill:#1a73e8}.lo{fill-opacity:.3}");
+
+// A verdict's cell, on the verdict's colour (its class is the verdict's name, its text the
+// caption in the language in force); "no data" is a dash (the report's note says so).
+QString VerdictCell(const QString& verdict, const QString& caption) {
+    const bool coloured = verdict == u"ok" || verdict == u"add" || verdict == u"cut";
+    if (coloured)
+        return QStringLiteral("<td class=") + verdict + u'>' + Esc(caption);
+    return verdict.isEmpty() ? QStringLiteral("<td>") : QStringLiteral("<td>—");
 }
 
-const QString kTable = QStringLiteral("border-collapse:collapse;margin:6px 0;font-size:13px");
-const QString kCell = QStringLiteral("border:1px solid #bbb;padding:2px 6px");
-const QString kNum = QStringLiteral("border:1px solid #bbb;padding:2px 6px;text-align:right");
+// A table's header row, each heading as the report's reader reads it; end tags that HTML leaves
+// optional are left out throughout.
+QString HeadRow(std::initializer_list<const char*> heads) {
+    QString html = QStringLiteral("<tr>");
+    for (const char* head : heads)
+        html += QStringLiteral("<th>") + Esc(QCoreApplication::translate("BriefReport", head));
+    return html;
+}
 
 QString BriefTable(const TBrief& brief) {
     const QString score = brief.score ? QString::number(*brief.score) : QStringLiteral("—");
-    QString html = QStringLiteral("<h3 style=\"margin:12px 0 2px\">%1</h3>")
+    QString html = QStringLiteral("<h3>%1</h3><table class=b>")
                        .arg(TText::tr("%1: brief on %2 pages, score %3")
                                 .arg(Esc(EngineCaption(brief.engine)), QString::number(brief.pages), score));
-    html += QStringLiteral("<table style=\"%1\"><tr>").arg(kTable);
-    for (const char* head :
-         {QT_TRANSLATE_NOOP("BriefReport", "measure"), QT_TRANSLATE_NOOP("BriefReport", "my page"),
-          QT_TRANSLATE_NOOP("BriefReport", "min"), QT_TRANSLATE_NOOP("BriefReport", "Q1"),
-          QT_TRANSLATE_NOOP("BriefReport", "median"), QT_TRANSLATE_NOOP("BriefReport", "Q3"),
-          QT_TRANSLATE_NOOP("BriefReport", "max"), QT_TRANSLATE_NOOP("BriefReport", "mean"),
-          QT_TRANSLATE_NOOP("BriefReport", "verdict")})
-        html += QStringLiteral("<th style=\"%1;background:#eee\">%2</th>").arg(kCell, Esc(Head(head)));
-    html += QStringLiteral("</tr>");
+    html += HeadRow({QT_TRANSLATE_NOOP("BriefReport", "measure"), QT_TRANSLATE_NOOP("BriefReport", "my page"),
+                     QT_TRANSLATE_NOOP("BriefReport", "min"), QT_TRANSLATE_NOOP("BriefReport", "Q1"),
+                     QT_TRANSLATE_NOOP("BriefReport", "median"), QT_TRANSLATE_NOOP("BriefReport", "Q3"),
+                     QT_TRANSLATE_NOOP("BriefReport", "max"), QT_TRANSLATE_NOOP("BriefReport", "mean"),
+                     QT_TRANSLATE_NOOP("BriefReport", "verdict")});
     for (const TBriefLine& line : brief.lines) {
         const TBriefFigures& f = line.figures;
-        html +=
-            QStringLiteral("<tr><td style=\"%1\">%2</td>").arg(kCell, Esc(BriefMeasureCaption(line.measure)));
-        const QStringList figures = {line.mine ? FormatFigure(*line.mine) : QString(),
-                                     Figure(f, &TBriefFigures::min),
-                                     Figure(f, &TBriefFigures::q1),
-                                     Figure(f, &TBriefFigures::median),
-                                     Figure(f, &TBriefFigures::q3),
-                                     Figure(f, &TBriefFigures::max),
-                                     Figure(f, &TBriefFigures::mean)};
+        html += QStringLiteral("<tr><td>") + Esc(BriefMeasureCaption(line.measure));
+        const QString figures[] = {line.mine ? FormatFigure(*line.mine) : QString(),
+                                   Figure(f, &TBriefFigures::min),
+                                   Figure(f, &TBriefFigures::q1),
+                                   Figure(f, &TBriefFigures::median),
+                                   Figure(f, &TBriefFigures::q3),
+                                   Figure(f, &TBriefFigures::max),
+                                   Figure(f, &TBriefFigures::mean)};
         for (const QString& figure : figures)
-            html += QStringLiteral("<td style=\"%1\">%2</td>").arg(kNum, figure);
-        html += QStringLiteral("<td style=\"%1;%2\">%3</td></tr>")
-                    .arg(kCell, VerdictStyle(line.verdict), Esc(VerdictCaption(line.verdict)));
+            html += QStringLiteral("<td>") + figure;
+        html += VerdictCell(VerdictName(line.verdict), VerdictCaption(line.verdict));
     }
     return html + QStringLiteral("</table>");
-}
-
-QString TermVerdictStyle(TTermVerdict verdict) {
-    switch (verdict) {
-    case TTermVerdict::Ok:
-        return VerdictStyle(TVerdict::Ok);
-    case TTermVerdict::Add:
-        return VerdictStyle(TVerdict::Add);
-    case TTermVerdict::Cut:
-        return VerdictStyle(TVerdict::Cut);
-    case TTermVerdict::None:
-        break;
-    }
-    return QString();
 }
 
 // "Above the first result: ..." of one phrase and engine, from the run's features.
@@ -110,39 +101,50 @@ QString AboveFirstLine(const QList<TSerpFeature>& features, const QString& phras
             Esc(TText::tr("Above the first result: %1").arg(above.isEmpty() ? TText::tr("nothing") : above)));
 }
 
-// The terms of one phrase and engine, the pairs after the single terms.
+// The terms of one phrase and engine: the first kReportTermsShown single terms, then the first
+// kReportPairsShown pairs, the heading saying how many of how many (the report's note says where
+// the others are).
 QString TermsTable(const TTerms& terms) {
-    QString html = QStringLiteral("<h3 style=\"margin:12px 0 2px\">%1</h3>")
-                       .arg(TText::tr("%1: terms on %2 pages")
-                                .arg(Esc(EngineCaption(terms.engine)), QString::number(terms.pages)));
+    QList<const TTermRow*> shown;
+    int words = 0;
+    int pairs = 0;
+    for (const TTermRow& row : terms.rows) {
+        int& count = row.bigram ? pairs : words;
+        if (++count <= (row.bigram ? kReportPairsShown : kReportTermsShown))
+            shown.append(&row);
+    }
+    QString html = QStringLiteral("<h3>") +
+                   TText::tr("%1: terms on %2 pages").arg(Esc(EngineCaption(terms.engine)), QString::number(terms.pages));
+    if (words > kReportTermsShown || pairs > kReportPairsShown)
+        html += TText::tr(", %1 of %2 terms and %3 of %4 pairs shown")
+                    .arg(qMin(words, kReportTermsShown))
+                    .arg(words)
+                    .arg(qMin(pairs, kReportPairsShown))
+                    .arg(pairs);
+    html += QStringLiteral("</h3>");
     if (terms.rows.isEmpty())
         return html + QStringLiteral("<p>%1</p>").arg(Esc(TText::tr("No terms.")));
-    html += QStringLiteral("<table style=\"%1\"><tr>").arg(kTable);
-    for (const char* head :
-         {QT_TRANSLATE_NOOP("BriefReport", "term"), QT_TRANSLATE_NOOP("BriefReport", "forms"),
-          QT_TRANSLATE_NOOP("BriefReport", "pages"), QT_TRANSLATE_NOOP("BriefReport", "share"),
-          QT_TRANSLATE_NOOP("BriefReport", "total"), QT_TRANSLATE_NOOP("BriefReport", "Q1"),
-          QT_TRANSLATE_NOOP("BriefReport", "median"), QT_TRANSLATE_NOOP("BriefReport", "Q3"),
-          QT_TRANSLATE_NOOP("BriefReport", "in titles"), QT_TRANSLATE_NOOP("BriefReport", "in headings"),
-          QT_TRANSLATE_NOOP("BriefReport", "highlighted"), QT_TRANSLATE_NOOP("BriefReport", "my page"),
-          QT_TRANSLATE_NOOP("BriefReport", "verdict")})
-        html += QStringLiteral("<th style=\"%1;background:#eee\">%2</th>").arg(kCell, Esc(Head(head)));
-    html += QStringLiteral("</tr>");
-    const QString cell = QStringLiteral("<td style=\"") + kCell + QStringLiteral("\">");
-    for (const TTermRow& row : terms.rows) {
+    html += QStringLiteral("<table class=t>");
+    html += HeadRow({QT_TRANSLATE_NOOP("BriefReport", "term"), QT_TRANSLATE_NOOP("BriefReport", "forms"),
+                     QT_TRANSLATE_NOOP("BriefReport", "pages"), QT_TRANSLATE_NOOP("BriefReport", "share"),
+                     QT_TRANSLATE_NOOP("BriefReport", "total"), QT_TRANSLATE_NOOP("BriefReport", "Q1"),
+                     QT_TRANSLATE_NOOP("BriefReport", "median"), QT_TRANSLATE_NOOP("BriefReport", "Q3"),
+                     QT_TRANSLATE_NOOP("BriefReport", "in titles"), QT_TRANSLATE_NOOP("BriefReport", "in headings"),
+                     QT_TRANSLATE_NOOP("BriefReport", "highlighted"), QT_TRANSLATE_NOOP("BriefReport", "my page"),
+                     QT_TRANSLATE_NOOP("BriefReport", "verdict")});
+    for (const TTermRow* row : shown) {
         // Words from pages are joined, never passed through arg().
-        html += QStringLiteral("<tr>") + cell + Esc(row.term) + QStringLiteral("</td>") + cell +
-                Esc(row.forms.join(QStringLiteral(", "))) + QStringLiteral("</td>");
-        const QStringList figures = {
-            QString::number(row.pages),       FormatShare(row.share),
-            QString::number(row.total),       FormatFigure(row.q1),
-            FormatFigure(row.median),         FormatFigure(row.q3),
-            QString::number(row.inTitles),    QString::number(row.inHeadings),
-            QString::number(row.highlighted), row.my ? QString::number(*row.my) : QString()};
+        // The forms only when the term takes more than the one it is shown by.
+        html += QStringLiteral("<tr><td>") + Esc(row->term) + QStringLiteral("<td>") +
+                (row->forms.size() > 1 ? Esc(row->forms.join(QStringLiteral(", "))) : QString());
+        const QString figures[] = {QString::number(row->pages),       FormatShare(row->share),
+                                   QString::number(row->total),       FormatFigure(row->q1),
+                                   FormatFigure(row->median),         FormatFigure(row->q3),
+                                   QString::number(row->inTitles),    QString::number(row->inHeadings),
+                                   QString::number(row->highlighted), row->my ? QString::number(*row->my) : QString()};
         for (const QString& figure : figures)
-            html += QStringLiteral("<td style=\"%1\">%2</td>").arg(kNum, figure);
-        html += QStringLiteral("<td style=\"%1;%2\">%3</td></tr>")
-                    .arg(kCell, TermVerdictStyle(row.verdict), Esc(TermVerdictCaption(row.verdict)));
+            html += QStringLiteral("<td>") + figure;
+        html += VerdictCell(TermVerdictName(row->verdict), TermVerdictCaption(row->verdict));
     }
     return html + QStringLiteral("</table>");
 }
@@ -152,6 +154,7 @@ struct TTopRow {
     int position = 0;
     QString url;
     qint32 respCode = 0;
+    QString failure; // why a failed page failed
     bool leftOut = false;
     int words = 0;
     int titleWords = 0;
@@ -160,12 +163,14 @@ struct TTopRow {
 };
 
 // Words of the visible text by position, one bar per engine side by side, and a dashed line at
-// my page's value.
+// my page's value. The legend and the axis's top value stand in a band of their own above the
+// bars; coordinates are whole pixels.
 QString Chart(const QList<TTopRow>& rows, const QStringList& engines, std::optional<double> mine) {
     constexpr int kWidth = 640;
-    constexpr int kHeight = 220;
+    constexpr int kHeight = 236;
     constexpr int kLeft = 50;
     constexpr int kBottom = 24;
+    constexpr int kTop = 26;
     int positions = 0;
     double top = mine.value_or(0);
     for (const TTopRow& r : rows) {
@@ -177,90 +182,106 @@ QString Chart(const QList<TTopRow>& rows, const QStringList& engines, std::optio
     if (top <= 0)
         top = 1;
     const double slot = double(kWidth - kLeft - 10) / positions;
-    const double plot = kHeight - kBottom - 10;
-    static const QStringList colors = {QStringLiteral("#d93025"), QStringLiteral("#1a73e8")};
-    QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" "
-                                 "style=\"background:#fafafa;border:1px solid #ddd\">")
+    const double plot = kHeight - kBottom - kTop;
+    const QString px = QStringLiteral("%1");
+    const auto at = [&px](double value) { return px.arg(qRound(value)); };
+    QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" font-size=\"11\">")
                       .arg(kWidth)
                       .arg(kHeight);
-    svg += QStringLiteral("<text x=\"4\" y=\"14\" font-size=\"11\">%1</text>"
-                          "<text x=\"4\" y=\"%2\" font-size=\"11\">%3</text>")
-               .arg(Esc(BriefMeasureCaption(BriefMeasureOf(QStringLiteral("plaintext_words")))))
+    svg += QStringLiteral("<text x=\"4\" y=\"14\">") +
+           Esc(BriefMeasureCaption(BriefMeasureOf(QStringLiteral("plaintext_words")))) +
+           QStringLiteral("</text><text x=\"4\" y=\"%1\">0</text>"
+                          "<text x=\"4\" y=\"%2\">%3</text>")
                .arg(kHeight - kBottom)
-               .arg(0);
-    svg += QStringLiteral("<text x=\"4\" y=\"28\" font-size=\"11\">%1</text>").arg(FormatFigure(top));
+               .arg(kTop + 10)
+               .arg(FormatFigure(top));
+    // Each engine's bars as one path ("M x y h width v height h -width z" each), those left out of
+    // the brief as another, paler one.
     const double barWidth = slot / std::max<qsizetype>(1, engines.size()) * 0.8;
+    const int width = qMax(1, qRound(barWidth));
+    QString bars[2][2];
     for (const TTopRow& r : rows) {
         if (IsFailedResponse(r.respCode))
             continue;
         const qsizetype e = engines.indexOf(r.engine);
-        const double h = plot * r.words / top;
+        const int h = qRound(plot * r.words / top);
         const double x = kLeft + (r.position - 1) * slot + slot * 0.1 + double(e) * barWidth;
-        svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\"%6/>")
-                   .arg(x, 0, 'f', 1)
-                   .arg(10 + plot - h, 0, 'f', 1)
-                   .arg(barWidth, 0, 'f', 1)
-                   .arg(h, 0, 'f', 1)
-                   .arg(colors.value(e % 2))
-                   .arg(r.leftOut ? QStringLiteral(" fill-opacity=\"0.3\"") : QString());
+        if (h > 0)
+            bars[e % 2][r.leftOut ? 1 : 0] += QStringLiteral("M%1 %2h%3v%4h-%3z")
+                                                  .arg(qRound(x))
+                                                  .arg(kTop + qRound(plot) - h)
+                                                  .arg(width)
+                                                  .arg(h);
     }
+    for (int e = 0; e < 2; ++e) {
+        for (int out = 0; out < 2; ++out) {
+            if (!bars[e][out].isEmpty())
+                svg += QStringLiteral("<path class=\"bars %1%2\" d=\"%3\"/>")
+                           .arg(e == 0 ? QStringLiteral("g") : QStringLiteral("y"),
+                                out ? QStringLiteral(" lo") : QString(), bars[e][out]);
+        }
+    }
+    svg += QStringLiteral("<g text-anchor=\"middle\" transform=\"translate(0 %1)\">").arg(kHeight - 8);
     for (int p = 1; p <= positions; ++p)
-        svg += QStringLiteral("<text x=\"%1\" y=\"%2\" font-size=\"10\" text-anchor=\"middle\">%3</text>")
-                   .arg(kLeft + (p - 0.5) * slot, 0, 'f', 1)
-                   .arg(kHeight - 8)
-                   .arg(p);
+        svg += QStringLiteral("<text x=\"%1\">%2</text>").arg(at(kLeft + (p - 0.5) * slot)).arg(p);
+    svg += QStringLiteral("</g>");
     if (mine) {
-        const double y = 10 + plot - plot * *mine / top;
-        svg += QStringLiteral(
-                   "<line x1=\"%1\" x2=\"%2\" y1=\"%3\" y2=\"%3\" stroke=\"#188038\" stroke-width=\"2\" "
-                   "stroke-dasharray=\"6 4\"/><text x=\"%4\" y=\"%5\" font-size=\"11\" "
-                   "fill=\"#188038\">%6</text>")
+        const double y = kTop + plot - plot * *mine / top;
+        svg += QStringLiteral("<line x1=\"%1\" x2=\"%2\" y1=\"%3\" y2=\"%3\" stroke=\"#188038\" stroke-width=\"2\" "
+                              "stroke-dasharray=\"6 4\"/><text x=\"%4\" y=\"%5\" fill=\"#188038\">%6</text>")
                    .arg(kLeft)
                    .arg(kWidth - 10)
-                   .arg(y, 0, 'f', 1)
+                   .arg(at(y))
                    .arg(kWidth - 70)
-                   .arg(y - 3, 0, 'f', 1)
+                   .arg(at(y - 3))
                    .arg(Esc(TText::tr("my page")));
     }
     int legendX = kLeft + 120;
     for (qsizetype e = 0; e < engines.size(); ++e) {
-        svg += QStringLiteral(
-                   "<rect x=\"%1\" y=\"4\" width=\"10\" height=\"10\" fill=\"%2\"/><text x=\"%3\" y=\"13\" "
-                   "font-size=\"11\">%4</text>")
+        svg += QStringLiteral("<rect class=\"legend %1\" x=\"%2\" y=\"6\" width=\"10\" height=\"10\"/><text "
+                              "x=\"%3\" y=\"15\">")
+                   .arg(e % 2 == 0 ? QStringLiteral("g") : QStringLiteral("y"))
                    .arg(legendX)
-                   .arg(colors.value(e % 2))
-                   .arg(legendX + 14)
-                   .arg(Esc(EngineCaption(engines[e])));
+                   .arg(legendX + 14) +
+               Esc(EngineCaption(engines[e])) + QStringLiteral("</text>");
         legendX += 100;
     }
     return svg + QStringLiteral("</svg>");
 }
 
+// A page's status as a client reads it: its code, or for a failed page "failed" and why (the
+// code it sent, if any, before the reason), never the -1 that stands for no answer.
+QString StatusText(const TTopRow& r) {
+    if (!IsFailedResponse(r.respCode))
+        return QString::number(r.respCode);
+    QString text = TText::tr("failed");
+    if (r.respCode > 0)
+        text = QString::number(r.respCode) + u' ' + text;
+    if (!r.failure.isEmpty())
+        text += QStringLiteral(": ") + Esc(r.failure);
+    return text;
+}
+
+// The top list, each engine's rows under a row that names it.
 QString TopList(const QList<TTopRow>& rows) {
-    QString html = QStringLiteral("<table style=\"%1\"><tr>").arg(kTable);
-    for (const char* head :
-         {QT_TRANSLATE_NOOP("BriefReport", "engine"), "#", QT_TRANSLATE_NOOP("BriefReport", "URL"),
-          QT_TRANSLATE_NOOP("BriefReport", "status"), QT_TRANSLATE_NOOP("BriefReport", "title words"),
-          QT_TRANSLATE_NOOP("BriefReport", "text words"), QT_TRANSLATE_NOOP("BriefReport", "phrase in text"),
-          QT_TRANSLATE_NOOP("BriefReport", "word forms in text")})
-        html += QStringLiteral("<th style=\"%1;background:#eee\">%2</th>").arg(kCell, Esc(Head(head)));
-    html += QStringLiteral("</tr>");
+    QString html = QStringLiteral("<table class=p>");
+    html += HeadRow({"#", QT_TRANSLATE_NOOP("BriefReport", "URL"), QT_TRANSLATE_NOOP("BriefReport", "status"),
+                     QT_TRANSLATE_NOOP("BriefReport", "title words"), QT_TRANSLATE_NOOP("BriefReport", "text words"),
+                     QT_TRANSLATE_NOOP("BriefReport", "phrase in text"),
+                     QT_TRANSLATE_NOOP("BriefReport", "word forms in text")});
+    QString engine;
     for (const TTopRow& r : rows) {
-        const QString style = r.leftOut ? QStringLiteral(";color:#999") : QString();
         const bool failed = IsFailedResponse(r.respCode);
+        if (r.engine != engine || &r == &rows.front()) {
+            engine = r.engine;
+            html += QStringLiteral("<tr><th colspan=7>") + Esc(EngineCaption(engine));
+        }
         // Page texts are joined, never passed through arg(), so a "%1" in a URL stays as it is.
-        const QString cell = QStringLiteral("<td style=\"") + kCell + style + QStringLiteral("\">");
-        const QString num = QStringLiteral("<td style=\"") + kNum + style + QStringLiteral("\">");
-        html += QStringLiteral("<tr>") + cell + Esc(EngineCaption(r.engine)) + QStringLiteral("</td>") + num +
-                QString::number(r.position) + QStringLiteral("</td><td style=\"") + kCell + style +
-                QStringLiteral(";word-break:break-all\">") + Esc(r.url) +
-                QStringLiteral("</td><td style=\"") + kNum + style +
-                (failed ? QStringLiteral(";background:#fe9a9a") : QString()) + QStringLiteral("\">") +
-                QString::number(r.respCode) + QStringLiteral("</td>");
+        html += (r.leftOut ? QStringLiteral("<tr class=x><td>") : QStringLiteral("<tr><td>")) +
+                QString::number(r.position) + QStringLiteral("<td>") + Esc(r.url) +
+                (failed ? QStringLiteral("<td class=f>") : QStringLiteral("<td>")) + StatusText(r);
         for (const int v : {r.titleWords, r.words, r.phrase, r.forms})
-            html += QStringLiteral("<td style=\"%1%2\">%3</td>")
-                        .arg(kNum, style, failed ? QString() : QString::number(v));
-        html += QStringLiteral("</tr>");
+            html += QStringLiteral("<td>") + (failed ? QString() : QString::number(v));
     }
     return html + QStringLiteral("</table>");
 }
@@ -270,7 +291,8 @@ QString TopList(const QList<TTopRow>& rows) {
 QString BuildReportHtml(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
                         const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
                         const TBriefSettings& settings, const TTermsSettings& termsSettings,
-                        const TRunTermCounts* termCounts, const QList<TSerpFeature>* features) {
+                        const TRunTermCounts* termCounts, const QList<TSerpFeature>* features,
+                        const TReportHeading& heading) {
     const QList<TBrief> briefs = RunBriefs(mainTable, tagTable, phrases, myPages, leftOut, settings);
     const QList<TTerms> terms =
         RunTerms(mainTable, tagTable, phrases, myPages, leftOut, settings, termsSettings, false, termCounts);
@@ -284,6 +306,8 @@ QString BuildReportHtml(const TMemTable& mainTable, const TMemTable& tagTable, c
             r.position = mainTable.IntValue(row, field(TResultField::Num));
             r.url = mainTable.TextValue(row, field(TResultField::Url));
             r.respCode = mainTable.IntValue(row, field(TResultField::RespCode));
+            if (IsFailedResponse(r.respCode))
+                r.failure = TagValueOf(tagTable, TMemTable::RecIdOf(row), kFailureTagName);
             r.leftOut = leftOut.contains(TMemTable::RecIdOf(row));
             r.words = mainTable.IntValue(row, field(TResultField::ContentWords));
             r.titleWords = mainTable.IntValue(row, field(TResultField::SiteTitleWords));
@@ -292,24 +316,22 @@ QString BuildReportHtml(const TMemTable& mainTable, const TMemTable& tagTable, c
             tops[mainTable.TextValue(row, field(TResultField::Keyword))].append(r);
         }
     }
-    QString html =
-        QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
-                       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
-                       "'unsafe-inline'; "
-                       "img-src data:\"><title>%1</title></head>"
-                       "<body style=\"font-family:sans-serif;color:#202124;background:#fff;margin:16px\">"
-                       "<h1 style=\"font-size:20px\">%1</h1>")
-            .arg(Esc(TText::tr("Brief report")));
-    html +=
-        QStringLiteral("<p style=\"font-size:12px;color:#555\">%1</p>")
-            .arg(Esc(TText::tr("Competitor set: positions 1 to %1%2; failed pages and rows left out do not "
-                               "count. Verdicts: below Q1 add (the median is the target), above Q3 cut, "
-                               "otherwise ok.")
-                         .arg(settings.depth)
-                         .arg(settings.excludeDomains.isEmpty()
-                                  ? QString()
-                                  : TText::tr(", without %1")
-                                        .arg(settings.excludeDomains.join(QStringLiteral(", "))))));
+    QString html = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                                  "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+                                  "style-src 'unsafe-inline'; img-src data:\"><title>") +
+                   Esc(ReportTitle(heading)) + QStringLiteral("</title><style>") + kStyle +
+                   QStringLiteral("</style></head><body><h1>") + Esc(ReportTitle(heading)) + QStringLiteral("</h1>");
+    html += QStringLiteral("<p class=note>%1</p>")
+                .arg(Esc(TText::tr("Competitor set: positions 1 to %1%2; failed pages and rows left out do not "
+                                   "count. Verdicts: below Q1 add (the median is the target), above Q3 cut, "
+                                   "otherwise ok; — where there is no page of one's own or too few pages to judge "
+                                   "by. Terms: the first %3 terms and %4 pairs of each engine; the terms' CSV file "
+                                   "and the workbook list them all.")
+                             .arg(QString::number(settings.depth),
+                                  settings.excludeDomains.isEmpty()
+                                      ? QString()
+                                      : TText::tr(", without %1").arg(settings.excludeDomains.join(QStringLiteral(", "))),
+                                  QString::number(kReportTermsShown), QString::number(kReportPairsShown))));
     QStringList order;
     for (const TBrief& brief : briefs) {
         if (!order.contains(brief.keyword))
@@ -320,16 +342,13 @@ QString BuildReportHtml(const TMemTable& mainTable, const TMemTable& tagTable, c
             order.append(phrase);
     }
     for (const QString& phrase : order) {
-        html += QStringLiteral("<section style=\"margin:18px 0;border-top:2px solid #888\">"
-                               "<h2 style=\"font-size:18px\">%1</h2>")
-                    .arg(Esc(phrase));
+        html += QStringLiteral("<section><h2>") + Esc(phrase) + QStringLiteral("</h2>");
         const auto mine = myPages.constFind(phrase);
         if (mine != myPages.constEnd()) {
-            html +=
-                QStringLiteral("<p style=\"%1\">%2</p>")
-                    .arg(mine->failed ? QStringLiteral("color:#c5221f") : QString(),
-                         Esc(mine->failed ? TText::tr("My page: %1 — failed: %2").arg(mine->url, mine->error)
-                                          : TText::tr("My page: %1").arg(mine->url)));
+            html += (mine->failed ? QStringLiteral("<p class=mine>") : QStringLiteral("<p>")) +
+                    Esc(mine->failed ? TText::tr("My page: %1 — failed: %2").arg(mine->url, mine->error)
+                                     : TText::tr("My page: %1").arg(mine->url)) +
+                    QStringLiteral("</p>");
         }
         QList<TTopRow> top = tops.value(phrase);
         QStringList engines;
@@ -357,13 +376,23 @@ QString BuildReportHtml(const TMemTable& mainTable, const TMemTable& tagTable, c
         std::optional<double> myWords;
         if (mine != myPages.constEnd() && !mine->failed)
             myWords = mine->values[11];
-        html += QStringLiteral("<h3 style=\"margin:12px 0 2px\">%1</h3>")
-                    .arg(Esc(TText::tr("Visible text words by position")));
+        html += QStringLiteral("<h3>%1</h3>").arg(Esc(TText::tr("Visible text words by position")));
         html += Chart(top, engines, myWords);
-        html += QStringLiteral("<h3 style=\"margin:12px 0 2px\">%1</h3>").arg(Esc(TText::tr("Top"))) +
-                TopList(top) + QStringLiteral("</section>");
+        html += QStringLiteral("<h3>%1</h3>").arg(Esc(TText::tr("Top"))) + TopList(top) + QStringLiteral("</section>");
     }
     return html + QStringLiteral("</body></html>\n");
+}
+
+QString ReportTitle(const TReportHeading& heading) {
+    const QString date =
+        heading.started.isValid() ? heading.started.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
+    if (heading.runId && !date.isEmpty())
+        return TText::tr("Brief report: run %1 of %2").arg(*heading.runId).arg(date);
+    if (heading.runId)
+        return TText::tr("Brief report: run %1").arg(*heading.runId);
+    if (!date.isEmpty())
+        return TText::tr("Brief report of %1").arg(date);
+    return TText::tr("Brief report");
 }
 
 void WriteReportHtml(const QString& html, const QString& fileName) {

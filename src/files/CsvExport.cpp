@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <vector>
@@ -119,9 +120,12 @@ void ForEachCsvLine(TMemTable& mainTable, const TAverages& averages, const QStri
         for (const int field : fields)
             header.Text(mainTable.Field(field).name);
         take(header.Line());
-        const int count = mainTable.VisibleCount();
-        for (int i = 0; i < count; ++i)
-            take(RowLine(mainTable, mainTable.VisibleRow(i), fields, formulaGuard));
+        // In the grid's order; its averages tell whether it groups by page text (every engine
+        // group then has sub-groups).
+        const bool byContent = std::any_of(averages.groups.cbegin(), averages.groups.cend(),
+                                           [](const TAverageLine& g) { return !g.subGroups.isEmpty(); });
+        for (const int row : InViewOrder(mainTable, VisibleRows(mainTable), byContent))
+            take(RowLine(mainTable, row, fields, formulaGuard));
     }
     for (const TExportAverageRow& averagesRow : ExportAverageRows(averages, yandexName))
         take(AverageLine(fields, averagesRow, formulaGuard));

@@ -69,12 +69,14 @@ std::optional<QList<THistoryRunInfo>> THistoryStore::ReadRuns(std::optional<qint
     constexpr int kId = 0, kStarted = 1, kFinished = 2, kState = 3, kPhrases = 4, kSources = 5,
                   kYandexName = 6, kSettings = 7, kLogCount = 8;
     QSqlQuery q(db);
-    constexpr int kFirstError = 9, kFrequencies = 10;
+    constexpr int kFirstError = 9, kFrequencies = 10, kErrorCount = 11;
     q.prepare(QStringLiteral("SELECT id, started, finished, state, phrases, sources, yandex_name, settings, "
                              "(SELECT COUNT(*) FROM log WHERE log.run_id = runs.id), "
                              "(SELECT message || CASE WHEN COALESCE(exception, '') = '' THEN '' "
                              "ELSE ': ' || exception END FROM log WHERE log.run_id = runs.id AND type = %1 "
-                             "ORDER BY id LIMIT 1), frequencies FROM runs%2 ORDER BY id")
+                             "ORDER BY id LIMIT 1), frequencies, "
+                             "(SELECT COUNT(*) FROM log WHERE log.run_id = runs.id AND type = %1) "
+                             "FROM runs%2 ORDER BY id")
                   .arg(int(lmtError))
                   .arg(runId ? QStringLiteral(" WHERE id = ?") : QString()));
     if (runId)
@@ -97,17 +99,19 @@ std::optional<QList<THistoryRunInfo>> THistoryStore::ReadRuns(std::optional<qint
         info.logCount = q.value(kLogCount).toInt();
         info.firstError = q.value(kFirstError).toString();
         info.frequencies = FrequenciesOf(q.value(kFrequencies));
+        info.errorCount = q.value(kErrorCount).toInt();
         runs << info;
     }
     q.finish();
     if (runs.isEmpty())
         return runs;
-    constexpr int kCountRunId = 0, kCountEngine = 1, kCountRows = 2;
+    constexpr int kCountRunId = 0, kCountEngine = 1, kCountRows = 2, kCountFailed = 3;
     QSqlQuery counts(db);
     // Engines in the order of their code points, as SQLite compares texts, whatever the
-    // server's collation.
-    counts.prepare(QStringLiteral("SELECT run_id, engine, COUNT(*) FROM results%1 GROUP BY run_id, engine "
-                                  "ORDER BY run_id, engine%2 DESC")
+    // server's collation. A failed page has no status (-1) or one of 400 and above.
+    counts.prepare(QStringLiteral("SELECT run_id, engine, COUNT(*), "
+                                  "SUM(CASE WHEN respcode = -1 OR respcode >= 400 THEN 1 ELSE 0 END) "
+                                  "FROM results%1 GROUP BY run_id, engine ORDER BY run_id, engine%2 DESC")
                        .arg(runId ? QStringLiteral(" WHERE run_id = ?") : QString(),
                             postgres ? QStringLiteral(" COLLATE \"C\"") : QString()));
     if (runId)
@@ -127,8 +131,32 @@ std::optional<QList<THistoryRunInfo>> THistoryStore::ReadRuns(std::optional<qint
         info.resultsPerEngine.append(
             {counts.value(kCountEngine).toString(), counts.value(kCountRows).toInt()});
         info.resultCount += counts.value(kCountRows).toInt();
+        info.failedCount += counts.value(kCountFailed).toInt();
     }
     return runs;
+}
+
+std::optional<THistoryStore::TRunReach> THistoryStore::RunReach(qint64 runId) {
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    TRunReach reach;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT engine, COUNT(DISTINCT keyword) FROM asked WHERE run_id = ? GROUP BY engine"));
+    q.addBindValue(runId);
+    if (!q.exec()) {
+        Fail(TAccess::Read, Reason(q.lastError()));
+        return std::nullopt;
+    }
+    while (q.next())
+        reach.phrasesDone.insert(q.value(0).toString(), q.value(1).toInt());
+    q.finish();
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM found WHERE run_id = ?"));
+    q.addBindValue(runId);
+    if (!q.exec() || !q.next()) {
+        Fail(TAccess::Read, Reason(q.lastError()));
+        return std::nullopt;
+    }
+    reach.found = q.value(0).toInt();
+    return reach;
 }
 
 bool THistoryStore::LoadRun(qint64 runId, TMemTable& main, TMemTable& tag, TMemTable& log, bool mainOnly) {

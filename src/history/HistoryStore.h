@@ -57,7 +57,9 @@ struct THistoryRunInfo {
     QString settingsJson;
     QList<QPair<QString, int>> resultsPerEngine; // engine value and its rows, descending by engine
     int resultCount = 0;
+    int failedCount = 0; // result rows whose page failed (no status, or 400 and above)
     int logCount = 0;
+    int errorCount = 0; // error rows of its log
     QString firstError; // the first error row of its log ("message: error text"), if any
 };
 
@@ -131,6 +133,13 @@ public:
     // neither, and a run of 200,000 pages has some four million tag rows.
     bool LoadRun(qint64 runId, TMemTable& main, TMemTable& tag, TMemTable& log, bool mainOnly = false);
     bool DeleteRun(qint64 runId);
+    // How far run `runId` got: the phrases each engine was done with (by engine name) and the
+    // results its engines found, measured or not. Nothing (reason in LastError()) on failure.
+    struct TRunReach {
+        QHash<QString, int> phrasesDone;
+        int found = 0;
+    };
+    std::optional<TRunReach> RunReach(qint64 runId);
     // The pages of one's own of a run, by phrase: replaced as a whole, read back as stored.
     bool StoreMyPages(qint64 runId, const QHash<QString, TMyPage>& pages);
     std::optional<QHash<QString, TMyPage>> MyPages(qint64 runId);

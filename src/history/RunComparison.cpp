@@ -1,6 +1,8 @@
 #include "history/RunComparison.h"
 
 #include "files/CsvLine.h"
+#include "history/HistoryStore.h"
+#include "history/RunResume.h"
 #include "platform/tables/MemTable.h"
 #include "run/ResultFields.h"
 
@@ -34,20 +36,27 @@ struct TRunEntries {
     QHash<QString, std::map<QString, QList<TEntry>, std::greater<>>> byPhrase;
 };
 
-TRunEntries EntriesOf(const TMemTable& t) {
+TRunEntries EntriesOf(const TComparedRun& run) {
     TRunEntries out;
-    const int keyword = FieldIndexOf(TResultField::Keyword);
-    const int engine = FieldIndexOf(TResultField::Engine);
-    const int url = FieldIndexOf(TResultField::Url);
-    for (int row = 0; row < t.RecordCount(); ++row) {
-        const QString phrase = t.TextValue(row, keyword);
+    const auto add = [&out](const QString& phrase, const QString& engine, TEntry entry) {
         if (!out.byPhrase.contains(phrase))
             out.phrases << phrase;
-        out.byPhrase[phrase][t.TextValue(row, engine)].append(
-            {t.TextValue(row, url), IntOf(t, row, TResultField::Num),
-             IntOf(t, row, TResultField::SiteTitleWords), IntOf(t, row, TResultField::ContentWords),
-             IntOf(t, row, TResultField::RespCode)});
+        out.byPhrase[phrase][engine].append(std::move(entry));
+    };
+    if (run.results) {
+        const TMemTable& t = *run.results;
+        const int keyword = FieldIndexOf(TResultField::Keyword);
+        const int engine = FieldIndexOf(TResultField::Engine);
+        const int url = FieldIndexOf(TResultField::Url);
+        for (int row = 0; row < t.RecordCount(); ++row)
+            add(t.TextValue(row, keyword), t.TextValue(row, engine),
+                {t.TextValue(row, url), IntOf(t, row, TResultField::Num),
+                 IntOf(t, row, TResultField::SiteTitleWords), IntOf(t, row, TResultField::ContentWords),
+                 IntOf(t, row, TResultField::RespCode)});
     }
+    // Found but never measured: the URL stood there, its measures are unknown.
+    for (const THistoryFound& found : run.unmeasured)
+        add(found.keyword, found.engine, {found.url, found.num, std::nullopt, std::nullopt, std::nullopt});
     // Pages arrive in the order their analysis ends, not by position.
     for (auto& engines : out.byPhrase) {
         for (auto& [name, entries] : engines) {
@@ -135,15 +144,66 @@ QString ChangeText(const TComparisonRow& row) {
         return QStringLiteral("up %1").arg(row.shift);
     case TPositionChange::Down:
         return QStringLiteral("down %1").arg(row.shift);
+    case TPositionChange::NotCollected:
+        return QStringLiteral("not collected");
     case TPositionChange::Same:
         break;
     }
     return QStringLiteral("same");
 }
 
+QString CollectedKey(const QString& engine, const QString& phrase) {
+    return engine + u'\t' + phrase;
+}
+
+bool ReadComparedRun(THistoryStore& store, const THistoryRunInfo& run, const TMemTable& results,
+                     TComparedRun& compared) {
+    compared = TComparedRun();
+    compared.results = &results;
+    TRunProgress progress;
+    if (!store.ReadRunProgress(run.id, progress))
+        return false;
+    QSet<QString> measured;
+    for (const TRunProgress::TMeasured& m : progress.measured)
+        measured.insert(ResultKey(m.engine, m.keyword, m.num));
+    for (THistoryFound& found : progress.found) {
+        if (!measured.contains(ResultKey(found.engine, found.keyword, found.num)))
+            compared.unmeasured.push_back(std::move(found));
+    }
+    QSet<QString> collected;
+    if (run.state == THistoryRunState::Completed || run.state == THistoryRunState::Failed) {
+        for (const auto& [engine, source] : run.sources) {
+            for (const QString& phrase : run.phrases)
+                collected.insert(CollectedKey(engine, phrase));
+        }
+    } else {
+        // A stopped run collected what its engines were done with, and, for runs kept before the
+        // marks were, what brought results.
+        for (const THistoryAsked& asked : progress.asked)
+            collected.insert(CollectedKey(asked.engine, asked.keyword));
+        for (const TRunProgress::TMeasured& m : progress.measured)
+            collected.insert(CollectedKey(m.engine, m.keyword));
+        for (const THistoryFound& found : compared.unmeasured)
+            collected.insert(CollectedKey(found.engine, found.keyword));
+    }
+    compared.collected = std::move(collected);
+    return true;
+}
+
 QList<TComparisonRow> CompareRuns(const TMemTable& a, const TMemTable& b) {
-    const TRunEntries runA = EntriesOf(a);
-    const TRunEntries runB = EntriesOf(b);
+    TComparedRun runA;
+    runA.results = &a;
+    TComparedRun runB;
+    runB.results = &b;
+    return CompareRuns(runA, runB);
+}
+
+QList<TComparisonRow> CompareRuns(const TComparedRun& compareA, const TComparedRun& compareB) {
+    const TRunEntries runA = EntriesOf(compareA);
+    const TRunEntries runB = EntriesOf(compareB);
+    const auto collected = [](const TComparedRun& run, const QString& engine, const QString& phrase) {
+        return !run.collected || run.collected->contains(CollectedKey(engine, phrase));
+    };
     QStringList phrases = runA.phrases;
     for (const QString& p : runB.phrases) {
         if (!runA.byPhrase.contains(p))
@@ -162,8 +222,16 @@ QList<TComparisonRow> CompareRuns(const TMemTable& a, const TMemTable& b) {
         for (const auto& [engine, unused] : engines) {
             const auto ia = enginesA.find(engine);
             const auto ib = enginesB.find(engine);
+            const qsizetype first = out.size();
             CompareEngine(phrase, engine, ia == enginesA.end() ? none : ia->second,
                           ib == enginesB.end() ? none : ib->second, out);
+            // What one run never collected is neither lost nor new.
+            if (!collected(compareA, engine, phrase) || !collected(compareB, engine, phrase)) {
+                for (qsizetype i = first; i < out.size(); ++i) {
+                    out[i].change = TPositionChange::NotCollected;
+                    out[i].shift = 0;
+                }
+            }
         }
     }
     return out;

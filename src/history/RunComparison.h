@@ -1,17 +1,45 @@
 #pragma once
 
 #include "collect/features/SerpFeatures.h"
+#include "history/HistoryBatch.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 class TMemTable;
+class THistoryStore;
+struct THistoryRunInfo;
 
-// How a URL's position moved from the older run (A) to the newer one (B).
-enum class TPositionChange : quint8 { New, Lost, Up, Down, Same };
+// How a URL's position moved from the older run (A) to the newer one (B). NotCollected: one of
+// the runs never collected the URL's phrase of that engine (a stopped run that did not reach it,
+// a phrase it did not list), so nothing can be said of the URL's move.
+enum class TPositionChange : quint8 { New, Lost, Up, Down, Same, NotCollected };
+
+// One run as a comparison reads it: its result rows, the results its engines found whose page
+// was never measured (a fetch that Stop cancelled: the URL was there all the same, without
+// measures), and which phrases it collected of each engine.
+struct TComparedRun {
+    const TMemTable* results = nullptr;
+    std::vector<THistoryFound> unmeasured;
+    // The keys (CollectedKey) of the phrase and engine pairs the run collected; none: every
+    // pair counts as collected.
+    std::optional<QSet<QString>> collected;
+};
+
+// The key of TComparedRun::collected.
+QString CollectedKey(const QString& engine, const QString& phrase);
+
+// Run `run` of `store` with its result rows `results` (loaded already) as a comparison reads it:
+// a run that ran out (completed or failed) collected every phrase it listed of each of its
+// engines; a stopped or incomplete one the phrases its engines were done with or brought results
+// for. False (reason in the store's LastError()) when the store cannot be read.
+bool ReadComparedRun(THistoryStore& store, const THistoryRunInfo& run, const TMemTable& results,
+                     TComparedRun& compared);
 
 // One URL of one phrase and engine in two runs. Positions are the engines' "num"; a measure is
 // empty where the URL is missing from that run (or the run stored no value).
@@ -29,7 +57,7 @@ struct TComparisonRow {
     std::optional<int> respCodeA, respCodeB;
 };
 
-// "new", "lost", "up 3", "down 1", "same".
+// "new", "lost", "up 3", "down 1", "same", "not collected".
 QString ChangeText(const TComparisonRow& row);
 
 // Compares every row of two result tables (physical rows; the filters do not matter), per
@@ -37,8 +65,12 @@ QString ChangeText(const TComparisonRow& row);
 // occurrence by occurrence in position order: its second place in A with its second in B.
 // Order: phrases as A lists them, then those only B has; within a phrase the engines
 // descending ("Яндекс" before "Google"); within an engine the URLs of B by position, then
-// the lost ones by their position in A.
+// the lost ones by their position in A. Both tables count as whole runs that collected every
+// phrase.
 QList<TComparisonRow> CompareRuns(const TMemTable& a, const TMemTable& b);
+// The same of two runs as ReadComparedRun gives them: a found URL whose page was not measured is
+// present, and every URL of a phrase and engine that one run did not collect is NotCollected.
+QList<TComparisonRow> CompareRuns(const TComparedRun& a, const TComparedRun& b);
 
 // A block of a results page that one of two runs shows and the other does not, for a phrase
 // and engine whose page both runs read.

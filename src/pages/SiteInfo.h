@@ -9,6 +9,9 @@
 // No page measure uses it: theirs are "title", the meta names and "H1".."H6". Whatever lists a
 // result's tags shows or counts page measures only and leaves these rows out.
 inline constexpr QStringView kHighlightTagName = u"highlight";
+// The tag-table name of a failed page's reason (value: what its error row says, a status line, a
+// time-out, a refused connection, a body that is not text). Shown with the page's pairs.
+inline constexpr QStringView kFailureTagName = u"failed";
 
 // One name and value pair found on a result page ("title", a meta name, "H1".."H6").
 struct TMetaInfo {

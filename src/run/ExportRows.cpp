@@ -1,6 +1,7 @@
 #include "run/ExportRows.h"
 
 #include "platform/tables/MemTable.h"
+#include "run/ResultsLayout.h"
 #include "run/TabFilter.h"
 
 #include <QHash>
@@ -65,6 +66,63 @@ std::vector<int> VisibleRows(const TMemTable& mainTable) {
     for (int i = 0; i < count; ++i)
         rows.push_back(mainTable.VisibleRow(i));
     return rows;
+}
+
+namespace {
+
+// The fields the layout orders by, read once per row: a sort reads each row many times.
+class TOrderKeys final : public IResultsRowSource {
+public:
+    TOrderKeys(const TMemTable& table, const std::vector<int>& rows, bool byContent)
+        : slotOf(size_t(table.RecordCount()), -1) {
+        engines.reserve(rows.size());
+        keywords.reserve(rows.size());
+        nums.reserve(rows.size());
+        for (const int row : rows) {
+            if (row < 0 || size_t(row) >= slotOf.size() || slotOf[size_t(row)] >= 0)
+                continue;
+            slotOf[size_t(row)] = int(engines.size());
+            engines.push_back(table.TextValue(row, FieldIndexOf(TResultField::Engine)));
+            keywords.push_back(table.TextValue(row, FieldIndexOf(TResultField::Keyword)));
+            nums.push_back(table.IntValue(row, FieldIndexOf(TResultField::Num)));
+            if (byContent)
+                contents.push_back(table.TextDigest(row, FieldIndexOf(TResultField::Content)));
+        }
+    }
+    QString Engine(int row) const override { return engines[Slot(row)]; }
+    TTextDigest Content(int row) const override { return contents.empty() ? TTextDigest() : contents[Slot(row)]; }
+    QString Keyword(int row) const override { return keywords[Slot(row)]; }
+    qint32 Num(int row) const override { return nums[Slot(row)]; }
+
+private:
+    size_t Slot(int row) const { return size_t(slotOf[size_t(row)]); }
+
+    std::vector<int> slotOf; // by physical row: its place in the vectors below, or -1
+    std::vector<QString> engines;
+    std::vector<QString> keywords;
+    std::vector<qint32> nums;
+    std::vector<TTextDigest> contents;
+};
+
+} // namespace
+
+std::vector<int> InViewOrder(const TMemTable& mainTable, const std::vector<int>& rows, bool byContent) {
+    if (!mainTable.Active() || rows.empty())
+        return rows;
+    const TOrderKeys keys(mainTable, rows, byContent);
+    TResultsLayout layout(keys);
+    layout.Reset(byContent, rows);
+    std::vector<int> ordered;
+    ordered.reserve(rows.size());
+    for (int group = 0; group < layout.GroupCount(); ++group) {
+        const int children = layout.ChildCount(group);
+        for (int position = 0; position < children; ++position) {
+            const TResultsLayout::TChild child = layout.ChildAt(group, position);
+            if (child.kind == TResultsRowKind::Data && child.value >= 0)
+                ordered.push_back(child.value);
+        }
+    }
+    return ordered;
 }
 
 TAverages AveragesOf(const TMemTable& mainTable, const std::vector<int>& rows) {

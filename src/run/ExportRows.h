@@ -31,6 +31,12 @@ std::vector<std::vector<int>> TabsRows(const TMemTable& mainTable, const QString
 // The physical rows that the table's filter lets through now (the active tab).
 std::vector<int> VisibleRows(const TMemTable& mainTable);
 
+// `rows` in the order the results view shows them (TResultsLayout): engine groups in descending
+// order ("Яндекс" before "Google"), in a group by phrase and, within one phrase, by position;
+// with `byContent` in the sub-groups of the page text first. Every export of a tab writes its rows
+// so, whatever order they arrived in, for a live and a stored run alike.
+std::vector<int> InViewOrder(const TMemTable& mainTable, const std::vector<int>& rows, bool byContent);
+
 // The averages over `rows`, as the view computes them for the tab that shows exactly those.
 TAverages AveragesOf(const TMemTable& mainTable, const std::vector<int>& rows);
 

@@ -41,3 +41,31 @@ void ShareRepeatingTexts(TMemTable& mainTable, TMemTable& tagTable) {
     mainTable.SetRepeatingTexts(FieldIndexOf(TResultField::Keyword));
     tagTable.SetRepeatingTexts(tagTable.FieldByName(QStringLiteral("name")));
 }
+
+QString TagValueOf(const TMemTable& tagTable, qint32 recId, QStringView name) {
+    if (!tagTable.Active() || recId <= 0)
+        return QString();
+    const int parentField = tagTable.FieldByName(QStringLiteral("parentid"));
+    const int nameField = tagTable.FieldByName(QStringLiteral("name"));
+    const int valueField = tagTable.FieldByName(QStringLiteral("Value"));
+    const int count = tagTable.RecordCount();
+    int low = 0;
+    int high = count;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (tagTable.IntValue(middle, parentField) < recId)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    for (int tag = low; tag < count && tagTable.IntValue(tag, parentField) == recId; ++tag) {
+        if (tagTable.TextValue(tag, nameField) == name)
+            return tagTable.TextValue(tag, valueField);
+    }
+    // Not found where the order puts it: the rows may stand in another order.
+    for (int tag = 0; tag < count; ++tag) {
+        if (tagTable.IntValue(tag, parentField) == recId && tagTable.TextValue(tag, nameField) == name)
+            return tagTable.TextValue(tag, valueField);
+    }
+    return QString();
+}

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+#include <QStringView>
+#include <QtGlobal>
+
 class ITextStore;
 class TMemTable;
 
@@ -21,3 +25,8 @@ void MoveLogTextsOut(ITextStore* store, TMemTable& logTable);
 // Makes the result and tag tables of a run share the copies of the texts that repeat from row
 // to row: the engine name and the phrase of every result row, the name of every tag row.
 void ShareRepeatingTexts(TMemTable& mainTable, TMemTable& tagTable);
+
+// The value of the first tag row named `name` of result row `recId`; empty when it has none. A
+// run's tag rows follow their result rows (a stored run's too), so they are found by a binary
+// search on parentid; a table out of that order is walked.
+QString TagValueOf(const TMemTable& tagTable, qint32 recId, QStringView name);

@@ -7,6 +7,11 @@ qint32 PageTimeoutSeconds() {
     return seconds >= 1 ? seconds : FetchDefaults::PageTimeoutSeconds;
 }
 
+qint32 ReadTimeoutSeconds() {
+    const qint32 seconds = ReadSetting(SettingsKeys::ReadTimeout);
+    return qMin(seconds >= 1 ? seconds : FetchDefaults::ReadTimeoutSeconds, PageTimeoutSeconds());
+}
+
 qsizetype MaxPageBytes() {
     const qint32 mb = ReadSetting(SettingsKeys::MaxPageMB);
     const qint32 kept = mb < 1 ? FetchDefaults::MaxPageMB : qMin(mb, FetchDefaults::MaxPageMBLimit);

@@ -35,6 +35,11 @@ inline constexpr TIntSetting NumResults{u"General", u"NumResults", 10};
 inline constexpr TIntSetting InsecureTLS{u"General", u"InsecureTLS", 0};
 // The whole-transfer limit of one page fetch, in seconds; below 1 reads as the default.
 inline constexpr TIntSetting PageTimeout{u"General", u"PageTimeout", 60};
+// The longest silence within one fetch, in seconds: a server that sends nothing for this long
+// fails the fetch. 1 to PageTimeout; below 1 reads as the default, above PageTimeout as it.
+inline constexpr TIntSetting ReadTimeout{u"General", u"ReadTimeout", 10};
+// The window's colours: "system" (the desktop's colour scheme), "light" or "dark".
+inline constexpr TTextSetting ColorScheme{u"General", u"ColorScheme", u"system"};
 // The longest page text (visible text, title, metas, headings) kept for the views and the
 // analysis, in UTF-16 code units; the counts are always made on the whole text.
 inline constexpr TIntSetting MaxTextChars{u"General", u"MaxTextChars", 2'000'000};

@@ -3,6 +3,7 @@
 #include "advice/ClusterRun.h"
 #include "analysis/Brief.h"
 #include "collect/features/SerpFeatures.h"
+#include "files/BriefReport.h"
 #include "run/Averages.h"
 
 #include <QHash>
@@ -30,6 +31,7 @@ struct TOutputRun {
     const TRunTermCounts* termCounts = nullptr;    // the terms counted at intake, where they were kept
     const QList<TSerpFeature>* features = nullptr; // the results pages' features; none: none kept
     QString tab{};                                 // the tab a CSV export holds and a workbook opens on
+    TReportHeading heading{};                      // the run and its date, as the report's heading names them
     bool byContent = false; // averages by page text too, as the view grouped by "Content" shows them
     // The averages of the rows the table's filter lets through, when the caller has them (the
     // window's view); without them the CSV export filters the table to `tab` and computes them.

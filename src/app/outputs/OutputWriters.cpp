@@ -99,7 +99,8 @@ TOutputWritten WriteReport(TOutputJob& job, TOutputRun& run, const QString& chos
     // A run stored before features were kept has none: its report says nothing about them.
     const QList<TSerpFeature>* features = run.features && !run.features->isEmpty() ? run.features : nullptr;
     WriteReportHtml(BuildReportHtml(run.mainTable, run.tagTable, run.phrases, run.myPages, run.leftOut,
-                                    settings, TermsSettingsFromConfig(nullptr), run.termCounts, features),
+                                    settings, TermsSettingsFromConfig(nullptr), run.termCounts, features,
+                                    run.heading),
                     chosen);
     return {chosen, TText::tr("report written to \"%1\"").arg(chosen), {}};
 }

@@ -56,7 +56,7 @@ void InitHttpLibrary() {
 }
 
 TCustomIdHTTP::TCustomIdHTTP(const QByteArray& userAgent, const TRequestOptions& options)
-    : stop(options.stop) {
+    : stop(options.stop), readTimeout(options.readTimeout), readTimeoutName(options.readTimeoutName) {
     InitHttpLibrary();
     handle = curl_easy_init();
     if (!handle)
@@ -287,8 +287,11 @@ int TCustomIdHTTP::Progress(void* self, qint64, qint64 dlnow, qint64, qint64 uln
     const Clock::time_point since =
         connectUs > 0 ? std::max(client->lastActivity, client->started + std::chrono::microseconds(connectUs))
                       : client->lastActivity + std::chrono::milliseconds(ConnectTimeoutMs);
-    if (now - since >= std::chrono::milliseconds(ReadTimeoutMs)) {
-        client->abortText = TText::tr("Read timed out.");
+    if (now - since >= client->readTimeout) {
+        client->abortText = TText::tr("Read timed out: nothing came for %1 s")
+                                .arg(double(client->readTimeout.count()) / 1000.0);
+        if (!client->readTimeoutName.isEmpty())
+            client->abortText += QStringLiteral(" (%1)").arg(client->readTimeoutName);
         return 1;
     }
     return 0;

@@ -24,6 +24,11 @@ struct TRequestOptions {
     bool verifyTls = true;
     // The owner's stop flag; once set, a transfer under way aborts within about a second.
     const TStopFlag* stop = nullptr;
+    // The longest silence of a transfer once connected; a longer one fails it.
+    std::chrono::milliseconds readTimeout{10000};
+    // How the caller's users know that limit (a setting's name), named in the failure's text;
+    // empty names nothing.
+    QString readTimeoutName = {};
 };
 
 // What one fetch (with the redirects followed for it) ended with.
@@ -50,8 +55,8 @@ struct THttpResponse {
 // The HTTP client behind the request profiles: one libcurl handle that serves one profile call
 // (its fetch, the redirects followed for it and a refresh follow-up) and is freed afterwards,
 // so no connection or cookie outlives the call. Both profiles share these settings:
-// HTTP/1.1; TLS 1.2 or 1.3 with the server name sent; 10 s to connect; 10 s without a byte
-// aborts (an inactivity time-out, like a socket read time-out); at most 14 redirects followed
+// HTTP/1.1; TLS 1.2 or 1.3 with the server name sent; 10 s to connect; the caller's read time-out
+// without a byte aborts (an inactivity time-out, like a socket read time-out); at most 14 redirects followed
 // (the fifteenth redirect response is final, with its own status and body); the fixed request
 // headers; response headers of at most MaxHeaderBytes per response. A page time-out, when set,
 // bounds the whole call (every hop, redirects and a refresh follow-up included). Certificates are
@@ -60,7 +65,6 @@ struct THttpResponse {
 class TCustomIdHTTP final {
 public:
     static constexpr int ConnectTimeoutMs = 10000;
-    static constexpr int ReadTimeoutMs = 10000;
     static constexpr int MaxRedirects = 14;
     // A body larger than this fails the fetch instead of filling memory.
     static constexpr qsizetype MaxBodyBytes = 64 * 1024 * 1024;
@@ -118,6 +122,8 @@ private:
     THttpResponse* current = nullptr;
     QString abortText;
     const TStopFlag* stop = nullptr;
+    std::chrono::milliseconds readTimeout;
+    QString readTimeoutName;
     std::chrono::steady_clock::time_point started;
     std::chrono::steady_clock::time_point lastActivity;
     qint64 lastBytes = 0;

@@ -7,6 +7,7 @@
 #include "run/ResultFields.h"
 #include "run/RunFeatures.h"
 #include "run/TabFilter.h"
+#include "ui/look/FrozenColumns.h"
 #include "ui/results/ResultsColumns.h"
 
 #include <QFont>
@@ -21,12 +22,16 @@
 
 namespace {
 
+// The verdict stands beside the measure's name, so that both stay in sight (kFrozenColumns)
+// while the figures scroll.
 constexpr int kBriefColumnCount = 9;
+constexpr int kVerdictColumn = 1;
+constexpr int kFrozenColumns = 2;
 
 QStringList BriefColumns() {
-    return {TBriefPanel::tr("measure"), TBriefPanel::tr("my page"), TBriefPanel::tr("min"),
-            TBriefPanel::tr("Q1"),      TBriefPanel::tr("median"),  TBriefPanel::tr("Q3"),
-            TBriefPanel::tr("max"),     TBriefPanel::tr("mean"),    TBriefPanel::tr("verdict")};
+    return {TBriefPanel::tr("measure"), TBriefPanel::tr("verdict"), TBriefPanel::tr("my page"),
+            TBriefPanel::tr("min"),     TBriefPanel::tr("Q1"),      TBriefPanel::tr("median"),
+            TBriefPanel::tr("Q3"),      TBriefPanel::tr("max"),     TBriefPanel::tr("mean")};
 }
 
 QTableWidgetItem* Cell(const QString& text, bool number) {
@@ -68,12 +73,37 @@ QColor VerdictColor(TVerdict verdict, const QPalette& palette) {
     return dark ? color.darker(170) : color.lighter(190);
 }
 
+QString BriefMeasureGridCaption(int measure) {
+    const QString key = BriefMeasureName(measure);
+    for (int c = 0; c < kResultsColumnCount; ++c) {
+        if (ResultFieldName(ResultsColumn(c).field) == key)
+            return ResultsColumn(c).Caption();
+    }
+    // The heading counts have no column of the grid: "h1_count" is "H1 headings".
+    if (measure >= kBriefHeadingsFirst && measure < kBriefHeadingsFirst + 6)
+        return TBriefPanel::tr("H%1 headings").arg(measure - kBriefHeadingsFirst + 1);
+    return BriefMeasureCaption(measure);
+}
+
+QString NoDataReason(const TBriefLine& line) {
+    if (line.verdict != TVerdict::NoData)
+        return QString();
+    if (IsSnippetMeasure(line.measure))
+        return TBriefPanel::tr("No data: my page has no snippet, so its title and description are never judged.");
+    if (!line.figures.enough)
+        return TBriefPanel::tr("No data: the brief stands on %1 pages here, fewer than %2; only their number is given.")
+            .arg(line.figures.n)
+            .arg(kBriefMinPages);
+    return TBriefPanel::tr("No data: no page of my own measured for this phrase (\"My page (URL or file)\").");
+}
+
 QStringList FillBriefTable(QTableWidget* table, const QList<TBrief>& briefs,
                            const std::function<QString(const TBrief&)>& aboveFirst) {
     if (table->columnCount() != kBriefColumnCount) {
         table->setColumnCount(kBriefColumnCount);
         table->setHorizontalHeaderLabels(BriefColumns());
     }
+    table->clearSpans();
     table->setRowCount(0);
     QStringList parts;
     const QPalette pal = table->palette();
@@ -101,17 +131,23 @@ QStringList FillBriefTable(QTableWidget* table, const QList<TBrief>& briefs,
             table->insertRow(row);
             const TBriefFigures& f = line.figures;
             const QStringList texts = {
-                BriefMeasureCaption(line.measure), line.mine ? ShownFigure(*line.mine) : QString(),
-                Figure(f, &TBriefFigures::min),    Figure(f, &TBriefFigures::q1),
-                Figure(f, &TBriefFigures::median), Figure(f, &TBriefFigures::q3),
-                Figure(f, &TBriefFigures::max),    Figure(f, &TBriefFigures::mean),
-                VerdictCaption(line.verdict)};
+                BriefMeasureGridCaption(line.measure), VerdictCaption(line.verdict),
+                line.mine ? ShownFigure(*line.mine) : QString(), Figure(f, &TBriefFigures::min),
+                Figure(f, &TBriefFigures::q1),     Figure(f, &TBriefFigures::median),
+                Figure(f, &TBriefFigures::q3),     Figure(f, &TBriefFigures::max),
+                Figure(f, &TBriefFigures::mean)};
             for (int c = 0; c < texts.size(); ++c)
-                table->setItem(row, c, Cell(texts[c], c > 0 && c < texts.size() - 1));
+                table->setItem(row, c, Cell(texts[c], c > kVerdictColumn));
+            // The name shown is the grid's caption; the tool tip gives the measure's key.
+            table->item(row, 0)->setToolTip(BriefMeasureName(line.measure));
+            table->item(row, 0)->setData(Qt::UserRole, BriefMeasureName(line.measure));
             if (const QColor color = VerdictColor(line.verdict, pal); color.isValid())
-                table->item(row, texts.size() - 1)->setBackground(color);
+                table->item(row, kVerdictColumn)->setBackground(color);
+            table->item(row, kVerdictColumn)->setToolTip(NoDataReason(line));
         }
     }
+    if (auto* frozen = table->findChild<TFrozenColumns*>())
+        frozen->SyncSpans();
     return parts;
 }
 
@@ -161,6 +197,7 @@ TBriefPanel::TBriefPanel(TRunController* runController, QWidget* parent)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setColumnWidth(0, 170);
+    new TFrozenColumns(table, kFrozenColumns);
     layout->addWidget(fieldLabel);
     layout->addWidget(myPageEdit);
     layout->addWidget(caption);

@@ -62,12 +62,20 @@ private:
 };
 
 // Fills `table` with the briefs as the panel shows them: per brief a bold row "ENGINE (N pages,
-// score S)", then one row per measure (measure, my page, min, Q1, median, Q3, max, mean,
-// verdict, coloured). Returns one "ENGINE: N pages[, score S]" per brief, for a caption. With
+// score S)", then one row per measure (measure by the grid's caption with its key as tool tip and
+// in Qt::UserRole, verdict coloured and, for "no data", why in its tool tip, my page, min, Q1,
+// median, Q3, max, mean). Returns one "ENGINE: N pages[, score S]" per brief, for a caption. With
 // `aboveFirst`, a row under each brief's bold row gives what it returns for the brief (what stands
 // above the engine's first result), unless that is empty.
 QStringList FillBriefTable(QTableWidget* table, const QList<TBrief>& briefs,
                            const std::function<QString(const TBrief&)>& aboveFirst = {});
+
+// A measure as the results grid captions it ("Content Words" for plaintext_words; "H1 headings"
+// for h1_count, which has no column), in the language in force.
+QString BriefMeasureGridCaption(int measure);
+// Why a line's verdict is "no data": my page has no snippet, too few pages, no page of my own;
+// empty for any other verdict.
+QString NoDataReason(const TBriefLine& line);
 
 // The colour of a verdict's cell for a palette: green for ok, amber for add, red for cut,
 // lightened on a dark palette so that the text stays readable; invalid for "no data".

@@ -1,6 +1,7 @@
 #include "ui/dialogs/AboutWindow.h"
 
 #include "ui/look/DataModule.h"
+#include "ui/look/MarkColours.h"
 
 #include <cmath>
 
@@ -64,13 +65,7 @@ TAboutForm::TAboutForm(QWidget* owner, const QString& programPath) : QDialog(own
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight);
     setFont(TDMMain::DesignFont(QStringLiteral("MS Sans Serif"), 8));
-    // Its own white look, whatever the program's dark palette says.
-    QPalette p = palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(group, QPalette::Window, Qt::white);
-        p.setColor(group, QPalette::WindowText, Qt::black);
-    }
-    setPalette(p);
+    // The program's palette, light or dark, as every window has it.
     setAutoFillBackground(true);
 
     background = new QLabel(this);
@@ -107,9 +102,8 @@ TAboutForm::TAboutForm(QWidget* owner, const QString& programPath) : QDialog(own
     okButton->setLineWidth(1);
     okButton->setAlignment(Qt::AlignCenter);
     okButton->setAutoFillBackground(true);
-    QPalette panel = okButton->palette();
-    panel.setColor(QPalette::Window, QColor(240, 240, 240));
-    okButton->setPalette(panel);
+    okButton->setBackgroundRole(QPalette::Button);
+    okButton->setForegroundRole(QPalette::ButtonText);
     okButton->installEventFilter(this);
 
     background->installEventFilter(this);
@@ -128,12 +122,16 @@ int TAboutForm::Fade(int j) {
     return static_cast<int>(std::nearbyint(2.05 * j));
 }
 
+QColor TAboutForm::TitleColor() const {
+    return ReadableTextColour(kTitleColor, palette());
+}
+
 void TAboutForm::FormCreate(const QString& programPath) {
     // Qt paints every widget through a back buffer, so the window never flickers.
     picture = QImage(size(), QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    SetTextColor(productLabel, kTitleColor);
-    SetTextColor(versionLabel, kTitleColor);
+    picture.fill(palette().color(QPalette::Window));
+    SetTextColor(productLabel, TitleColor());
+    SetTextColor(versionLabel, TitleColor());
     versionLabel->setText(tr("Version: %1").arg(FileVersion(programPath)));
     versionLabel->adjustSize();
     DrawRule();
@@ -142,16 +140,23 @@ void TAboutForm::FormCreate(const QString& programPath) {
 
 void TAboutForm::DrawRule() {
     const int w = background->width();
+    // The text's colour fading into the window's at both ends: black into white in a light
+    // window, as it has always been.
+    const QColor line = palette().color(QPalette::WindowText);
+    const QColor window = palette().color(QPalette::Window);
     QPainter painter(&picture);
-    painter.setPen(Qt::black);
+    painter.setPen(line);
     if (w - 150 > 150)
         painter.drawLine(150, RuleY, w - 150 - 1, RuleY);
     painter.end();
+    const auto mix = [](int from, int to, int fade) { return from + (to - from) * fade / 255; };
     for (int j = 0; j < kFadeLength; ++j) {
-        const QRgb grey = qRgb(Fade(j), Fade(j), Fade(j));
+        const int f = Fade(j);
+        const QRgb shade = qRgb(mix(line.red(), window.red(), f), mix(line.green(), window.green(), f),
+                                mix(line.blue(), window.blue(), f));
         for (const int x : {150 - j, w - 150 + j})
             if (x >= 0 && x < picture.width())
-                picture.setPixel(x, RuleY, grey);
+                picture.setPixel(x, RuleY, shade);
     }
 }
 
@@ -169,7 +174,7 @@ void TAboutForm::Highlight(QLabel* link, bool on) {
     QFont font = link->font();
     font.setBold(on);
     link->setFont(font);
-    SetTextColor(link, on ? kTitleColor : QColor(Qt::black));
+    SetTextColor(link, on ? TitleColor() : palette().color(QPalette::WindowText));
     link->adjustSize();
 }
 

@@ -7,8 +7,8 @@
 
 class QLabel;
 
-// The About window: name, version, description, the maker's two links and the credits, on a
-// white background of its own that the dark look leaves alone.
+// The About window: name, version, description, the maker's two links and the credits, in the
+// program's palette, light or dark.
 class TAboutForm final : public QDialog {
     Q_OBJECT
 public:
@@ -20,7 +20,8 @@ public:
     static QString Description();
 
     // Where the rule is drawn, and its half-length fade: x = 150 - j and x = W - 150 + j
-    // get grey level Fade(j) for j = 0 .. 124.
+    // get the text colour moved Fade(j) / 255 of the way to the window colour for j = 0 .. 124
+    // (grey level Fade(j) when black text stands on white).
     static constexpr int RuleY = 110;
     static int Fade(int j);
 
@@ -39,6 +40,8 @@ private:
     void Image1MouseMove();
     void Panel2Click();
     void Highlight(QLabel* link, bool on);
+    // The title's blue, made readable on the palette's background.
+    QColor TitleColor() const;
 
     QLabel* background = nullptr;
     QLabel* productLabel = nullptr;

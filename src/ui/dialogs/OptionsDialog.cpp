@@ -7,7 +7,9 @@
 #include "settings/LanguageSetting.h"
 #include "settings/TOptions.h"
 #include "ui/dialogs/ClusterSettingsBox.h"
+#include "ui/dialogs/MoreSettings.h"
 #include "ui/dialogs/SourceFields.h"
+#include "ui/look/ColorScheme.h"
 #include "ui/look/TickTrackBar.h"
 
 #include <QComboBox>
@@ -16,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -27,6 +30,8 @@
 namespace {
 
 constexpr int kClientWidth = 330;
+// The second column (TMoreSettings) beside the first.
+constexpr int kMoreWidth = 300;
 // The general and engine settings take the height they had when the dialog held nothing else
 // (319 pixels with the buttons), so every one keeps its place; the result sources come below.
 constexpr int kSettingsHeight = 319 - 6 - 8 - 3 * 4 - 25 + 2 * 4;
@@ -68,10 +73,23 @@ QComboBox* NewFixedList(const QString& name, const QStringList& items) {
     return combo;
 }
 
+// A list whose items are offered but any text can be typed (a domain, or a host with a port).
+QComboBox* NewOpenList(const QString& name, const QStringList& items) {
+    QComboBox* combo = NewFixedList(name, items);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    return combo;
+}
+
 // Selects the item equal to `text`; a text that is no item stays shown as it is (and is
-// what ShownText gives back) until the user picks an item.
+// what ShownText gives back) until the user picks an item or types another.
 void ShowText(QComboBox* combo, const QString& text) {
     const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (combo->isEditable()) {
+        combo->setCurrentIndex(index);
+        combo->setEditText(text);
+        return;
+    }
     combo->setPlaceholderText(index < 0 ? text : QString());
     combo->setCurrentIndex(index);
 }
@@ -88,8 +106,8 @@ TOptionsForm::TOptionsForm(QWidget* owner, TOptions& options, TParser& google, T
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFont(TDMMain::DesignFont(QStringLiteral("Tahoma"), 8));
-    setMinimumWidth(kClientWidth);
-    resize(kClientWidth, kClientHeight);
+    setMinimumWidth(kClientWidth + kMoreWidth + 8);
+    resize(kClientWidth + kMoreWidth + 8, kClientHeight);
     BuildControls();
     FormCreate();
 }
@@ -117,6 +135,8 @@ const QStringList& TOptionsForm::YandexDomains() {
 }
 
 QString TOptionsForm::ShownText(const QComboBox* combo) {
+    if (combo->isEditable())
+        return combo->currentText().trimmed();
     return combo->currentIndex() < 0 ? combo->placeholderText() : combo->currentText();
 }
 
@@ -133,24 +153,31 @@ void TOptionsForm::BuildControls() {
     resultsCombo = NewFixedList(QStringLiteral("cbbResults"), ResultCounts());
     auto* general = new QGridLayout(grpGeneral);
     general->setColumnStretch(1, 1);
-    // The track bar takes the group's whole width, so every tick value has room under it.
-    auto* threadCountLabel = new QLabel(tr("Thread Count :"));
+    // The track bar takes the group's whole width, so every tick value has room under it; the
+    // caption shows the number it is set to.
+    threadCountLabel = new QLabel;
+    threadCountLabel->setObjectName(QStringLiteral("lblThreadCount"));
     threadCountLabel->setBuddy(threadCountBar->Slider());
+    connect(threadCountBar, &TTickTrackBar::PositionChanged, this,
+            [this] { threadCountLabel->setText(tr("Thread Count : %1").arg(threadCountBar->Position())); });
     general->addWidget(threadCountLabel, 0, 0, 1, 2);
     general->addWidget(threadCountBar, 1, 0, 1, 2);
-    AddRow(general, tr("Frequency of requests :"), freqSpin);
+    // The setting is the pause between two phrases, in seconds.
+    freqSpin->setSuffix(tr(" s"));
+    freqSpin->setToolTip(tr("[General] FreqRequests: the pause between two phrases, in seconds"));
+    AddRow(general, tr("Pause between phrases :"), freqSpin);
     AddRow(general, tr("Number of results :"), resultsCombo);
 
     auto* grpGoogle = new QGroupBox(tr("Google"));
     grpGoogle->setObjectName(QStringLiteral("grpGoogle"));
-    googleDomainCombo = NewFixedList(QStringLiteral("edtGDomain"), GoogleDomains());
+    googleDomainCombo = NewOpenList(QStringLiteral("edtGDomain"), GoogleDomains());
     auto* googleGrid = new QGridLayout(grpGoogle);
     googleGrid->setColumnStretch(1, 1);
     AddRow(googleGrid, tr("Domain :"), googleDomainCombo);
 
     auto* grpYandex = new QGroupBox(tr("Yandex"));
     grpYandex->setObjectName(QStringLiteral("grpYandex"));
-    yandexDomainCombo = NewFixedList(QStringLiteral("edtYDomain"), YandexDomains());
+    yandexDomainCombo = NewOpenList(QStringLiteral("edtYDomain"), YandexDomains());
     // Region 0 asks Yandex for no region at all, so it is offered too.
     regionSpin = NewSpinEdit(QStringLiteral("cxspndtYRegion"), 0);
     auto* yandexGrid = new QGridLayout(grpYandex);
@@ -176,7 +203,7 @@ void TOptionsForm::BuildControls() {
     sourceBox->addWidget(tabs);
 
     // The three groups share one label column width, so their controls line up.
-    const int labelWidth = fontMetrics().horizontalAdvance(tr("Frequency of requests :")) + 8;
+    const int labelWidth = fontMetrics().horizontalAdvance(tr("Pause between phrases :")) + 8;
     for (QGridLayout* grid : {general, googleGrid, yandexGrid}) {
         grid->setColumnMinimumWidth(0, labelWidth);
         // Tight enough that the three groups fit the dialog's fixed height.
@@ -221,9 +248,18 @@ void TOptionsForm::BuildControls() {
         buttons->addWidget(b);
     }
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(8, 6, 8, 8);
+    auto* columns = new QHBoxLayout(this);
+    columns->setContentsMargins(8, 6, 8, 8);
+    columns->setSpacing(8);
+    auto* column = new QVBoxLayout;
     column->setSpacing(4);
+    columns->addLayout(column);
+    moreSettings = new TMoreSettings;
+    moreSettings->setFixedWidth(kMoreWidth);
+    auto* moreColumn = new QVBoxLayout;
+    moreColumn->addWidget(moreSettings, 1);
+    moreColumn->addWidget(buttonPanel);
+    columns->addLayout(moreColumn);
     auto* settingsPanel = new QWidget;
     settingsPanel->setObjectName(QStringLiteral("pnlSettings"));
     settingsPanel->setFixedHeight(kSettingsHeight);
@@ -239,16 +275,19 @@ void TOptionsForm::BuildControls() {
     clusterBox->setFixedHeight(kClustersHeight);
     column->addWidget(clusterBox);
     column->addWidget(languagePanel);
-    column->addWidget(buttonPanel);
     // Never smaller than its contents: the fullest source (yandex-cloud) grows the dialog rather
     // than pushing the result source over the Yandex box.
-    column->setSizeConstraint(QLayout::SetMinimumSize);
+    columns->setSizeConstraint(QLayout::SetMinimumSize);
 
     connect(threadCountBar, &TTickTrackBar::PositionChanged, this, &TOptionsForm::EnableSave);
     for (QSpinBox* spin : {freqSpin, regionSpin})
         connect(spin, &QSpinBox::valueChanged, this, &TOptionsForm::EnableSave);
     for (QComboBox* combo : {resultsCombo, googleDomainCombo, yandexDomainCombo, languageCombo})
         connect(combo, &QComboBox::currentIndexChanged, this, &TOptionsForm::EnableSave);
+    // A typed domain is a change as a picked one is.
+    for (QComboBox* combo : {googleDomainCombo, yandexDomainCombo})
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this, &TOptionsForm::EnableSave);
+    connect(moreSettings, &TMoreSettings::changed, this, &TOptionsForm::EnableSave);
     for (TSourceFields* fields : {googleSourceFields, yandexSourceFields})
         if (fields)
             connect(fields, &TSourceFields::Changed, this, &TOptionsForm::EnableSave);
@@ -276,6 +315,8 @@ void TOptionsForm::FormCreate() {
     yandexSourceFields->SetParams(yandex.SourceParams());
     clusterBox->Load();
     languageCombo->setCurrentIndex(languageCombo->findData(LanguageChoice()));
+    moreSettings->Load();
+    threadCountLabel->setText(tr("Thread Count : %1").arg(threadCountBar->Position()));
     // Filling the controls ran the change handler; nothing has been changed yet.
     saveButton->setEnabled(false);
 }
@@ -310,6 +351,10 @@ void TOptionsForm::btnSaveClick() {
         clusterBox->Save();
         if (const QString language = languageCombo->currentData().toString(); language != LanguageChoice())
             SaveLanguageChoice(language);
+        moreSettings->Save();
+        // A new choice of colours is worn at once.
+        if (moreSettings->SchemeSaved() && TLook::Current())
+            TLook::Current()->Apply(SchemeChoiceSetting());
 
         // Saved secrets are not left on show.
         for (TSourceFields* fields : {googleSourceFields, yandexSourceFields})
@@ -331,7 +376,27 @@ void TOptionsForm::btnSaveClick() {
     }
 }
 
+bool TOptionsForm::Edited() const {
+    return saveButton->isEnabled();
+}
+
 void TOptionsForm::btnCloseClick() {
+    // Typed settings are not dropped unasked.
+    if (Edited()) {
+        QMessageBox question(QMessageBox::Question, windowTitle(), tr("Save the changes?"),
+                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+        question.setObjectName(QStringLiteral("msgSaveChanges"));
+        question.setDefaultButton(QMessageBox::Save);
+        const int answer = question.exec();
+        if (answer == QMessageBox::Cancel)
+            return;
+        if (answer == QMessageBox::Save) {
+            btnSaveClick();
+            // A save that failed keeps the dialog open, with Save enabled.
+            if (Edited())
+                return;
+        }
+    }
     reject();
 }
 

@@ -12,14 +12,18 @@ class TOptions;
 class TParser;
 class TSourceFields;
 class TClusterSettingsBox;
+class TMoreSettings;
+class QLabel;
 class TTickTrackBar;
 class TYParser;
 class ThreadPool;
 
 // The Options dialog: thread count, pause between requests, number of results, the two
-// engines' domains, the Yandex region, each engine's result source with its fields, the clusters' settings
-// and the language of the window (in force from the next start). Only Save changes the
-// program-wide objects, so Close and Escape drop whatever was edited since the last Save. It may be opened
+// engines' domains (any can be typed), the Yandex region, each engine's result source with its
+// fields, the clusters' settings and the language of the window (in force from the next start);
+// beside them the page time-outs, the cache, the CSV encoding, the brief's and the terms' settings
+// and the colours (TMoreSettings). Only Save changes the program-wide objects; Close and Escape
+// ask "Save the changes?" when something was edited since the last Save. It may be opened
 // during a run: the tasks read the new values at their next access.
 class TOptionsForm final : public QDialog {
     Q_OBJECT
@@ -48,6 +52,8 @@ private:
     void EnableSave();
     void btnSaveClick();
     void btnCloseClick();
+    // Whether a field was edited since the last Save: Save is enabled then.
+    bool Edited() const;
     // Escape, in any control, acts as Close. Returns whether the key was handled.
     bool FormKeyDown(const QKeyEvent& key);
 
@@ -64,6 +70,7 @@ private:
     TLoadedNumber regionLoaded;
 
     TTickTrackBar* threadCountBar = nullptr;
+    QLabel* threadCountLabel = nullptr; // "Thread Count : N"
     QSpinBox* freqSpin = nullptr;
     QComboBox* resultsCombo = nullptr;
     QComboBox* googleDomainCombo = nullptr;
@@ -76,6 +83,7 @@ private:
     TClusterSettingsBox* clusterBox = nullptr;
     // [General] Language: the item data is the setting's value ("system", "ru", "en").
     QComboBox* languageCombo = nullptr;
+    TMoreSettings* moreSettings = nullptr;
     QPushButton* saveButton = nullptr;
     QPushButton* closeButton = nullptr;
 

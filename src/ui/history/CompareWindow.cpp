@@ -43,6 +43,13 @@ QString Measure(const std::optional<int>& a, const std::optional<int>& b) {
     return b ? Num(b) : Num(a);
 }
 
+// Two response codes: never a difference, as codes are no quantities ("failed → 200").
+QString Codes(const std::optional<int>& a, const std::optional<int>& b) {
+    if (a && b && *a != *b)
+        return QStringLiteral("%1 → %2").arg(TCompareForm::ResponseText(a), TCompareForm::ResponseText(b));
+    return TCompareForm::ResponseText(b ? b : a);
+}
+
 QString Arrow(const TComparisonRow& r) {
     switch (r.change) {
     case TPositionChange::Up:
@@ -53,6 +60,8 @@ QString Arrow(const TComparisonRow& r) {
         return TCompareForm::tr("★ new");
     case TPositionChange::Lost:
         return TCompareForm::tr("✖ lost");
+    case TPositionChange::NotCollected:
+        return TCompareForm::tr("not collected");
     case TPositionChange::Same:
         break;
     }
@@ -69,6 +78,7 @@ QColor ChangeColor(TPositionChange change) {
         return {189, 215, 238};
     case TPositionChange::Lost:
         return {217, 217, 217};
+    case TPositionChange::NotCollected:
     case TPositionChange::Same:
         break;
     }
@@ -81,8 +91,28 @@ QString RunCaption(const QString& side, const THistoryRunInfo& run) {
 
 } // namespace
 
+QString TCompareForm::ResponseText(const std::optional<int>& code) {
+    if (!code)
+        return QStringLiteral("–");
+    return *code == -1 ? tr("failed") : QString::number(*code);
+}
+
+namespace {
+
+TComparedRun WholeRun(const TMemTable& table) {
+    TComparedRun run;
+    run.results = &table;
+    return run;
+}
+
+} // namespace
+
 TCompareForm::TCompareForm(const THistoryRunInfo& infoA, const TMemTable& a, const THistoryRunInfo& infoB,
                            const TMemTable& b, QWidget* parent)
+    : TCompareForm(infoA, WholeRun(a), infoB, WholeRun(b), parent) {}
+
+TCompareForm::TCompareForm(const THistoryRunInfo& infoA, const TComparedRun& a, const THistoryRunInfo& infoB,
+                           const TComparedRun& b, QWidget* parent)
     : QDialog(parent), rows(CompareRuns(a, b)) {
     setObjectName(QStringLiteral("CompareForm"));
     setWindowTitle(tr("Compare"));
@@ -189,7 +219,7 @@ void TCompareForm::Fill(const QString& phrase) {
                                              Arrow(r),
                                              Measure(r.titleWordsA, r.titleWordsB),
                                              Measure(r.textWordsA, r.textWordsB),
-                                             Measure(r.respCodeA, r.respCodeB)};
+                                             Codes(r.respCodeA, r.respCodeB)};
         const QColor colour = ChangeColor(r.change);
         for (int c = 0; c < kColumnCount; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);

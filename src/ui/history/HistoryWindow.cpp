@@ -19,7 +19,7 @@
 namespace {
 
 // The run id comes first: Compare and the command line's --run name runs by it.
-enum class THistoryColumn : int { Run, Started, Phrases, Results, State, Count };
+enum class THistoryColumn : int { Run, Started, Phrases, Results, Errors, State, Count };
 constexpr int ColumnIndex(THistoryColumn column) {
     return static_cast<int>(column);
 }
@@ -34,12 +34,19 @@ QString ResultsText(const THistoryRunInfo& run) {
     return parts.isEmpty() ? THistoryForm::tr("none") : parts.join(QStringLiteral(", "));
 }
 
-// A failed run says why: its first error follows the state.
+// A failed run says why: its first error follows the state. A run whose every page failed says so.
 QString StateText(const THistoryRunInfo& run) {
-    const QString name = HistoryRunStateCaption(run.state);
-    return run.state == THistoryRunState::Failed && !run.firstError.isEmpty()
-               ? name + QStringLiteral(": ") + run.firstError
-               : name;
+    QString text = HistoryRunStateCaption(run.state);
+    if (run.resultCount > 0 && run.failedCount == run.resultCount)
+        text += THistoryForm::tr(", every page failed");
+    if (run.state == THistoryRunState::Failed && !run.firstError.isEmpty())
+        text += QStringLiteral(": ") + run.firstError;
+    return text;
+}
+
+// Whether the list marks the run: it did not complete, or none of its pages could be measured.
+bool MarkedRun(const THistoryRunInfo& run) {
+    return run.state != THistoryRunState::Completed || (run.resultCount > 0 && run.failedCount == run.resultCount);
 }
 
 } // namespace
@@ -52,7 +59,7 @@ THistoryForm::THistoryForm(THistoryStore& s, QWidget* parent) : QDialog(parent),
     list = new QTableWidget(0, kColumnCount, this);
     list->setObjectName(QStringLiteral("tvHistory"));
     list->setHorizontalHeaderLabels(
-        {tr("Run"), tr("Started"), tr("Phrases"), tr("Results per engine"), tr("State")});
+        {tr("Run"), tr("Started"), tr("Phrases"), tr("Results per engine"), tr("Errors"), tr("State")});
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -72,6 +79,12 @@ THistoryForm::THistoryForm(THistoryStore& s, QWidget* parent) : QDialog(parent),
     deleteButton = buttons->addButton(tr("Delete"), QDialogButtonBox::DestructiveRole);
     deleteButton->setObjectName(QStringLiteral("btnDelete"));
     buttons->addButton(QDialogButtonBox::Close);
+    // Enter opens the selected run; no other button is pressed by it, Delete least of all.
+    for (QPushButton* button : buttons->findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    openButton->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list, 1);
@@ -99,19 +112,23 @@ bool THistoryForm::Reload() {
     int row = 0;
     for (auto it = runs->crbegin(); it != runs->crend(); ++it, ++row) {
         const THistoryRunInfo& run = *it;
-        const QString cells[kColumnCount] = {QString::number(run.id), ShownDateTime(run.started, true),
-                                             run.phrases.join(QStringLiteral(" | ")), ResultsText(run),
+        const QString cells[kColumnCount] = {QString::number(run.id),
+                                             ShownDateTime(run.started, true),
+                                             run.phrases.join(QStringLiteral(" | ")),
+                                             ResultsText(run),
+                                             QString::number(run.errorCount),
                                              StateText(run)};
         for (int c = 0; c < kColumnCount; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setData(Qt::UserRole, run.id);
             item->setData(kResumableRole, run.state == THistoryRunState::Stopped ||
                                               run.state == THistoryRunState::Incomplete);
-            if (c == ColumnIndex(THistoryColumn::Run))
+            if (c == ColumnIndex(THistoryColumn::Run) || c == ColumnIndex(THistoryColumn::Errors))
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (c == ColumnIndex(THistoryColumn::State))
                 item->setToolTip(StateText(run));
-            if (c == ColumnIndex(THistoryColumn::State) && run.state != THistoryRunState::Completed)
+            if ((c == ColumnIndex(THistoryColumn::State) && MarkedRun(run)) ||
+                (c == ColumnIndex(THistoryColumn::Errors) && run.errorCount > 0))
                 item->setForeground(ReadableTextColour(QColor(192, 0, 0), list->palette()));
             list->setItem(row, c, item);
         }
@@ -119,6 +136,7 @@ bool THistoryForm::Reload() {
     list->resizeColumnToContents(ColumnIndex(THistoryColumn::Run));
     list->resizeColumnToContents(ColumnIndex(THistoryColumn::Started));
     list->resizeColumnToContents(ColumnIndex(THistoryColumn::Results));
+    list->resizeColumnToContents(ColumnIndex(THistoryColumn::Errors));
     UpdateButtons();
     return true;
 }
@@ -164,11 +182,15 @@ void THistoryForm::CompareSelected() {
     // Ids grow with time, so the smaller one is the older run.
     TStoredRun a;
     TStoredRun b;
-    if (!a.Load(store, ids[1]) || !b.Load(store, ids[0])) {
+    TComparedRun compareA;
+    TComparedRun compareB;
+    if (!a.Load(store, ids[1], true) || !b.Load(store, ids[0], true) ||
+        !ReadComparedRun(store, a.info, a.mainTable, compareA) ||
+        !ReadComparedRun(store, b.info, b.mainTable, compareB)) {
         QMessageBox::warning(this, windowTitle(), store.LastError());
         return;
     }
-    TCompareForm form(a.info, a.mainTable, b.info, b.mainTable, this);
+    TCompareForm form(a.info, compareA, b.info, compareB, this);
     form.SetFeatures(a.features, b.features);
     form.exec();
 }
@@ -177,9 +199,13 @@ void THistoryForm::DeleteSelected() {
     const QList<qint64> ids = SelectedRuns();
     if (ids.isEmpty())
         return;
-    const auto answer = QMessageBox::question(
-        this, windowTitle(), tr("Delete %n stored run(s) from the history?", nullptr, int(ids.size())));
-    if (answer != QMessageBox::Yes)
+    // Deleting cannot be undone: Enter (the default) keeps the runs.
+    QMessageBox question(QMessageBox::Question, windowTitle(),
+                         tr("Delete %n stored run(s) from the history?", nullptr, int(ids.size())),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setObjectName(QStringLiteral("msgDeleteRuns"));
+    question.setDefaultButton(QMessageBox::No);
+    if (question.exec() != QMessageBox::Yes)
         return;
     for (const qint64 id : ids) {
         if (!store.DeleteRun(id)) {

@@ -56,12 +56,20 @@ void TLogGrid::SetErrorsOnly(bool on) {
     scrollToBottom();
 }
 
+void TLogGrid::SetErrorsFrom(int row) {
+    if (row == errorsFrom)
+        return;
+    errorsFrom = row;
+    if (errorsOnly && model() && model()->rowCount() > 0)
+        FilterRows(0, model()->rowCount() - 1);
+}
+
 void TLogGrid::FilterRows(int first, int last) {
     for (int row = first; row <= last; ++row) {
-        const bool error = model()
-                               ->index(row, TLogModel::ColumnIndex(TLogModel::TLogColumn::Type))
-                               .data(TLogModel::RawValueRole)
-                               .toInt() == lmtError;
+        const bool error = row >= errorsFrom && model()
+                                                        ->index(row, TLogModel::ColumnIndex(TLogModel::TLogColumn::Type))
+                                                        .data(TLogModel::RawValueRole)
+                                                        .toInt() == lmtError;
         setRowHidden(row, errorsOnly && !error);
     }
 }

@@ -18,6 +18,9 @@ public:
     // Shows only the error rows (true) or every row.
     void SetErrorsOnly(bool on);
     bool ErrorsOnly() const { return errorsOnly; }
+    // The rows before `row` belong to earlier runs: while only errors are shown, theirs are
+    // hidden too, so that the rows listed are the errors the status bar counts.
+    void SetErrorsFrom(int row);
 
 private:
     void FocusFirstRowIfNone();
@@ -25,5 +28,6 @@ private:
     void FilterRows(int first, int last);
 
     bool errorsOnly = false;
+    int errorsFrom = 0;
     bool followNewest = true; // the view was at its last row when rows last arrived
 };

@@ -2,6 +2,7 @@
 
 #include "app/VersionInfo.h"
 #include "platform/system/Md5.h"
+#include "ui/look/ColorScheme.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -53,29 +54,7 @@ QIcon TDMMain::LargeIcon(TImageIndex index) const {
 
 void TDMMain::ApplyDarkSkin(QApplication& app) {
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QPalette p;
-    const QColor window(45, 45, 48);
-    const QColor base(30, 30, 32);
-    const QColor text(224, 224, 224);
-    const QColor disabledText(120, 120, 120);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, QColor(38, 38, 41));
-    p.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, window);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::BrightText, QColor(255, 90, 90));
-    p.setColor(QPalette::Link, QColor(90, 160, 255));
-    p.setColor(QPalette::Highlight, QColor(52, 102, 153));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::PlaceholderText, disabledText);
-    p.setColor(QPalette::Disabled, QPalette::Text, disabledText);
-    p.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText);
-    app.setPalette(p);
+    app.setPalette(DarkPalette());
 }
 
 QString TDMMain::FontFamily(const QString& wanted) {

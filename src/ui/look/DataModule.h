@@ -33,7 +33,8 @@ public:
     QIcon SmallIcon(TImageIndex index) const;
     QIcon LargeIcon(TImageIndex index) const;
 
-    // Fusion style with a dark palette for every window.
+    // Fusion style with the dark palette for every window (the tests' look; the program wears
+    // the scheme TLook chooses).
     static void ApplyDarkSkin(QApplication& app);
 
     // The windows' designed faces (Tahoma, Arial, MS Sans Serif) where the system has them,

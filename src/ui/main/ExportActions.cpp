@@ -6,6 +6,7 @@
 #include "platform/log/LogData.h"
 #include "ui/advice/ClustersWindow.h"
 #include "ui/main/ResultsPanel.h"
+#include "ui/main/RunStatus.h"
 #include "ui/results/ResultsModel.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QStatusBar>
 
 namespace {
 
@@ -28,8 +28,6 @@ QString CsvFilter() {
 QString WorkbookFilter() {
     return TText::tr("Excel workbook (*.xlsx)");
 }
-
-constexpr int kWrittenMessageMsecs = 15000;
 
 // The run on screen as the table of a run's outputs (app/outputs/RunOutputs.h) reads it: the run
 // controller's tables, pages of one's own, rows left out and term counts, the phrase tabs with the
@@ -54,7 +52,7 @@ TOutputMessages WindowMessages(TRunController& controller) {
 
 TExportActions::TExportActions(QWidget* window, const std::unique_ptr<TRunController>& controller,
                                TResultsModel* model, const TResultsPanel& results,
-                               const TClusterRunView& shownRun, QStatusBar* statusBar)
+                               const TClusterRunView& shownRun, TRunStatusBar* statusBar)
     : QObject(window), window(window), controller(controller), resultsModel(model), results(results),
       shownRun(shownRun), statusBar(statusBar) {
     // The export proposes the program's own folder until the user picks another.
@@ -93,10 +91,14 @@ void TExportActions::actExportExecute() {
     // Where it went, in the status bar; the dialog opens there next time.
     if (!written.isEmpty()) {
         exportDialog->setDirectory(QFileInfo(written).absolutePath());
-        statusBar->showMessage(
-            TText::tr("Written to %1").arg(QDir::toNativeSeparators(QFileInfo(written).absoluteFilePath())),
-            kWrittenMessageMsecs);
+        ShowWritten(written);
     }
+}
+
+void TExportActions::ShowWritten(const QString& fileName) {
+    const QFileInfo file(fileName);
+    statusBar->ShowNotice(TText::tr("Written to %1").arg(QDir::toNativeSeparators(file.absoluteFilePath())),
+                          file.absolutePath());
 }
 
 QString TExportActions::ExportTo(const QString& chosenFileName) {
@@ -125,11 +127,13 @@ bool TExportActions::SaveReportTo(const QString& fileName) {
     if (!controller)
         return false;
     TOutputRun run = ShownRun(*controller, results, shownRun);
+    run.heading = TReportHeading{runIdShown ? runIdShown() : std::nullopt, controller->Started()};
     TOutputJob job(WindowMessages(*controller));
     const TOutputWritten written = WriteRunOutput(TOption::Report, fileName, run, job);
     if (!written.error.isEmpty()) {
         QMessageBox::critical(window, window->windowTitle(), written.error);
         return false;
     }
+    ShowWritten(fileName);
     return true;
 }

@@ -28,6 +28,35 @@ THistoryActions::THistoryActions(QWidget* window, const std::unique_ptr<TRunCont
         if (store.Open(HistoryDatabasePath(), HistoryDatabasePassword()))
             store.StoreMyPages(runId, this->controller->MyPages());
     });
+    // A page of one's own set after the run ended belongs to the run on screen, at once.
+    connect(controller.get(), &TRunController::myPageSet, this, &THistoryActions::StoreShownRunsPages);
+}
+
+std::optional<qint64> THistoryActions::RunIdShown() const {
+    if (storedRunShown)
+        return storedRunShown;
+    return history ? history->RunId() : std::nullopt;
+}
+
+std::optional<qint64> THistoryActions::ShownRunId() const {
+    if (!controller || controller->Running())
+        return std::nullopt;
+    if (storedRunShown)
+        return storedRunShown;
+    // The window's own run, once its ending is written; until then runStored keeps its pages.
+    if (!history || history->Recording())
+        return std::nullopt;
+    return history->RunId();
+}
+
+void THistoryActions::StoreShownRunsPages() {
+    const std::optional<qint64> runId = ShownRunId();
+    const QString path = HistoryDatabasePath();
+    if (!runId || path.isEmpty())
+        return;
+    THistoryStore store;
+    if (!store.Open(path, HistoryDatabasePassword()) || !store.StoreMyPages(*runId, controller->MyPages()))
+        controller->AddLogRow(lmtError, tr("My page was not kept with run %1: %2").arg(*runId).arg(store.LastError()));
 }
 
 THistoryActions::~THistoryActions() = default;
@@ -35,6 +64,7 @@ THistoryActions::~THistoryActions() = default;
 void THistoryActions::LeaveStoredRun() {
     results.StoredRunBar()->hide();
     memoBeforeStoredRun.reset();
+    storedRunShown.reset();
 }
 
 QString THistoryActions::TypedPhrases() const {
@@ -135,6 +165,7 @@ bool THistoryActions::ShowStoredRun(qint64 runId) {
         BackToCurrentRun();
         return true;
     }
+    storedRunShown = runId;
     // What the user had typed comes back with "Back"; meanwhile "Requests" holds the shown
     // run's phrases, so that "Start" repeats it.
     if (!memoBeforeStoredRun)
@@ -148,6 +179,7 @@ void THistoryActions::BackToCurrentRun() {
     if (!controller || controller->Running())
         return;
     results.StoredRunBar()->hide();
+    storedRunShown.reset();
     if (memoBeforeStoredRun)
         phraseEdit->setPlainText(*std::exchange(memoBeforeStoredRun, std::nullopt));
     emit focusCleared();

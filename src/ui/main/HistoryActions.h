@@ -42,6 +42,9 @@ public:
     void LeaveStoredRun();
     // The "Requests" text as the user typed it, also while a stored run's phrases are shown.
     QString TypedPhrases() const;
+    // The history's id of the run on screen: the stored run shown, else the window's latest run
+    // (going or ended); none without history.
+    std::optional<qint64> RunIdShown() const;
 
 signals:
     // The grid's rows are being replaced: no result stays focused.
@@ -52,6 +55,11 @@ signals:
 private:
     // The history store the window reads, opened on first use; null (after a message) if it fails.
     THistoryStore* OpenHistory();
+    // The stored run on screen: the stored run shown, else the window's latest run once its
+    // history is written; none while a run goes or without history.
+    std::optional<qint64> ShownRunId() const;
+    // The pages of one's own, as the user set them on the run on screen, stored with that run.
+    void StoreShownRunsPages();
 
     QWidget* window;
     const std::unique_ptr<TRunController>& controller;
@@ -61,4 +69,6 @@ private:
     std::unique_ptr<THistoryStore> historyStore;
     // The phrase memo's text from before a stored run was shown; none while the current run is.
     std::optional<QString> memoBeforeStoredRun;
+    // The stored run shown in place of the window's own; none while the current run is.
+    std::optional<qint64> storedRunShown;
 };

@@ -2,6 +2,7 @@
 
 #include "advice/BriefTables.h"
 #include "app/ResumedRun.h"
+#include "collect/EngineParser.h"
 #include "collect/GoogleParser.h"
 #include "collect/Keywords.h"
 #include "collect/YandexParser.h"
@@ -10,6 +11,7 @@
 #include "platform/files/IniFile.h"
 #include "platform/tables/TableModel.h"
 #include "settings/EngineSettings.h"
+#include "ui/charts/ResultsChart.h"
 #include "ui/dialogs/AboutWindow.h"
 #include "ui/dialogs/OptionsDialog.h"
 #include "ui/log/LogGrid.h"
@@ -31,11 +33,13 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -115,6 +119,7 @@ void TMainForm::FormCreate(const TRunController::TParserFactory& makeGoogle,
     storedRuns = new THistoryActions(this, controller, history, phraseEdit, *resultsPanel);
     connect(storedRuns, &THistoryActions::focusCleared, this, [this] { focusedRecId = 0; });
     connect(storedRuns, &THistoryActions::runShown, this, &TMainForm::OnRunShown);
+    exports->SetRunIdShown([this] { return storedRuns->RunIdShown(); });
     RestoreSession();
 }
 
@@ -136,6 +141,11 @@ void TMainForm::RestoreSession() {
         logSplitter->restoreState(state->logSplitter);
     if (!state->chartSplitter.isEmpty())
         resultsPanel->ChartSplitter()->restoreState(state->chartSplitter);
+    if (!state->briefSplitter.isEmpty())
+        resultsPanel->BriefSplitter()->restoreState(state->briefSplitter);
+    if (!state->termsSplitter.isEmpty())
+        resultsPanel->TermsSplitter()->restoreState(state->termsSplitter);
+    resultsPanel->SetChartWidth(state->chartWidth);
     phraseEdit->setPlainText(state->phrases);
 }
 
@@ -144,6 +154,12 @@ void TMainForm::SaveSession() const {
     state.geometry = saveGeometry();
     state.logSplitter = logSplitter->saveState();
     state.chartSplitter = resultsPanel->ChartSplitter()->saveState();
+    state.briefSplitter = resultsPanel->BriefSplitter()->saveState();
+    state.termsSplitter = resultsPanel->TermsSplitter()->saveState();
+    // The chart's width as the user left it (its splitter's state holds none while it is shut).
+    if (resultsPanel->ChartView()->isVisible())
+        resultsPanel->SetChartWidth(resultsPanel->ChartSplitter()->sizes().value(1));
+    state.chartWidth = resultsPanel->ChartWidth();
     // The typed list, also while a stored run's phrases are shown.
     state.phrases = storedRuns->TypedPhrases();
     state.exportFolder = exports->Folder();
@@ -165,8 +181,35 @@ QWidget* TMainForm::BuildKeywordsPanel() {
     phraseEdit = new QPlainTextEdit;
     phraseEdit->setObjectName(QStringLiteral("memKeywords"));
     phraseEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    phrasePanel = CaptionedPanel(QStringLiteral("pnlKeywords"), tr("Requests"), phraseEdit);
+    // What to write, while nothing is written.
+    phraseEdit->setPlaceholderText(
+        tr("One search phrase per line, for example:\nbuy an elephant\nrent a bike\n\nThen press Start."));
+    sourceHint = new QLabel;
+    sourceHint->setObjectName(QStringLiteral("lblSourceHint"));
+    sourceHint->setWordWrap(true);
+    sourceHint->setContentsMargins(4, 4, 4, 4);
+    sourceHint->setText(tr("The engines' own result pages are read: live engines often block automated "
+                           "requests. A search API can be chosen in Options, \"Result source\"."));
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(phraseEdit, 1);
+    column->addWidget(sourceHint);
+    phrasePanel = CaptionedPanel(QStringLiteral("pnlKeywords"), tr("Requests"), content);
+    UpdateSourceHint();
     return phrasePanel;
+}
+
+void TMainForm::UpdateSourceHint() {
+    bool ownPages = false;
+    if (controller) {
+        for (const TParser* parser : {controller->GParser(), controller->YParser()}) {
+            const auto* engine = dynamic_cast<const TEngineParser*>(parser);
+            ownPages = ownPages || (engine && engine->SourceParams().Source == TSourceKind::Html);
+        }
+    }
+    sourceHint->setVisible(ownPages);
 }
 
 QWidget* TMainForm::BuildResultsPanel() {
@@ -194,6 +237,8 @@ QWidget* TMainForm::BuildLogPanel() {
 void TMainForm::BuildStatusBar() {
     mainStatusBar = new TRunStatusBar;
     connect(mainStatusBar, &TRunStatusBar::errorsOnlyRequested, this, [this](bool on) {
+        if (controller)
+            logView->SetErrorsFrom(controller->LogRunStart());
         logView->SetErrorsOnly(on);
         mainStatusBar->SetErrorsOnly(on);
     });
@@ -248,8 +293,15 @@ void TMainForm::FormResize() {
 }
 
 void TMainForm::actStartExecute() {
-    if (!controller || closing || controller->Running())
+    // Every way out before the run starts says why, so that Start never does nothing unseen.
+    if (!controller || closing) {
+        RefuseStart(tr("the window is closing"));
         return;
+    }
+    if (const QString blocker = controller->StartBlocker(); !blocker.isEmpty()) {
+        RefuseStart(blocker);
+        return;
+    }
     // The memo's lines by the batch mode's rule: a line break at the very end starts no
     // further line, empty lines inside are phrases too.
     QStringList lines;
@@ -263,22 +315,47 @@ void TMainForm::actStartExecute() {
     // Refused before anything changes: an empty list, or a source without its key or login.
     const QString refusal = StartRefusal(phrases, controller->GParser(), controller->YParser());
     if (!refusal.isEmpty()) {
+        RefuseStart(refusal);
         QMessageBox box(QMessageBox::Warning, kProgramName, refusal, QMessageBox::Ok, this);
         box.setObjectName(QStringLiteral("msgStartRefused"));
         box.exec();
         return;
     }
     controller->SetReuseAnswers(cacheCheck->isChecked());
-    if (!ConfirmRunCost(this, kProgramName, *controller, history.get(), lines))
+    if (!ConfirmRunCost(this, kProgramName, *controller, history.get(), lines)) {
+        RefuseStart(tr("the run's estimated price was not confirmed"));
         return;
+    }
+    // The question was modal: the window may have begun to close meanwhile.
+    if (!controller || closing) {
+        RefuseStart(tr("the window is closing"));
+        return;
+    }
+    if (const QString blocker = controller->StartBlocker(); !blocker.isEmpty()) {
+        RefuseStart(blocker);
+        return;
+    }
 
     resultsPanel->SetPhraseTabs(phrases);
     // The new run is the current one.
     storedRuns->LeaveStoredRun();
     // Tables emptied, Internet-zone value saved and set to 0, Start disabled, both
     // collection runs and the watcher started: the same run control as the batch mode.
-    controller->Start(lines);
+    if (!controller->Start(lines)) {
+        const QString blocker = controller ? controller->StartBlocker() : QString();
+        RefuseStart(blocker.isEmpty() ? tr("the run could not be started") : blocker);
+        return;
+    }
+    mainStatusBar->ShowNotice(QString());
     OnRunShown({controller->Phrases(), controller->Frequencies(), controller->YParser()->Name()});
+}
+
+void TMainForm::RefuseStart(const QString& reason) {
+    const QString text = tr("Start did nothing: %1").arg(reason);
+    if (mainStatusBar)
+        mainStatusBar->ShowNotice(text);
+    if (controller)
+        controller->AddLogRow(lmtWarning, text);
 }
 
 void TMainForm::OnRunningChanged(bool running) {
@@ -304,6 +381,8 @@ void TMainForm::UpdateRunStatus() {
     if (!controller)
         return;
     mainStatusBar->ShowCounts(controller->Counts(), controller->Running(), controller->LastEnd());
+    // The errors listed are the run's whose errors are counted.
+    logView->SetErrorsFrom(controller->LogRunStart());
 }
 
 void TMainForm::OnFocusedResultChanged(qint32 recId) {
@@ -328,6 +407,7 @@ void TMainForm::actOptionsExecute() {
     form.exec();
     if (clustersForm)
         clustersForm->Reload();
+    UpdateSourceHint();
 }
 
 void TMainForm::actAboutExecute() {

@@ -14,6 +14,7 @@
 #include <optional>
 
 class QCheckBox;
+class QLabel;
 class QPlainTextEdit;
 class QSplitter;
 class THistoryActions;
@@ -103,6 +104,9 @@ private:
     // The actions, connected to their handlers.
     void BuildActions();
     QWidget* BuildKeywordsPanel();
+    // The line under "Requests": shown while an engine's results come from its own result pages
+    // (the html source), which live engines mostly refuse to automated requests.
+    void UpdateSourceHint();
     QWidget* BuildResultsPanel();
     QWidget* BuildDetailPanel();
     QWidget* BuildLogPanel();
@@ -119,6 +123,8 @@ private:
     void OnRunShown(const TClusterRunView& run);
     // The status bar's summary and progress from the controller's counts.
     void UpdateRunStatus();
+    // Start does nothing: why, in the status bar and the log.
+    void RefuseStart(const QString& reason);
     void FormResize();
     // Opens "Content analyze" on the text of the cell chosen last.
     void OpenContentAnalysis();
@@ -140,6 +146,7 @@ private:
 
     QWidget* phrasePanel = nullptr;
     QPlainTextEdit* phraseEdit = nullptr;
+    QLabel* sourceHint = nullptr; // "lblSourceHint": under "Requests" while an engine reads its own pages
     QSplitter* gridSplitter = nullptr; // cxspltr1 and cxspltr2: the handles left and right of the grid
     QSplitter* logSplitter = nullptr;
     TResultsModel* resultsModel = nullptr;

@@ -3,9 +3,11 @@
 #include "analysis/Brief.h"
 #include "collect/Engines.h"
 #include "control/RunController.h"
+#include "pages/SiteInfo.h"
 #include "platform/tables/MemTable.h"
 #include "run/ResultFields.h"
 #include "run/RunFeatures.h"
+#include "run/RunTables.h"
 #include "run/TabFilter.h"
 #include "ui/advice/BriefPanel.h"
 #include "ui/advice/TermsPanel.h"
@@ -100,6 +102,9 @@ TResultsPanel::TResultsPanel(const std::unique_ptr<TRunController>& controller, 
     };
     connect(controller.get(), &TRunController::featuresRead, this, featuresChanged);
     connect(controller.get(), &TRunController::featuresReset, this, featuresChanged);
+    resultsModel->SetFailureReasons([&controller](qint32 recId) {
+        return controller ? TagValueOf(controller->TagTable(), recId, kFailureTagName) : QString();
+    });
 
     // The chart of the active tab beside the grid, shown on demand.
     chartView = new TResultsChartView(&controller->MainTable(), resultsModel);
@@ -109,13 +114,13 @@ TResultsPanel::TResultsPanel(const std::unique_ptr<TRunController>& controller, 
     chartSplitter->setObjectName(QStringLiteral("spltChart"));
     chartSplitter->setChildrenCollapsible(false);
     // The brief of the active phrase under its grid.
-    auto* briefSplitter = new QSplitter(Qt::Vertical);
+    briefSplitter = new QSplitter(Qt::Vertical);
     briefSplitter->setObjectName(QStringLiteral("spltBrief"));
     briefSplitter->setChildrenCollapsible(false);
     briefSplitter->addWidget(grid);
     // The terms of the same phrase beside its brief.
     termsPanel = new TTermsPanel(controller.get());
-    auto* termsSplitter = new QSplitter(Qt::Horizontal);
+    termsSplitter = new QSplitter(Qt::Horizontal);
     termsSplitter->setObjectName(QStringLiteral("spltTerms"));
     termsSplitter->setChildrenCollapsible(false);
     termsSplitter->addWidget(briefPanel);
@@ -132,10 +137,11 @@ TResultsPanel::TResultsPanel(const std::unique_ptr<TRunController>& controller, 
     chartButton->setText(tr("Chart"));
     chartButton->setCheckable(true);
     chartButton->setAutoRaise(true);
-    connect(chartButton, &QToolButton::toggled, this, [this](bool on) {
-        chartView->setVisible(on);
-        if (on)
-            chartView->Refresh();
+    connect(chartButton, &QToolButton::toggled, this, &TResultsPanel::ShowChart);
+    // The width the user drags the chart to is the one it keeps.
+    connect(chartSplitter, &QSplitter::splitterMoved, this, [this] {
+        if (chartView->isVisible())
+            chartWidth = chartSplitter->sizes().value(1);
     });
     connect(chartView, &TResultsChartView::rowClicked, this, &TResultsPanel::SelectResultRow);
     // The chart of a phrase tab marks the value of the page of one's own.
@@ -174,6 +180,29 @@ TResultsPanel::TResultsPanel(const std::unique_ptr<TRunController>& controller, 
     connect(phraseTabs, &TPhraseTabBar::currentChanged, this, &TResultsPanel::cxgrdMainActiveTabChanged);
     connect(resultsView, &TResultsView::dataCellDoubleClicked, this, &TResultsPanel::AnalyzeCell);
     connect(resultsView, &QWidget::customContextMenuRequested, this, &TResultsPanel::ShowResultsMenu);
+}
+
+int TResultsPanel::OpeningChartWidth(int total) {
+    // Room for the positions of a top of 10 to 50 and their captions, and at most half the panel.
+    constexpr int kReadableWidth = 560;
+    return qMax(qMin(kReadableWidth, total / 2), qMin(total * 2 / 5, kReadableWidth * 2));
+}
+
+void TResultsPanel::ShowChart(bool on) {
+    if (!on) {
+        if (chartView->isVisible())
+            chartWidth = chartSplitter->sizes().value(1);
+        chartView->hide();
+        return;
+    }
+    const QList<int> before = chartSplitter->sizes();
+    const int total = before.value(0) + before.value(1) > 0 ? before.value(0) + before.value(1) : chartSplitter->width();
+    chartView->show();
+    // The grid keeps a useful width whatever the chart was given.
+    const int wanted = chartWidth > 0 ? chartWidth : OpeningChartWidth(total);
+    const int width = qBound(chartView->minimumSizeHint().width(), wanted, qMax(0, total - 300));
+    chartSplitter->setSizes({total - width, width});
+    chartView->Refresh();
 }
 
 void TResultsPanel::SetPhraseTabs(const QStringList& phrases) {

@@ -43,8 +43,17 @@ public:
     TBriefPanel* BriefPanel() const { return briefPanel; }
     TTermsPanel* TermsPanel() const { return termsPanel; }
     TFeaturesStrip* FeaturesStrip() const { return featuresStrip; }
-    // The splitter between the grid and the chart, whose place the session keeps.
+    // The splitters between the grid and the chart, the grid and the brief, the brief and the
+    // terms, whose places the session keeps.
     QSplitter* ChartSplitter() const { return chartSplitter; }
+    QSplitter* BriefSplitter() const { return briefSplitter; }
+    QSplitter* TermsSplitter() const { return termsSplitter; }
+    // The chart's width: the one the user gave it last, else none (0) and the chart opens at
+    // a width that shows its positions.
+    int ChartWidth() const { return chartWidth; }
+    void SetChartWidth(int width) { chartWidth = qMax(0, width); }
+    // The width the chart opens at in a panel `total` pixels wide without a width of the user's.
+    static int OpeningChartWidth(int total);
 
     // One tab per phrase after "All"; the previous tabs go, "All" becomes active.
     void SetPhraseTabs(const QStringList& phrases);
@@ -71,6 +80,8 @@ signals:
     void analyzeRequested();
 
 private:
+    // Shows or hides the chart beside the grid, at the width it last had.
+    void ShowChart(bool on);
     // The tab change of "cxgrdMain": filters the result table to the tab's phrase, opens every
     // group and gives the chart, the brief and the terms the phrase.
     void cxgrdMainActiveTabChanged(int index);
@@ -86,6 +97,9 @@ private:
     TFeaturesStrip* featuresStrip = nullptr;
     QHash<QString, QString> groupFeatures; // GroupFeatures by engine until the features change
     QSplitter* chartSplitter = nullptr;
+    QSplitter* briefSplitter = nullptr;
+    QSplitter* termsSplitter = nullptr;
+    int chartWidth = 0;
     TResultsChartView* chartView = nullptr;
     QToolButton* chartButton = nullptr;
     TGroupByBox* groupByBox = nullptr;

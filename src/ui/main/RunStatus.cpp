@@ -1,7 +1,11 @@
 #include "ui/main/RunStatus.h"
 
+#include "ui/look/MarkColours.h"
+
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QProgressBar>
+#include <QUrl>
 
 // The status bar's text panel: it stays empty and takes the width the window gives it, so
 // that the progress bar keeps the right 300 pixels.
@@ -27,11 +31,6 @@ namespace {
 
 constexpr int kProgressSteps = 1000;
 constexpr int kProgressPanelWidth = 300;
-
-// The progress bar's colour: 54056 (0x00D328), green.
-QColor ProgressColor() {
-    return {40, 211, 0};
-}
 
 // The counts in the catalogues' plural forms; the singular and plural source texts stay apart,
 // so that an untranslated window reads "1 page" and "2 pages" as before.
@@ -111,8 +110,33 @@ void TRunSummaryLabel::Render() {
     setToolTip(SummaryText(shown, shownEnd));
 }
 
+QColor RunEndColour(TRunEnd end, const QPalette& palette) {
+    QColor colour;
+    switch (end) {
+    case TRunEnd::Completed:
+        colour = QColor(46, 160, 67);
+        break;
+    case TRunEnd::Stopped:
+        colour = QColor(219, 154, 4);
+        break;
+    case TRunEnd::Failed:
+        colour = QColor(207, 34, 46);
+        break;
+    case TRunEnd::None:
+        return palette.color(QPalette::Highlight);
+    }
+    // A dark window gets a deeper shade, so that the bar does not glare and its text reads.
+    return palette.color(QPalette::Window).lightness() < 128 ? colour.darker(130) : colour;
+}
+
 void ShowRunProgress(QProgressBar& bar, const TRunCounts& c, bool running, TRunEnd end) {
     bar.setRange(0, kProgressSteps);
+    // The chunk in the colour of how the run stands, its text readable on it.
+    QPalette pal = bar.palette();
+    const QColor chunk = RunEndColour(running ? TRunEnd::None : end, QPalette());
+    pal.setColor(QPalette::Highlight, chunk);
+    pal.setColor(QPalette::HighlightedText, TextColourOn(chunk));
+    bar.setPalette(pal);
     if (!running && end == TRunEnd::None) {
         bar.setValue(0);
         bar.setTextVisible(false);
@@ -150,14 +174,19 @@ TRunStatusBar::TRunStatusBar(QWidget* parent) : QStatusBar(parent) {
     progressBar->setValue(0);
     progressBar->setAlignment(Qt::AlignCenter);
     progressBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    QPalette pal = progressBar->palette();
-    pal.setColor(QPalette::Highlight, ProgressColor());
-    progressBar->setPalette(pal);
-    // The run's summary fills the text panel.
+    // The run's summary fills the text panel, with the notice beside it.
     runSummary = new TRunSummaryLabel(statusText);
+    notice = new QLabel(statusText);
+    notice->setObjectName(QStringLiteral("lblNotice"));
+    notice->setTextFormat(Qt::RichText);
+    notice->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    notice->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    connect(notice, &QLabel::linkActivated, this,
+            [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
     auto* summaryLayout = new QHBoxLayout(statusText);
     summaryLayout->setContentsMargins(4, 0, 4, 0);
-    summaryLayout->addWidget(runSummary);
+    summaryLayout->addWidget(runSummary, 1);
+    summaryLayout->addWidget(notice, 1);
     connect(runSummary, &TRunSummaryLabel::errorsOnlyRequested, this, &TRunStatusBar::errorsOnlyRequested);
     addWidget(statusText);
     addPermanentWidget(progressBar, 1);
@@ -170,6 +199,21 @@ void TRunStatusBar::ShowCounts(const TRunCounts& counts, bool running, TRunEnd e
 
 void TRunStatusBar::SetErrorsOnly(bool on) {
     runSummary->SetErrorsOnly(on);
+}
+
+void TRunStatusBar::ShowNotice(const QString& text, const QString& folder) {
+    notice->setToolTip(text);
+    if (folder.isEmpty()) {
+        notice->setText(text.toHtmlEscaped());
+        return;
+    }
+    notice->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                        .arg(QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded).toHtmlEscaped(),
+                             text.toHtmlEscaped()));
+}
+
+QString TRunStatusBar::Notice() const {
+    return notice->toolTip();
 }
 
 void TRunStatusBar::FitPanels() {

@@ -41,11 +41,18 @@ private:
 
 // The status bar's progress: the share of the run done (pages measured against the pages
 // expected once every phrase is queried) with "pages done / pages found" and "phrases done /
-// phrases" as its text, and a full bar that says how the run ended once it has.
+// phrases" as its text, and a full bar that says how the run ended once it has, in the colour
+// of that end (RunEndColour).
 void ShowRunProgress(QProgressBar& bar, const TRunCounts& counts, bool running, TRunEnd end);
 
+// The progress bar's colour for a run going (None: the palette's highlight) and for each end:
+// green for Finished, amber for Stopped, red for Failed, each a shade that suits `palette` (deeper
+// on a dark one).
+QColor RunEndColour(TRunEnd end, const QPalette& palette);
+
 // The main window's status bar ("sbMain"): a text panel ("sbMainText") with the run's summary
-// on the left and the progress bar ("cxprgrsbrMain") at the right.
+// on the left and a notice beside it ("lblNotice": where an export went, why Start did nothing),
+// and the progress bar ("cxprgrsbrMain") at the right. The notice stays until the next one.
 class TRunStatusBar final : public QStatusBar {
     Q_OBJECT
 public:
@@ -56,6 +63,9 @@ public:
     void ShowCounts(const TRunCounts& counts, bool running, TRunEnd end);
     // Whether the log shows only its errors; the summary's link follows.
     void SetErrorsOnly(bool on);
+    // Shows `text` as the notice; with `folder`, the text is a link that opens that folder.
+    void ShowNotice(const QString& text, const QString& folder = QString());
+    QString Notice() const;
     // The window's FormResize: the text panel takes the bar's width but the right 300 pixels,
     // which the progress bar fills.
     void FitPanels();
@@ -68,4 +78,5 @@ private:
     TStatusTextPanel* statusText;
     QProgressBar* progressBar;
     TRunSummaryLabel* runSummary;
+    QLabel* notice;
 };

@@ -11,6 +11,9 @@ namespace {
 const QString kGeometry = QStringLiteral("Window/Geometry");
 const QString kLogSplitter = QStringLiteral("Window/LogSplitter");
 const QString kChartSplitter = QStringLiteral("Window/ChartSplitter");
+const QString kBriefSplitter = QStringLiteral("Window/BriefSplitter");
+const QString kTermsSplitter = QStringLiteral("Window/TermsSplitter");
+const QString kChartWidth = QStringLiteral("Window/ChartWidth");
 const QString kPhrases = QStringLiteral("Requests/Text");
 const QString kExportFolder = QStringLiteral("Export/Folder");
 
@@ -29,6 +32,9 @@ std::optional<TSessionState> LoadSessionState() {
     state.geometry = file.value(kGeometry).toByteArray();
     state.logSplitter = file.value(kLogSplitter).toByteArray();
     state.chartSplitter = file.value(kChartSplitter).toByteArray();
+    state.briefSplitter = file.value(kBriefSplitter).toByteArray();
+    state.termsSplitter = file.value(kTermsSplitter).toByteArray();
+    state.chartWidth = file.value(kChartWidth).toInt();
     state.phrases = file.value(kPhrases).toString();
     state.exportFolder = file.value(kExportFolder).toString();
     return state;
@@ -42,6 +48,9 @@ bool SaveSessionState(const TSessionState& state) {
     file.setValue(kGeometry, state.geometry);
     file.setValue(kLogSplitter, state.logSplitter);
     file.setValue(kChartSplitter, state.chartSplitter);
+    file.setValue(kBriefSplitter, state.briefSplitter);
+    file.setValue(kTermsSplitter, state.termsSplitter);
+    file.setValue(kChartWidth, state.chartWidth);
     file.setValue(kPhrases, state.phrases);
     file.setValue(kExportFolder, state.exportFolder);
     file.sync();

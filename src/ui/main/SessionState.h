@@ -13,6 +13,9 @@ struct TSessionState {
     QByteArray geometry;    // QWidget::saveGeometry
     QByteArray logSplitter; // QSplitter::saveState; the side panels' widths are LWidth and RWidth
     QByteArray chartSplitter;
+    QByteArray briefSplitter; // the grid over the brief and terms
+    QByteArray termsSplitter; // the brief beside the terms
+    int chartWidth = 0;       // the chart's width the user gave it; 0: none yet
     QString phrases;      // the "Requests" text as typed
     QString exportFolder; // empty: the documents folder
 };

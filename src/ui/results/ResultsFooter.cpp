@@ -10,16 +10,21 @@
 #include <QScrollBar>
 #include <QTreeView>
 
-QColor ResultsFooterColor() {
-    return QColor(QRgb(kFooterColour));
+TFooterColours ResultsFooterColours(const QPalette& palette) {
+    const QColor window = palette.color(QPalette::Window);
+    if (window.lightness() >= 128)
+        return {QColor(QRgb(kFooterColour)), QColor(246, 247, 251), QColor(186, 190, 204), Qt::black};
+    return {window.lighter(130), palette.color(QPalette::Base), palette.color(QPalette::Mid),
+            palette.color(QPalette::Text)};
 }
 
 void PaintResultsFooter(QPainter& painter, const QRect& band, const QHeaderView& header, int xOffset,
-                        const QFont& font, const QString& caption,
+                        const QFont& font, const QPalette& palette, const QString& caption,
                         const std::function<QString(int column)>& textOf) {
+    const TFooterColours colours = ResultsFooterColours(palette);
     painter.save();
     painter.setClipRect(band);
-    painter.fillRect(band, ResultsFooterColor());
+    painter.fillRect(band, colours.band);
 
     // The summary cells first, to know where the caption has to stop.
     int captionRight = band.right();
@@ -34,17 +39,17 @@ void PaintResultsFooter(QPainter& painter, const QRect& band, const QHeaderView&
         if (cell.right() < band.left() || cell.left() > band.right())
             continue;
         captionRight = qMin(captionRight, cell.left() - 4);
-        painter.setPen(QColor(186, 190, 204));
-        painter.setBrush(QColor(246, 247, 251));
+        painter.setPen(colours.cellBorder);
+        painter.setBrush(colours.cell);
         painter.drawRect(cell.adjusted(0, 0, -1, -1));
-        painter.setPen(Qt::black);
+        painter.setPen(colours.text);
         painter.drawText(cell.adjusted(3, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, textOf(column));
     }
 
     QFont bold(font);
     bold.setBold(true);
     painter.setFont(bold);
-    painter.setPen(Qt::black);
+    painter.setPen(colours.text);
     const QRect captionRect(band.left(), band.top(), qMax(0, captionRight - band.left()), band.height());
     const QString shown =
         QFontMetrics(bold).elidedText(caption, Qt::ElideRight, captionRect.width() - 2, Qt::TextSingleLine);
@@ -76,7 +81,7 @@ void TResultsFooterBar::paintEvent(QPaintEvent*) {
     const QWidget* viewport = view->viewport();
     const int xOffset = viewport->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
     const QRect band(xOffset, 1, viewport->width(), height() - 1);
-    PaintResultsFooter(painter, band, *view->header(), xOffset, view->font(),
+    PaintResultsFooter(painter, band, *view->header(), xOffset, view->font(), view->palette(),
                        TResultsModel::GridFooterCaption(),
                        [this](int column) { return model->GridFooterText(column); });
 }

@@ -173,6 +173,16 @@ void TResultsModel::FeaturesChanged() {
     }
 }
 
+void TResultsModel::SetFailureReasons(std::function<QString(qint32 recId)> reason) {
+    failureReasons = std::move(reason);
+}
+
+QString TResultsModel::FailedRowToolTip(qint32 respCode, const QString& reason) {
+    if (!reason.isEmpty())
+        return tr("Failed: %1").arg(reason);
+    return respCode > 0 ? tr("Failed: HTTP status %1").arg(respCode) : tr("Failed: no answer");
+}
+
 void TResultsModel::RowLookChanged(qint32 recId) {
     const QModelIndex first = IndexOfRecId(recId, 0);
     if (first.isValid())
@@ -331,14 +341,22 @@ QVariant TResultsModel::DataRowData(int row, int column, int role) const {
         return static_cast<int>(TRowKind::Data);
     case RecIdRole:
         return TMemTable::RecIdOf(row);
-    case Qt::ToolTipRole:
+    case Qt::ToolTipRole: {
+        // A cited result says so; a failed row says why in every cell, after the cell's own text.
+        QString tip;
         if (column == ColumnIndex(TResultsColumn::Url) && citedRows && citedRows(row))
-            return tr("Cited by the AI overview or the featured snippet of this results page");
-        if (IsTextColumn(column) && column != ColumnIndex(TResultsColumn::Engine)) {
+            tip = tr("Cited by the AI overview or the featured snippet of this results page");
+        else if (IsTextColumn(column) && column != ColumnIndex(TResultsColumn::Engine)) {
             const QString text = table->TextValue(row, field);
-            return text.size() > kToolTipChars ? text.left(kToolTipChars) + u'…' : text;
+            tip = text.size() > kToolTipChars ? text.left(kToolTipChars) + u'…' : text;
         }
-        return QVariant();
+        const qint32 code = table->IntValue(row, FieldIndexOf(TResultField::RespCode));
+        if (IsFailedResponse(code)) {
+            const QString reason = failureReasons ? failureReasons(TMemTable::RecIdOf(row)) : QString();
+            tip += (tip.isEmpty() ? QString() : QStringLiteral("\n\n")) + FailedRowToolTip(code, reason);
+        }
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     case Qt::TextAlignmentRole:
         return IsTextColumn(column) ? QVariant(Qt::AlignLeft | Qt::AlignTop)
                                     : QVariant(Qt::AlignRight | Qt::AlignTop);

@@ -70,6 +70,10 @@ public:
     // rows left out of the brief); RowLookChanged repaints one after the answer changed.
     void SetGreyedRows(std::function<bool(qint32 recId)> greyed);
     void RowLookChanged(qint32 recId);
+    // Why the page of a failed row failed (its "failed" tag), for the row's tool tip.
+    void SetFailureReasons(std::function<QString(qint32 recId)> reason);
+    // A failed row's tool tip: "Failed: " and the reason, or what is known without one.
+    static QString FailedRowToolTip(qint32 respCode, const QString& reason);
 
     // The marks of the results pages' features: `cited(row)` holds for a result row of the table
     // that its page's AI overview or featured snippet cites (its URL cell is tinted and says so in
@@ -95,6 +99,7 @@ private:
     std::function<bool(qint32)> greyedRows;
     std::function<bool(int)> citedRows;
     std::function<QString(const QString&)> groupFeatures;
+    std::function<QString(qint32)> failureReasons;
 
 signals:
     // Around the insertions of one flush, so that the view can keep its scroll position.

@@ -195,7 +195,7 @@ void TResultsView::drawRow(QPainter* painter, const QStyleOptionViewItem& option
     if (kind == TResultsRowKind::GroupFooter || kind == TResultsRowKind::SubGroupFooter) {
         const QRect band(0, option.rect.top(), viewport()->width(), option.rect.height());
         const QModelIndex footer = index.siblingAtColumn(0);
-        PaintResultsFooter(*painter, band.adjusted(0, 1, 0, -1), *header(), 0, font(),
+        PaintResultsFooter(*painter, band.adjusted(0, 1, 0, -1), *header(), 0, font(), palette(),
                            footer.data(Qt::DisplayRole).toString(), [&footer](int column) {
                                return footer.siblingAtColumn(column).data(Qt::DisplayRole).toString();
                            });
