@@ -397,7 +397,8 @@ QString StartNotice(const TWindow& w) {
 } // namespace
 
 // Every way Start can end before a run begins says why, in the status bar and in the log: an
-// empty list, a source without its setting, a run going, a stopped run still ending.
+// empty list, a source without its setting, a run going, a stopped run still ending, a window
+// closing (the price not confirmed: test_ui_main's costAboveConfirmCostIsAsked).
 void TestRunFeedback::startSaysWhyItDidNothing() {
     {
         TWindow w;
@@ -440,6 +441,16 @@ void TestRunFeedback::startSaysWhyItDidNothing() {
         QTRY_VERIFY_WITH_TIMEOUT(w.controller().Running(), 10000);
         QCOMPARE(w.controller().Phrases(), QStringList{QStringLiteral("two")});
         w.action("actStop").trigger();
+    }
+    {
+        // Closed (its run control gone), the window starts nothing and says so in the status bar,
+        // its log having gone with the run control.
+        TWindow w;
+        QVERIFY(w.form->close());
+        QVERIFY(!w.form->Controller());
+        w.start(QStringLiteral("late"));
+        QCOMPARE(w.find<QLabel>(QStringLiteral("lblNotice"))->toolTip(),
+                 QStringLiteral("Start did nothing: the window is closing"));
     }
 }
 

@@ -418,10 +418,6 @@
         <translation>highlighted</translation>
     </message>
     <message>
-        <source>engine</source>
-        <translation>engine</translation>
-    </message>
-    <message>
         <source>URL</source>
         <translation>URL</translation>
     </message>
@@ -448,10 +444,6 @@
     <message>
         <source>Brief report</source>
         <translation>Brief report</translation>
-    </message>
-    <message>
-        <source>Competitor set: positions 1 to %1%2; failed pages and rows left out do not count. Verdicts: below Q1 add (the median is the target), above Q3 cut, otherwise ok.</source>
-        <translation>Competitor set: positions 1 to %1%2; failed pages and rows left out do not count. Verdicts: below Q1 add (the median is the target), above Q3 cut, otherwise ok.</translation>
     </message>
     <message>
         <source>, without %1</source>
@@ -492,6 +484,40 @@
     <message>
         <source>nothing</source>
         <translation>nothing</translation>
+        <source>%1: terms on %2 pages, %3 of %4 terms and %5 of %6 pairs shown</source>
+        <translation>%1: terms on %2 pages, %3 of %4 terms and %5 of %6 pairs shown</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 failed</translation>
+    </message>
+    <message>
+        <source>failed: %1</source>
+        <translation>failed: %1</translation>
+    </message>
+    <message>
+        <source>%1 failed: %2</source>
+        <translation>%1 failed: %2</translation>
+    </message>
+    <message>
+        <source>Competitor set: positions 1 to %1%2; failed pages and rows left out do not count. Verdicts: below Q1 add (the median is the target), above Q3 cut, otherwise ok; — where there is no page of one&apos;s own or too few pages to judge by. Terms: the first %3 terms and %4 pairs of each engine; the terms&apos; CSV file and the workbook list them all.</source>
+        <translation>Competitor set: positions 1 to %1%2; failed pages and rows left out do not count. Verdicts: below Q1 add (the median is the target), above Q3 cut, otherwise ok; — where there is no page of one&apos;s own or too few pages to judge by. Terms: the first %3 terms and %4 pairs of each engine; the terms&apos; CSV file and the workbook list them all.</translation>
+    </message>
+    <message>
+        <source>Brief report: run %1 of %2</source>
+        <translation>Brief report: run %1 of %2</translation>
+    </message>
+    <message>
+        <source>Brief report: run %1</source>
+        <translation>Brief report: run %1</translation>
+    </message>
+    <message>
+        <source>Brief report of %1</source>
+        <translation>Brief report of %1</translation>
     </message>
 </context>
 <context>
@@ -1022,8 +1048,12 @@ its results pages&apos; features (with --features)</translation>
         <translation>The page was not received within its time-out of %1 s</translation>
     </message>
     <message>
-        <source>Read timed out.</source>
-        <translation>Read timed out.</translation>
+        <source>Read timed out: nothing came for %1 s</source>
+        <translation>Read timed out: nothing came for %1 s</translation>
+    </message>
+    <message>
+        <source>Read timed out: nothing came for %1 s (%2)</source>
+        <translation>Read timed out: nothing came for %1 s (%2)</translation>
     </message>
 </context>
 <context>
@@ -2273,6 +2303,20 @@ Run a collection without a window in batch mode instead:
     <message>
         <source>nothing</source>
         <translation>nothing</translation>
+        <source>H%1 headings</source>
+        <translation>H%1 headings</translation>
+    </message>
+    <message>
+        <source>No data: my page has no snippet, so its title and description are never judged.</source>
+        <translation>No data: my page has no snippet, so its title and description are never judged.</translation>
+    </message>
+    <message>
+        <source>No data: the brief stands on %1 pages here, fewer than %2; only their number is given.</source>
+        <translation>No data: the brief stands on %1 pages here, fewer than %2; only their number is given.</translation>
+    </message>
+    <message>
+        <source>No data: no page of my own measured for this phrase (&quot;My page (URL or file)&quot;).</source>
+        <translation>No data: no page of my own measured for this phrase (&quot;My page (URL or file)&quot;).</translation>
     </message>
 </context>
 <context>
@@ -2490,6 +2534,12 @@ Run a collection without a window in batch mode instead:
             <numerusform>and %n more</numerusform>
             <numerusform>and %n more</numerusform>
         </translation>
+        <source>not collected</source>
+        <translation>not collected</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>failed</translation>
     </message>
 </context>
 <context>
@@ -2516,6 +2566,10 @@ Run a collection without a window in batch mode instead:
     <message>
         <source>A stored run can be opened once the current run has finished.</source>
         <translation>A stored run can be opened once the current run has finished.</translation>
+    </message>
+    <message>
+        <source>My page was not kept with run %1: %2</source>
+        <translation>My page was not kept with run %1: %2</translation>
     </message>
 </context>
 <context>
@@ -2574,6 +2628,14 @@ Run a collection without a window in batch mode instead:
             <numerusform>Delete %n stored run from the history?</numerusform>
             <numerusform>Delete %n stored runs from the history?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1, every page failed</source>
+        <translation>%1, every page failed</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>Errors</translation>
     </message>
 </context>
 <context>
@@ -2668,6 +2730,149 @@ Run a collection without a window in batch mode instead:
         <source>A run is going on. Stop it and quit?</source>
         <translation>A run is going on. Stop it and quit?</translation>
     </message>
+    <message>
+        <source>One search phrase per line, for example:
+buy an elephant
+rent a bike
+
+Then press Start.</source>
+        <translation>One search phrase per line, for example:
+buy an elephant
+rent a bike
+
+Then press Start.</translation>
+    </message>
+    <message>
+        <source>The engines&apos; own result pages are read: live engines often block automated requests. A search API can be chosen in Options, &quot;Result source&quot;.</source>
+        <translation>The engines&apos; own result pages are read: live engines often block automated requests. A search API can be chosen in Options, &quot;Result source&quot;.</translation>
+    </message>
+    <message>
+        <source>the window is closing</source>
+        <translation>the window is closing</translation>
+    </message>
+    <message>
+        <source>the run&apos;s estimated price was not confirmed</source>
+        <translation>the run&apos;s estimated price was not confirmed</translation>
+    </message>
+    <message>
+        <source>the run could not be started</source>
+        <translation>the run could not be started</translation>
+    </message>
+    <message>
+        <source>Start did nothing: %1</source>
+        <translation>Start did nothing: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TMoreSettings</name>
+    <message>
+        <source>Pages</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>[General] PageTimeout: the most a page may take in all, redirects included</source>
+        <translation>[General] PageTimeout: the most a page may take in all, redirects included</translation>
+    </message>
+    <message>
+        <source>[General] ReadTimeout: how long a page may send nothing before it fails (at most the page time-out)</source>
+        <translation>[General] ReadTimeout: how long a page may send nothing before it fails (at most the page time-out)</translation>
+    </message>
+    <message>
+        <source>Page time-out :</source>
+        <translation>Page time-out :</translation>
+    </message>
+    <message>
+        <source>Read time-out :</source>
+        <translation>Read time-out :</translation>
+    </message>
+    <message>
+        <source>Cache and files</source>
+        <translation>Cache and files</translation>
+    </message>
+    <message>
+        <source> h</source>
+        <translation> h</translation>
+    </message>
+    <message>
+        <source>[Cache] Hours: search API answers younger than this are reused; 0 reuses none</source>
+        <translation>[Cache] Hours: search API answers younger than this are reused; 0 reuses none</translation>
+    </message>
+    <message>
+        <source>[Export] CsvEncoding of every CSV file the program writes</source>
+        <translation>[Export] CsvEncoding of every CSV file the program writes</translation>
+    </message>
+    <message>
+        <source>Reuse answers for :</source>
+        <translation>Reuse answers for :</translation>
+    </message>
+    <message>
+        <source>CSV encoding :</source>
+        <translation>CSV encoding :</translation>
+    </message>
+    <message>
+        <source>Brief and terms</source>
+        <translation>Brief and terms</translation>
+    </message>
+    <message>
+        <source>[Brief] Depth: the brief and the terms stand on positions 1 to this</source>
+        <translation>[Brief] Depth: the brief and the terms stand on positions 1 to this</translation>
+    </message>
+    <message>
+        <source>[Brief] ExcludeDomains: hosts (and their subdomains) left out of the brief</source>
+        <translation>[Brief] ExcludeDomains: hosts (and their subdomains) left out of the brief</translation>
+    </message>
+    <message>
+        <source>[Terms] MinShare: a term is listed when at least this share of the pages uses it</source>
+        <translation>[Terms] MinShare: a term is listed when at least this share of the pages uses it</translation>
+    </message>
+    <message>
+        <source>[Terms] MaxTerms: the most terms, and the most pairs, per phrase and engine</source>
+        <translation>[Terms] MaxTerms: the most terms, and the most pairs, per phrase and engine</translation>
+    </message>
+    <message>
+        <source>Depth :</source>
+        <translation>Depth :</translation>
+    </message>
+    <message>
+        <source>Leave out :</source>
+        <translation>Leave out :</translation>
+    </message>
+    <message>
+        <source>Terms&apos; least share :</source>
+        <translation>Terms&apos; least share :</translation>
+    </message>
+    <message>
+        <source>Most terms :</source>
+        <translation>Most terms :</translation>
+    </message>
+    <message>
+        <source>Look</source>
+        <translation>Look</translation>
+    </message>
+    <message>
+        <source>as the desktop</source>
+        <translation>as the desktop</translation>
+    </message>
+    <message>
+        <source>light</source>
+        <translation>light</translation>
+    </message>
+    <message>
+        <source>dark</source>
+        <translation>dark</translation>
+    </message>
+    <message>
+        <source>[General] ColorScheme: the desktop&apos;s colour scheme, or always light or dark</source>
+        <translation>[General] ColorScheme: the desktop&apos;s colour scheme, or always light or dark</translation>
+    </message>
+    <message>
+        <source>Colours :</source>
+        <translation>Colours :</translation>
+    </message>
 </context>
 <context>
     <name>TOptionsForm</name>
@@ -2678,14 +2883,6 @@ Run a collection without a window in batch mode instead:
     <message>
         <source>General</source>
         <translation>General</translation>
-    </message>
-    <message>
-        <source>Thread Count :</source>
-        <translation>Thread Count :</translation>
-    </message>
-    <message>
-        <source>Frequency of requests :</source>
-        <translation>Frequency of requests :</translation>
     </message>
     <message>
         <source>Number of results :</source>
@@ -2739,6 +2936,26 @@ Run a collection without a window in batch mode instead:
         <source>Close</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>Thread Count : %1</source>
+        <translation>Thread Count : %1</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>[General] FreqRequests: the pause between two phrases, in seconds</source>
+        <translation>[General] FreqRequests: the pause between two phrases, in seconds</translation>
+    </message>
+    <message>
+        <source>Pause between phrases :</source>
+        <translation>Pause between phrases :</translation>
+    </message>
+    <message>
+        <source>Save the changes?</source>
+        <translation>Save the changes?</translation>
+    </message>
 </context>
 <context>
     <name>TResultsModel</name>
@@ -2765,6 +2982,16 @@ Run a collection without a window in batch mode instead:
     <message>
         <source>Cited by the AI overview or the featured snippet of this results page</source>
         <translation>Cited by the AI overview or the featured snippet of this results page</translation>
+        <source>Failed: %1</source>
+        <translation>Failed: %1</translation>
+    </message>
+    <message>
+        <source>Failed: HTTP status %1</source>
+        <translation>Failed: HTTP status %1</translation>
+    </message>
+    <message>
+        <source>Failed: no answer</source>
+        <translation>Failed: no answer</translation>
     </message>
 </context>
 <context>
@@ -2826,6 +3053,18 @@ Run a collection without a window in batch mode instead:
     <message>
         <source>[Brief] in the settings: </source>
         <translation>[Brief] in the settings: </translation>
+    </message>
+    <message>
+        <source>the program is closing</source>
+        <translation>the program is closing</translation>
+    </message>
+    <message>
+        <source>a run is going on; stop it first</source>
+        <translation>a run is going on; stop it first</translation>
+    </message>
+    <message>
+        <source>the stopped run is still ending; start again in a moment</source>
+        <translation>the stopped run is still ending; start again in a moment</translation>
     </message>
 </context>
 <context>

@@ -113,15 +113,15 @@ QString TermsTable(const TTerms& terms) {
         if (++count <= (row.bigram ? kReportPairsShown : kReportTermsShown))
             shown.append(&row);
     }
-    QString html = QStringLiteral("<h3>") +
-                   TText::tr("%1: terms on %2 pages").arg(Esc(EngineCaption(terms.engine)), QString::number(terms.pages));
-    if (words > kReportTermsShown || pairs > kReportPairsShown)
-        html += TText::tr(", %1 of %2 terms and %3 of %4 pairs shown")
-                    .arg(qMin(words, kReportTermsShown))
-                    .arg(words)
-                    .arg(qMin(pairs, kReportPairsShown))
-                    .arg(pairs);
-    html += QStringLiteral("</h3>");
+    const QString engine = Esc(EngineCaption(terms.engine));
+    const QString heading =
+        words > kReportTermsShown || pairs > kReportPairsShown
+            ? TText::tr("%1: terms on %2 pages, %3 of %4 terms and %5 of %6 pairs shown")
+                  .arg(engine, QString::number(terms.pages), QString::number(qMin(words, kReportTermsShown)),
+                       QString::number(words), QString::number(qMin(pairs, kReportPairsShown)),
+                       QString::number(pairs))
+            : TText::tr("%1: terms on %2 pages").arg(engine, QString::number(terms.pages));
+    QString html = QStringLiteral("<h3>") + heading + QStringLiteral("</h3>");
     if (terms.rows.isEmpty())
         return html + QStringLiteral("<p>%1</p>").arg(Esc(TText::tr("No terms.")));
     html += QStringLiteral("<table class=t>");
@@ -254,12 +254,13 @@ QString Chart(const QList<TTopRow>& rows, const QStringList& engines, std::optio
 QString StatusText(const TTopRow& r) {
     if (!IsFailedResponse(r.respCode))
         return QString::number(r.respCode);
-    QString text = TText::tr("failed");
-    if (r.respCode > 0)
-        text = QString::number(r.respCode) + u' ' + text;
-    if (!r.failure.isEmpty())
-        text += QStringLiteral(": ") + Esc(r.failure);
-    return text;
+    // The reason comes from a page: filled in by one arg() of several values, which reads no
+    // placeholder in what it fills in.
+    const QString code = r.respCode > 0 ? QString::number(r.respCode) : QString();
+    if (r.failure.isEmpty())
+        return code.isEmpty() ? TText::tr("failed") : TText::tr("%1 failed").arg(code);
+    return code.isEmpty() ? TText::tr("failed: %1").arg(Esc(r.failure))
+                          : TText::tr("%1 failed: %2").arg(code, Esc(r.failure));
 }
 
 // The top list, each engine's rows under a row that names it.

@@ -288,10 +288,11 @@ int TCustomIdHTTP::Progress(void* self, qint64, qint64 dlnow, qint64, qint64 uln
         connectUs > 0 ? std::max(client->lastActivity, client->started + std::chrono::microseconds(connectUs))
                       : client->lastActivity + std::chrono::milliseconds(ConnectTimeoutMs);
     if (now - since >= client->readTimeout) {
-        client->abortText = TText::tr("Read timed out: nothing came for %1 s")
-                                .arg(double(client->readTimeout.count()) / 1000.0);
-        if (!client->readTimeoutName.isEmpty())
-            client->abortText += QStringLiteral(" (%1)").arg(client->readTimeoutName);
+        const double seconds = double(client->readTimeout.count()) / 1000.0;
+        client->abortText =
+            client->readTimeoutName.isEmpty()
+                ? TText::tr("Read timed out: nothing came for %1 s").arg(seconds)
+                : TText::tr("Read timed out: nothing came for %1 s (%2)").arg(seconds).arg(client->readTimeoutName);
         return 1;
     }
     return 0;

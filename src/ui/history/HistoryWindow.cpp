@@ -38,7 +38,7 @@ QString ResultsText(const THistoryRunInfo& run) {
 QString StateText(const THistoryRunInfo& run) {
     QString text = HistoryRunStateCaption(run.state);
     if (run.resultCount > 0 && run.failedCount == run.resultCount)
-        text += THistoryForm::tr(", every page failed");
+        text = THistoryForm::tr("%1, every page failed").arg(text);
     if (run.state == THistoryRunState::Failed && !run.firstError.isEmpty())
         text += QStringLiteral(": ") + run.firstError;
     return text;
