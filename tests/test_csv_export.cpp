@@ -274,13 +274,14 @@ void TestCsvExport::rowsInTheGridsOrder() {
     TFixture fx;
     fx.reopen();
     const auto add = [&](const QString& engine, const QString& keyword, int num, const QString& text) {
-        fx.table().AppendRecord(TResultRow()
-                                    .Set(TResultField::Num, num)
-                                    .Set(TResultField::Engine, engine)
-                                    .Set(TResultField::RespCode, num == 3 ? 404 : 200)
-                                    .Set(TResultField::Keyword, keyword)
-                                    .Set(TResultField::Url, QStringLiteral("%1/%2/%3").arg(engine, keyword).arg(num))
-                                    .Set(TResultField::Content, text));
+        fx.table().AppendRecord(
+            TResultRow()
+                .Set(TResultField::Num, num)
+                .Set(TResultField::Engine, engine)
+                .Set(TResultField::RespCode, num == 3 ? 404 : 200)
+                .Set(TResultField::Keyword, keyword)
+                .Set(TResultField::Url, QStringLiteral("%1/%2/%3").arg(engine, keyword).arg(num))
+                .Set(TResultField::Content, text));
     };
     add(kGoogle, QStringLiteral("b"), 3, QStringLiteral("x"));
     add(kYandex, QStringLiteral("b"), 2, QStringLiteral("y"));
@@ -290,7 +291,8 @@ void TestCsvExport::rowsInTheGridsOrder() {
     add(kGoogle, QStringLiteral("a"), 1, QStringLiteral("x"));
     const auto urls = [&](bool byContent) {
         QStringList out;
-        for (const QString& line : BuildCsvLines(fx.table(), ComputeAverages(fx.table(), byContent), kYandex)) {
+        for (const QString& line :
+             BuildCsvLines(fx.table(), ComputeAverages(fx.table(), byContent), kYandex)) {
             const QString url = line.section(u';', 4, 4);
             if (url.contains(u'/'))
                 out << url;

@@ -899,9 +899,11 @@ void TestHistory::comparisonWithAStoppedRun() {
     THistoryStore store;
     QVERIFY2(store.Open(dir.filePath(QStringLiteral("stopped/h.sqlite"))), qPrintable(store.LastError()));
     const auto begin = [&] {
-        return store.BeginRun({QDateTime::currentDateTime(), {alpha, beta}, {{g, QStringLiteral("html")},
-                                                                             {y, QStringLiteral("html")}},
-                               y, QStringLiteral("{}")});
+        return store.BeginRun({QDateTime::currentDateTime(),
+                               {alpha, beta},
+                               {{g, QStringLiteral("html")}, {y, QStringLiteral("html")}},
+                               y,
+                               QStringLiteral("{}")});
     };
     TStoredRun rowsA;
     rowsA.mainTable.Open();
@@ -911,8 +913,8 @@ void TestHistory::comparisonWithAStoppedRun() {
     rowsA.mainTable.AppendRecord(Row(beta, y, 1, QStringLiteral("http://u4")));
     const auto idA = begin();
     QVERIFY(idA);
-    QVERIFY(store.AppendBatch(
-        CopyNewRows(*idA, rowsA.mainTable, 0, rowsA.tagTable, 0, rowsA.logTable, 0, 0)));
+    QVERIFY(
+        store.AppendBatch(CopyNewRows(*idA, rowsA.mainTable, 0, rowsA.tagTable, 0, rowsA.logTable, 0, 0)));
     QVERIFY(store.EndRun(*idA, THistoryRunState::Completed, QDateTime::currentDateTime()));
 
     // Stopped once Google was done with "alpha": u1 measured, u2 found but its fetch cancelled;
@@ -922,8 +924,8 @@ void TestHistory::comparisonWithAStoppedRun() {
     rowsB.mainTable.AppendRecord(Row(alpha, g, 1, QStringLiteral("http://u1")));
     const auto idB = begin();
     QVERIFY(idB);
-    QVERIFY(store.AppendBatch(
-        CopyNewRows(*idB, rowsB.mainTable, 0, rowsB.tagTable, 0, rowsB.logTable, 0, 0)));
+    QVERIFY(
+        store.AppendBatch(CopyNewRows(*idB, rowsB.mainTable, 0, rowsB.tagTable, 0, rowsB.logTable, 0, 0)));
     THistoryBatch marks;
     marks.runId = *idB;
     marks.found = {{g, alpha, 1, QStringLiteral("http://u1"), {}, {}},

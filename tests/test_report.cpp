@@ -22,31 +22,32 @@ struct TTables {
         tags.Open();
     }
     // A row with the counts of a real page (a title of some 60 characters, a text of thousands).
-    qint32 Add(const QString& phrase, const QString& engine, int num, int code, const QString& text = QString(),
-               int words = 100) {
-        return main.AppendRecord(TResultRow()
-                                     .Set(TResultField::TitleChars, 48 + num * 3)
-                                     .Set(TResultField::TitleWords, 6 + num % 4)
-                                     .Set(TResultField::DescriptionChars, 140 + num * 7)
-                                     .Set(TResultField::DescriptionWords, 20 + num)
-                                     .Set(TResultField::SiteTitleChars, 52 + num * 5)
-                                     .Set(TResultField::SiteTitleWords, 7 + num % 5)
-                                     .Set(TResultField::MetaKeywordChars, 70 + num * 11)
-                                     .Set(TResultField::MetaKeywordWords, 9 + num)
-                                     .Set(TResultField::MetaDescrChars, 150 + num * 13)
-                                     .Set(TResultField::MetaDescrWords, 22 + num * 2)
-                                     .Set(TResultField::ContentChars, 8000 + num * 1377)
-                                     .Set(TResultField::ContentPhrase, num % 3)
-                                     .Set(TResultField::ContentForms, 4 + num)
-                                     .Set(TResultField::Num, num)
-                                     .Set(TResultField::Engine, engine)
-                                     .Set(TResultField::Keyword, phrase)
-                                     .Set(TResultField::Url, QStringLiteral("https://www.%1-shop.example/catalog/section/item-%2/")
-                                                                   .arg(engine.toLower())
-                                                                   .arg(num))
-                                     .Set(TResultField::RespCode, code)
-                                     .Set(TResultField::Content, text)
-                                     .Set(TResultField::ContentWords, words));
+    qint32 Add(const QString& phrase, const QString& engine, int num, int code,
+               const QString& text = QString(), int words = 100) {
+        return main.AppendRecord(
+            TResultRow()
+                .Set(TResultField::TitleChars, 48 + num * 3)
+                .Set(TResultField::TitleWords, 6 + num % 4)
+                .Set(TResultField::DescriptionChars, 140 + num * 7)
+                .Set(TResultField::DescriptionWords, 20 + num)
+                .Set(TResultField::SiteTitleChars, 52 + num * 5)
+                .Set(TResultField::SiteTitleWords, 7 + num % 5)
+                .Set(TResultField::MetaKeywordChars, 70 + num * 11)
+                .Set(TResultField::MetaKeywordWords, 9 + num)
+                .Set(TResultField::MetaDescrChars, 150 + num * 13)
+                .Set(TResultField::MetaDescrWords, 22 + num * 2)
+                .Set(TResultField::ContentChars, 8000 + num * 1377)
+                .Set(TResultField::ContentPhrase, num % 3)
+                .Set(TResultField::ContentForms, 4 + num)
+                .Set(TResultField::Num, num)
+                .Set(TResultField::Engine, engine)
+                .Set(TResultField::Keyword, phrase)
+                .Set(TResultField::Url, QStringLiteral("https://www.%1-shop.example/catalog/section/item-%2/")
+                                            .arg(engine.toLower())
+                                            .arg(num))
+                .Set(TResultField::RespCode, code)
+                .Set(TResultField::Content, text)
+                .Set(TResultField::ContentWords, words));
     }
     TMemTable main{QStringLiteral("dxmdtMain")};
     TMemTable tags{QStringLiteral("dxmdtTag")};
@@ -75,8 +76,10 @@ void TestReport::headingNamesTheRun_data() {
     QTest::addColumn<QDateTime>("started");
     QTest::addColumn<QString>("title");
     const QDateTime when(QDate(2026, 12, 13), QTime(11, 0));
-    QTest::addRow("a kept run") << qint64(12) << when << QStringLiteral("Brief report: run 12 of 2026-12-13 11:00");
-    QTest::addRow("a run kept nowhere") << qint64(0) << when << QStringLiteral("Brief report of 2026-12-13 11:00");
+    QTest::addRow("a kept run") << qint64(12) << when
+                                << QStringLiteral("Brief report: run 12 of 2026-12-13 11:00");
+    QTest::addRow("a run kept nowhere")
+        << qint64(0) << when << QStringLiteral("Brief report of 2026-12-13 11:00");
     QTest::addRow("nothing known") << qint64(0) << QDateTime() << QStringLiteral("Brief report");
 }
 
@@ -158,8 +161,10 @@ void TestReport::legendStandsAboveTheBars() {
     // The bars: "M x y h width v height h -width z" in each engine's path.
     double barTop = 1e9;
     int bars = 0;
-    for (const auto& path : QRegularExpression(QStringLiteral("<path class=\"bars [^\"]*\" d=\"([^\"]*)\"")).globalMatch(html)) {
-        for (const auto& m : QRegularExpression(QStringLiteral("M(\\d+) (\\d+)h")).globalMatch(path.captured(1))) {
+    for (const auto& path :
+         QRegularExpression(QStringLiteral("<path class=\"bars [^\"]*\" d=\"([^\"]*)\"")).globalMatch(html)) {
+        for (const auto& m :
+             QRegularExpression(QStringLiteral("M(\\d+) (\\d+)h")).globalMatch(path.captured(1))) {
             barTop = qMin(barTop, m.captured(2).toDouble());
             ++bars;
         }

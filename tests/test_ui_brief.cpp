@@ -2,6 +2,8 @@
 // file and shown at the top of the phrase's tab; the brief panel with its verdicts, updated as a
 // row is left out and taken back; the terms beside it, filtered by zone and sorted by a column. Set
 // PK_SCREENSHOT to a file name to keep the picture (docs/brief.png for the README).
+#include "advice/BriefTables.h"
+#include "advice/TermsTables.h"
 #include "control/RunController.h"
 #include "pages/SiteInfo.h"
 #include "support/TempConfig.h"
@@ -9,8 +11,6 @@
 #include "support/TestHttpServer.h"
 #include "ui/advice/BriefPanel.h"
 #include "ui/advice/TermsPanel.h"
-#include "advice/BriefTables.h"
-#include "advice/TermsTables.h"
 #include "ui/look/DataModule.h"
 #include "ui/look/FrozenColumns.h"
 #include "ui/main/MainWindow.h"
@@ -22,8 +22,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -157,9 +157,9 @@ void TestUiBrief::briefOfPhraseTab() {
     QVERIFY2(verdict == u"add" || verdict == u"cut" || verdict == u"ok", qPrintable(verdict));
     QVERIFY(table->item(words, kVerdict)->background().color().isValid());
     // The snippet measures are never judged.
-    QCOMPARE(
-        table->item(MeasureRow(table, QStringLiteral("Google"), QStringLiteral("title_chars")), kVerdict)->text(),
-        QStringLiteral("no data"));
+    QCOMPARE(table->item(MeasureRow(table, QStringLiteral("Google"), QStringLiteral("title_chars")), kVerdict)
+                 ->text(),
+             QStringLiteral("no data"));
 
     // The terms beside the brief: my page's counts and verdicts on every engine's terms.
     TTermsPanel* terms = form.TermsPanel();
@@ -300,30 +300,35 @@ public:
         server.Get("/search", [base](const httplib::Request&, httplib::Response& res) {
             QString html = QStringLiteral("<!DOCTYPE html><html><body><div id=res>");
             for (int n = 1; n <= kPages; ++n)
-                html += QStringLiteral("<div class=g><h3 class=r><a href='%1/pages/g%2.html'>Page %2 <b>JavaScript</b>"
-                                       "</a></h3><span class=st><b>coverage</b> and <b>покрытие</b> of code</span></div>")
-                            .arg(base)
-                            .arg(n);
-            res.set_content(QString(html + QStringLiteral("</div></body></html>")).toStdString(), "text/html");
+                html +=
+                    QStringLiteral(
+                        "<div class=g><h3 class=r><a href='%1/pages/g%2.html'>Page %2 <b>JavaScript</b>"
+                        "</a></h3><span class=st><b>coverage</b> and <b>покрытие</b> of code</span></div>")
+                        .arg(base)
+                        .arg(n);
+            res.set_content(QString(html + QStringLiteral("</div></body></html>")).toStdString(),
+                            "text/html");
         });
         server.Get("/yandsearch", [base](const httplib::Request&, httplib::Response& res) {
             QString html = QStringLiteral("<!DOCTYPE html><html><body><ul class=serp-list>");
             for (int n = 1; n <= kPages; ++n)
-                html += QStringLiteral("<li class=serp-item><h2 class='organic__title-wrapper typo typo_text_l "
-                                       "typo_line_m'><a href='%1/pages/y%2.html'>Page %2</a></h2><div "
-                                       "class=organic__content><div class='text-container typo typo_text_m "
-                                       "typo_line_m organic__text'><b>Coverage</b> <b>покрытия</b></div></div></li>")
+                html += QStringLiteral(
+                            "<li class=serp-item><h2 class='organic__title-wrapper typo typo_text_l "
+                            "typo_line_m'><a href='%1/pages/y%2.html'>Page %2</a></h2><div "
+                            "class=organic__content><div class='text-container typo typo_text_m "
+                            "typo_line_m organic__text'><b>Coverage</b> <b>покрытия</b></div></div></li>")
                             .arg(base)
                             .arg(n);
             res.set_content(QString(html + QStringLiteral("</ul></body></html>")).toStdString(), "text/html");
         });
         for (const char* engine : {"g", "y"}) {
             for (int n = 1; n <= kPages; ++n)
-                server.Serve(QStringLiteral("/pages/%1%2.html").arg(QLatin1String(engine)).arg(n).toStdString(),
-                             QStringLiteral("<html><head><title>Page %1</title></head><body><p>alpha beta gamma "
-                                            "delta epsilon zeta eta theta iota kappa lambda</p></body></html>")
-                                 .arg(n)
-                                 .toUtf8());
+                server.Serve(
+                    QStringLiteral("/pages/%1%2.html").arg(QLatin1String(engine)).arg(n).toStdString(),
+                    QStringLiteral("<html><head><title>Page %1</title></head><body><p>alpha beta gamma "
+                                   "delta epsilon zeta eta theta iota kappa lambda</p></body></html>")
+                        .arg(n)
+                        .toUtf8());
         }
     }
     QByteArray configIni() const {
@@ -372,14 +377,15 @@ void TestUiBrief::highlightedTermsInPanelAndFile() {
     // The file as --terms writes it: every phrase, no row left out, the counts kept at intake.
     TRunController& run = *form.Controller();
     const QList<TTerms> file = RunTerms(run.MainTable(), run.TagTable(), run.Phrases(), run.MyPages(), {},
-                                        BriefSettingsFromConfig(nullptr), TermsSettingsFromConfig(nullptr), false,
-                                        &run.TermCounts());
+                                        BriefSettingsFromConfig(nullptr), TermsSettingsFromConfig(nullptr),
+                                        false, &run.TermCounts());
     for (const QString& engine : {QStringLiteral("Google"), QStringLiteral("Яндекс")}) {
         const QStringList shown = TermLines(panel->Terms(), engine);
         QCOMPARE(shown, TermLines(file, engine));
         // Three terms by share, the highlighted ones that no page uses, three pairs.
         QVERIFY2(shown.contains(QStringLiteral("coverage 0 5")), qPrintable(shown.join(u',')));
-        QVERIFY2(shown.contains(QStringLiteral("покрытие 0 5")) || shown.contains(QStringLiteral("покрытия 0 5")),
+        QVERIFY2(shown.contains(QStringLiteral("покрытие 0 5")) ||
+                     shown.contains(QStringLiteral("покрытия 0 5")),
                  qPrintable(shown.join(u',')));
         QCOMPARE(shown.size(), 3 + (engine == u"Google" ? 3 : 2) + 3);
     }

@@ -3,8 +3,8 @@
 
 #include "control/HistoryRecorder.h"
 #include "history/StoredRun.h"
-#include "platform/tables/MemTable.h"
 #include "platform/log/LogData.h"
+#include "platform/tables/MemTable.h"
 #include "run/ResultFields.h"
 #include "support/ModalAnswer.h"
 #include "support/ResultRows.h"
@@ -235,12 +235,14 @@ void TestUiHistory::myPageIsKeptWithTheRunShown() {
     // On the first run, shown from the history.
     QVERIFY(form.ShowStoredRun(ids[0]));
     form.Controller()->MeasureMyPageNow(QStringLiteral("alpha"), mine);
-    QTRY_VERIFY(store.MyPages(ids[0]).value_or(QHash<QString, TMyPage>()).value(QStringLiteral("alpha")).values[11]);
+    QTRY_VERIFY(
+        store.MyPages(ids[0]).value_or(QHash<QString, TMyPage>()).value(QStringLiteral("alpha")).values[11]);
     QVERIFY(store.MyPages(ids[1])->isEmpty());
     // On the window's latest run, back in its place.
     form.BackToCurrentRun();
     form.Controller()->MeasureMyPageNow(QStringLiteral("beta"), mine);
-    QTRY_VERIFY(store.MyPages(ids[1]).value_or(QHash<QString, TMyPage>()).value(QStringLiteral("beta")).values[11]);
+    QTRY_VERIFY(
+        store.MyPages(ids[1]).value_or(QHash<QString, TMyPage>()).value(QStringLiteral("beta")).values[11]);
     QVERIFY(!store.MyPages(ids[1])->contains(QStringLiteral("alpha")));
 
     // Reopened, the first run shows its page; the brief of --run has it.
@@ -274,9 +276,12 @@ void TestUiHistory::listCountsErrorsAndMarksFailedPages() {
                                             .Set(TResultField::Url, QStringLiteral("http://x/%1").arg(num))
                                             .Set(TResultField::RespCode, code));
         for (int e = 0; e < errors; ++e)
-            rows.logTable.AppendRecord({QDateTime::currentDateTime(), int(lmtError), QStringLiteral("boom"), QVariant()});
-        const auto id = store.BeginRun({QDateTime::currentDateTime(), {QStringLiteral("a")},
-                                        {{QStringLiteral("Google"), QStringLiteral("html")}}, QStringLiteral("Яндекс"),
+            rows.logTable.AppendRecord(
+                {QDateTime::currentDateTime(), int(lmtError), QStringLiteral("boom"), QVariant()});
+        const auto id = store.BeginRun({QDateTime::currentDateTime(),
+                                        {QStringLiteral("a")},
+                                        {{QStringLiteral("Google"), QStringLiteral("html")}},
+                                        QStringLiteral("Яндекс"),
                                         QStringLiteral("{}")});
         store.AppendBatch(CopyNewRows(*id, rows.mainTable, 0, rows.tagTable, 0, rows.logTable, 0,
                                       rows.logTable.RecordCount()));
@@ -311,8 +316,10 @@ void TestUiHistory::enterOpensAndDeletingAsksNoFirst() {
     THistoryStore store;
     QVERIFY(store.Open(dir.filePath(QStringLiteral("keys.sqlite"))));
     for (int i = 0; i < 2; ++i) {
-        const auto id = store.BeginRun({QDateTime::currentDateTime(), {QStringLiteral("a")},
-                                        {{QStringLiteral("Google"), QStringLiteral("html")}}, QStringLiteral("Яндекс"),
+        const auto id = store.BeginRun({QDateTime::currentDateTime(),
+                                        {QStringLiteral("a")},
+                                        {{QStringLiteral("Google"), QStringLiteral("html")}},
+                                        QStringLiteral("Яндекс"),
                                         QStringLiteral("{}")});
         store.EndRun(*id, THistoryRunState::Completed, QDateTime::currentDateTime());
     }

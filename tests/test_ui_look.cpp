@@ -38,7 +38,8 @@ public:
 public slots:
     QDBusVariant Read(const QString& group, const QString& key) {
         if (group != kAppearance || key != kKey) {
-            sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"), QStringLiteral("no such key"));
+            sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
+                           QStringLiteral("no such key"));
             return QDBusVariant();
         }
         return QDBusVariant(QVariant::fromValue(QDBusVariant(scheme.load())));
@@ -53,8 +54,9 @@ signals:
 class TPrivateBus final {
 public:
     TPrivateBus() {
-        daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--print-address"),
-                                                     QStringLiteral("--nofork")});
+        daemon.start(
+            QStringLiteral("dbus-daemon"),
+            {QStringLiteral("--session"), QStringLiteral("--print-address"), QStringLiteral("--nofork")});
         if (!daemon.waitForStarted(5000) || !daemon.waitForReadyRead(5000))
             return;
         address = QString::fromUtf8(daemon.readLine()).trimmed();
@@ -71,7 +73,9 @@ public:
     bool Up() const { return !address.isEmpty(); }
 
     // The connection the program's look asks on.
-    QDBusConnection Client() const { return QDBusConnection::connectToBus(address, QStringLiteral("client")); }
+    QDBusConnection Client() const {
+        return QDBusConnection::connectToBus(address, QStringLiteral("client"));
+    }
 
     // Serves the portal, answering `scheme` until told otherwise.
     bool ServePortal(uint scheme) {
@@ -154,14 +158,18 @@ void TestLook::choiceResolves_data() {
     QTest::addColumn<int>("desktop"); // -1: the desktop says nothing
     QTest::addColumn<bool>("darkPlatform");
     QTest::addColumn<int>("worn");
-    QTest::addRow("system, desktop dark") << QStringLiteral("system") << int(TColorScheme::Dark) << false << int(TColorScheme::Dark);
+    QTest::addRow("system, desktop dark")
+        << QStringLiteral("system") << int(TColorScheme::Dark) << false << int(TColorScheme::Dark);
     QTest::addRow("system, desktop light on a dark platform")
         << QStringLiteral("system") << int(TColorScheme::Light) << true << int(TColorScheme::Light);
     QTest::addRow("system, no desktop: the platform's palette")
         << QStringLiteral("system") << -1 << true << int(TColorScheme::Dark);
-    QTest::addRow("light over a dark desktop") << QStringLiteral("light") << int(TColorScheme::Dark) << true << int(TColorScheme::Light);
-    QTest::addRow("dark over a light desktop") << QStringLiteral("Dark") << int(TColorScheme::Light) << false << int(TColorScheme::Dark);
-    QTest::addRow("unknown reads as system") << QStringLiteral("purple") << int(TColorScheme::Dark) << false << int(TColorScheme::Dark);
+    QTest::addRow("light over a dark desktop")
+        << QStringLiteral("light") << int(TColorScheme::Dark) << true << int(TColorScheme::Light);
+    QTest::addRow("dark over a light desktop")
+        << QStringLiteral("Dark") << int(TColorScheme::Light) << false << int(TColorScheme::Dark);
+    QTest::addRow("unknown reads as system")
+        << QStringLiteral("purple") << int(TColorScheme::Dark) << false << int(TColorScheme::Dark);
 }
 
 void TestLook::choiceResolves() {

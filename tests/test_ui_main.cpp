@@ -731,15 +731,19 @@ void TestMainWindow::failedRowSaysWhy() {
     }
     QVERIFY(missing != 0);
     const QString reason = QStringLiteral("HTTP/1.1 404 Not Found");
-    for (const TResultsColumn column : {TResultsColumn::Response, TResultsColumn::Url, TResultsColumn::ContentWords}) {
-        const QString tip = w.results().IndexOfRecId(missing, ColumnIndex(column)).data(Qt::ToolTipRole).toString();
+    for (const TResultsColumn column :
+         {TResultsColumn::Response, TResultsColumn::Url, TResultsColumn::ContentWords}) {
+        const QString tip =
+            w.results().IndexOfRecId(missing, ColumnIndex(column)).data(Qt::ToolTipRole).toString();
         QVERIFY2(tip.endsWith(QStringLiteral("Failed: ") + reason), qPrintable(tip));
     }
     // A page that did not fail has no such line.
-    const QModelIndex good = w.results().IndexOfRecId(missing == 1 ? 2 : 1, ColumnIndex(TResultsColumn::Response));
+    const QModelIndex good =
+        w.results().IndexOfRecId(missing == 1 ? 2 : 1, ColumnIndex(TResultsColumn::Response));
     QVERIFY(!good.data(Qt::ToolTipRole).toString().contains(QStringLiteral("Failed")));
 
-    w.form->ResultsView()->setCurrentIndex(w.results().IndexOfRecId(missing, ColumnIndex(TResultsColumn::Url)));
+    w.form->ResultsView()->setCurrentIndex(
+        w.results().IndexOfRecId(missing, ColumnIndex(TResultsColumn::Url)));
     auto* tagView = w.find<QTableView>(QStringLiteral("tvTag"));
     auto* tags = static_cast<TMemTableModel*>(tagView->model());
     tags->Flush();
@@ -767,7 +771,8 @@ void TestMainWindow::requestsHintAndSourceLine() {
         QVERIFY(memo->placeholderText().contains(QStringLiteral("One search phrase per line")));
         auto* hint = w.find<QLabel>(QStringLiteral("lblSourceHint"));
         QVERIFY(hint && hint->isVisible());
-        QVERIFY(hint->text().contains(QStringLiteral("block")) && hint->text().contains(QStringLiteral("Options")));
+        QVERIFY(hint->text().contains(QStringLiteral("block")) &&
+                hint->text().contains(QStringLiteral("Options")));
     }
     {
         TWindow w(QByteArray("[General]\nFreqRequests=0\n[Google]\nSource=serpapi\nApiKey=k\n"
@@ -1225,8 +1230,9 @@ void TestMainWindow::costAboveConfirmCostIsAsked() {
         QVERIFY2(question.contains(QStringLiteral("0.20")), qPrintable(question));
     // A run declined says so where a Start that did nothing does.
     const QString notice = w.find<QLabel>(QStringLiteral("lblNotice"))->toolTip();
-    QCOMPARE(notice.contains(QStringLiteral("Start did nothing: the run's estimated price was not confirmed")),
-             !started);
+    QCOMPARE(
+        notice.contains(QStringLiteral("Start did nothing: the run's estimated price was not confirmed")),
+        !started);
     QVERIFY(w.waitIdle());
     QCOMPARE(apis.providerRequests().isEmpty(), !started);
     QCOMPARE(w.controller().ReuseAnswers(), reuse);

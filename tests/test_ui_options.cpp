@@ -330,8 +330,8 @@ void TestOptionsDialog::closeAsksToSave() {
     Fixture f;
     if (answer != 0)
         f.Region()->setValue(54);
-    const QString asked =
-        AnswerQuestion([&] { f.Close()->click(); }, QMessageBox::StandardButton(answer ? answer : QMessageBox::Ok));
+    const QString asked = AnswerQuestion([&] { f.Close()->click(); },
+                                         QMessageBox::StandardButton(answer ? answer : QMessageBox::Ok));
     QCOMPARE(asked.isEmpty(), answer == 0);
     QCOMPARE(f.form->isVisible(), open);
     QCOMPARE(f.Save()->isEnabled(), open);
@@ -371,31 +371,50 @@ void TestOptionsDialog::moreSettingsShownAndSaved_data() {
     const auto spin = [](const char* name, int value) {
         return Edit([name, value](Fixture& f) { f.Control<QSpinBox>(name)->setValue(value); });
     };
-    QTest::addRow("page time-out") << QByteArray("[General]\nPageTimeout=90\n") << QStringLiteral("spnPageTimeout") << QStringLiteral("90 s")
-                                   << spin("spnPageTimeout", 30) << QStringLiteral("General") << QStringLiteral("PageTimeout") << QStringLiteral("30");
-    QTest::addRow("read time-out") << QByteArray() << QStringLiteral("spnReadTimeout") << QStringLiteral("10 s") << spin("spnReadTimeout", 4)
-                                   << QStringLiteral("General") << QStringLiteral("ReadTimeout") << QStringLiteral("4");
-    QTest::addRow("cache hours") << QByteArray("[Cache]\nHours=6\n") << QStringLiteral("spnCacheHours") << QStringLiteral("6 h")
-                                 << spin("spnCacheHours", 0) << QStringLiteral("Cache") << QStringLiteral("Hours") << QStringLiteral("0");
-    QTest::addRow("csv encoding") << QByteArray() << QStringLiteral("cbbCsvEncoding") << QStringLiteral("windows-1251")
-                                  << Edit([](Fixture& f) { f.Control<QComboBox>("cbbCsvEncoding")->setCurrentIndex(1); })
-                                  << QStringLiteral("Export") << QStringLiteral("CsvEncoding") << QStringLiteral("utf-8");
-    QTest::addRow("brief depth") << QByteArray("[Brief]\nDepth=7\n") << QStringLiteral("spnBriefDepth") << QStringLiteral("7")
-                                 << spin("spnBriefDepth", 20) << QStringLiteral("Brief") << QStringLiteral("Depth") << QStringLiteral("20");
-    QTest::addRow("excluded domains") << QByteArray() << QStringLiteral("edtBriefExclude") << QStringLiteral("")
-                                      << Edit([](Fixture& f) {
-                                             QTest::keyClicks(f.Control<QLineEdit>("edtBriefExclude"),
-                                                              QStringLiteral("wikipedia.org, youtube.com"));
-                                         })
-                                      << QStringLiteral("Brief") << QStringLiteral("ExcludeDomains") << QStringLiteral("wikipedia.org, youtube.com");
-    QTest::addRow("terms' share") << QByteArray("[Terms]\nMinShare=0.5\n") << QStringLiteral("spnMinShare") << QStringLiteral("0.50")
-                                  << Edit([](Fixture& f) { f.Control<QDoubleSpinBox>("spnMinShare")->setValue(0.25); })
-                                  << QStringLiteral("Terms") << QStringLiteral("MinShare") << QStringLiteral("0.25");
-    QTest::addRow("most terms") << QByteArray() << QStringLiteral("spnMaxTerms") << QStringLiteral("200") << spin("spnMaxTerms", 50) << QStringLiteral("Terms")
+    QTest::addRow("page time-out") << QByteArray("[General]\nPageTimeout=90\n")
+                                   << QStringLiteral("spnPageTimeout") << QStringLiteral("90 s")
+                                   << spin("spnPageTimeout", 30) << QStringLiteral("General")
+                                   << QStringLiteral("PageTimeout") << QStringLiteral("30");
+    QTest::addRow("read time-out") << QByteArray() << QStringLiteral("spnReadTimeout")
+                                   << QStringLiteral("10 s") << spin("spnReadTimeout", 4)
+                                   << QStringLiteral("General") << QStringLiteral("ReadTimeout")
+                                   << QStringLiteral("4");
+    QTest::addRow("cache hours") << QByteArray("[Cache]\nHours=6\n") << QStringLiteral("spnCacheHours")
+                                 << QStringLiteral("6 h") << spin("spnCacheHours", 0)
+                                 << QStringLiteral("Cache") << QStringLiteral("Hours") << QStringLiteral("0");
+    QTest::addRow("csv encoding") << QByteArray() << QStringLiteral("cbbCsvEncoding")
+                                  << QStringLiteral("windows-1251") << Edit([](Fixture& f) {
+                                         f.Control<QComboBox>("cbbCsvEncoding")->setCurrentIndex(1);
+                                     })
+                                  << QStringLiteral("Export") << QStringLiteral("CsvEncoding")
+                                  << QStringLiteral("utf-8");
+    QTest::addRow("brief depth") << QByteArray("[Brief]\nDepth=7\n") << QStringLiteral("spnBriefDepth")
+                                 << QStringLiteral("7") << spin("spnBriefDepth", 20)
+                                 << QStringLiteral("Brief") << QStringLiteral("Depth")
+                                 << QStringLiteral("20");
+    QTest::addRow("excluded domains")
+        << QByteArray() << QStringLiteral("edtBriefExclude") << QStringLiteral("") << Edit([](Fixture& f) {
+               QTest::keyClicks(f.Control<QLineEdit>("edtBriefExclude"),
+                                QStringLiteral("wikipedia.org, youtube.com"));
+           })
+        << QStringLiteral("Brief") << QStringLiteral("ExcludeDomains")
+        << QStringLiteral("wikipedia.org, youtube.com");
+    QTest::addRow("terms' share") << QByteArray("[Terms]\nMinShare=0.5\n") << QStringLiteral("spnMinShare")
+                                  << QStringLiteral("0.50") << Edit([](Fixture& f) {
+                                         f.Control<QDoubleSpinBox>("spnMinShare")->setValue(0.25);
+                                     })
+                                  << QStringLiteral("Terms") << QStringLiteral("MinShare")
+                                  << QStringLiteral("0.25");
+    QTest::addRow("most terms") << QByteArray() << QStringLiteral("spnMaxTerms") << QStringLiteral("200")
+                                << spin("spnMaxTerms", 50) << QStringLiteral("Terms")
                                 << QStringLiteral("MaxTerms") << QStringLiteral("50");
-    QTest::addRow("colours") << QByteArray("[General]\nColorScheme=dark\n") << QStringLiteral("cbbColorScheme") << QStringLiteral("dark")
-                             << Edit([](Fixture& f) { f.Control<QComboBox>("cbbColorScheme")->setCurrentIndex(1); })
-                             << QStringLiteral("General") << QStringLiteral("ColorScheme") << QStringLiteral("light");
+    QTest::addRow("colours") << QByteArray("[General]\nColorScheme=dark\n")
+                             << QStringLiteral("cbbColorScheme") << QStringLiteral("dark")
+                             << Edit([](Fixture& f) {
+                                    f.Control<QComboBox>("cbbColorScheme")->setCurrentIndex(1);
+                                })
+                             << QStringLiteral("General") << QStringLiteral("ColorScheme")
+                             << QStringLiteral("light");
 }
 
 void TestOptionsDialog::moreSettingsShownAndSaved() {

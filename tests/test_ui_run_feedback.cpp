@@ -37,8 +37,8 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -390,7 +390,8 @@ QString StartNotice(const TWindow& w) {
     const QString notice = w.find<QLabel>(QStringLiteral("lblNotice"))->toolTip();
     const TMemTable& log = w.controller().LogTable();
     const int last = log.RecordCount() - 1;
-    const QString row = last >= 0 ? log.TextValue(last, log.FieldByName(QStringLiteral("Message"))) : QString();
+    const QString row =
+        last >= 0 ? log.TextValue(last, log.FieldByName(QStringLiteral("Message"))) : QString();
     return notice == row && notice.startsWith(QStringLiteral("Start did nothing: ")) ? notice : QString();
 }
 
@@ -403,7 +404,8 @@ void TestRunFeedback::startSaysWhyItDidNothing() {
     {
         TWindow w;
         AnswerMessageBox([&] { w.start(QStringLiteral("\n")); }, QMessageBox::Ok);
-        QVERIFY2(StartNotice(w).contains(QStringLiteral("\"Requests\" list is empty")), qPrintable(StartNotice(w)));
+        QVERIFY2(StartNotice(w).contains(QStringLiteral("\"Requests\" list is empty")),
+                 qPrintable(StartNotice(w)));
     }
     {
         TWindow w("[General]\nFreqRequests=0\n[Google]\nSource=serpapi\n");
@@ -419,7 +421,8 @@ void TestRunFeedback::startSaysWhyItDidNothing() {
         w.start(QStringLiteral("again"));
         QVERIFY2(StartNotice(w).contains(QStringLiteral("a run is going on")), qPrintable(StartNotice(w)));
         // The tabs are the running run's still.
-        QCOMPARE(w.find<TPhraseTabBar>(QStringLiteral("cxgrdMain"))->tabData(1).toString(), QStringLiteral("slow"));
+        QCOMPARE(w.find<TPhraseTabBar>(QStringLiteral("cxgrdMain"))->tabData(1).toString(),
+                 QStringLiteral("slow"));
         w.action("actStop").trigger();
     }
     {

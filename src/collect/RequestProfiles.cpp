@@ -34,8 +34,7 @@ struct TText {
 };
 
 // Logs why a fetch failed and keeps the reason with its result, for the failed row.
-void LogRequestError(const QString& name, const QString& url, const QString& errorText,
-                     THttpResult& result) {
+void LogRequestError(const QString& name, const QString& url, const QString& errorText, THttpResult& result) {
     SendToLog(lmtError, LogMessages::RequestFailed(name, url), errorText);
     result.error = errorText;
 }

@@ -3,8 +3,8 @@
 #include "advice/BriefTables.h"
 #include "advice/TermsTables.h"
 #include "collect/Engines.h"
-#include "platform/tables/MemTable.h"
 #include "pages/SiteInfo.h"
+#include "platform/tables/MemTable.h"
 #include "run/Averages.h"
 #include "run/ResultFields.h"
 #include "run/RunFeatures.h"
@@ -125,23 +125,25 @@ QString TermsTable(const TTerms& terms) {
     if (terms.rows.isEmpty())
         return html + QStringLiteral("<p>%1</p>").arg(Esc(TText::tr("No terms.")));
     html += QStringLiteral("<table class=t>");
-    html += HeadRow({QT_TRANSLATE_NOOP("BriefReport", "term"), QT_TRANSLATE_NOOP("BriefReport", "forms"),
-                     QT_TRANSLATE_NOOP("BriefReport", "pages"), QT_TRANSLATE_NOOP("BriefReport", "share"),
-                     QT_TRANSLATE_NOOP("BriefReport", "total"), QT_TRANSLATE_NOOP("BriefReport", "Q1"),
-                     QT_TRANSLATE_NOOP("BriefReport", "median"), QT_TRANSLATE_NOOP("BriefReport", "Q3"),
-                     QT_TRANSLATE_NOOP("BriefReport", "in titles"), QT_TRANSLATE_NOOP("BriefReport", "in headings"),
-                     QT_TRANSLATE_NOOP("BriefReport", "highlighted"), QT_TRANSLATE_NOOP("BriefReport", "my page"),
-                     QT_TRANSLATE_NOOP("BriefReport", "verdict")});
+    html += HeadRow(
+        {QT_TRANSLATE_NOOP("BriefReport", "term"), QT_TRANSLATE_NOOP("BriefReport", "forms"),
+         QT_TRANSLATE_NOOP("BriefReport", "pages"), QT_TRANSLATE_NOOP("BriefReport", "share"),
+         QT_TRANSLATE_NOOP("BriefReport", "total"), QT_TRANSLATE_NOOP("BriefReport", "Q1"),
+         QT_TRANSLATE_NOOP("BriefReport", "median"), QT_TRANSLATE_NOOP("BriefReport", "Q3"),
+         QT_TRANSLATE_NOOP("BriefReport", "in titles"), QT_TRANSLATE_NOOP("BriefReport", "in headings"),
+         QT_TRANSLATE_NOOP("BriefReport", "highlighted"), QT_TRANSLATE_NOOP("BriefReport", "my page"),
+         QT_TRANSLATE_NOOP("BriefReport", "verdict")});
     for (const TTermRow* row : shown) {
         // Words from pages are joined, never passed through arg().
         // The forms only when the term takes more than the one it is shown by.
         html += QStringLiteral("<tr><td>") + Esc(row->term) + QStringLiteral("<td>") +
                 (row->forms.size() > 1 ? Esc(row->forms.join(QStringLiteral(", "))) : QString());
-        const QString figures[] = {QString::number(row->pages),       FormatShare(row->share),
-                                   QString::number(row->total),       FormatFigure(row->q1),
-                                   FormatFigure(row->median),         FormatFigure(row->q3),
-                                   QString::number(row->inTitles),    QString::number(row->inHeadings),
-                                   QString::number(row->highlighted), row->my ? QString::number(*row->my) : QString()};
+        const QString figures[] = {
+            QString::number(row->pages),       FormatShare(row->share),
+            QString::number(row->total),       FormatFigure(row->q1),
+            FormatFigure(row->median),         FormatFigure(row->q3),
+            QString::number(row->inTitles),    QString::number(row->inHeadings),
+            QString::number(row->highlighted), row->my ? QString::number(*row->my) : QString()};
         for (const QString& figure : figures)
             html += QStringLiteral("<td>") + figure;
         html += VerdictCell(TermVerdictName(row->verdict), TermVerdictCaption(row->verdict));
@@ -185,9 +187,11 @@ QString Chart(const QList<TTopRow>& rows, const QStringList& engines, std::optio
     const double plot = kHeight - kBottom - kTop;
     const QString px = QStringLiteral("%1");
     const auto at = [&px](double value) { return px.arg(qRound(value)); };
-    QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" font-size=\"11\">")
-                      .arg(kWidth)
-                      .arg(kHeight);
+    QString svg =
+        QStringLiteral(
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" font-size=\"11\">")
+            .arg(kWidth)
+            .arg(kHeight);
     svg += QStringLiteral("<text x=\"4\" y=\"14\">") +
            Esc(BriefMeasureCaption(BriefMeasureOf(QStringLiteral("plaintext_words")))) +
            QStringLiteral("</text><text x=\"4\" y=\"%1\">0</text>"
@@ -227,8 +231,9 @@ QString Chart(const QList<TTopRow>& rows, const QStringList& engines, std::optio
     svg += QStringLiteral("</g>");
     if (mine) {
         const double y = kTop + plot - plot * *mine / top;
-        svg += QStringLiteral("<line x1=\"%1\" x2=\"%2\" y1=\"%3\" y2=\"%3\" stroke=\"#188038\" stroke-width=\"2\" "
-                              "stroke-dasharray=\"6 4\"/><text x=\"%4\" y=\"%5\" fill=\"#188038\">%6</text>")
+        svg += QStringLiteral(
+                   "<line x1=\"%1\" x2=\"%2\" y1=\"%3\" y2=\"%3\" stroke=\"#188038\" stroke-width=\"2\" "
+                   "stroke-dasharray=\"6 4\"/><text x=\"%4\" y=\"%5\" fill=\"#188038\">%6</text>")
                    .arg(kLeft)
                    .arg(kWidth - 10)
                    .arg(at(y))
@@ -267,7 +272,8 @@ QString StatusText(const TTopRow& r) {
 QString TopList(const QList<TTopRow>& rows) {
     QString html = QStringLiteral("<table class=p>");
     html += HeadRow({"#", QT_TRANSLATE_NOOP("BriefReport", "URL"), QT_TRANSLATE_NOOP("BriefReport", "status"),
-                     QT_TRANSLATE_NOOP("BriefReport", "title words"), QT_TRANSLATE_NOOP("BriefReport", "text words"),
+                     QT_TRANSLATE_NOOP("BriefReport", "title words"),
+                     QT_TRANSLATE_NOOP("BriefReport", "text words"),
                      QT_TRANSLATE_NOOP("BriefReport", "phrase in text"),
                      QT_TRANSLATE_NOOP("BriefReport", "word forms in text")});
     QString engine;
@@ -317,21 +323,24 @@ QString BuildReportHtml(const TMemTable& mainTable, const TMemTable& tagTable, c
             tops[mainTable.TextValue(row, field(TResultField::Keyword))].append(r);
         }
     }
-    QString html = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
-                                  "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-                                  "style-src 'unsafe-inline'; img-src data:\"><title>") +
-                   Esc(ReportTitle(heading)) + QStringLiteral("</title><style>") + kStyle +
-                   QStringLiteral("</style></head><body><h1>") + Esc(ReportTitle(heading)) + QStringLiteral("</h1>");
+    QString html =
+        QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+                       "style-src 'unsafe-inline'; img-src data:\"><title>") +
+        Esc(ReportTitle(heading)) + QStringLiteral("</title><style>") + kStyle +
+        QStringLiteral("</style></head><body><h1>") + Esc(ReportTitle(heading)) + QStringLiteral("</h1>");
     html += QStringLiteral("<p class=note>%1</p>")
-                .arg(Esc(TText::tr("Competitor set: positions 1 to %1%2; failed pages and rows left out do not "
-                                   "count. Verdicts: below Q1 add (the median is the target), above Q3 cut, "
-                                   "otherwise ok; — where there is no page of one's own or too few pages to judge "
-                                   "by. Terms: the first %3 terms and %4 pairs of each engine; the terms' CSV file "
-                                   "and the workbook list them all.")
+                .arg(Esc(TText::tr(
+                             "Competitor set: positions 1 to %1%2; failed pages and rows left out do not "
+                             "count. Verdicts: below Q1 add (the median is the target), above Q3 cut, "
+                             "otherwise ok; — where there is no page of one's own or too few pages to judge "
+                             "by. Terms: the first %3 terms and %4 pairs of each engine; the terms' CSV file "
+                             "and the workbook list them all.")
                              .arg(QString::number(settings.depth),
                                   settings.excludeDomains.isEmpty()
                                       ? QString()
-                                      : TText::tr(", without %1").arg(settings.excludeDomains.join(QStringLiteral(", "))),
+                                      : TText::tr(", without %1")
+                                            .arg(settings.excludeDomains.join(QStringLiteral(", "))),
                                   QString::number(kReportTermsShown), QString::number(kReportPairsShown))));
     QStringList order;
     for (const TBrief& brief : briefs) {
@@ -379,7 +388,8 @@ QString BuildReportHtml(const TMemTable& mainTable, const TMemTable& tagTable, c
             myWords = mine->values[11];
         html += QStringLiteral("<h3>%1</h3>").arg(Esc(TText::tr("Visible text words by position")));
         html += Chart(top, engines, myWords);
-        html += QStringLiteral("<h3>%1</h3>").arg(Esc(TText::tr("Top"))) + TopList(top) + QStringLiteral("</section>");
+        html += QStringLiteral("<h3>%1</h3>").arg(Esc(TText::tr("Top"))) + TopList(top) +
+                QStringLiteral("</section>");
     }
     return html + QStringLiteral("</body></html>\n");
 }

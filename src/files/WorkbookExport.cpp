@@ -391,7 +391,8 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
             const std::vector<std::vector<int>> tabsRows = TabsRows(mainTable, captions);
             for (qsizetype i = 0; i < captions.size(); ++i) {
                 // Each sheet in the order its tab shows its rows.
-                const std::vector<int> rows = InViewOrder(mainTable, tabsRows[static_cast<size_t>(i)], byContent);
+                const std::vector<int> rows =
+                    InViewOrder(mainTable, tabsRows[static_cast<size_t>(i)], byContent);
                 TSheetRowsPart part;
                 TSheetFrame frame =
                     WriteTabRows(mainTable, formats.data, rows,

@@ -140,7 +140,8 @@ std::optional<THistoryStore::TRunReach> THistoryStore::RunReach(qint64 runId) {
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     TRunReach reach;
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT engine, COUNT(DISTINCT keyword) FROM asked WHERE run_id = ? GROUP BY engine"));
+    q.prepare(
+        QStringLiteral("SELECT engine, COUNT(DISTINCT keyword) FROM asked WHERE run_id = ? GROUP BY engine"));
     q.addBindValue(runId);
     if (!q.exec()) {
         Fail(TAccess::Read, Reason(q.lastError()));

@@ -90,7 +90,9 @@ public:
         }
     }
     QString Engine(int row) const override { return engines[Slot(row)]; }
-    TTextDigest Content(int row) const override { return contents.empty() ? TTextDigest() : contents[Slot(row)]; }
+    TTextDigest Content(int row) const override {
+        return contents.empty() ? TTextDigest() : contents[Slot(row)];
+    }
     QString Keyword(int row) const override { return keywords[Slot(row)]; }
     qint32 Num(int row) const override { return nums[Slot(row)]; }
 

@@ -289,10 +289,11 @@ int TCustomIdHTTP::Progress(void* self, qint64, qint64 dlnow, qint64, qint64 uln
                       : client->lastActivity + std::chrono::milliseconds(ConnectTimeoutMs);
     if (now - since >= client->readTimeout) {
         const double seconds = double(client->readTimeout.count()) / 1000.0;
-        client->abortText =
-            client->readTimeoutName.isEmpty()
-                ? TText::tr("Read timed out: nothing came for %1 s").arg(seconds)
-                : TText::tr("Read timed out: nothing came for %1 s (%2)").arg(seconds).arg(client->readTimeoutName);
+        client->abortText = client->readTimeoutName.isEmpty()
+                                ? TText::tr("Read timed out: nothing came for %1 s").arg(seconds)
+                                : TText::tr("Read timed out: nothing came for %1 s (%2)")
+                                      .arg(seconds)
+                                      .arg(client->readTimeoutName);
         return 1;
     }
     return 0;

@@ -89,12 +89,15 @@ QString NoDataReason(const TBriefLine& line) {
     if (line.verdict != TVerdict::NoData)
         return QString();
     if (IsSnippetMeasure(line.measure))
-        return TBriefPanel::tr("No data: my page has no snippet, so its title and description are never judged.");
+        return TBriefPanel::tr(
+            "No data: my page has no snippet, so its title and description are never judged.");
     if (!line.figures.enough)
-        return TBriefPanel::tr("No data: the brief stands on %1 pages here, fewer than %2; only their number is given.")
+        return TBriefPanel::tr(
+                   "No data: the brief stands on %1 pages here, fewer than %2; only their number is given.")
             .arg(line.figures.n)
             .arg(kBriefMinPages);
-    return TBriefPanel::tr("No data: no page of my own measured for this phrase (\"My page (URL or file)\").");
+    return TBriefPanel::tr(
+        "No data: no page of my own measured for this phrase (\"My page (URL or file)\").");
 }
 
 QStringList FillBriefTable(QTableWidget* table, const QList<TBrief>& briefs,
@@ -130,12 +133,15 @@ QStringList FillBriefTable(QTableWidget* table, const QList<TBrief>& briefs,
             const int row = table->rowCount();
             table->insertRow(row);
             const TBriefFigures& f = line.figures;
-            const QStringList texts = {
-                BriefMeasureGridCaption(line.measure), VerdictCaption(line.verdict),
-                line.mine ? ShownFigure(*line.mine) : QString(), Figure(f, &TBriefFigures::min),
-                Figure(f, &TBriefFigures::q1),     Figure(f, &TBriefFigures::median),
-                Figure(f, &TBriefFigures::q3),     Figure(f, &TBriefFigures::max),
-                Figure(f, &TBriefFigures::mean)};
+            const QStringList texts = {BriefMeasureGridCaption(line.measure),
+                                       VerdictCaption(line.verdict),
+                                       line.mine ? ShownFigure(*line.mine) : QString(),
+                                       Figure(f, &TBriefFigures::min),
+                                       Figure(f, &TBriefFigures::q1),
+                                       Figure(f, &TBriefFigures::median),
+                                       Figure(f, &TBriefFigures::q3),
+                                       Figure(f, &TBriefFigures::max),
+                                       Figure(f, &TBriefFigures::mean)};
             for (int c = 0; c < texts.size(); ++c)
                 table->setItem(row, c, Cell(texts[c], c > kVerdictColumn));
             // The name shown is the grid's caption; the tool tip gives the measure's key.

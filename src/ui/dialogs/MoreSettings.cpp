@@ -66,10 +66,11 @@ TMoreSettings::TMoreSettings(QWidget* parent) : QWidget(parent) {
     QFormLayout* pages = NewGroup(column, QStringLiteral("grpPages"), tr("Pages"));
     const QString seconds = tr(" s");
     pageTimeoutSpin = NewSpin(QStringLiteral("spnPageTimeout"), 1, kMaxSeconds, seconds);
-    pageTimeoutSpin->setToolTip(tr("[General] PageTimeout: the most a page may take in all, redirects included"));
+    pageTimeoutSpin->setToolTip(
+        tr("[General] PageTimeout: the most a page may take in all, redirects included"));
     readTimeoutSpin = NewSpin(QStringLiteral("spnReadTimeout"), 1, kMaxSeconds, seconds);
-    readTimeoutSpin->setToolTip(
-        tr("[General] ReadTimeout: how long a page may send nothing before it fails (at most the page time-out)"));
+    readTimeoutSpin->setToolTip(tr("[General] ReadTimeout: how long a page may send nothing before it fails "
+                                   "(at most the page time-out)"));
     pages->addRow(tr("Page time-out :"), pageTimeoutSpin);
     pages->addRow(tr("Read time-out :"), readTimeoutSpin);
     // The read time-out never exceeds the page's.
@@ -77,7 +78,8 @@ TMoreSettings::TMoreSettings(QWidget* parent) : QWidget(parent) {
 
     QFormLayout* files = NewGroup(column, QStringLiteral("grpFiles"), tr("Cache and files"));
     cacheHoursSpin = NewSpin(QStringLiteral("spnCacheHours"), 0, kMaxCacheHours, tr(" h"));
-    cacheHoursSpin->setToolTip(tr("[Cache] Hours: search API answers younger than this are reused; 0 reuses none"));
+    cacheHoursSpin->setToolTip(
+        tr("[Cache] Hours: search API answers younger than this are reused; 0 reuses none"));
     csvEncodingCombo = new QComboBox;
     csvEncodingCombo->setObjectName(QStringLiteral("cbbCsvEncoding"));
     csvEncodingCombo->addItem(QStringLiteral("windows-1251"));
@@ -99,9 +101,11 @@ TMoreSettings::TMoreSettings(QWidget* parent) : QWidget(parent) {
     minShareSpin->setDecimals(2);
     minShareSpin->setSingleStep(0.05);
     minShareSpin->setKeyboardTracking(true);
-    minShareSpin->setToolTip(tr("[Terms] MinShare: a term is listed when at least this share of the pages uses it"));
+    minShareSpin->setToolTip(
+        tr("[Terms] MinShare: a term is listed when at least this share of the pages uses it"));
     maxTermsSpin = NewSpin(QStringLiteral("spnMaxTerms"), 1, kMaxTermsLimit);
-    maxTermsSpin->setToolTip(tr("[Terms] MaxTerms: the most terms, and the most pairs, per phrase and engine"));
+    maxTermsSpin->setToolTip(
+        tr("[Terms] MaxTerms: the most terms, and the most pairs, per phrase and engine"));
     advice->addRow(tr("Depth :"), briefDepthSpin);
     advice->addRow(tr("Leave out :"), excludeEdit);
     advice->addRow(tr("Terms' least share :"), minShareSpin);
@@ -113,7 +117,8 @@ TMoreSettings::TMoreSettings(QWidget* parent) : QWidget(parent) {
     schemeCombo->addItem(tr("as the desktop"), SchemeChoiceName(TSchemeChoice::System));
     schemeCombo->addItem(tr("light"), SchemeChoiceName(TSchemeChoice::Light));
     schemeCombo->addItem(tr("dark"), SchemeChoiceName(TSchemeChoice::Dark));
-    schemeCombo->setToolTip(tr("[General] ColorScheme: the desktop's colour scheme, or always light or dark"));
+    schemeCombo->setToolTip(
+        tr("[General] ColorScheme: the desktop's colour scheme, or always light or dark"));
     look->addRow(tr("Colours :"), schemeCombo);
     column->addStretch(1);
 

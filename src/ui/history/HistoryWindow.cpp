@@ -46,7 +46,8 @@ QString StateText(const THistoryRunInfo& run) {
 
 // Whether the list marks the run: it did not complete, or none of its pages could be measured.
 bool MarkedRun(const THistoryRunInfo& run) {
-    return run.state != THistoryRunState::Completed || (run.resultCount > 0 && run.failedCount == run.resultCount);
+    return run.state != THistoryRunState::Completed ||
+           (run.resultCount > 0 && run.failedCount == run.resultCount);
 }
 
 } // namespace

@@ -66,10 +66,10 @@ void TLogGrid::SetErrorsFrom(int row) {
 
 void TLogGrid::FilterRows(int first, int last) {
     for (int row = first; row <= last; ++row) {
-        const bool error = row >= errorsFrom && model()
-                                                        ->index(row, TLogModel::ColumnIndex(TLogModel::TLogColumn::Type))
-                                                        .data(TLogModel::RawValueRole)
-                                                        .toInt() == lmtError;
+        const bool error =
+            row >= errorsFrom && model()->index(row, TLogModel::ColumnIndex(TLogModel::TLogColumn::Type))
+                                         .data(TLogModel::RawValueRole)
+                                         .toInt() == lmtError;
         setRowHidden(row, errorsOnly && !error);
     }
 }

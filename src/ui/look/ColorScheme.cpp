@@ -81,7 +81,8 @@ TColorScheme SchemeOfPalette(const QPalette& palette) {
     return palette.color(QPalette::Window).lightness() < 128 ? TColorScheme::Dark : TColorScheme::Light;
 }
 
-TColorScheme ResolveScheme(TSchemeChoice choice, std::optional<TColorScheme> desktop, const QPalette& platform) {
+TColorScheme ResolveScheme(TSchemeChoice choice, std::optional<TColorScheme> desktop,
+                           const QPalette& platform) {
     switch (choice) {
     case TSchemeChoice::Light:
         return TColorScheme::Light;

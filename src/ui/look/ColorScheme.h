@@ -31,7 +31,8 @@ std::optional<TColorScheme> SchemeOfPortalValue(const QVariant& value);
 TColorScheme SchemeOfPalette(const QPalette& palette);
 // What the window wears: the choice, or for System the desktop's scheme, else the platform's
 // palette.
-TColorScheme ResolveScheme(TSchemeChoice choice, std::optional<TColorScheme> desktop, const QPalette& platform);
+TColorScheme ResolveScheme(TSchemeChoice choice, std::optional<TColorScheme> desktop,
+                           const QPalette& platform);
 
 // The program's look for the windowed program. Made once at start, before any window, with
 // whether the user chose a style (-style, QT_STYLE_OVERRIDE): that style is kept, else every

@@ -69,7 +69,8 @@ void TFrozenColumns::Place() {
     int width = 0;
     for (int c = 0; c < columns; ++c)
         width += table->columnWidth(c);
-    const int left = table->frameWidth() + (table->verticalHeader()->isVisible() ? table->verticalHeader()->width() : 0);
+    const int left =
+        table->frameWidth() + (table->verticalHeader()->isVisible() ? table->verticalHeader()->width() : 0);
     frozen->horizontalHeader()->setFixedHeight(table->horizontalHeader()->height());
     frozen->setGeometry(left, table->frameWidth(), width + 1,
                         table->viewport()->height() + table->horizontalHeader()->height());

@@ -196,7 +196,8 @@ void TResultsPanel::ShowChart(bool on) {
         return;
     }
     const QList<int> before = chartSplitter->sizes();
-    const int total = before.value(0) + before.value(1) > 0 ? before.value(0) + before.value(1) : chartSplitter->width();
+    const int total =
+        before.value(0) + before.value(1) > 0 ? before.value(0) + before.value(1) : chartSplitter->width();
     chartView->show();
     // The grid keeps a useful width whatever the chart was given.
     const int wanted = chartWidth > 0 ? chartWidth : OpeningChartWidth(total);

@@ -16,8 +16,8 @@ struct TSessionState {
     QByteArray briefSplitter; // the grid over the brief and terms
     QByteArray termsSplitter; // the brief beside the terms
     int chartWidth = 0;       // the chart's width the user gave it; 0: none yet
-    QString phrases;      // the "Requests" text as typed
-    QString exportFolder; // empty: the documents folder
+    QString phrases;          // the "Requests" text as typed
+    QString exportFolder;     // empty: the documents folder
 };
 
 QString SessionStatePath();
