@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -425,6 +426,8 @@ void TestUiBrief::briefReadsAtAGlance() {
     holder.resize(420, 500);
     auto* table = new QTableWidget(&holder);
     table->resize(420, 500);
+    // As the panel shows it: no row numbers.
+    table->verticalHeader()->hide();
     new TFrozenColumns(table, 2);
     FillBriefTable(table, {brief, enough, noPage});
     const auto row = [&](const QString& engine, const QString& key) {

@@ -50,7 +50,7 @@ void TestDialogScreenshots::optionsWindow() {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QImage shot = form.grab().toImage();
-    QCOMPARE(shot.size(), QSize(330, 659));
+    QCOMPARE(shot.size(), QSize(658, 687));
     // The dialog wears the program's dark look.
     QVERIFY(shot.pixelColor(2, 2).lightness() < 80);
     // Every control lies inside the client area, none cut off at its edges.

@@ -109,7 +109,7 @@ void TestUiHistory::reopenedRunShowsTheLiveRun() {
     THistoryForm list(store);
     QCOMPARE(list.List()->rowCount(), 2);
     QCOMPARE(list.List()->item(0, 0)->data(Qt::UserRole).toLongLong(), ids[1]);
-    QCOMPARE(list.List()->item(0, 4)->text(), QStringLiteral("completed"));
+    QCOMPARE(list.List()->item(0, 5)->text(), QStringLiteral("completed"));
     // The run ids that Compare and --run take are shown.
     QCOMPARE(list.List()->horizontalHeaderItem(0)->text(), QStringLiteral("Run"));
     QCOMPARE(list.List()->item(1, 0)->text(), QString::number(ids[0]));

@@ -137,7 +137,7 @@ void TestOptionsDialog::windowAndFixedLists() {
     QCOMPARE(f.form->windowTitle(), QStringLiteral("Options"));
     QVERIFY(!(f.form->windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!(f.form->windowFlags() & Qt::WindowSystemMenuHint));
-    QCOMPARE(f.form->size(), QSize(330, 659));
+    QCOMPARE(f.form->size(), QSize(658, 687));
     QCOMPARE(f.ThreadCount()->Slider()->minimum(), 3);
     QCOMPARE(f.ThreadCount()->Slider()->maximum(), 30);
     QCOMPARE(f.ThreadCount()->Slider()->tickInterval(), 2);

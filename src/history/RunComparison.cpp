@@ -172,7 +172,19 @@ bool ReadComparedRun(THistoryStore& store, const THistoryRunInfo& run, const TMe
     }
     QSet<QString> collected;
     if (run.state == THistoryRunState::Completed || run.state == THistoryRunState::Failed) {
-        for (const auto& [engine, source] : run.sources) {
+        // Every phrase of every engine the run used: those its sources name, and those its rows
+        // show (a run kept without its sources).
+        QSet<QString> engines;
+        for (const auto& [engine, source] : run.sources)
+            engines.insert(engine);
+        if (results.Active()) {
+            const int engineField = FieldIndexOf(TResultField::Engine);
+            for (int row = 0; row < results.RecordCount(); ++row)
+                engines.insert(results.TextValue(row, engineField));
+        }
+        for (const THistoryFound& found : compared.unmeasured)
+            engines.insert(found.engine);
+        for (const QString& engine : engines) {
             for (const QString& phrase : run.phrases)
                 collected.insert(CollectedKey(engine, phrase));
         }

@@ -395,6 +395,9 @@ void TOptionsForm::btnCloseClick() {
             // A save that failed keeps the dialog open, with Save enabled.
             if (Edited())
                 return;
+        } else {
+            // Discarded: nothing is left to save.
+            saveButton->setEnabled(false);
         }
     }
     reject();

@@ -56,8 +56,9 @@ void THistoryActions::StoreShownRunsPages() {
         return;
     THistoryStore store;
     if (!store.Open(path, HistoryDatabasePassword()) || !store.StoreMyPages(*runId, controller->MyPages()))
-        controller->AddLogRow(lmtError,
-                              tr("My page was not kept with run %1: %2").arg(*runId).arg(store.LastError()));
+        controller->AddLogRow(
+            lmtError,
+            tr("My page was not kept with run %1: %2").arg(QString::number(*runId), store.LastError()));
 }
 
 THistoryActions::~THistoryActions() = default;
