@@ -81,12 +81,16 @@ public:
     bool ServePortal(uint scheme) {
         portal = std::make_unique<TFakePortal>();
         portal->scheme = scheme;
+        // Registered here, where Qt D-Bus gives the object the child that relays its signals;
+        // the child moves to the portal's thread with it.
+        QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("portal"));
+        const bool served =
+            bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")) &&
+            bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal.get(),
+                               QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals);
         portal->moveToThread(&thread);
         thread.start();
-        QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("portal"));
-        return bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")) &&
-               bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal.get(),
-                                  QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals);
+        return served;
     }
     // The desktop switches its scheme: the portal says so to whoever listens.
     void Switch(uint scheme) {

@@ -15,6 +15,7 @@
 #include "ui/log/LogModel.h"
 #include "ui/look/DataModule.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/RunStatus.h"
 #include "ui/results/PhraseTabBar.h"
 #include "ui/results/ResultsColumns.h"
 #include "ui/results/ResultsFooter.h"
@@ -704,7 +705,7 @@ void TestMainWindow::failedCellsAndFootersArePainted() {
     const QColor footerBand = ResultsFooterColours(view->palette()).band;
     QVERIFY(footerBand.lightness() < 100);
     const QRect footer = view->visualRect(w.results().GroupFooterIndex(0));
-    QCOMPARE(shot.pixelColor(2, footer.center().y()), footerBand);
+    QCOMPARE(shot.pixelColor(2, footer.center().y()).rgb(), footerBand.rgb());
 
     auto* bar = w.form->findChild<QWidget*>(QStringLiteral("tvWordFooter"));
     QVERIFY(bar && bar->isVisible());
@@ -1049,8 +1050,8 @@ void TestMainWindow::exportDialog() {
     QVERIFY(written.startsWith("num;engine;respcode;keyword;url;"));
     QVERIFY(written.endsWith("Average Values All SE;;;;;;10;0;;0;0;;0;0;;0;0;;0;0;0;0;0;0;0;0;0;0;\r\n"));
 
-    // The status bar says where it went.
-    QCOMPARE(w.find<QStatusBar>(QStringLiteral("sbMain"))->currentMessage(),
+    // The status bar says where it went, and it stays said.
+    QCOMPARE(w.find<TRunStatusBar>(QStringLiteral("sbMain"))->Notice(),
              QStringLiteral("Written to ") +
                  QDir::toNativeSeparators(
                      QFileInfo(dir.filePath(QStringLiteral("first.csv"))).absoluteFilePath()));
