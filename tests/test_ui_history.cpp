@@ -267,14 +267,13 @@ void TestUiHistory::listCountsErrorsAndMarksFailedPages() {
         rows.mainTable.Open();
         rows.logTable.Close();
         rows.logTable.Open();
-        int num = 0;
-        for (const int code : codes)
+        for (int num = 1; num <= codes.size(); ++num)
             rows.mainTable.AppendRecord(TResultRow()
-                                            .Set(TResultField::Num, ++num)
+                                            .Set(TResultField::Num, num)
                                             .Set(TResultField::Engine, QStringLiteral("Google"))
                                             .Set(TResultField::Keyword, QStringLiteral("a"))
                                             .Set(TResultField::Url, QStringLiteral("http://x/%1").arg(num))
-                                            .Set(TResultField::RespCode, code));
+                                            .Set(TResultField::RespCode, codes[num - 1]));
         for (int e = 0; e < errors; ++e)
             rows.logTable.AppendRecord(
                 {QDateTime::currentDateTime(), int(lmtError), QStringLiteral("boom"), QVariant()});

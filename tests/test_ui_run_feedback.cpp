@@ -631,6 +631,9 @@ void TestRunFeedback::chartOpensReadableAndKeepsItsWidth() {
     button->setChecked(false);
     button->setChecked(true);
     QTRY_COMPARE(charts->sizes().value(1), 700);
+    // The splitters around the brief are placed with the chart shut, as the next window opens.
+    button->setChecked(false);
+    QTRY_VERIFY(!w.form->ChartView()->isVisible());
     auto* brief = w.find<QSplitter>(QStringLiteral("spltBrief"));
     auto* terms = w.find<QSplitter>(QStringLiteral("spltTerms"));
     brief->setSizes({500, 250});
