@@ -181,7 +181,9 @@ void TestEnginesRun::pageFields_data() {
     QTest::addRow("page without title")
         << 2 << QString() << QString() << QString() << QStringLiteral("Only text")
         << QStringList{QStringLiteral("title=")};
-    QTest::addRow("404 page") << 3 << QString() << QString() << QString() << QString() << QStringList{};
+    // A failed page has no pairs of its own, only why it failed: its status line.
+    QTest::addRow("404 page") << 3 << QString() << QString() << QString() << QString()
+                              << QStringList{QStringLiteral("failed=HTTP/1.1 404 Not Found")};
     QTest::addRow("meta refresh followed")
         << 4 << QStringLiteral("Refresh target") << QString() << QString() << QStringLiteral("Arrived")
         << QStringList{QStringLiteral("title=Refresh target"), QStringLiteral("H1=Arrived")};

@@ -258,7 +258,10 @@ void TestFaults::failedFetch() {
     QVERIFY(outcome.record->plaintext.isEmpty());
     QVERIFY(outcome.record->sitetitle.isEmpty());
     QCOMPARE(outcome.record->plaintext_chars, 0);
-    QVERIFY(outcome.record->metainfo.isEmpty());
+    // No page data but the reason it failed, beside the pairs.
+    QCOMPARE(outcome.record->metainfo.size(), 1);
+    QCOMPARE(outcome.record->metainfo.first().name, kFailureTagName.toString());
+    QVERIFY(!outcome.record->metainfo.first().value.isEmpty());
     // The start, then the fetch's one error row; no completion row.
     QCOMPARE(outcome.rows.size(), 2);
     QCOMPARE(outcome.rows[0].msg, Started(url));
@@ -367,7 +370,10 @@ void TestFaults::unmeasurablePages() {
     QVERIFY(outcome.record->plaintext.isEmpty());
     QCOMPARE(outcome.record->plaintext_chars, 0);
     QCOMPARE(outcome.record->plaintext_words, 0);
-    QVERIFY(outcome.record->metainfo.isEmpty());
+    // No page data but the reason it failed, beside the pairs.
+    QCOMPARE(outcome.record->metainfo.size(), 1);
+    QCOMPARE(outcome.record->metainfo.first().name, kFailureTagName.toString());
+    QVERIFY(!outcome.record->metainfo.first().value.isEmpty());
     QCOMPARE(outcome.rows.size(), 2);
     QCOMPARE(outcome.rows[0].msg, Started(url));
     QCOMPARE(outcome.rows[1].type, lmtError);

@@ -324,10 +324,10 @@ void TestLanguage::batchRunInEachLanguage() {
     }
     // The report is for a reader: its captions follow the language.
     QVERIFY(ReadAll(dir.filePath(QStringLiteral("ru/report.html"))).contains("Отчёт по брифу"));
-    QVERIFY(ReadAll(dir.filePath(QStringLiteral("en/report.html")))
-                .contains("<h1 style=\"font-size:20px\">Brief report</h1>"));
-    // Its headings and column heads, that is; the terms are the pages' own words.
-    static const QRegularExpression caption(QStringLiteral("<(h1|h3|th)[^>]*>([^<]*)</\\1>"));
+    QVERIFY(ReadAll(dir.filePath(QStringLiteral("en/report.html"))).contains("<h1>Brief report"));
+    // Its headings and column heads, that is (a head's end tag is left out); the terms are the
+    // pages' own words.
+    static const QRegularExpression caption(QStringLiteral("<(h1|h3|th)\\b[^>]*>([^<]*)"));
     const QString english = QString::fromUtf8(ReadAll(dir.filePath(QStringLiteral("en/report.html"))));
     int captions = 0;
     for (const QRegularExpressionMatch& m : caption.globalMatch(english)) {

@@ -251,9 +251,10 @@ void TestClustersWindow::clusterBriefShown() {
     auto* brief = dialog->findChild<QTableWidget*>(QStringLiteral("tvClusterBrief"));
     QCOMPARE(brief->item(0, 0)->text(), QString::fromUtf8("Яндекс (21 pages)"));
     QCOMPARE(brief->rowCount(), 1 + kBriefMeasureCount);
-    QCOMPARE(brief->item(1 + 11, 0)->text(), QStringLiteral("plaintext_words"));
-    QCOMPARE(brief->item(1 + 11, 2)->text(), QStringLiteral("100"));  // min
-    QCOMPARE(brief->item(1 + 11, 6)->text(), QStringLiteral("1000")); // max
+    // Each measure by the grid's caption, the verdict beside it.
+    QCOMPARE(brief->item(1 + 11, 0)->text(), QStringLiteral("Content Words"));
+    QCOMPARE(brief->item(1 + 11, 3)->text(), QStringLiteral("100"));  // min
+    QCOMPARE(brief->item(1 + 11, 7)->text(), QStringLiteral("1000")); // max
 
     // Another cluster refills the same window: the single bike phrase's 10 pages.
     const QAbstractItemModel* model = form.Tree()->model();

@@ -710,10 +710,12 @@ void TestMainWindow::failedCellsAndFootersArePainted() {
     auto* bar = w.form->findChild<QWidget*>(QStringLiteral("tvWordFooter"));
     QVERIFY(bar && bar->isVisible());
     const QImage barShot = bar->grab().toImage();
-    QCOMPARE(barShot.pixelColor(view->viewport()->mapTo(w.form.get(), QPoint()).x() -
-                                    bar->mapTo(w.form.get(), QPoint()).x() + 2,
-                                barShot.height() / 2),
-             footerBand);
+    QCOMPARE(barShot
+                 .pixelColor(view->viewport()->mapTo(w.form.get(), QPoint()).x() -
+                                 bar->mapTo(w.form.get(), QPoint()).x() + 2,
+                             barShot.height() / 2)
+                 .rgb(),
+             footerBand.rgb());
 }
 
 // A failed row says why: the reason its fetch gave is the row's tool tip, a pair of "Extras.

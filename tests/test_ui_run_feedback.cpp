@@ -632,10 +632,11 @@ void TestRunFeedback::chartOpensReadableAndKeepsItsWidth() {
     button->setChecked(true);
     QTRY_COMPARE(charts->sizes().value(1), 700);
     // The splitters around the brief are placed with the chart shut, as the next window opens.
-    button->setChecked(false);
-    QTRY_VERIFY(!w.form->ChartView()->isVisible());
     auto* brief = w.find<QSplitter>(QStringLiteral("spltBrief"));
     auto* terms = w.find<QSplitter>(QStringLiteral("spltTerms"));
+    const int narrow = terms->width();
+    button->setChecked(false);
+    QTRY_VERIFY(terms->width() > narrow);
     brief->setSizes({500, 250});
     terms->setSizes({300, 500});
     const QList<int> briefSizes = brief->sizes();
