@@ -35,6 +35,8 @@ TFrozenColumns::TFrozenColumns(QTableView* t, int count)
     connect(table->verticalScrollBar(), &QScrollBar::valueChanged, frozen->verticalScrollBar(),
             &QScrollBar::setValue);
     const auto hideOthers = [this] {
+        if (!TableAlive())
+            return;
         for (int c = 0; c < frozen->model()->columnCount(); ++c)
             frozen->setColumnHidden(c, c >= columns);
         for (int c = 0; c < columns; ++c)
@@ -65,7 +67,15 @@ bool TFrozenColumns::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+bool TFrozenColumns::TableAlive() const {
+    // A QTableWidget deletes its model among its children, which resets it: by then only the
+    // QWidget part of the table is left, and a virtual call sees just that.
+    return qobject_cast<const QTableView*>(static_cast<const QObject*>(table)) != nullptr;
+}
+
 void TFrozenColumns::Place() {
+    if (!TableAlive())
+        return;
     int width = 0;
     for (int c = 0; c < columns; ++c)
         width += table->columnWidth(c);

@@ -25,6 +25,8 @@ protected:
 
 private:
     void Place();
+    // Whether the table is still whole: false while it is being destroyed.
+    bool TableAlive() const;
 
     QTableView* table;
     QTableView* frozen;
