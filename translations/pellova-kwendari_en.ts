@@ -484,6 +484,8 @@
     <message>
         <source>nothing</source>
         <translation>nothing</translation>
+    </message>
+    <message>
         <source>%1: terms on %2 pages, %3 of %4 terms and %5 of %6 pairs shown</source>
         <translation>%1: terms on %2 pages, %3 of %4 terms and %5 of %6 pairs shown</translation>
     </message>
@@ -2303,6 +2305,8 @@ Run a collection without a window in batch mode instead:
     <message>
         <source>nothing</source>
         <translation>nothing</translation>
+    </message>
+    <message>
         <source>H%1 headings</source>
         <translation>H%1 headings</translation>
     </message>
@@ -2485,6 +2489,14 @@ Run a collection without a window in batch mode instead:
         <source>✖ went in B</source>
         <translation>✖ went in B</translation>
     </message>
+    <message>
+        <source>not collected</source>
+        <translation>not collected</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>failed</translation>
+    </message>
 </context>
 <context>
     <name>TFeaturesStrip</name>
@@ -2534,12 +2546,6 @@ Run a collection without a window in batch mode instead:
             <numerusform>and %n more</numerusform>
             <numerusform>and %n more</numerusform>
         </translation>
-        <source>not collected</source>
-        <translation>not collected</translation>
-    </message>
-    <message>
-        <source>failed</source>
-        <translation>failed</translation>
     </message>
 </context>
 <context>
@@ -2982,6 +2988,8 @@ Then press Start.</translation>
     <message>
         <source>Cited by the AI overview or the featured snippet of this results page</source>
         <translation>Cited by the AI overview or the featured snippet of this results page</translation>
+    </message>
+    <message>
         <source>Failed: %1</source>
         <translation>Failed: %1</translation>
     </message>
