@@ -23,6 +23,8 @@
 #include <QTimeZone>
 #include <QtTest>
 
+#include <httplib.h>
+
 #include <algorithm>
 #include <optional>
 #include <thread>
@@ -107,6 +109,27 @@ int Collect(const TSourceQuery& query) {
     return CollectFromApi(*MakeApiSource(query.params.Source), query, [](const TSerpItem&) {});
 }
 
+// An answer cache in memory: Find gives the one kept answer when it is stored at `notBefore` or
+// later, as the history's does; Store keeps what it is given.
+class TMemoryCache final : public IAnswerCache {
+public:
+    std::optional<TCachedAnswer> Find(const TAnswerKey&, const QDateTime& notBefore) override {
+        if (kept && kept->stored >= notBefore)
+            return kept;
+        return std::nullopt;
+    }
+    void Store(const TAnswerKey&, const TCachedAnswer& answer) override { stored.append(answer); }
+
+    std::optional<TCachedAnswer> kept;
+    QList<TCachedAnswer> stored;
+};
+
+// SerpApi's answer with one result and, in its search parameters, `echo` of the key.
+QByteArray EchoingAnswer(const QByteArray& echo) {
+    return R"({"search_parameters":{"engine":"google","api_key":")" + echo +
+           R"("},"organic_results":[{"position":1,"title":"t","link":"http://example.org/"}]})";
+}
+
 } // namespace
 
 class TestPaidRequests : public QObject {
@@ -126,6 +149,10 @@ private slots:
     void retryWait();
     void maxRpsSpacesBothEngines_data();
     void maxRpsSpacesBothEngines();
+    void escapedEchoOfTheKeyMasked_data();
+    void escapedEchoOfTheKeyMasked();
+    void cachedAnswerFromTheFuture_data();
+    void cachedAnswerFromTheFuture();
 };
 
 // A second run of the same phrases asks the provider only for what failed the first time;
@@ -428,6 +455,75 @@ void TestPaidRequests::maxRpsSpacesBothEngines() {
         QVERIFY2(arrivals[i] - arrivals[i - 1] >= interval - jitter,
                  qPrintable(QStringLiteral("gap %1 ms").arg(arrivals[i] - arrivals[i - 1])));
     QVERIFY(arrivals.last() - arrivals.first() >= 5 * interval - jitter);
+}
+
+// A provider that writes the key back escaped, as JSON and HTML do, in the answer the cache
+// keeps: no escaped form reaches the cache, nor the log.
+void TestPaidRequests::escapedEchoOfTheKeyMasked_data() {
+    QTest::addColumn<QByteArray>("echo"); // the key "k/ey&42+<q>" as the provider writes it
+    QTest::addRow("as is") << QByteArray("k/ey&42+<q>");
+    QTest::addRow("JSON, solidus escaped") << QByteArray(R"(k\/ey&42+<q>)");
+    QTest::addRow("JSON, ampersand and brackets as \\u") << QByteArray(R"(k/ey\u002642+\u003cq\u003E)");
+    QTest::addRow("JSON, every character as \\u")
+        << QByteArray(R"(\u006b\u002F\u0065\u0079\u0026\u0034\u0032\u002b\u003c\u0071\u003e)");
+    QTest::addRow("HTML, named") << QByteArray("k&sol;ey&amp;42&plus;&lt;q&gt;");
+    QTest::addRow("HTML, numeric") << QByteArray("k&#47;ey&#x26;42&#43;&#X3C;q&#0062;");
+    QTest::addRow("mixed") << QByteArray(R"(k\/ey&amp;42\u002b&lt;q\u003e)");
+}
+
+void TestPaidRequests::escapedEchoOfTheKeyMasked() {
+    QFETCH(QByteArray, echo);
+    TestHttpServer provider;
+    provider.Get("/search.json", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(EchoingAnswer(echo).toStdString(), "application/json");
+    });
+    TempConfig config;
+    config.write("[Google]\nSource=serpapi\nApiKey=k/ey&42+<q>\nApiUrl=" +
+                 provider.url(QStringLiteral("/search.json?q={query}&api_key={key}")).toUtf8() + "\n");
+    // The engine parser registers its section's secrets for the log, as a run does.
+    TGParser parser(nullptr);
+    TMemoryCache cache;
+    TApiCall call = MakeApiCall(kGoogle, TSourceKind::SerpApi, &cache, true);
+    TSourceQuery query = QueryFor(kGoogle, QStringLiteral("alpha"), 1, nullptr);
+    query.call = &call;
+    QCOMPARE(Collect(query), 1);
+    QCOMPARE(cache.stored.size(), 1);
+    const QByteArray kept = cache.stored[0].body;
+    QVERIFY2(kept == EchoingAnswer("***"), kept.constData());
+
+    LogCollector log;
+    SendToLog(lmtError, QStringLiteral("echo ") + QString::fromUtf8(echo));
+    QCOMPARE(log.rows().size(), 1);
+    QCOMPARE(log.rows()[0].msg, QStringLiteral("echo ***"));
+}
+
+// A kept answer is reused while it is younger than [Cache] Hours; one dated later than now (a
+// clock far off, a row written by hand) is stale, not fresh for ever. A few minutes ahead is
+// a team's clocks differing, and still reused.
+void TestPaidRequests::cachedAnswerFromTheFuture_data() {
+    QTest::addColumn<qint64>("storedSecs"); // when the kept answer is dated, from now
+    QTest::addColumn<bool>("reused");
+    QTest::addRow("an hour ago") << qint64(-3600) << true;
+    QTest::addRow("a minute ahead") << qint64(60) << true;
+    QTest::addRow("a day ahead") << qint64(24 * 3600) << false;
+    QTest::addRow("a thousand years ahead") << qint64(1000) * 365 * 24 * 3600 << false;
+}
+
+void TestPaidRequests::cachedAnswerFromTheFuture() {
+    QFETCH(qint64, storedSecs);
+    QFETCH(bool, reused);
+    FakeSearchApis apis;
+    TempConfig config;
+    config.write(apis.section(kGoogle, QStringLiteral("serpapi")));
+    TMemoryCache cache;
+    cache.kept =
+        TCachedAnswer{200, EchoingAnswer("***"), QDateTime::currentDateTimeUtc().addSecs(storedSecs)};
+    TApiCall call = MakeApiCall(kGoogle, TSourceKind::SerpApi, &cache, true);
+    TSourceQuery query = QueryFor(kGoogle, QStringLiteral("alpha"), 1, nullptr);
+    query.call = &call;
+    QCOMPARE(Collect(query), 1);
+    QCOMPARE(call.pagesFromCache, reused ? 1 : 0);
+    QCOMPARE(apis.providerRequests().size(), reused ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestPaidRequests)

@@ -13,7 +13,6 @@
 #include <QCryptographicHash>
 #include <QUrl>
 
-#include <algorithm>
 #include <exception>
 
 namespace {
@@ -23,16 +22,10 @@ struct TText {
 };
 
 constexpr int kLongestWaitSeconds = 600;
-
-// `bytes` with every form replaced by "***", the longest first.
-QByteArray MaskBytes(QByteArray bytes, QStringList forms) {
-    std::sort(forms.begin(), forms.end(),
-              [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    for (const QString& form : forms)
-        if (!form.isEmpty())
-            bytes.replace(form.toUtf8(), QByteArrayLiteral("***"));
-    return bytes;
-}
+// How far ahead of this machine's clock a kept answer may be dated and still be reused: the
+// clocks of a team's machines that share one history differ by a little. An answer dated later
+// than that (a clock far off, a row written by hand) is stale, not fresh for ever.
+constexpr qint64 kClockSkewSeconds = 300;
 
 TAnswerKey KeyOf(const TSourceQuery& query, const TApiCall& call, const TApiRequest& request,
                  const QStringList& forms) {
@@ -111,7 +104,8 @@ TApiResponse SendThroughCall(const TSourceQuery& query, TApiCall& call, const TA
     const TAnswerKey key = KeyOf(query, call, request, forms);
     if (call.cache && call.reuse && request.cacheable) {
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        if (const auto hit = call.cache->Find(key, now.addSecs(-qint64(call.reuseHours) * 3600))) {
+        const auto hit = call.cache->Find(key, now.addSecs(-qint64(call.reuseHours) * 3600));
+        if (hit && hit->stored <= now.addSecs(kClockSkewSeconds)) {
             ++call.pagesFromCache;
             if (!call.oldestCached.isValid() || hit->stored < call.oldestCached)
                 call.oldestCached = hit->stored;
@@ -146,7 +140,8 @@ TApiResponse SendThroughCall(const TSourceQuery& query, TApiCall& call, const TA
     }
     if (response.transportError.isEmpty() && request.cacheable) {
         call.freshKey = key;
-        call.fresh = {response.status, MaskBytes(response.body, forms), QDateTime::currentDateTimeUtc()};
+        call.fresh = {response.status, MaskFormsInBytes(response.body, forms),
+                      QDateTime::currentDateTimeUtc()};
     }
     return response;
 }
