@@ -131,6 +131,8 @@ class TestDeferredSources : public QObject {
 private slots:
     void yandexOperations_data();
     void yandexOperations();
+    void unusableIdsNotPolled_data();
+    void unusableIdsNotPolled();
     void yandexRequestsAsSynchronous();
     void dataForSeoQueue();
     void endpointsFromApiUrl_data();
@@ -199,6 +201,36 @@ void TestDeferredSources::yandexOperations() {
             QCOMPARE(r.header("Authorization"), QByteArray("Api-Key " + FakeSearchApis::Key.toUtf8()));
         }
     }
+}
+
+// An operation id of "." or ".." (given by the provider, or kept by a run whose history someone
+// wrote) would be polled as OperationUrl's own folder or the one above it: the page fails and
+// nothing is polled.
+void TestDeferredSources::unusableIdsNotPolled_data() {
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<QString>("keptId"); // empty: posted by this run
+    QTest::addRow("posted, answered \"..\"") << QStringLiteral("dotdotid") << QString();
+    QTest::addRow("posted, answered \".\"") << QStringLiteral("dotid") << QString();
+    QTest::addRow("kept as \"..\"") << QStringLiteral("alpha") << QStringLiteral("..");
+}
+
+void TestDeferredSources::unusableIdsNotPolled() {
+    QFETCH(QString, phrase);
+    QFETCH(QString, keptId);
+    FakeSearchApis apis;
+    TempConfig config;
+    config.write(DeferredSection(apis, kYandex, QStringLiteral("yandex-cloud")));
+    TMemoryKeeper keeper;
+    if (!keptId.isEmpty())
+        keeper.rows << TPendingAnswer{QStringLiteral("yandex-cloud"), TEngine::Yandex, phrase, 0, keptId,
+                                      QDateTime::currentDateTimeUtc()};
+    const TOutcome got = RunDeferred(kYandex, {phrase}, 10, &keeper);
+    QVERIFY2(got.errors.value(phrase).contains(u"names no request"), qPrintable(got.errors.value(phrase)));
+    QCOMPARE(got.unread, 0);
+    QVERIFY(keeper.rows.isEmpty());
+    // The only requests were the postings of this run: nothing was read by path.
+    for (const TestHttpServer::Request& r : apis.requests())
+        QVERIFY2(r.target.startsWith("/v2/web/searchAsync"), r.target.constData());
 }
 
 // The deferred request carries the synchronous body, page by page.

@@ -252,6 +252,13 @@ FakeSearchApis::FakeSearchApis() {
             id = QStringLiteral("fbv%1").arg(operations.size() + 1);
             operations.insert(id, {0, phrase, QByteArray::fromStdString(res.body)});
         }
+        if (phrase == u"dotid" || phrase == u"dotdotid") {
+            // An operation id that a path would read as a folder: no operation has it.
+            SendJson(res, 200,
+                     {{QStringLiteral("id"), phrase == u"dotid" ? QStringLiteral(".") : QStringLiteral("..")},
+                      {QStringLiteral("done"), false}});
+            return;
+        }
         server.Get("/operations/" + id.toStdString(), [this, id](const httplib::Request& get,
                                                                  httplib::Response& out) {
             const QString auth = QString::fromStdString(get.get_header_value("Authorization"));

@@ -32,6 +32,7 @@
 //   "badbase64"  Yandex Cloud: rawData that is not base64
 //   "opfail"     Yandex Cloud deferred: the operation ends with an error (code 3)
 //   "neverdone"  Yandex Cloud deferred: the operation is never done
+//   "dotid", "dotdotid"  Yandex Cloud deferred: the operation's id is "." or ".."
 // A request with the wrong credentials gets the "badkey" answer whatever its phrase.
 class FakeSearchApis final {
 public:

@@ -56,11 +56,13 @@ QList<TSubmittedPage> TDataForSeoQueueSource::Submit(const TSourceQuery& query,
         const int at = tagged ? index : k;
         if (at < 0 || at >= out.size())
             continue;
-        if (task.value(QStringLiteral("status_code")).toInt() == kTaskCreated)
-            out[at].providerId = task.value(QStringLiteral("id")).toString();
+        const bool created = task.value(QStringLiteral("status_code")).toInt() == kTaskCreated;
+        const QString id = task.value(QStringLiteral("id")).toString();
+        if (created && UsableId(id))
+            out[at].providerId = id;
         else
             out[at].error = SourceName(query.params.Source) + QStringLiteral(": ") +
-                            TDataForSeoSource::StatusMessage(task);
+                            (created ? UnusableIdReason(id) : TDataForSeoSource::StatusMessage(task));
     }
     return out;
 }
@@ -83,6 +85,11 @@ QList<TDeferredAnswer> TDataForSeoQueueSource::Poll(const TSourceQuery& query,
     QList<TDeferredAnswer> out;
     // Only this run's tasks are read: a ready task of another run stays for its owner.
     for (const QString& id : awaited) {
+        if (!UsableId(id)) {
+            // A kept request with such an id can never be read: it fails and is forgotten.
+            out.append({id, {}, UnusableIdReason(id), true});
+            continue;
+        }
         if (!ready.contains(id))
             continue;
         if (query.stop && query.stop->load())

@@ -50,3 +50,11 @@ QString TDeferredSource::DerivedEndpoint(const TSourceQuery& query, const QStrin
 QString TDeferredSource::IdPath(const QString& id) {
     return QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
+
+bool TDeferredSource::UsableId(const QString& id) {
+    return !id.isEmpty() && id != u"." && id != u"..";
+}
+
+QString TDeferredSource::UnusableIdReason(const QString& id) {
+    return TText::tr("the provider's request id \"%1\" names no request; it is not polled").arg(id);
+}

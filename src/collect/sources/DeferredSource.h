@@ -55,5 +55,11 @@ protected:
     static QString DerivedEndpoint(const TSourceQuery& query, const QString& url, const QString& tail,
                                    const QString& replacement);
     // An id from the provider as a path part: percent-encoded, so that it names one resource.
+    // Only for a usable id (UsableId).
     static QString IdPath(const QString& id);
+    // Whether an id from the provider (or from a kept request) can be polled: not empty, and not
+    // "." or "..", which a path would read as this folder or the one above.
+    static bool UsableId(const QString& id);
+    // The reason a request with an id that is not usable fails.
+    static QString UnusableIdReason(const QString& id);
 };

@@ -37,6 +37,8 @@ QList<TSubmittedPage> TYandexDeferredSource::Submit(const TSourceQuery& query,
         const QString id = ReadJson(phraseQuery, response).value(QStringLiteral("id")).toString();
         if (id.isEmpty())
             Fail(phraseQuery, response.status, TText::tr("the answer names no operation"));
+        if (!UsableId(id))
+            Fail(phraseQuery, response.status, UnusableIdReason(id));
         out.append({id, {}});
     }
     return out;
@@ -80,6 +82,11 @@ QList<TDeferredAnswer> TYandexDeferredSource::Poll(const TSourceQuery& query,
     for (const QString& id : awaited) {
         if (query.stop && query.stop->load())
             break;
+        if (!UsableId(id)) {
+            // A kept request with such an id can never be read: it fails and is forgotten.
+            out.append({id, {}, UnusableIdReason(id), true});
+            continue;
+        }
         try {
             if (const auto answer = ReadOperation(query, id))
                 out.append(*answer);
