@@ -377,6 +377,22 @@ void TestHistoryPostgres::passwordSources() {
         QVERIFY2(store.LastError().contains(QStringLiteral("\"options\" is not supported")),
                  qPrintable(store.LastError()));
     }
+    // A password given as an option is refused too, and the refusal shows it as ***, whatever
+    // way the option is spelt.
+    for (const QString& option :
+         {QStringLiteral("password"), QStringLiteral("sslpassword"), QStringLiteral("p%61ssword")}) {
+        const QString uri =
+            bare +
+            QStringLiteral("?sslmode=disable&%1=%2&application_name=pk").arg(option, server->Password());
+        THistoryStore store;
+        QVERIFY(!store.Open(uri));
+        QVERIFY2(store.LastError().contains(QStringLiteral("is not supported")),
+                 qPrintable(store.LastError()));
+        QVERIFY2(!store.LastError().contains(server->Password()), qPrintable(store.LastError()));
+        QVERIFY2(store.LastError().contains(QStringLiteral("=***&application_name=pk")),
+                 qPrintable(store.LastError()));
+        QVERIFY(!ShownHistoryLocation(uri).contains(server->Password()));
+    }
 }
 
 void TestHistoryPostgres::batchRunKeptAndReopened() {

@@ -51,6 +51,27 @@ bool AllowedPostgresOption(const QString& key) {
     return allowed.contains(key);
 }
 
+// libpq's keywords that carry a password: a URI may give them as options (?password=...).
+bool IsPasswordOption(const QString& key) {
+    return key.compare(u"password", Qt::CaseInsensitive) == 0 ||
+           key.compare(u"sslpassword", Qt::CaseInsensitive) == 0;
+}
+
+// Such an option's value shows as "***", as a password in the URI's user part does. The options
+// are refused, but the message that refuses them shows the URI.
+void MaskUriPasswordOptions(QUrl& url) {
+    if (!url.hasQuery())
+        return;
+    QStringList items = url.query(QUrl::FullyEncoded).split(u'&');
+    for (QString& item : items) {
+        const qsizetype equals = item.indexOf(u'=');
+        const QString key = equals < 0 ? item : item.left(equals);
+        if (IsPasswordOption(QUrl::fromPercentEncoding(key.toUtf8())))
+            item = key + QStringLiteral("=***");
+    }
+    url.setQuery(items.join(u'&'));
+}
+
 // A libpq keyword value in quotes, so that a space or quote inside cannot begin another keyword.
 QString QuotedOption(QString value) {
     value.replace(u'\\', QStringLiteral("\\\\"));
@@ -108,6 +129,7 @@ QString ShownHistoryLocation(const QString& location) {
         return QStringLiteral("postgresql://***");
     if (!url.password().isEmpty())
         url.setPassword(QStringLiteral("***"));
+    MaskUriPasswordOptions(url);
     return url.toString();
 }
 
