@@ -138,6 +138,7 @@ private slots:
     void exportCheckedBeforeRun();
     void fullDiskFailsTheBatch();
     void controlCharactersStripped();
+    void controlCharactersEscapedInMessages();
     void workbookAndChart();
     void helpAndNoDisplay();
     void refusedWithUsage_data();
@@ -660,6 +661,24 @@ void TestBatchMode::controlCharactersStripped() {
         keywords << row[3];
     QCOMPARE(keywords,
              (QSet<QString>{QStringLiteral("alpha"), QStringLiteral("be[0mta\tx"), QStringLiteral("plain")}));
+}
+
+// A phrase of a --my-pages file that holds ESC and BEL (a terminal would set its window title and
+// ring) is named in the error message with both shown as escapes; no raw control character
+// reaches standard error.
+void TestBatchMode::controlCharactersEscapedInMessages() {
+    const QString phraseFile = write(QStringLiteral("mine-phrases.txt"), "alpha\n");
+    const QString pages =
+        write(QStringLiteral("mine.txt"), "al\x1b]0;owned\x07pha\x7f\thttp://127.0.0.1:1/\n");
+    const TProgramRun run =
+        RunProgram({QStringLiteral("--batch"), phraseFile, QStringLiteral("--export"),
+                    dir.filePath(QStringLiteral("mine.csv")), QStringLiteral("--my-pages"), pages,
+                    QStringLiteral("--config"), config()});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(R"(the phrase "al\x1b]0;owned\x07pha\x7f" is not in the run)"),
+             run.err.constData());
+    for (const char c : {'\x1b', '\x07', '\x7f'})
+        QVERIFY(!run.err.contains(c));
 }
 
 // A workbook of every tab and the chart of one, without any display.

@@ -5,6 +5,7 @@
 #include "app/ResumedRun.h"
 #include "app/SettingsLog.h"
 #include "app/StopSignals.h"
+#include "app/TerminalText.h"
 #include "collect/GoogleParser.h"
 #include "collect/Keywords.h"
 #include "collect/YandexParser.h"
@@ -113,7 +114,7 @@ QString LogRowLine(const TMemTable& logTable, int row) {
     const QString message = logTable.TextValue(row, logTable.FieldByName(QStringLiteral("Message")));
     const QString exception = logTable.TextValue(row, logTable.FieldByName(QStringLiteral("Exception")));
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + u'\t' + LogLevelName(type) + u'\t' +
-           OneLine(message) + u'\t' + OneLine(exception);
+           EscapedControls(OneLine(message)) + u'\t' + EscapedControls(OneLine(exception));
 }
 
 int RunBatchMode(const TBatchRequest& request) {

@@ -2,6 +2,7 @@
 #include "app/BatchMode.h"
 #include "app/HistoryMode.h"
 #include "app/QueueMode.h"
+#include "app/TerminalText.h"
 #include "app/VersionInfo.h"
 #include "app/commandline/CommandLine.h"
 #include "platform/system/MemoryPolicy.h"
@@ -31,8 +32,11 @@
 
 namespace {
 
+// Standard error carries messages for people, with any control character of an argument shown
+// escaped; standard output is escaped on a terminal only.
 void Print(FILE* stream, const QString& text) {
-    std::fputs(text.toUtf8().constData(), stream);
+    const QString shown = stream == stderr ? EscapedControls(text) : ForStream(stream, text);
+    std::fputs(shown.toUtf8().constData(), stream);
 }
 
 QStringList Arguments(int argc, char** argv) {
