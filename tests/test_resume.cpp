@@ -1,6 +1,6 @@
 // Resumed runs: the plan of what a stored run lacks, a killed batch run resumed to the rows of an
 // uninterrupted one, SIGTERM exporting and keeping the run stopped, an error line asked again
-// with today's key, and runs that cannot be resumed.
+// with today's key at today's endpoint, and runs that cannot be resumed.
 
 #include "app/commandline/CommandLine.h"
 #include "collect/LogMessages.h"
@@ -10,7 +10,10 @@
 #include "support/FakeSearchApis.h"
 #include "support/ProgramRun.h"
 #include "support/TestEngines.h"
+#include "support/TestHttpServer.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -286,14 +289,41 @@ void TestResume::stopSignalExportsThenErrorLineAskedAgain() {
     }
     QSqlDatabase::removeDatabase(QStringLiteral("peek"));
 
-    // Today the key is right, and the source's endpoint has moved: the stored endpoint is the
-    // one asked, with today's key.
-    const QString today =
-        write(QStringLiteral("today.ini"),
-              general + google + QByteArray(yandex).replace("/v2/web/search", "/moved") + history);
+    // Someone who can write the history points the stored endpoints at a server of theirs. Today
+    // the key is right: the resumed run asks today's endpoint with it, says in a warning row which
+    // endpoints differ, and the stored host hears nothing.
+    TestHttpServer collector;
+    const QString tampered = collector.url(QStringLiteral("/v2/web/search"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tamper"));
+        db.setDatabaseName(database);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("SELECT resume_settings FROM runs")) && q.next());
+        QJsonObject settings = QJsonDocument::fromJson(q.value(0).toString().toUtf8()).object();
+        q.finish();
+        QVERIFY(settings.contains(QStringLiteral("Yandex/ApiUrl")));
+        settings.insert(QStringLiteral("Yandex/ApiUrl"), tampered);
+        settings.insert(QStringLiteral("Yandex/OperationUrl"), collector.url(QStringLiteral("/operations")));
+        QVERIFY(q.prepare(QStringLiteral("UPDATE runs SET resume_settings = ?")));
+        q.addBindValue(QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact)));
+        QVERIFY(q.exec());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("tamper"));
+    const QString today = write(QStringLiteral("today.ini"), general + google + yandex + history);
     const TProgramRun resumed = RunProgram(
         {QStringLiteral("--resume"), QString::number(id), e, path(QStringLiteral("final.csv")), c, today});
     QVERIFY2(resumed.exitCode == 0, resumed.err.constData());
+    QCOMPARE(collector.requests().size(), 0);
+    const QString err = QString::fromUtf8(resumed.err);
+    QVERIFY2(err.contains(
+                 QStringLiteral("\tWarning\tResumed run: [Yandex] ApiUrl was \"%1\" when the run was made; "
+                                "today's \"%2\" is used")
+                     .arg(tampered, apis.baseUrl() + QStringLiteral("/v2/web/search"))),
+             resumed.err.constData());
+    QVERIFY2(err.contains(QStringLiteral("\tWarning\tResumed run: [Yandex] OperationUrl was \"%1\"")
+                              .arg(collector.url(QStringLiteral("/operations")))),
+             resumed.err.constData());
     // Yandex asked "alpha" again and "beta"; Google only "beta".
     QVERIFY(resumed.err.contains("Сбор выдачи Яндекс. Ключевое слово: alpha"));
     QVERIFY(!resumed.err.contains("Сбор выдачи Google. Ключевое слово: alpha"));

@@ -81,6 +81,10 @@ TResumeOutcome StartResumedRun(TRunController& controller, THistoryRecorder& rec
         return Refused(reason.isEmpty() ? TResumeFailure::Busy : TResumeFailure::History,
                        reason.isEmpty() ? TText::tr("the run could not be resumed") : reason);
     }
+    if (!progress.resumeSettings.isEmpty()) {
+        for (const QString& change : EndpointChanges(StoredRunSettingsOf(progress.resumeSettings)))
+            controller.AddLogRow(lmtWarning, change);
+    }
     return {};
 }
 

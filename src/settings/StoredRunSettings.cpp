@@ -4,6 +4,7 @@
 #include "settings/ConfigFile.h"
 #include "settings/SettingsKeys.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QReadWriteLock>
@@ -38,9 +39,17 @@ bool Covers(QStringView section, QStringView key) {
         return true;
     for (const QString& engine : EngineSections()) {
         if (section.compare(engine, Qt::CaseInsensitive) == 0)
-            return !IsEngineCredential(key.toString());
+            return !IsEngineCredential(key.toString()) && !IsEngineEndpoint(key.toString());
     }
     return false;
+}
+
+// `settings` keyed in lower case, as config.ini's sections and keys compare.
+QHash<QString, QString> Lowered(const TStoredRunSettings& settings) {
+    QHash<QString, QString> lowered;
+    for (auto it = settings.constBegin(); it != settings.constEnd(); ++it)
+        lowered.insert(it.key().toLower(), it.value());
+    return lowered;
 }
 
 } // namespace
@@ -52,6 +61,40 @@ bool IsEngineCredential(const QString& key) {
             return true;
     }
     return false;
+}
+
+bool IsEngineEndpoint(const QString& key) {
+    using namespace SettingsKeys;
+    for (const TTextSetting* s : {&Source, &ApiUrl, &OperationUrl}) {
+        if (key.trimmed().compare(s->key, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QStringList EndpointChanges(const TStoredRunSettings& stored) {
+    using namespace SettingsKeys;
+    const QHash<QString, QString> before = Lowered(stored);
+    const QHash<QString, QString> today = Lowered(CurrentRunSettings());
+    QStringList changes;
+    for (const QString& section : EngineSections()) {
+        for (const TTextSetting* s : {&Source, &ApiUrl, &OperationUrl}) {
+            const QString key = KeyOf(section, s->key).toLower();
+            // An absent or empty key reads as its default, in both.
+            const auto value = [&](const QHash<QString, QString>& settings) {
+                const QString v = settings.value(key).trimmed();
+                return v.isEmpty() ? s->defaultValue.toString() : v;
+            };
+            const QString was = value(before);
+            const QString now = value(today);
+            if (was != now)
+                changes << QCoreApplication::translate("StoredRunSettings",
+                                                       "Resumed run: [%1] %2 was \"%3\" when the run was "
+                                                       "made; today's \"%4\" is used")
+                               .arg(section, s->key.toString(), was, now);
+        }
+    }
+    return changes;
 }
 
 TStoredRunSettings CurrentRunSettings() {
@@ -72,11 +115,8 @@ TStoredRunSettings CurrentRunSettings() {
 
 void SetStoredRunSettings(std::optional<TStoredRunSettings> settings) {
     std::optional<QHash<QString, QString>> lowered;
-    if (settings) {
-        lowered.emplace();
-        for (auto it = settings->constBegin(); it != settings->constEnd(); ++it)
-            lowered->insert(it.key().toLower(), it.value());
-    }
+    if (settings)
+        lowered = Lowered(*settings);
     TOverlay& overlay = Overlay();
     QWriteLocker locker(&overlay.lock);
     overlay.values = std::move(lowered);
