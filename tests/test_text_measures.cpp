@@ -182,6 +182,13 @@ void TestTextMeasures::phraseOccurrences_data() {
         << QStringLiteral("cat") << QStringLiteral("cat, concat, cats, cat.") << 2 << 3 << true;
     QTest::addRow("occurrences do not overlap")
         << QStringLiteral("a a") << QStringLiteral("a a a") << 1 << 3 << true;
+    // A partial match that breaks off goes on from its longest part that starts the phrase again.
+    QTest::addRow("partial match goes on from its own end")
+        << QStringLiteral("кот пес кот пес рыба") << QStringLiteral("кот пес кот пес кот пес рыба") << 1 << 7
+        << true;
+    QTest::addRow("repeated word before the rest")
+        << QStringLiteral("слон слон жираф") << QStringLiteral("слон слон слон жираф слон слон жираф") << 2
+        << 7 << true;
     QTest::addRow("russian word forms")
         << QStringLiteral("купить слона") << QStringLiteral("Купил слонов, купите слонам хобот") << 0 << 4
         << true;

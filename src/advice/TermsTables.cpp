@@ -8,6 +8,7 @@
 #include "settings/Settings.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
@@ -309,20 +310,50 @@ QList<QStringList> TermRows(const QList<TTerms>& terms) {
 
 namespace {
 
-// One kind of a page's terms as {"key": [title, description, headings, text, {form: count}]}.
-QJsonObject CountsJson(const QHash<QString, TTermCounts>& counts) {
-    QJsonObject object;
-    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
-        QJsonArray entry;
-        for (const int n : it->zones)
-            entry.append(n);
-        QJsonObject forms;
-        for (const TTermForm& f : it->forms)
-            forms.insert(f.form, f.count);
-        entry.append(forms);
-        object.insert(it.key(), entry);
+// `text` as a JSON string, quotes included.
+void AppendJsonString(QByteArray& out, const QString& text) {
+    out += '"';
+    const QByteArray utf8 = text.toUtf8();
+    for (const char c : utf8) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (uchar(c) < 0x20) {
+            out += "\\u00";
+            out += "0123456789abcdef"[uchar(c) >> 4];
+            out += "0123456789abcdef"[uchar(c) & 0xF];
+        } else {
+            out += c;
+        }
     }
-    return object;
+    out += '"';
+}
+
+// One kind of a page's terms as {"key": [title, description, headings, text, {form: count}]}.
+void AppendCountsJson(QByteArray& out, const QHash<QString, TTermCounts>& counts) {
+    out += '{';
+    bool first = true;
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+        if (!first)
+            out += ',';
+        first = false;
+        AppendJsonString(out, it.key());
+        out += ":[";
+        for (const int n : it->zones) {
+            out += QByteArray::number(n);
+            out += ',';
+        }
+        out += '{';
+        for (size_t f = 0; f < it->forms.size(); ++f) {
+            if (f > 0)
+                out += ',';
+            AppendJsonString(out, it->forms[f].form);
+            out += ':';
+            out += QByteArray::number(it->forms[f].count);
+        }
+        out += "}]";
+    }
+    out += '}';
 }
 
 QHash<QString, TTermCounts> CountsFromJson(const QJsonObject& object) {
@@ -343,9 +374,31 @@ QHash<QString, TTermCounts> CountsFromJson(const QJsonObject& object) {
 
 } // namespace
 
+QByteArray PageTermsJsonText(const TPageTerms& terms) {
+    QByteArray out = "{\"words\":";
+    AppendCountsJson(out, terms.words);
+    out += ",\"bigrams\":";
+    AppendCountsJson(out, terms.bigrams);
+    out += '}';
+    return out;
+}
+
 QJsonObject PageTermsJson(const TPageTerms& terms) {
-    return QJsonObject{{QStringLiteral("words"), CountsJson(terms.words)},
-                       {QStringLiteral("bigrams"), CountsJson(terms.bigrams)}};
+    return QJsonDocument::fromJson(PageTermsJsonText(terms)).object();
+}
+
+QByteArray MyPageMeasuresJson(const QJsonObject& measures, const TPageTerms* terms) {
+    QByteArray out = QJsonDocument(measures).toJson(QJsonDocument::Compact);
+    if (!terms)
+        return out;
+    // The terms go in before the object's closing brace, after a comma unless it is empty.
+    out.chop(1);
+    if (!measures.isEmpty())
+        out += ',';
+    out += "\"terms\":";
+    out += PageTermsJsonText(*terms);
+    out += '}';
+    return out;
 }
 
 std::shared_ptr<const TPageTerms> PageTermsFromJson(const QJsonObject& object) {

@@ -66,3 +66,10 @@ QStringList TermRowCells(const TTerms& set, const TTermRow& row);
 // record gives no terms.
 QJsonObject PageTermsJson(const TPageTerms& terms);
 std::shared_ptr<const TPageTerms> PageTermsFromJson(const QJsonObject& object);
+// The same record as compact JSON text, written in time linear in the page's terms (a
+// QJsonObject keeps its keys sorted, and building one key by key costs the square of their
+// number: seconds for a page of 100,000 distinct words).
+QByteArray PageTermsJsonText(const TPageTerms& terms);
+// A page of one's own as the history keeps it: `measures` with its terms, when it has any,
+// under "terms".
+QByteArray MyPageMeasuresJson(const QJsonObject& measures, const TPageTerms* terms);

@@ -255,8 +255,6 @@ bool THistoryStore::StoreMyPages(qint64 runId, const QHash<QString, TMyPage>& pa
             if (const auto& v = it->values[size_t(m)])
                 measures.insert(BriefMeasureName(m), *v);
         }
-        if (it->terms)
-            measures.insert(QStringLiteral("terms"), PageTermsJson(*it->terms));
         QSqlQuery insert(db);
         insert.prepare(QStringLiteral("INSERT INTO my_pages(run_id, keyword, url, respcode, error, measures) "
                                       "VALUES(?, ?, ?, ?, ?, ?)"));
@@ -265,7 +263,7 @@ bool THistoryStore::StoreMyPages(qint64 runId, const QHash<QString, TMyPage>& pa
         insert.addBindValue(it->url);
         insert.addBindValue(it->failed ? -1 : 200);
         insert.addBindValue(it->error);
-        insert.addBindValue(QString::fromUtf8(QJsonDocument(measures).toJson(QJsonDocument::Compact)));
+        insert.addBindValue(QString::fromUtf8(MyPageMeasuresJson(measures, it->terms.get())));
         if (!insert.exec())
             return Fail(TAccess::Write, Reason(insert.lastError()));
     }

@@ -65,16 +65,6 @@ bool FoldsTo(QStringView word, const QString& folded) {
     return true;
 }
 
-bool StartsFolded(QStringView word, const QString& prefix) {
-    if (word.size() < prefix.size())
-        return false;
-    for (qsizetype i = 0; i < prefix.size(); ++i) {
-        if (Folded(word[i]) != prefix[i])
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 void SetWordForms(const IWordForms* forms) {
@@ -93,6 +83,16 @@ QStringList PhraseWords(QStringView text) {
 
 TPhraseMatcher::TPhraseMatcher(const QString& phrase, const IWordForms* wordForms)
     : forms(wordForms ? wordForms : WordForms()), words(PhraseWords(phrase)) {
+    const qsizetype k = words.size();
+    fallback.assign(size_t(k), 0);
+    for (qsizetype i = 1, matched = 0; i < k; ++i) {
+        while (matched > 0 && words[i] != words[matched])
+            matched = fallback[size_t(matched - 1)];
+        if (words[i] == words[matched])
+            ++matched;
+        fallback[size_t(i)] = matched;
+    }
+
     QStringList significant;
     for (const QString& word : words) {
         if (!forms || !forms->IsStopWord(word))
@@ -102,14 +102,11 @@ TPhraseMatcher::TPhraseMatcher(const QString& phrase, const IWordForms* wordForm
         significant = words;
     for (const QString& word : significant) {
         const QString stem = forms ? forms->Stem(word) : word;
-        bool known = false;
-        for (const TStem& s : stems)
-            known = known || s.stem == stem;
-        if (known || stem.isEmpty())
+        if (stem.isEmpty() || stemAt.contains(stem))
             continue;
-        // Snowball changes endings only, so a form of the word starts with the stem's first
-        // two characters; the rest of the text's words need no stemming.
-        stems.push_back({stem, stem.left(2)});
+        stemAt.insert(stem, stems.size());
+        stems.append(stem);
+        stemStarts.insert(stem.left(2));
     }
 }
 
@@ -117,46 +114,45 @@ int TPhraseMatcher::Count(QStringView text) const {
     const qsizetype k = words.size();
     if (k == 0)
         return 0;
-    // The last k words of the text seen so far, as views; a match clears it so that
-    // occurrences do not overlap.
-    std::vector<QStringView> window;
-    window.reserve(size_t(k));
+    // How many of the phrase's first words the text's last words match; a whole match starts
+    // over from none, so that occurrences do not overlap.
+    qsizetype matched = 0;
     int count = 0;
     ForEachWord(text, [&](QStringView word) {
-        if (qsizetype(window.size()) == k)
-            window.erase(window.begin());
-        window.push_back(word);
-        if (qsizetype(window.size()) < k)
-            return;
-        for (qsizetype i = 0; i < k; ++i) {
-            if (!FoldsTo(window[size_t(i)], words[i]))
-                return;
+        while (matched > 0 && !FoldsTo(word, words[matched]))
+            matched = fallback[size_t(matched - 1)];
+        if (FoldsTo(word, words[matched]))
+            ++matched;
+        if (matched == k) {
+            ++count;
+            matched = 0;
         }
-        ++count;
-        window.clear();
     });
     return count;
 }
 
 template <typename Visit> void TPhraseMatcher::ForEachForm(QStringView text, Visit visit) const {
-    if (stems.empty())
+    if (stems.isEmpty())
         return;
     // A page repeats its words, so each distinct candidate is stemmed once.
     QHash<QString, QString> stemOf;
+    QString start;
     ForEachWord(text, [&](QStringView word) {
-        bool candidate = false;
-        for (const TStem& s : stems)
-            candidate = candidate || StartsFolded(word, s.prefix);
+        // A one-character stem is matched by its own first character, a longer one by its first two.
+        start = FoldedWord(word.first(1));
+        bool candidate = stemStarts.contains(start);
+        if (!candidate && word.size() > 1) {
+            start += Folded(word[1]);
+            candidate = stemStarts.contains(start);
+        }
         if (!candidate)
             return;
         const QString folded = FoldedWord(word);
         auto it = stemOf.constFind(folded);
         if (it == stemOf.constEnd())
             it = stemOf.insert(folded, forms ? forms->Stem(folded) : folded);
-        for (size_t i = 0; i < stems.size(); ++i) {
-            if (stems[i].stem == *it)
-                visit(i);
-        }
+        if (const auto at = stemAt.constFind(*it); at != stemAt.constEnd())
+            visit(size_t(*at));
     });
 }
 
@@ -167,9 +163,9 @@ int TPhraseMatcher::FormsCount(QStringView text) const {
 }
 
 bool TPhraseMatcher::AllWords(QStringView text) const {
-    if (stems.empty())
+    if (stems.isEmpty())
         return false;
-    std::vector<bool> seen(stems.size(), false);
+    std::vector<bool> seen(size_t(stems.size()), false);
     ForEachForm(text, [&seen](size_t i) { seen[i] = true; });
     for (const bool s : seen) {
         if (!s)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -48,14 +50,19 @@ public:
     const QStringList& Words() const { return words; }
 
 private:
-    struct TStem {
-        QString stem;
-        QString prefix; // its first characters, which a form must start with before it is stemmed
-    };
     // Calls `visit(index)` for each word of `text` whose stem equals stems[index].
     template <typename Visit> void ForEachForm(QStringView text, Visit visit) const;
 
     const IWordForms* forms;
     QStringList words;
-    std::vector<TStem> stems; // distinct stems of the significant words (all words when none is)
+    // For each prefix of the phrase's words, the length of its longest proper prefix that is
+    // also its suffix: where a partial match goes on after a word that does not fit (the
+    // Knuth-Morris-Pratt table), so that Count reads each word of a text a bounded number of times
+    // however long the phrase is.
+    std::vector<qsizetype> fallback;
+    QStringList stems;                // distinct stems of the significant words (all words when none is)
+    QHash<QString, qsizetype> stemAt; // each stem's index in `stems`
+    // The first one and two characters of every stem: Snowball changes endings only, so a form of
+    // a phrase word starts with them, and the rest of a text's words need no stemming.
+    QSet<QString> stemStarts;
 };
