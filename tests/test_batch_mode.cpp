@@ -23,6 +23,7 @@
 #include <csignal>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -522,6 +523,15 @@ void TestBatchMode::badArguments_data() {
     QTest::addRow("tab of no phrase")
         << QStringList{b, phrases, e, out, c, config(), QStringLiteral("--tab"), QStringLiteral("Alpha")}
         << QStringLiteral("no such tab");
+    // Pages of one's own are read from regular files only: a device that never ends and a FIFO
+    // that waits for a writer for ever are refused at once.
+    const QString m = QStringLiteral("--my-pages");
+    QTest::addRow("my-pages file is a device")
+        << QStringList{b, phrases, e, out, c, config(), m, QStringLiteral("/dev/zero")}
+        << QStringLiteral("not a regular file");
+    QTest::addRow("my-pages file is a FIFO")
+        << QStringList{b, phrases, e, out, c, config(), m, dir.filePath(QStringLiteral("pages.fifo"))}
+        << QStringLiteral("not a regular file");
 }
 
 void TestBatchMode::badArguments() {
@@ -530,6 +540,8 @@ void TestBatchMode::badArguments() {
 
     write(QStringLiteral("ok.txt"), "alpha\n");
     write(QStringLiteral("cp1251.txt"), "\xE0\xEB\xFC\xF4\xE0\n");
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("pages.fifo")));
+    QVERIFY(::mkfifo(fifo.constData(), 0600) == 0 || errno == EEXIST);
     const TProgramRun run = RunProgram(args);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());

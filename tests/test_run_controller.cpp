@@ -10,9 +10,12 @@
 #include "support/TestEngineParser.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -89,6 +92,8 @@ private slots:
     void startFinishCycle();
     void unreadableZoneIsNotRestored();
     void stopDuringRun();
+    void myPageReadOnlyFromRegularFiles_data();
+    void myPageReadOnlyFromRegularFiles();
 };
 
 void TestRunController::recordIntake_data() {
@@ -528,6 +533,63 @@ void TestRunController::stopDuringRun() {
     QCOMPARE(f.zone->Value(), std::optional<qint32>(3)); // put back by the close
     QVERIFY(!c.Start({QStringLiteral("late")}));
     f.controller.reset(); // destroying after Shutdown is quick and safe
+}
+
+// A page of one's own named by a path is read only when it is a regular file, and at most
+// [General] MaxPageMB of it: a device that never ends, a FIFO that would wait for a writer for
+// ever and a folder fail the page at once; a larger file is measured on its first MiB, with the
+// warning row of a cut page.
+void TestRunController::myPageReadOnlyFromRegularFiles_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("error"); // empty: measured
+    QTest::addRow("device") << QStringLiteral("/dev/zero") << QStringLiteral("not a regular file");
+    QTest::addRow("FIFO") << QStringLiteral("fifo") << QStringLiteral("not a regular file");
+    QTest::addRow("folder") << QStringLiteral("folder") << qt_error_string(EISDIR);
+    QTest::addRow("file over MaxPageMB") << QStringLiteral("large") << QString();
+}
+
+void TestRunController::myPageReadOnlyFromRegularFiles() {
+    QFETCH(QString, kind);
+    QFETCH(QString, error);
+    TEngineScript script;
+    script.resultsPerPhrase = 0;
+    TFixture f(0, script);
+    f.config.write("[General]\r\nFreqRequests=0\r\nMaxPageMB=1\r\n");
+    QTemporaryDir dir;
+    QString path = kind;
+    if (kind == u"fifo") {
+        path = dir.filePath(QStringLiteral("page.fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == u"folder") {
+        path = dir.path();
+    } else if (kind == u"large") {
+        path = dir.filePath(QStringLiteral("large.html"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<title>Mine</title><p>" + QByteArray("word ").repeated(300 * 1024) + "</p>");
+    }
+    const QString phrase = QStringLiteral("alpha");
+    TRunController& c = *f.controller;
+    c.SetMyPageUrls({{phrase, path}});
+    QVERIFY(c.Start({phrase}));
+    QVERIFY(WaitIdle(c, 20000));
+    QTRY_VERIFY_WITH_TIMEOUT(c.MyPages().value(phrase).failed || c.MyPages().value(phrase).values[0], 10000);
+    const TMyPage page = c.MyPages().value(phrase);
+    if (!error.isEmpty()) {
+        QVERIFY(page.failed);
+        QVERIFY2(page.error.contains(error), qPrintable(page.error));
+        return;
+    }
+    QVERIFY2(!page.failed, qPrintable(page.error));
+    QTRY_VERIFY(f.log().contains(QStringLiteral("My page. Разметка страницы выходит за пределы разбора, "
+                                                "измерено то, что в них укладывается: ") +
+                                 path));
+    TMemTable& log = c.LogTable();
+    bool said = false;
+    for (int row = 0; row < log.RecordCount(); ++row)
+        said = said || log.TextValue(row, log.FieldIndex(QStringLiteral("Exception")))
+                           .contains(QStringLiteral("beyond the first 1.0 MiB"));
+    QVERIFY(said);
 }
 
 QTEST_GUILESS_MAIN(TestRunController)

@@ -13,8 +13,10 @@
 #include "control/RunController.h"
 #include "history/HistorySettings.h"
 #include "history/HistoryStore.h"
+#include "platform/files/RegularFile.h"
 #include "platform/log/LogData.h"
 #include "run/TabFilter.h"
+#include "settings/FetchSettings.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -91,14 +93,17 @@ int CheckRequest(const TBatchRequest& request, TOutputJob& outputs, QStringList&
             myPages.insert(phrase, request.myUrl);
     }
     if (!request.myPagesFile.isEmpty()) {
-        QFile pagesFile(request.myPagesFile);
-        if (!pagesFile.open(QIODevice::ReadOnly)) {
+        // A regular file only, of at most MaxPageMB like the pages it names.
+        const TRegularFileRead pagesFile = ReadRegularFile(request.myPagesFile, MaxPageBytes());
+        if (!pagesFile.error.isEmpty() || pagesFile.cut) {
             PrintError(TText::tr("cannot read the my-pages file \"%1\": %2")
-                           .arg(request.myPagesFile, pagesFile.errorString()));
+                           .arg(request.myPagesFile, pagesFile.cut
+                                                         ? TText::tr("larger than [General] MaxPageMB")
+                                                         : pagesFile.error));
             return kBatchBadArguments;
         }
         QString error;
-        if (!ParseMyPagesFile(pagesFile.readAll(), queried, myPages, error)) {
+        if (!ParseMyPagesFile(pagesFile.bytes, queried, myPages, error)) {
             PrintError(TText::tr("the my-pages file \"%1\", %2").arg(request.myPagesFile, error));
             return kBatchBadArguments;
         }

@@ -84,6 +84,21 @@ QString PageMarkupCut(const QString& engine, const QString& url) {
         .arg(EngineCaption(engine), url);
 }
 
+QString MarkupBeyondLimit(qsizetype maxPageBytes, qsizetype cutBytes) {
+    const auto mib = [](qsizetype bytes) {
+        return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1);
+    };
+    if (cutBytes >= 0)
+        return QCoreApplication::translate(
+                   "LogMessages",
+                   "Left out: the markup beyond the first %1 MiB ([General] MaxPageMB), %2 MiB")
+            .arg(mib(maxPageBytes), mib(cutBytes));
+    return QCoreApplication::translate("LogMessages",
+                                       "Left out: the markup beyond the first %1 MiB ([General] MaxPageMB); "
+                                       "what came after it was not read")
+        .arg(mib(maxPageBytes));
+}
+
 QString PageFailed(const QString& url) {
     return QCoreApplication::translate("LogMessages", "Ошибка парсинга. url: %1").arg(url);
 }

@@ -32,6 +32,10 @@ QString PageStarted(const QString& engine, const QString& url);
 QString PageFinished(const QString& engine, const QString& url);
 // "Google. Разметка страницы выходит за пределы разбора, измерено то, что в них укладывается: http://..."
 QString PageMarkupCut(const QString& engine, const QString& url);
+// The exception text of that row for a page cut at [General] MaxPageMB: "Left out: the markup
+// beyond the first 16.0 MiB ([General] MaxPageMB), 3.5 MiB" when the amount left out is known;
+// without it, the transfer or the reading was stopped at the limit and the rest never came.
+QString MarkupBeyondLimit(qsizetype maxPageBytes, qsizetype cutBytes = -1);
 // "Google. Страница не успокоилась за 20 с, измерено то, что было: http://..."
 QString PageNotSettled(const QString& engine, const QString& url, int seconds);
 // "Отрисовка страниц браузером недоступна, страницы измеряются без неё."

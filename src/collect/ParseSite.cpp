@@ -35,14 +35,6 @@ QString DescribeCuts(const TMarkupCuts& cuts) {
     return TText::tr("Left out: %1").arg(parts.join(QStringLiteral("; ")));
 }
 
-QString DescribeSizeCut(qsizetype maxPageBytes, qsizetype cutBytes) {
-    const auto mib = [](qsizetype bytes) {
-        return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1);
-    };
-    return TText::tr("Left out: the markup beyond the first %1 MiB ([General] MaxPageMB), %2 MiB")
-        .arg(mib(maxPageBytes), mib(cutBytes));
-}
-
 // Pages of more markup than kLargePageUnits UTF-16 code units parse under one shared budget of
 // kLargePagesBudget units, a page taking its size (at most the whole budget): a large page's
 // tree costs many times its markup, so a phrase of several huge pages parses them one or two
@@ -160,7 +152,7 @@ void TParser::ParseSite(TSiteInfo* Sender) {
     }
     if (cutBytes > 0 && !body.isEmpty() && !StopRequested())
         SendToLog(lmtWarning, LogMessages::PageMarkupCut(Name(), url),
-                  DescribeSizeCut(maxPageBytes, cutBytes));
+                  LogMessages::MarkupBeyondLimit(maxPageBytes, cutBytes));
 
     bool extracted = false;
     if (!body.isEmpty() && !StopRequested()) {

@@ -10,6 +10,7 @@
 #include "history/RunResume.h"
 #include "pages/PageExtraction.h"
 #include "pages/SiteInfo.h"
+#include "platform/files/RegularFile.h"
 #include "platform/net/HttpClient.h"
 #include "platform/system/MemoryPolicy.h"
 #include "platform/threads/Delay.h"
@@ -20,6 +21,7 @@
 #include "run/RunTables.h"
 #include "run/TextSpill.h"
 #include "semantic/SemanticWordForms.h"
+#include "settings/FetchSettings.h"
 #include "settings/Settings.h"
 #include "settings/TOptions.h"
 
@@ -373,19 +375,23 @@ void TRunController::MeasureMyPage(const QString& keyword, const QString& url) {
     record->sengine = kMyPageEngine.toString();
     const TMyPageSource source = SourceOf(url);
     if (source.localPath || !source.error.isEmpty()) {
-        // Read from disk: the file's bytes are decoded as a fetched page without headers.
+        // Read from disk: the file's bytes are decoded as a fetched page without headers, at most
+        // MaxPageMB of them as of a fetched page.
         TMyPage page;
         page.url = url;
-        QFile file(source.localPath.value_or(QString()));
-        if (!source.error.isEmpty()) {
+        const qsizetype maxPageBytes = MaxPageBytes();
+        const TRegularFileRead file = source.error.isEmpty()
+                                          ? ReadRegularFile(*source.localPath, maxPageBytes, &stopFlag)
+                                          : TRegularFileRead{QByteArray(), false, source.error};
+        if (!file.error.isEmpty()) {
             page.failed = true;
-            page.error = source.error;
-        } else if (!file.open(QIODevice::ReadOnly)) {
-            page.failed = true;
-            page.error = file.errorString();
+            page.error = file.error;
         } else {
+            if (file.cut)
+                SendToLog(lmtWarning, LogMessages::PageMarkupCut(kMyPageEngine.toString(), url),
+                          LogMessages::MarkupBeyondLimit(maxPageBytes));
             try {
-                ExtractPageFields(*record, DecodeBody(file.readAll(), QByteArray()),
+                ExtractPageFields(*record, DecodeBody(CutBody(file.bytes, maxPageBytes), QByteArray()),
                                   ReadSetting(SettingsKeys::MaxTextChars));
                 record->RespCode = 200;
                 page.values = BriefValuesOf(*record);
