@@ -14,6 +14,7 @@
 #include <QStringEncoder>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -139,6 +140,7 @@ private slots:
     void decoding();
     void page50MB_data();
     void page50MB();
+    void transferEndsAtMaxPageMB();
     void hostileMarkup_data();
     void hostileMarkup();
 
@@ -190,12 +192,6 @@ void TestFaults::failedFetch_data() {
         << Head("200 OK", "Content-Type: text/html\r\nTransfer-Encoding: chunked\r\n") +
                "10\r\n<p>one chunk</p>\r\n"
         << qint64(0) << 0 << TEnding::Close << got200 << "outstanding read data";
-    const qint64 overCap = TCustomIdHTTP::MaxBodyBytes + 1;
-    QTest::addRow("body over the size cap")
-        << "http" << general
-        << Head("200 OK",
-                "Content-Type: text/html\r\nContent-Length: " + QByteArray::number(overCap) + "\r\n")
-        << overCap << 0 << TEnding::Close << got200 << "Response body larger than";
     // Headers that never end: each line is short, all of them together are not.
     QByteArray flood = "HTTP/1.1 200 OK\r\n";
     for (int i = 0; flood.size() <= TCustomIdHTTP::MaxHeaderBytes; ++i)
@@ -506,6 +502,56 @@ void TestFaults::page50MB() {
     log.clear();
     QTRY_VERIFY2_WITH_TIMEOUT(HeapInUse() - heap < kHeapSlack,
                               qPrintable(QString::number(HeapInUse() - heap)), 3000);
+    this->config.write("[General]\r\n");
+}
+
+// A page far larger than [General] MaxPageMB is not downloaded whole: its transfer ends once
+// the limit is passed, and what came is measured as a cut page is, with a warning row that says
+// so. A fetch without such a limit (an API's answer) still fails past the client's 64 MiB.
+void TestFaults::transferEndsAtMaxPageMB() {
+    this->config.write("[General]\r\nMaxPageMB=1\r\n");
+    // Past the client's own cap of 64 MiB, for the fetch without a limit at the end.
+    constexpr qint64 kPageBytes = qint64(66) << 20;
+    const QByteArray block = QByteArray("word ").repeated(200 * 1024);
+    std::atomic<qint64> sent{0};
+    std::atomic<bool> done{false};
+    TestFaultServer server([&](TFaultConnection& c) {
+        c.ReadRequestHead();
+        c.Send(Head("200 OK", "Content-Type: text/html\r\nContent-Length: " +
+                                  QByteArray::number(kPageBytes + 16) + "\r\n") +
+               "<title>Big</title><p>");
+        while (sent < kPageBytes && c.Send(block))
+            sent += block.size();
+        done = true;
+    });
+    const QString url = server.url(QStringLiteral("/big.html"));
+    TOutcome outcome = Analyse(log, url);
+
+    CheckDelivered(outcome);
+    QCOMPARE(outcome.record->RespCode, 200);
+    QCOMPARE(outcome.record->sitetitle, QStringLiteral("Big"));
+    // The first MiB of the page: about 200,000 words.
+    QVERIFY2(outcome.record->plaintext_words > 200000 && outcome.record->plaintext_words < 215000,
+             qPrintable(QString::number(outcome.record->plaintext_words)));
+    QCOMPARE(outcome.rows.size(), 3);
+    QCOMPARE(outcome.rows[1].type, lmtWarning);
+    QCOMPARE(outcome.rows[1].msg, MeasuredInPart(url));
+    QVERIFY2(outcome.rows[1].except.contains(QStringLiteral("beyond the first 1.0 MiB")) &&
+                 outcome.rows[1].except.contains(QStringLiteral("not read")),
+             qPrintable(outcome.rows[1].except));
+    QCOMPARE(outcome.rows.last().msg, Finished(url));
+    // The server could send no more than the sockets' buffers hold beyond the limit.
+    QTRY_VERIFY_WITH_TIMEOUT(done.load(), 30000);
+    QVERIFY2(sent < kPageBytes / 3, qPrintable(QString::number(sent.load())));
+
+    // The same page to a client without a body limit fails at the client's cap.
+    sent = 0;
+    done = false;
+    TCustomIdHTTP client(QByteArrayLiteral("pk-test"), TRequestOptions{});
+    const THttpResponse whole = client.Get(url);
+    QVERIFY(whole.failed);
+    QVERIFY2(whole.errorText.contains(QStringLiteral("Response body larger than")),
+             qPrintable(whole.errorText));
     this->config.write("[General]\r\n");
 }
 

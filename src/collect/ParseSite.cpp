@@ -132,12 +132,14 @@ void TParser::ParseSite(TSiteInfo* Sender) {
     QString body;
     qsizetype cutBytes = 0;
     QString failure;
+    bool stopped = false; // the transfer ended at the limit: how much more there was is unknown
     try {
         THttpResult page = FetchForAnalysis(url, maxPageBytes);
         record->RespCode = page.status;
         body = std::move(page.body);
         cutBytes = page.bodyBytesCut;
         failure = std::move(page.error);
+        stopped = page.bodyStopped;
     } catch (const std::exception& e) {
         // GetPage reports its own failures; this catches anything it could not.
         failure = QString::fromUtf8(e.what());
@@ -150,9 +152,9 @@ void TParser::ParseSite(TSiteInfo* Sender) {
         body.truncate(keep);
         body.squeeze();
     }
-    if (cutBytes > 0 && !body.isEmpty() && !StopRequested())
+    if ((cutBytes > 0 || stopped) && !body.isEmpty() && !StopRequested())
         SendToLog(lmtWarning, LogMessages::PageMarkupCut(Name(), url),
-                  LogMessages::MarkupBeyondLimit(maxPageBytes, cutBytes));
+                  LogMessages::MarkupBeyondLimit(maxPageBytes, stopped ? -1 : cutBytes));
 
     bool extracted = false;
     if (!body.isEmpty() && !StopRequested()) {

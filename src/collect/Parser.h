@@ -32,6 +32,8 @@ struct THttpResult {
     // Why the fetch failed, as its error row says (a status line, a time-out, a refused
     // connection, a body that is not text); empty when it did not.
     QString error;
+    // The transfer was stopped at that limit, so how much more the page had is not known.
+    bool bodyStopped = false;
 };
 
 // Base of the Google and Yandex parsers and of the semantic client: the collection run, the

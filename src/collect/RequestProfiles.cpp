@@ -22,6 +22,14 @@ const char PostFormUserAgent[] = "Mozilla/5.0 (compatible; MSIE 10.0; Windows NT
 const char MobileUserAgent[] = "Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 "
                                "(KHTML, like Gecko) Version/17.5 Mobile/15E148 Safari/604.1";
 
+namespace {
+
+// The bytes fetched past a size limit: the longest UTF-8 sequence, so that CutBody sees what
+// follows the limit.
+constexpr qsizetype kCutSlackBytes = 4;
+
+} // namespace
+
 TRequestOptions ProfileRequestOptions(const TStopFlag* stop) {
     return TRequestOptions{ReadSetting(SettingsKeys::InsecureTLS) == 0, stop,
                            std::chrono::seconds(ReadTimeoutSeconds()), kReadTimeoutName.toString()};
@@ -86,6 +94,7 @@ bool TakeBody(const QString& name, const QString& url, THttpResponse& response, 
     // Moved out, so that the cut gives the rest of the buffer back before the decoding.
     const QByteArray kept = CutBody(std::move(response.body), maxBodyBytes);
     result.bodyBytesCut = sent - kept.size();
+    result.bodyStopped = response.bodyCut;
     result.body = DecodeBody(kept, response.contentType);
     if (!IsTextBody(result.body)) {
         result = FailedPage(name, url, std::move(result),
@@ -146,6 +155,10 @@ THttpResult GetPageUnguarded(const QString& name, const QString& url, QString& u
                              const TStopFlag* stop, qsizetype maxBodyBytes, const char* userAgent) {
     TCustomIdHTTP client(userAgent ? userAgent : GetPageUserAgent, ProfileRequestOptions(stop));
     client.SetPageTimeout(std::chrono::seconds(PageTimeoutSeconds()));
+    // The transfer ends a little past the limit: the cut then steps back to the start of a
+    // character that the limit would split.
+    if (maxBodyBytes > 0)
+        client.SetBodyLimit(maxBodyBytes + kCutSlackBytes);
     urlUnderWay = EncodeUrl(url);
     THttpResponse response = client.Get(urlUnderWay);
     THttpResult result;

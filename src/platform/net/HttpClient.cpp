@@ -184,6 +184,7 @@ bool TCustomIdHTTP::PerformOne(const QString& url, const QByteArray* postBody, T
     }
 
     response.body.clear();
+    response.bodyCut = false;
     response.contentType.clear();
     response.effectiveUrl = url;
     current = &response;
@@ -207,8 +208,10 @@ bool TCustomIdHTTP::PerformOne(const QString& url, const QByteArray* postBody, T
     if (curl_easy_getinfo(handle, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
         response.contentType = contentType;
 
-    if (rc == CURLE_OK)
+    // A body ended at the caller's limit is what the caller asked for, not a failure.
+    if (rc == CURLE_OK || (rc == CURLE_WRITE_ERROR && response.bodyCut))
         return true;
+    response.bodyCut = false;
     response.failed = true;
     response.body.clear();
     QString reason;
@@ -232,7 +235,14 @@ size_t TCustomIdHTTP::WriteBody(char* data, size_t size, size_t count, void* sel
     auto* client = static_cast<TCustomIdHTTP*>(self);
     const size_t bytes = size * count;
     QByteArray& body = client->current->body;
-    if (body.size() + qsizetype(bytes) > MaxBodyBytes) {
+    if (client->bodyLimit > 0) {
+        if (body.size() + qsizetype(bytes) > client->bodyLimit) {
+            // What fits is kept; returning short of `bytes` ends the transfer.
+            body.append(data, client->bodyLimit - body.size());
+            client->current->bodyCut = true;
+            return 0;
+        }
+    } else if (body.size() + qsizetype(bytes) > MaxBodyBytes) {
         client->abortText = TText::tr("Response body larger than %1 bytes").arg(MaxBodyBytes);
         return 0;
     }

@@ -46,6 +46,9 @@ struct THttpResponse {
     QByteArray body;
     // The URL that answered last (after redirects); relative references resolve against it.
     QString effectiveUrl;
+    // The body reached the client's body limit (SetBodyLimit) and its transfer was ended there:
+    // `body` holds what came up to the limit, and the response is not failed for it.
+    bool bodyCut = false;
     // A connection, time-out, TLS or protocol error, or a final status of 400 or more.
     bool failed = false;
     // The failure's own text: the transport's message, or the status line for a status >= 400.
@@ -66,7 +69,8 @@ class TCustomIdHTTP final {
 public:
     static constexpr int ConnectTimeoutMs = 10000;
     static constexpr int MaxRedirects = 14;
-    // A body larger than this fails the fetch instead of filling memory.
+    // A body larger than this fails the fetch instead of filling memory (unless a body limit
+    // is set: see SetBodyLimit).
     static constexpr qsizetype MaxBodyBytes = 64 * 1024 * 1024;
     // Headers beyond this (a server that never ends its header block) fail the fetch.
     static constexpr qsizetype MaxHeaderBytes = 256 * 1024;
@@ -97,6 +101,11 @@ public:
     // Limits everything this client fetches from its first request on to `timeout`; zero (the
     // default) sets no limit. Set before the first request.
     void SetPageTimeout(std::chrono::milliseconds timeout) { pageTimeout = timeout; }
+    // Keeps at most `bytes` bytes of each response's body and ends its transfer there, so that a
+    // caller who reads only so much never downloads the rest: the response keeps its status and
+    // headers and the bytes up to the limit, with bodyCut set, and MaxBodyBytes does not apply.
+    // Zero (the default) keeps whole bodies up to MaxBodyBytes, beyond which the fetch fails.
+    void SetBodyLimit(qsizetype bytes) { bodyLimit = bytes; }
 
     // Resolves a reference (absolute, or relative like "/next.html") against `base`.
     // Returns an empty string and sets `error` when either cannot be parsed.
@@ -116,6 +125,7 @@ private:
     QList<QByteArray> headerLines;
     bool keepErrorBody = false;
     bool carriesCredentials = false;
+    qsizetype bodyLimit = 0;
     char errorBuffer[256] = {};
 
     // State of the transfer under way.
