@@ -4,9 +4,11 @@
 // until its export is written. The figure is the program's peak resident set (wait4's
 // ru_maxrss, as /usr/bin/time -v reports it). Not a Google Benchmark program, and not part of
 // ./pk bench: run it by hand.
-//   build/bench/peak_large_pages [PAGES [MEGABYTES [KIND [CONFIG-LINES]]]]
-//     defaults: 6 50 text; KIND is text (paragraphs of words) or dense (a small element for
-//     every word); CONFIG-LINES are added to [General], e.g. "MaxPageMB=64".
+//   build/bench/peak_large_pages [PAGES [MEGABYTES [KIND [CONFIG-LINES [terms]]]]]
+//     defaults: 6 50 text; KIND is text (paragraphs of words), dense (a small element for every
+//     word) or words (paragraphs of words none of which repeats, a million to 8 MB: the most
+//     distinct terms a page can have); CONFIG-LINES are added to [General], e.g. "MaxPageMB=64"
+//     ("-" for none); "terms" adds --terms to the run, which writes the terms of the top.
 //   PK_PROGRAM=/path/to/pellova-kwendari measures another build of the program.
 
 #include "support/TestHttpServer.h"
@@ -33,9 +35,29 @@ namespace {
 
 // Page `index` of `megabytes` MB. Every page differs (its index is in every paragraph), so no
 // two share anything.
-QByteArray LargePage(int index, qsizetype megabytes, bool dense) {
+// A word of letters only, distinct for every n on page `index`.
+QByteArray DistinctWord(int index, qint64 n) {
+    QByteArray word = "w" + QByteArray(1, char('a' + index % 26));
+    do {
+        word += char('a' + n % 26);
+        n /= 26;
+    } while (n > 0);
+    return word;
+}
+
+QByteArray LargePage(int index, qsizetype megabytes, bool dense, bool distinct) {
     const QByteArray n = QByteArray::number(index);
     QByteArray piece;
+    if (distinct) {
+        QByteArray html = "<html><head><title>Large " + n + "</title></head><body>\n<p>";
+        const qsizetype target = megabytes * 1024 * 1024;
+        html.reserve(target + 64);
+        for (qint64 w = 0; html.size() < target; ++w) {
+            html += DistinctWord(index, w);
+            html += (w % 20 == 19) ? "</p>\n<p>" : " ";
+        }
+        return html + "</p></body></html>";
+    }
     if (dense) {
         for (int i = 0; i < 20; ++i)
             piece += "<span>w" + n + "</span><b>x</b>";
@@ -69,14 +91,17 @@ int main(int argc, char** argv) {
     const int pages = argc > 1 ? std::atoi(argv[1]) : 6;
     const qsizetype megabytes = argc > 2 ? std::atoll(argv[2]) : 50;
     const bool dense = argc > 3 && std::strcmp(argv[3], "dense") == 0;
-    const QByteArray extraConfig = argc > 4 ? QByteArray(argv[4]) : QByteArray();
+    const bool distinct = argc > 3 && std::strcmp(argv[3], "words") == 0;
+    const QByteArray extraConfig =
+        argc > 4 && std::strcmp(argv[4], "-") != 0 ? QByteArray(argv[4]) : QByteArray();
+    const bool terms = argc > 5 && std::strcmp(argv[5], "terms") == 0;
     const QByteArray program =
         qEnvironmentVariableIsSet("PK_PROGRAM") ? qgetenv("PK_PROGRAM") : QByteArray(PK_PROGRAM_PATH);
 
     TestHttpServer server;
     for (int i = 0; i < pages; ++i)
-        server.Serve(QStringLiteral("/large/%1.html").arg(i).toStdString(), LargePage(i, megabytes, dense),
-                     "text/html; charset=utf-8");
+        server.Serve(QStringLiteral("/large/%1.html").arg(i).toStdString(),
+                     LargePage(i, megabytes, dense, distinct), "text/html; charset=utf-8");
     const std::string results = ResultsPage(server, pages);
     server.Get("/search", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content(results, "text/html; charset=utf-8");
@@ -90,6 +115,7 @@ int main(int argc, char** argv) {
     const QByteArray phrases = dir.filePath(QStringLiteral("phrases.txt")).toLocal8Bit();
     const QByteArray csv = dir.filePath(QStringLiteral("out.csv")).toLocal8Bit();
     const QByteArray runLog = dir.filePath(QStringLiteral("run.log")).toLocal8Bit();
+    const QByteArray termsCsv = dir.filePath(QStringLiteral("terms.csv")).toLocal8Bit();
     {
         const QByteArray domain = "127.0.0.1:" + QByteArray::number(server.port());
         QFile file(QString::fromLocal8Bit(config));
@@ -111,8 +137,13 @@ int main(int argc, char** argv) {
         if (log)
             ::dup2(::fileno(log), 2);
         std::freopen("/dev/null", "w", stdout);
-        ::execl(program.constData(), program.constData(), "--batch", phrases.constData(), "--export",
-                csv.constData(), "--config", config.constData(), static_cast<char*>(nullptr));
+        if (terms)
+            ::execl(program.constData(), program.constData(), "--batch", phrases.constData(), "--export",
+                    csv.constData(), "--config", config.constData(), "--terms", termsCsv.constData(),
+                    static_cast<char*>(nullptr));
+        else
+            ::execl(program.constData(), program.constData(), "--batch", phrases.constData(), "--export",
+                    csv.constData(), "--config", config.constData(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -124,10 +155,14 @@ int main(int argc, char** argv) {
     const int rows = exported.open(QIODevice::ReadOnly) ? int(exported.readAll().count("\r\n")) : -1;
     QFile logFile(QString::fromLocal8Bit(runLog));
     const QByteArray logText = logFile.open(QIODevice::ReadOnly) ? logFile.readAll() : QByteArray();
-    std::printf("%d %s pages of %lld MB, [General] %s: exit %d, %.1f s, peak resident %.0f MiB, "
+    std::printf("%d %s pages of %lld MB, [General] %s%s: exit %d, %.1f s, peak resident %.0f MiB, "
                 "%d export lines, %d cut rows, %d finished pages\n",
-                pages, dense ? "dense" : "text", static_cast<long long>(megabytes),
-                extraConfig.isEmpty() ? "defaults" : extraConfig.constData(),
+                pages,
+                dense      ? "dense"
+                : distinct ? "distinct-word"
+                           : "text",
+                static_cast<long long>(megabytes),
+                extraConfig.isEmpty() ? "defaults" : extraConfig.constData(), terms ? ", --terms" : "",
                 WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status), seconds,
                 usage.ru_maxrss / 1024.0, rows, int(logText.count("MaxPageMB")),
                 int(logText.count("Парсинг сайта завершен")));

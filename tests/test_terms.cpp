@@ -8,6 +8,7 @@
 #include "pages/SiteInfo.h"
 #include "platform/tables/MemTable.h"
 #include "run/TextSpill.h"
+#include "support/LogCollector.h"
 #include "support/ResultRows.h"
 
 #include <QtTest>
@@ -43,6 +44,8 @@ private slots:
     void damagedPackRefused();
     void intakeCountsMatchTheTables();
     void keptCountsReadInsteadOfTexts();
+    void distinctTermsBoundedPerPage_data();
+    void distinctTermsBoundedPerPage();
 };
 
 namespace {
@@ -619,6 +622,72 @@ void TestTerms::keptCountsReadInsteadOfTexts() {
         u"bikes;Google;bike shop;bike shop;1;0.33;0;0;0;0;0;1;0;;"_s,
     };
     QCOMPARE(lines, expected);
+}
+
+namespace {
+
+// A made-up word of letters only, distinct for every n.
+QString MadeUpWord(int n) {
+    QString word = QStringLiteral("zq");
+    do {
+        word += QChar(u'a' + n % 26);
+        n /= 26;
+    } while (n > 0);
+    return word;
+}
+
+} // namespace
+
+// A page of made-up words costs no more than the bounds: at most kMaxPageTermForms forms and
+// kMaxPageTermPairs pairs are counted, the title's first, and the page's worker says so in a
+// warning row naming its URL. A page under the bounds counts everything and says nothing.
+void TestTerms::distinctTermsBoundedPerPage_data() {
+    QTest::addColumn<int>("vocabulary"); // the made-up words the text draws from
+    QTest::addColumn<int>("length");     // tokens of the text, drawn at random
+    QTest::addColumn<bool>("bounded");
+    QTest::addRow("under the bounds") << 2000 << 4000 << false;
+    // Some 33,000 distinct forms, in fewer than 40,000 pairs.
+    QTest::addRow("more forms than counted") << 100000 << 2 * kMaxPageTermForms << true;
+    // 500 forms in some 50,000 distinct pairs.
+    QTest::addRow("more pairs than counted") << 500 << 3 * kMaxPageTermPairs << true;
+}
+
+void TestTerms::distinctTermsBoundedPerPage() {
+    QFETCH(int, vocabulary);
+    QFETCH(int, length);
+    QFETCH(bool, bounded);
+    TPageTexts texts;
+    texts.title = QStringLiteral("Заголовок страницы");
+    QStringList words;
+    QSet<QString> stems{TermStem(QStringLiteral("заголовок")), TermStem(QStringLiteral("страницы"))};
+    quint32 random = 12345;
+    for (int i = 0; i < length; ++i) {
+        random = random * 1103515245u + 12345u;
+        words << MadeUpWord(int((random >> 8) % quint32(vocabulary)));
+        if (!bounded)
+            stems.insert(TermStem(words.last()));
+    }
+    texts.text = words.join(u' ');
+
+    LogCollector log;
+    const TPageTerms terms = CountPageTerms(texts, QStringLiteral("https://example.org/made-up"));
+    QVERIFY(terms.words.size() <= kMaxPageTermForms);
+    QVERIFY(terms.bigrams.size() <= kMaxPageTermPairs);
+    // The title is read first, so its words are always among those counted.
+    QVERIFY(terms.words.contains(TermStem(QStringLiteral("заголовок"))));
+    QVERIFY(terms.words.contains(TermStem(QStringLiteral("страницы"))));
+    if (!bounded) {
+        QCOMPARE(terms.words.size(), stems.size());
+        QVERIFY(log.rows().isEmpty());
+        return;
+    }
+    QVERIFY(terms.words.size() >= kMaxPageTermForms * 3 / 4 ||
+            terms.bigrams.size() >= kMaxPageTermPairs * 3 / 4);
+    QCOMPARE(log.rows().size(), 1);
+    QCOMPARE(log.rows()[0].type, lmtWarning);
+    QVERIFY2(log.rows()[0].msg.contains(QStringLiteral("https://example.org/made-up")) &&
+                 log.rows()[0].msg.contains(QString::number(kMaxPageTermForms)),
+             qPrintable(log.rows()[0].msg));
 }
 
 QTEST_GUILESS_MAIN(TestTerms)

@@ -33,7 +33,7 @@ TPageTexts StoredPageTextsOf(const TSiteInfo& record) {
 }
 
 QString IntakeTermCounts(const TSiteInfo& record) {
-    return PackPageTerms(PageTermsOf(StoredPageTextsOf(record)));
+    return PackPageTerms(CountPageTerms(StoredPageTextsOf(record), record.url));
 }
 
 TRunTermCounts::~TRunTermCounts() {

@@ -2,11 +2,13 @@
 
 #include "advice/RunTermCounts.h"
 #include "pages/SiteInfo.h"
+#include "platform/log/LogData.h"
 #include "platform/tables/MemTable.h"
 #include "run/Averages.h"
 #include "run/ResultFields.h"
 #include "settings/Settings.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtConcurrent/QtConcurrentMap>
@@ -43,7 +45,21 @@ TPageTexts PageTextsOf(const TSiteInfo& record) {
 }
 
 std::shared_ptr<const TPageTerms> MyPageTermsOf(const TSiteInfo& record) {
-    return std::make_shared<const TPageTerms>(PageTermsOf(PageTextsOf(record)));
+    return std::make_shared<const TPageTerms>(CountPageTerms(PageTextsOf(record), record.url));
+}
+
+TPageTerms CountPageTerms(const TPageTexts& texts, const QString& url) {
+    bool reachedBound = false;
+    TPageTerms terms = PageTermsOf(texts, &reachedBound);
+    if (reachedBound)
+        SendToLog(lmtWarning, QCoreApplication::translate(
+                                  "Terms", "Terms of the top: the page %1 has more distinct words "
+                                           "than are counted; its first %2 word forms and %3 "
+                                           "pairs of words are counted")
+                                  .arg(url)
+                                  .arg(kMaxPageTermForms)
+                                  .arg(kMaxPageTermPairs));
+    return terms;
 }
 
 TTermsSettings TermsSettingsFromConfig(QStringList* problems) {

@@ -27,6 +27,10 @@ TPageTexts PageTextsOf(const TSiteInfo& record);
 // The terms of a measured page of one's own, shared by every copy of its TMyPage.
 std::shared_ptr<const TPageTerms> MyPageTermsOf(const TSiteInfo& record);
 
+// The terms of a page's texts as its worker counts them; a page with more distinct forms or
+// pairs than the bounds of PageTermsOf gets a warning row in the event log that names its URL.
+TPageTerms CountPageTerms(const TPageTexts& texts, const QString& url);
+
 // [Terms] of the current config.ini; every bad entry is named in `problems`.
 TTermsSettings TermsSettingsFromConfig(QStringList* problems);
 

@@ -215,7 +215,7 @@ public:
                 continue;
             }
             const int id = FormIdOf(text.sliced(start, i - start));
-            if (!forms[id].significant) {
+            if (id < 0 || !forms[id].significant) {
                 pairOpen = false;
                 continue;
             }
@@ -227,6 +227,8 @@ public:
     const QString& Form(int id) const { return forms[id].form; }
     const QString& StemOf(int id) const { return forms[id].stem; }
     int FormCount() const { return int(forms.Size()); }
+    // Whether a form was left out because the page had kMaxPageTermForms already.
+    bool ReachedBound() const { return reachedBound; }
 
 private:
     int FormIdOf(QStringView token) {
@@ -254,12 +256,17 @@ private:
         size_t slot = 0;
         if (const int id = forms.Find(buffer, hash, slot); id >= 0)
             return id;
+        if (forms.Size() >= size_t(kMaxPageTermForms)) {
+            reachedBound = true;
+            return -1;
+        }
         // A copy: the buffer is written again by the next token.
         return forms.Add(KnownForm(QString(buffer.constData(), buffer.size()), hash), slot);
     }
 
     QString buffer;
     TFormTable forms; // this page's forms
+    bool reachedBound = false;
 };
 
 // The counts of one page while it is scanned: per form and zone, and per pair of forms
@@ -267,6 +274,7 @@ private:
 struct TPageScan {
     std::vector<std::array<int, kTermZoneCount>> forms;
     QHash<quint64, std::array<int, kTermZoneCount>> pairs;
+    bool pairsBounded = false; // a pair was left out: the page had kMaxPageTermPairs already
 };
 
 void CountZone(TTermScanner& scanner, QStringView text, TTermZone zone, TPageScan& into) {
@@ -276,8 +284,15 @@ void CountZone(TTermScanner& scanner, QStringView text, TTermZone zone, TPageSca
         if (size_t(id) >= into.forms.size())
             into.forms.resize(size_t(id) + 1, std::array<int, kTermZoneCount>{});
         ++into.forms[size_t(id)][z];
-        if (pairs)
-            ++into.pairs[quint64(quint32(previous)) << 32 | quint32(id)][z];
+        if (pairs) {
+            const quint64 key = quint64(quint32(previous)) << 32 | quint32(id);
+            if (const auto known = into.pairs.find(key); known != into.pairs.end())
+                ++(*known)[z];
+            else if (into.pairs.size() < kMaxPageTermPairs)
+                ++into.pairs[key][z];
+            else
+                into.pairsBounded = true;
+        }
         previous = id;
     });
 }
@@ -435,7 +450,7 @@ QString TermStem(const QString& form) {
     return StemWord(LanguageOf(form) == TLang::Russian ? TLang::Russian : TLang::English, form);
 }
 
-TPageTerms PageTermsOf(const TPageTexts& texts) {
+TPageTerms PageTermsOf(const TPageTexts& texts, bool* reachedBound) {
     TTermScanner scanner;
     TPageScan scan;
     CountZone(scanner, texts.title, TTermZone::Title, scan);
@@ -443,6 +458,8 @@ TPageTerms PageTermsOf(const TPageTexts& texts) {
     for (const QString& heading : texts.headings)
         CountZone(scanner, heading, TTermZone::Headings, scan);
     CountZone(scanner, texts.text, TTermZone::Text, scan);
+    if (reachedBound)
+        *reachedBound = scanner.ReachedBound() || scan.pairsBounded;
     // The strings of terms and pairs are made once per distinct form and pair.
     TPageTerms terms;
     terms.words.reserve(qsizetype(scanner.FormCount()));

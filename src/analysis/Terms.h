@@ -63,7 +63,16 @@ struct TPageTerms {
     QHash<QString, TTermCounts> bigrams;
     bool operator==(const TPageTerms&) const = default;
 };
-TPageTerms PageTermsOf(const TPageTexts& texts);
+// The most distinct word forms, and the most distinct pairs, counted on one page. A real page
+// has a few thousand; a page of a million made-up words would otherwise cost gigabytes once its
+// terms are unpacked for the terms of the top. Forms and pairs beyond the bound are not counted:
+// the title's, the description's and the headings' come first, then the visible text's in order.
+inline constexpr int kMaxPageTermForms = 20000;
+inline constexpr int kMaxPageTermPairs = 20000;
+
+// The page's terms; `reachedBound`, when given, tells whether it had more distinct forms or
+// pairs than the bounds above.
+TPageTerms PageTermsOf(const TPageTexts& texts, bool* reachedBound = nullptr);
 
 // The settings of section "Terms".
 struct TTermsSettings {
