@@ -234,6 +234,8 @@ private slots:
     void slowClients();
     void slowClientsLeaveRoomForOthers();
     void slowHeadsFromTwoAddressesLeaveAWorker();
+    void slowBodiesFromTwoAddressesLeaveWorkers();
+    void bodyUnderTheRateFloorEnds();
     void replyTablesAreCapped();
     void digestPiecesAreMadeOnce();
     void createdConfigIsPrivate();
@@ -613,6 +615,68 @@ void TestSemanticService::slowHeadsFromTwoAddressesLeaveAWorker() {
     QCOMPARE(status, 200);
     // Well under the head's deadline, which the slow clients would otherwise make it wait.
     QVERIFY2(waited < 2500, qPrintable(QString::number(waited)));
+}
+
+void TestSemanticService::slowBodiesFromTwoAddressesLeaveWorkers() {
+    // Four clients from each of two addresses send whole heads at once and then drip their
+    // bodies, a byte every 300 ms, coming back as soon as they are cut off. With the service's
+    // own deadlines (60 s for a body) they would hold every worker, the reserved one included;
+    // only two bodies per address are read at once, so a prompt client is answered at once.
+    const THttpGuardLimits limits;
+    QCOMPARE(limits.connectionsPerClient * 2, limits.workers);
+    TSemanticServer server([] { return kSecret; }, limits);
+    QVERIFY(server.Start(QStringLiteral("127.0.0.1"), 0));
+    std::atomic<bool> done{false};
+    std::atomic<int> heads{0};
+    std::vector<std::thread> slow;
+    for (int c = 0; c < limits.workers; ++c) {
+        slow.emplace_back([&, port = server.Port(), source = c % 2 ? "127.0.0.2" : "127.0.0.1"] {
+            while (!done) {
+                RawClient client(port, source);
+                if (client.send(requestHead(lengthHeader(100000))))
+                    ++heads;
+                for (int i = 0; !done && !client.ended(); ++i) {
+                    client.send("a");
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    }
+    QTRY_VERIFY(heads >= limits.workers);
+    QTest::qSleep(500); // every worker has had one by now
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray body = validForm();
+    const int status =
+        exchange(server.Port(), requestHead(lengthHeader(body.size())), body, false, "127.0.0.3");
+    const qint64 waited = timer.elapsed();
+    done = true;
+    for (std::thread& t : slow)
+        t.join();
+    QCOMPARE(status, 200);
+    QVERIFY2(waited < 1500, qPrintable(QString::number(waited)));
+}
+
+void TestSemanticService::bodyUnderTheRateFloorEnds() {
+    // A body that comes a byte every 100 ms, well under the floor, is ended once its grace is
+    // over, long before the body's deadline of a minute.
+    THttpGuardLimits limits = testLimits();
+    limits.bodyDeadline = THttpGuardLimits().bodyDeadline;
+    TSemanticServer server([] { return kSecret; }, limits);
+    QVERIFY(server.Start(QStringLiteral("127.0.0.1"), 0));
+    RawClient client(server.Port());
+    QVERIFY(client.connected);
+    QVERIFY(client.send(requestHead(lengthHeader(1000))));
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 100 && !client.ended(); ++i) {
+        client.send("a");
+        QTest::qSleep(100);
+    }
+    const qint64 endedAfter = timer.elapsed();
+    QVERIFY2(endedAfter < limits.bodyGrace.count() + 1500, qPrintable(QString::number(endedAfter)));
+    QCOMPARE(client.status(1000), 408);
 }
 
 void TestSemanticService::replyTablesAreCapped() {

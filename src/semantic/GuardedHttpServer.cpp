@@ -84,8 +84,15 @@ public:
     TGuardedStream(int fd, const THttpGuardLimits& limits, std::chrono::milliseconds headTime)
         : fd(fd), limits(limits), deadline(Clock::now() + headTime), budget(limits.maxHeadBytes) {}
 
-    void BeginBody() { Limit(limits.bodyDeadline, limits.maxBodyBytes); }
-    void BeginReply() { Limit(limits.replyDeadline, 0); }
+    void BeginBody() {
+        Limit(limits.bodyDeadline, limits.maxBodyBytes);
+        bodyStarted = Clock::now();
+        inBody = true;
+    }
+    void BeginReply() {
+        Limit(limits.replyDeadline, 0);
+        inBody = false;
+    }
 
     THttpReadStop Stop() const { return stop; }
 
@@ -127,11 +134,19 @@ private:
 
     // Reads what the peer has sent into the empty buffer. False at the end of the input
     // (stop stays None) or when a limit ends the reading (stop says which).
+    // When the next byte must have come: the phase's deadline, and in the body the rate floor.
+    Clock::time_point ReadDeadline() const {
+        if (!inBody || limits.minBodyBytesPerSecond == 0)
+            return deadline;
+        const auto due = std::chrono::milliseconds(used * 1000 / limits.minBodyBytesPerSecond);
+        return std::min(deadline, bodyStarted + limits.bodyGrace + due);
+    }
+
     bool Fill() {
         if (stop != THttpReadStop::None)
             return false;
         for (;;) {
-            if (!waitFor(fd, POLLIN, deadline)) {
+            if (!waitFor(fd, POLLIN, ReadDeadline())) {
                 stop = THttpReadStop::Deadline;
                 // Nothing more is read; the answer that says so may still go out.
                 deadline = Clock::now() + kLateAnswerTime;
@@ -161,13 +176,22 @@ private:
     size_t budget;
     size_t used = 0;
     THttpReadStop stop = THttpReadStop::None;
+    bool inBody = false;
+    Clock::time_point bodyStarted;
     std::array<char, 16 * 1024> buffer{};
     size_t begin = 0;
     size_t end = 0;
 };
 
-// The connection the calling worker thread serves, while it serves one.
-thread_local TGuardedStream* currentStream = nullptr;
+// The connection the calling worker thread serves, while it serves one: its server and
+// stream, the client's address, and whether it holds one of the address's body slots.
+struct TCurrentConnection {
+    TGuardedHttpServer* server = nullptr;
+    TGuardedStream* stream = nullptr;
+    std::string client;
+    bool bodySlot = false;
+};
+thread_local TCurrentConnection* currentConnection = nullptr;
 
 // Answers a connection over the client's allowance without reading its request.
 void refuse(int fd) {
@@ -210,18 +234,25 @@ TGuardedHttpServer::TGuardedHttpServer(const THttpGuardLimits& limits) : limits(
     };
 }
 
-void TGuardedHttpServer::BeginBody() {
-    if (currentStream)
-        currentStream->BeginBody();
+bool TGuardedHttpServer::BeginBody() {
+    TCurrentConnection* connection = currentConnection;
+    if (!connection)
+        return true;
+    if (!connection->bodySlot)
+        connection->bodySlot = connection->server->TakeBodySlot(connection->client);
+    if (!connection->bodySlot)
+        return false;
+    connection->stream->BeginBody();
+    return true;
 }
 
 void TGuardedHttpServer::BeginReply() {
-    if (currentStream)
-        currentStream->BeginReply();
+    if (currentConnection)
+        currentConnection->stream->BeginReply();
 }
 
 THttpReadStop TGuardedHttpServer::ReadStop() {
-    return currentStream ? currentStream->Stop() : THttpReadStop::None;
+    return currentConnection ? currentConnection->stream->Stop() : THttpReadStop::None;
 }
 
 bool TGuardedHttpServer::TakeSlot(const std::string& client) {
@@ -240,6 +271,22 @@ void TGuardedHttpServer::GiveSlot(const std::string& client) {
         openPerClient.erase(slot);
 }
 
+bool TGuardedHttpServer::TakeBodySlot(const std::string& client) {
+    std::lock_guard<std::mutex> locker(countsLock);
+    int& reading = bodiesPerClient[client];
+    if (reading >= limits.bodiesPerClient)
+        return false;
+    ++reading;
+    return true;
+}
+
+void TGuardedHttpServer::GiveBodySlot(const std::string& client) {
+    std::lock_guard<std::mutex> locker(countsLock);
+    const auto slot = bodiesPerClient.find(client);
+    if (slot != bodiesPerClient.end() && --slot->second <= 0)
+        bodiesPerClient.erase(slot);
+}
+
 bool TGuardedHttpServer::process_and_close_socket(socket_t sock) {
     int port = 0;
     const std::string client = peerAddress(sock, port);
@@ -250,10 +297,13 @@ bool TGuardedHttpServer::process_and_close_socket(socket_t sock) {
     // Counted from here to the end of this function, on this worker's thread.
     const bool lastWorker = ++busyWorkers >= std::max(2, limits.workers);
     TGuardedStream stream(sock, limits, lastWorker ? limits.reserveHeadDeadline : limits.headDeadline);
-    currentStream = &stream;
+    TCurrentConnection connection{this, &stream, client, false};
+    currentConnection = &connection;
     bool closed = false;
     const bool served = process_request(stream, true, closed, nullptr);
-    currentStream = nullptr;
+    currentConnection = nullptr;
+    if (connection.bodySlot)
+        GiveBodySlot(client);
     --busyWorkers;
     GiveSlot(client);
     // A client that ran out of time gets no more of it.

@@ -26,8 +26,9 @@ public:
     explicit TGuardedHttpServer(const THttpGuardLimits& limits);
 
     // A handler calls this before it reads the body: the head's deadline and budget end, the
-    // body's begin.
-    static void BeginBody();
+    // body's begin. False when the client's address has bodiesPerClient bodies under way
+    // already: the handler answers 503 without reading this one.
+    static bool BeginBody();
     // A handler calls this when its answer is ready: what is left is sending it.
     static void BeginReply();
     // Why the last read failed, for a handler whose reader returned false.
@@ -38,13 +39,16 @@ public:
 private:
     bool process_and_close_socket(socket_t sock) override;
 
-    // Counts the open connections per client address.
+    // Counts the open connections per client address, and of those the ones reading a body.
     bool TakeSlot(const std::string& client);
     void GiveSlot(const std::string& client);
+    bool TakeBodySlot(const std::string& client);
+    void GiveBodySlot(const std::string& client);
 
     const THttpGuardLimits limits;
     std::mutex countsLock;
     std::map<std::string, int> openPerClient;
+    std::map<std::string, int> bodiesPerClient;
     // Workers serving a connection now.
     std::atomic<int> busyWorkers{0};
 };

@@ -14,6 +14,12 @@ struct THttpGuardLimits {
     std::chrono::milliseconds reserveHeadDeadline{1000};
     // From the handler's start to the end of the body.
     std::chrono::milliseconds bodyDeadline{60000};
+    // The slowest body taken: after its first bodyGrace, a body must keep up an average of
+    // minBodyBytesPerSecond (its n-th byte must have come bodyGrace + n / rate after the body
+    // began); a slower one ends with 408 long before its deadline, so that a client that drips
+    // its body holds a worker for seconds, not a minute.
+    std::chrono::milliseconds bodyGrace{2000};
+    size_t minBodyBytesPerSecond = 8 * 1024;
     // From the answer being ready to its last byte sent.
     std::chrono::milliseconds replyDeadline{60000};
     // Bytes read for the request line and the headers.
@@ -24,6 +30,10 @@ struct THttpGuardLimits {
     size_t maxBodyBytes = 64u * 1024u * 1024u;
     // Connections one client address may have open at once; more are answered 503 at once.
     int connectionsPerClient = 4;
+    // Of those, the ones that may be reading their body at once; a request beyond is answered
+    // 503 as its body would begin. Two addresses therefore hold at most four workers with slow
+    // bodies, and the others stay free.
+    int bodiesPerClient = 2;
     // Worker threads serving connections, the last free one kept as above (at least 2).
     int workers = 8;
 };

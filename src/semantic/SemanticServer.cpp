@@ -101,7 +101,13 @@ TSemanticServer::TSemanticServer(TSecretSource secrets, const THttpGuardLimits& 
                  [secrets = std::move(secrets), maxBytes = limits.maxBodyBytes](
                      const httplib::Request& request, httplib::Response& response,
                      const httplib::ContentReader& reader) {
-                     TGuardedHttpServer::BeginBody();
+                     if (!TGuardedHttpServer::BeginBody()) {
+                         response.status = 503;
+                         response.set_content("Too many requests under way from this address\n",
+                                              "text/plain; charset=utf-8");
+                         TGuardedHttpServer::BeginReply();
+                         return;
+                     }
                      const TSemanticResponse reply = answer(request, reader, maxBytes, secrets);
                      response.status = reply.status;
                      response.set_content(reply.body.toStdString(), reply.contentType.toStdString());
