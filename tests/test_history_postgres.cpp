@@ -12,6 +12,7 @@
 #include "platform/tables/MemTable.h"
 #include "run/Averages.h"
 #include "run/ResultFields.h"
+#include "support/FakeSearchApis.h"
 #include "support/PostgresServer.h"
 #include "support/ProgramRun.h"
 #include "support/ResultRows.h"
@@ -58,6 +59,7 @@ private slots:
     void unusableServer_data();
     void unusableServer();
     void answersOnBothDatabases();
+    void nulStoredAndRefusedRowsNotKept();
 
 private:
     QString write(const QString& name, const QByteArray& bytes) const;
@@ -571,6 +573,63 @@ void TestHistoryPostgres::answersOnBothDatabases() {
         AnswerTrip(server->Uri(QStringLiteral("answers")), server->Password(), error);
     QVERIFY2(!onPostgres.isEmpty(), qPrintable(error));
     QCOMPARE(onPostgres, onSqlite);
+}
+
+// A search API answer whose titles hold U+0000 is kept whole, each NUL as U+FFFD, on every path
+// the rows take (the results and the found results a resumed run reads). A history that refuses
+// a run's rows leaves the run going and its export written, and nothing says the run was kept.
+void TestHistoryPostgres::nulStoredAndRefusedRowsNotKept() {
+    QVERIFY2(server->CreateDatabase(QStringLiteral("nul")), qPrintable(server->Error()));
+    FakeSearchApis apis;
+    const QString config =
+        write(QStringLiteral("nul.ini"),
+              "[General]\nFreqRequests=0\nNumResults=10\n[Yandex]\nDomain=" + engines->hostPort().toUtf8() +
+                  "\n" + apis.section(QStringLiteral("Google"), QStringLiteral("serpapi")) +
+                  "[History]\nDatabase=" + server->Uri(QStringLiteral("nul")).toUtf8() +
+                  "\nPassword=" + server->Password().toUtf8() + "\n");
+    const QString csv = dir.filePath(QStringLiteral("nul.csv"));
+    const TProgramRun run =
+        RunProgram({QStringLiteral("--batch"), write(QStringLiteral("nul.txt"), "nultitle\n"),
+                    QStringLiteral("--export"), csv, QStringLiteral("--config"), config});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY2(!run.err.contains("not kept in the history"), run.err.constData());
+    const qint64 id = KeptRunId(run);
+    QVERIFY2(id > 0, run.out.constData());
+    const QString connection = QStringLiteral("nul-inspect");
+    {
+        QSqlDatabase db = Connect(connection, QStringLiteral("nul"));
+        QSqlQuery q(db);
+        const auto number = [&](const QString& sql) {
+            return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+        };
+        QCOMPARE(number(QStringLiteral("SELECT state FROM runs WHERE id = %1").arg(id)),
+                 int(THistoryRunState::Completed));
+        for (const QString& table : {QStringLiteral("results"), QStringLiteral("found")})
+            QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE run_id = %2 AND keyword = "
+                                           "'nultitle' AND title = 'Result 1 — nultitle' || chr(65533) || "
+                                           "' after a NUL'")
+                                .arg(table)
+                                .arg(id)),
+                     1);
+
+        // From now on the server refuses every result row of the phrase "poison".
+        QVERIFY2(q.exec(QStringLiteral("CREATE FUNCTION refuse_row() RETURNS trigger AS $$ BEGIN RAISE "
+                                       "EXCEPTION 'refused by the test'; END $$ LANGUAGE plpgsql")),
+                 qPrintable(q.lastError().text()));
+        QVERIFY2(q.exec(QStringLiteral("CREATE TRIGGER poison BEFORE INSERT ON results FOR EACH ROW WHEN "
+                                       "(NEW.keyword = 'poison') EXECUTE FUNCTION refuse_row()")),
+                 qPrintable(q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(connection);
+    const TProgramRun refused =
+        RunProgram({QStringLiteral("--batch"), write(QStringLiteral("poison.txt"), "poison\n"),
+                    QStringLiteral("--export"), csv, QStringLiteral("--config"), config});
+    QVERIFY2(refused.exitCode == 0, refused.err.constData());
+    QVERIFY2(refused.err.contains("\tError\tThe run is not kept in the history: ") &&
+                 refused.err.contains("refused by the test"),
+             refused.err.constData());
+    QVERIFY2(!refused.out.contains("kept in the history"), refused.out.constData());
+    QVERIFY2(refused.out.contains("rows written"), refused.out.constData());
 }
 
 QTEST_GUILESS_MAIN(TestHistoryPostgres)

@@ -7,6 +7,7 @@
 #include "history/WorkQueue.h"
 #include "platform/tables/MemTable.h"
 #include "run/ResultFields.h"
+#include "support/FakeSearchApis.h"
 #include "support/PostgresServer.h"
 #include "support/ProgramRun.h"
 #include "support/ResultRows.h"
@@ -95,6 +96,7 @@ private slots:
     void killedWorkersPhrasesClaimedAgain();
     void expiredClaimKeepsNoRows();
     void exportWaitsForTheRun();
+    void unstorableRowsDoNotStopTheQueue();
     void refused_data();
     void refused();
 
@@ -441,6 +443,66 @@ void TestQueue::exportWaitsForTheRun() {
     const TProgramRun done = waiting.Finish(30000);
     QVERIFY2(done.exitCode == 0, done.err.constData());
     QVERIFY(ReadAll(out).contains("http://a/"));
+}
+
+// A search API's titles with U+0000 are stored (as U+FFFD), and rows the server refuses fail
+// their claim's phrases with the reason instead of stopping every worker that claims them.
+void TestQueue::unstorableRowsDoNotStopTheQueue() {
+    QVERIFY2(server->CreateDatabase(QStringLiteral("unstorable")), qPrintable(server->Error()));
+    {
+        // The schema, and a server that refuses every result row of the phrase "poison".
+        THistoryStore store;
+        QVERIFY2(store.Open(server->Uri(QStringLiteral("unstorable")), server->Password()),
+                 qPrintable(store.LastError()));
+    }
+    select(QStringLiteral("unstorable"),
+           QStringLiteral("CREATE FUNCTION refuse_row() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused "
+                          "by the test'; END $$ LANGUAGE plpgsql"));
+    select(QStringLiteral("unstorable"),
+           QStringLiteral("CREATE TRIGGER poison BEFORE INSERT ON results FOR EACH ROW WHEN (NEW.keyword = "
+                          "'poison') EXECUTE FUNCTION refuse_row()"));
+    TestEngines engines;
+    FakeSearchApis apis;
+    const QString cfg =
+        write(QStringLiteral("unstorable.ini"),
+              "[General]\nFreqRequests=0\nNumResults=10\n[Yandex]\nDomain=" + engines.hostPort().toUtf8() +
+                  "\n" + apis.section(QStringLiteral("Google"), QStringLiteral("serpapi")) +
+                  "[History]\nDatabase=" + server->Uri(QStringLiteral("unstorable")).toUtf8() +
+                  "\nPassword=" + server->Password().toUtf8() + "\n[Queue]\nLeaseSeconds=600\n");
+
+    const QString nul = write(QStringLiteral("nul.txt"), "nultitle\nalpha\n");
+    std::vector<std::unique_ptr<TProgram>> workers;
+    for (int i = 0; i < 2; ++i)
+        workers.push_back(std::make_unique<TProgram>(workerArgs(nul, QStringLiteral("nul"), cfg)));
+    for (auto& worker : workers) {
+        const TProgramRun run = worker->Finish();
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY2(KeptRunId(run) > 0, run.out.constData());
+    }
+    QCOMPARE(select(QStringLiteral("unstorable"),
+                    QStringLiteral("SELECT COUNT(*) FROM results WHERE keyword = 'nultitle' AND title = "
+                                   "'Result 1 — nultitle' || chr(65533) || ' after a NUL'")),
+             (QList<QVariantList>{{1}}));
+    QCOMPARE(select(QStringLiteral("unstorable"), QStringLiteral("SELECT state FROM runs")),
+             (QList<QVariantList>{{1}}));
+
+    TProgram poisoned(
+        workerArgs(write(QStringLiteral("poison.txt"), "poison\n"), QStringLiteral("poison"), cfg));
+    const TProgramRun run = poisoned.Finish();
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY2(run.err.contains("refused by the test"), run.err.constData());
+    const QList<QVariantList> items = select(
+        QStringLiteral("unstorable"),
+        QStringLiteral("SELECT i.state, r.state FROM queue_items i JOIN queues q ON q.id = i.queue_id JOIN "
+                       "runs r ON r.id = q.run_id WHERE q.name = 'poison'"));
+    // The phrase failed, and with nothing found the run is failed too, as any such run is.
+    QCOMPARE(items, (QList<QVariantList>{{3, int(THistoryRunState::Failed)}}));
+    const QList<QVariantList> reasons = select(
+        QStringLiteral("unstorable"),
+        QStringLiteral("SELECT message, exception FROM log WHERE message LIKE '%could not be stored%'"));
+    QCOMPARE(reasons.size(), 1);
+    QVERIFY2(reasons[0][0].toString().contains(u"poison"), qPrintable(reasons[0][0].toString()));
+    QVERIFY2(reasons[0][1].toString().contains(u"refused by the test"), qPrintable(reasons[0][1].toString()));
 }
 
 void TestQueue::refused_data() {

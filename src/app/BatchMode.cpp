@@ -192,7 +192,7 @@ int RunBatchMode(const TBatchRequest& request) {
     run.heading = TReportHeading{history ? history->RunId() : std::nullopt, controller.Started()};
     if (const int written = WriteRunOutputs(request.outputs, run, outputs); written != kBatchCompleted)
         return written;
-    if (history && history->RunId() && !history->Recording())
+    if (history && history->RunId() && history->Stored())
         Print(QStringLiteral("pellova-kwendari: ") +
               TText::tr("kept in the history as run %1%2")
                   .arg(*history->RunId())

@@ -232,8 +232,15 @@ int RunQueueWorker(const TQueueRequest& request) {
         const QList<qint64> failed = FailedItems(controller, *items, logFrom, logTo);
         logFrom = logTo;
         bool completed = false;
-        if (!queue.Commit(rows, itemOfResult, itemOfFeature, failed, completed))
-            return stop(queue.LastError());
+        if (!queue.Commit(rows, itemOfResult, itemOfFeature, failed, completed)) {
+            // Rows that cannot be stored would fail every worker that claims their phrases: the
+            // phrases are failed with the reason, and the queue goes on. Only when that fails too
+            // (the server is gone) does this worker end, its claim left to run out.
+            const QString reason = queue.LastError();
+            controller.AddLogRow(lmtError, reason);
+            if (!queue.FailClaim(reason, completed))
+                return stop(queue.LastError());
+        }
         if (completed)
             break;
     }

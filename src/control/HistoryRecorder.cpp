@@ -80,6 +80,7 @@ THistoryRecorder::THistoryRecorder(TRunController& c, std::function<QString()> d
         if (recording && runId == id) {
             recording = false;
             ending = false;
+            stored = true;
         }
         emit runStored(id);
     });
@@ -103,6 +104,7 @@ void THistoryRecorder::OnRunningChanged(bool running) {
 void THistoryRecorder::BeginRun() {
     recording = false;
     ending = false;
+    stored = false;
     ResetPending();
     runId.reset();
     controller.SetPendingAnswers(nullptr);

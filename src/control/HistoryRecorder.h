@@ -30,6 +30,9 @@ public:
     std::optional<qint64> RunId() const { return runId; }
     // True from the start of a run until its ending is stored, or until it failed.
     bool Recording() const { return recording; }
+    // Whether the last run is in the database whole: every row and its ending stored. False
+    // while it is being written and once writing it failed.
+    bool Stored() const { return stored; }
     // Hands over what the tables gained since the last flush, now.
     void Flush();
     // Waits until the writer has stored everything handed over (for batch mode and tests:
@@ -74,7 +77,8 @@ private:
     std::optional<qint64> continuation; // the stored run the next run continues
     bool recording = false;
     bool ending = false; // the ending is handed over, not yet stored
-    int rowsCopied = 0;  // rows of each table copied into `pending` or handed over
+    bool stored = false;
+    int rowsCopied = 0; // rows of each table copied into `pending` or handed over
     int tagsCopied = 0;
     int logCopied = 0;
 };

@@ -1,6 +1,7 @@
 // The search API answers kept in the history database (table "answers"): THistoryStore's part
 // for the answer cache, on the connection's own thread like the rest of the store.
 
+#include "history/HistorySql.h"
 #include "history/HistoryStore.h"
 
 #include <QSqlDatabase>
@@ -12,7 +13,7 @@ namespace {
 
 // A null text or byte array would be bound as NULL, which the NOT NULL columns refuse.
 QString NotNull(const QString& text) {
-    return text.isNull() ? QStringLiteral("") : text;
+    return text.isNull() ? QStringLiteral("") : StorableText(text);
 }
 
 } // namespace

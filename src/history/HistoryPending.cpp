@@ -1,5 +1,6 @@
 #include "history/HistoryPending.h"
 
+#include "history/HistorySql.h"
 #include "history/HistoryStore.h"
 
 #include <QSqlDatabase>
@@ -27,9 +28,9 @@ bool THistoryStore::KeepPending(qint64 runId, const QList<TPendingAnswer>& answe
         q.addBindValue(runId);
         q.addBindValue(a.source);
         q.addBindValue(EngineText(a.engine));
-        q.addBindValue(a.phrase);
+        q.addBindValue(StorableText(a.phrase));
         q.addBindValue(a.page);
-        q.addBindValue(a.providerId);
+        q.addBindValue(StorableText(a.providerId));
         q.addBindValue(a.submitted.toMSecsSinceEpoch());
         if (!q.exec()) {
             const QString reason = q.lastError().text();

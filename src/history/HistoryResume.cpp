@@ -1,6 +1,7 @@
 // The history's side of resumed runs: the settings kept with a run, the results found and the
 // phrases asked as a run goes, reading them back, and reopening a run.
 
+#include "history/HistorySql.h"
 #include "history/HistoryStore.h"
 #include "history/RunResume.h"
 #include "platform/log/LogData.h"
@@ -61,8 +62,9 @@ bool THistoryStore::AppendResumeRows(const THistoryBatch& batch) {
         }
         for (size_t r = 0; r < rows; ++r) {
             const THistoryFound& f = batch.found[first + r];
-            const QVariant values[kFoundColumns] = {batch.runId, f.engine, f.keyword, qint64(f.num),
-                                                    f.url,       f.title,  f.descr};
+            const QVariant values[kFoundColumns] = {
+                batch.runId,         StorableText(f.engine), StorableText(f.keyword), qint64(f.num),
+                StorableText(f.url), StorableText(f.title),  StorableText(f.descr)};
             for (size_t i = 0; i < kFoundColumns; ++i)
                 found.bindValue(int(r * kFoundColumns + i), values[i]);
         }
@@ -73,8 +75,8 @@ bool THistoryStore::AppendResumeRows(const THistoryBatch& batch) {
     asked.prepare(QStringLiteral("INSERT INTO asked(run_id, engine, keyword) VALUES(?, ?, ?)"));
     for (const THistoryAsked& a : batch.asked) {
         asked.bindValue(0, batch.runId);
-        asked.bindValue(1, a.engine);
-        asked.bindValue(2, a.keyword);
+        asked.bindValue(1, StorableText(a.engine));
+        asked.bindValue(2, StorableText(a.keyword));
         if (!asked.exec())
             return fail(asked);
     }

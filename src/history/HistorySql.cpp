@@ -33,10 +33,17 @@ QString Placeholders(int count) {
     return marks.join(u',');
 }
 
+QString StorableText(const QString& text) {
+    if (!text.contains(QChar(0)))
+        return text;
+    QString cleaned = text;
+    return cleaned.replace(QChar(0), QChar::ReplacementCharacter);
+}
+
 QVariant VariantOf(const THistoryValue& value) {
     switch (value.kind) {
     case THistoryValue::TKind::Text:
-        return value.text;
+        return StorableText(value.text);
     case THistoryValue::TKind::Number:
         return value.number;
     case THistoryValue::TKind::Null:
@@ -73,8 +80,11 @@ bool InsertRows(const QSqlDatabase& db, const QString& head, int columns, size_t
                 preparedFor = count;
         }
         for (size_t row = first; row < first + count; ++row) {
-            for (int c = 0; c < columns; ++c)
-                q.addBindValue(value(row, c));
+            for (int c = 0; c < columns; ++c) {
+                const QVariant v = value(row, c);
+                q.addBindValue(v.typeId() == QMetaType::QString && !v.isNull() ? StorableText(v.toString())
+                                                                               : v);
+            }
         }
         if (!q.exec()) {
             error = q.lastError();

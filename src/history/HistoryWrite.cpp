@@ -259,10 +259,10 @@ bool THistoryStore::StoreMyPages(qint64 runId, const QHash<QString, TMyPage>& pa
         insert.prepare(QStringLiteral("INSERT INTO my_pages(run_id, keyword, url, respcode, error, measures) "
                                       "VALUES(?, ?, ?, ?, ?, ?)"));
         insert.addBindValue(runId);
-        insert.addBindValue(it.key());
-        insert.addBindValue(it->url);
+        insert.addBindValue(StorableText(it.key()));
+        insert.addBindValue(StorableText(it->url));
         insert.addBindValue(it->failed ? -1 : 200);
-        insert.addBindValue(it->error);
+        insert.addBindValue(StorableText(it->error));
         insert.addBindValue(QString::fromUtf8(MyPageMeasuresJson(measures, it->terms.get())));
         if (!insert.exec())
             return Fail(TAccess::Write, Reason(insert.lastError()));

@@ -2,10 +2,12 @@
 
 #include "history/HistorySql.h"
 #include "history/SqlTransaction.h"
+#include "platform/log/LogData.h"
 #include "run/ResultFields.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
@@ -341,6 +343,18 @@ bool TWorkQueue::Commit(const THistoryBatch& rows, const std::vector<qint64>& it
     if (!q.exec())
         return Fail(Reason(q.lastError()));
 
+    bool done = false;
+    if (!CompleteIfDone(q, done))
+        return false;
+    if (!tx.Commit())
+        return Fail(Reason(db.lastError()));
+    completed = done;
+    claim = 0;
+    return true;
+}
+
+bool TWorkQueue::CompleteIfDone(QSqlQuery& q, bool& completed) {
+    completed = false;
     // Completed once nothing waits and no claim is open, a dead worker's included.
     q.prepare(QStringLiteral("SELECT COUNT(*) FILTER (WHERE state IN (%1, %2)), COUNT(*) FILTER (WHERE state "
                              "= %3) FROM queue_items WHERE queue_id = ?")
@@ -353,21 +367,75 @@ bool TWorkQueue::Commit(const THistoryBatch& rows, const std::vector<qint64>& it
     const qint64 open = q.value(0).toLongLong();
     const qint64 done = q.value(1).toLongLong();
     q.finish();
-    if (open == 0) {
-        q.prepare(QStringLiteral("UPDATE queues SET completed = 1 WHERE id = ?"));
-        q.addBindValue(queueId);
-        if (!q.exec())
-            return Fail(Reason(q.lastError()));
-        // As a run on one machine: failed when no phrase brought anything.
-        q.prepare(QStringLiteral("UPDATE runs SET state = ?, finished = %1 WHERE id = ?").arg(kNow));
-        q.addBindValue(int(done > 0 ? THistoryRunState::Completed : THistoryRunState::Failed));
-        q.addBindValue(runId);
-        if (!q.exec())
-            return Fail(Reason(q.lastError()));
-    }
+    if (open != 0)
+        return true;
+    q.prepare(QStringLiteral("UPDATE queues SET completed = 1 WHERE id = ?"));
+    q.addBindValue(queueId);
+    if (!q.exec())
+        return Fail(Reason(q.lastError()));
+    // As a run on one machine: failed when no phrase brought anything.
+    q.prepare(QStringLiteral("UPDATE runs SET state = ?, finished = %1 WHERE id = ?").arg(kNow));
+    q.addBindValue(int(done > 0 ? THistoryRunState::Completed : THistoryRunState::Failed));
+    q.addBindValue(runId);
+    if (!q.exec())
+        return Fail(Reason(q.lastError()));
+    completed = true;
+    return true;
+}
+
+bool TWorkQueue::FailClaim(const QString& reason, bool& completed) {
+    completed = false;
+    QSqlDatabase db = QSqlDatabase::database(store.ConnectionName(), false);
+    TSqlTransaction tx(db);
+    if (!tx.Begun())
+        return Fail(Reason(db.lastError()));
+    QSqlQuery q(db);
+    // The same one lock as a commit, so that the last phrase's ending sees every other one.
+    q.prepare(QStringLiteral("SELECT id FROM queues WHERE id = ? FOR UPDATE"));
+    q.addBindValue(queueId);
+    if (!q.exec() || !q.next())
+        return Fail(Reason(q.lastError()));
+    q.finish();
+    q.prepare(
+        QStringLiteral("UPDATE queue_items SET state = %1, finished = %2 WHERE claim = ? AND state = %3 "
+                       "RETURNING phrase")
+            .arg(kFailed)
+            .arg(kNow)
+            .arg(kClaimed));
+    q.addBindValue(claim);
+    if (!q.exec())
+        return Fail(Reason(q.lastError()));
+    QStringList phrases;
+    while (q.next())
+        phrases << q.value(0).toString();
+    q.finish();
+    QSqlError error;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const auto logRow = [&](size_t row, int column) -> QVariant {
+        switch (column) {
+        case 0:
+            return runId;
+        case 1:
+            return now;
+        case 2:
+            return int(lmtError);
+        case 3:
+            return QCoreApplication::translate("WorkQueue", "The rows of the phrase \"%1\" could not be "
+                                                            "stored in the history; the phrase is failed")
+                .arg(phrases[qsizetype(row)]);
+        default:
+            return reason;
+        }
+    };
+    if (!InsertRows(db, QStringLiteral("INSERT INTO log(run_id, dt, type, message, exception)"), 5,
+                    size_t(phrases.size()), logRow, error))
+        return Fail(Reason(error));
+    bool done = false;
+    if (!CompleteIfDone(q, done))
+        return false;
     if (!tx.Commit())
         return Fail(Reason(db.lastError()));
-    completed = open == 0;
+    completed = done;
     claim = 0;
     return true;
 }

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+class QSqlQuery;
+
 // One phrase of a queue as its worker gets it: the line of the phrase file (a frequency after
 // a tab included), and where it stands in the file.
 struct TQueueItem {
@@ -96,12 +98,20 @@ public:
     // whether this finished the run.
     bool Commit(const THistoryBatch& rows, const std::vector<qint64>& itemOfResult,
                 const std::vector<qint64>& itemOfFeature, const QList<qint64>& failed, bool& completed);
+    // Ends the open claim without its rows, when Commit could not store them: the phrases the
+    // claim still holds become failed, each with an error row in the run's log that gives
+    // `reason`, so that no worker claims them again and the run does not wait for them.
+    // `completed` tells whether this finished the run.
+    bool FailClaim(const QString& reason, bool& completed);
     std::optional<TQueueCounts> Counts();
     // The latest queue of `name`; nothing with an empty LastError() when there is none.
     std::optional<TQueueStatus> Status(const QString& name);
 
 private:
     bool Fail(const QString& reason);
+    // Inside a commit's transaction on `q`'s connection: completes the queue and its run when
+    // nothing waits and no claim is open any more; `completed` says whether it did.
+    bool CompleteIfDone(QSqlQuery& q, bool& completed);
 
     THistoryStore store;
     QString lastError;

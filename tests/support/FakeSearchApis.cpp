@@ -488,7 +488,8 @@ QString FakeSearchApis::xmlDescr(int n) {
 }
 
 QString FakeSearchApis::jsonTitle(const QString& phrase, int n) {
-    return QStringLiteral("Result %1 — %2").arg(n).arg(phrase);
+    const QString title = QStringLiteral("Result %1 — %2").arg(n).arg(phrase);
+    return phrase == u"nultitle" ? title + QChar(0) + QStringLiteral(" after a NUL") : title;
 }
 
 QString FakeSearchApis::jsonDescr(int n) {

@@ -33,6 +33,7 @@
 //   "opfail"     Yandex Cloud deferred: the operation ends with an error (code 3)
 //   "neverdone"  Yandex Cloud deferred: the operation is never done
 //   "dotid", "dotdotid"  Yandex Cloud deferred: the operation's id is "." or ".."
+//   "nultitle"   the JSON sources: every title holds U+0000 (written "\u0000")
 // A request with the wrong credentials gets the "badkey" answer whatever its phrase.
 class FakeSearchApis final {
 public:
