@@ -21,10 +21,14 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -95,6 +99,8 @@ private slots:
     void threeWorkersShareOneRun();
     void killedWorkersPhrasesClaimedAgain();
     void expiredClaimKeepsNoRows();
+    void lostClaimIsNotAskedFurther();
+    void workersUnderLoadAskEachPhraseOnce();
     void exportWaitsForTheRun();
     void unstorableRowsDoNotStopTheQueue();
     void refused_data();
@@ -400,6 +406,126 @@ void TestQueue::expiredClaimKeepsNoRows() {
     QVERIFY(next.Open(uri, server->Password(), 1));
     const auto again = next.Join(QStringLiteral("q"), lines, start(lines));
     QVERIFY(again && again->created && again->runId != slowJoin->runId);
+}
+
+namespace {
+
+// The phrases of the engine queries among `requests` that arrived at `after` or later (steady
+// clock milliseconds, as TestHttpServer notes them).
+QStringList QueriedPhrasesAfter(const QList<TestHttpServer::Request>& requests, qint64 after) {
+    QStringList phrases;
+    for (const TestHttpServer::Request& r : requests) {
+        if (r.arrivedMsecs < after)
+            continue;
+        const QUrlQuery query(QUrl(QString::fromLatin1(r.target)).query());
+        if (r.target.startsWith("/search?"))
+            phrases << query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
+        else if (r.target.startsWith("/yandsearch?"))
+            phrases << query.queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded);
+    }
+    return phrases;
+}
+
+qint64 SteadyMsecs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+// Another worker takes a claim's phrases while its worker is still asking for them (as after a
+// lease that ran out): the worker sees it at its next renewal, asks for none of them any more,
+// and goes on with the phrases it can claim.
+void TestQueue::lostClaimIsNotAskedFurther() {
+    QVERIFY2(server->CreateDatabase(QStringLiteral("stolen")), qPrintable(server->Error()));
+    TestEngines engines;
+    // Each query takes 3 s, so a claim of four phrases takes 12 s to ask.
+    engines.setAnswerDelay(3000);
+    QByteArray text;
+    for (int i = 0; i < 8; ++i)
+        text += "phrase " + QByteArray::number(i) + "\n";
+    const QString phrases = write(QStringLiteral("stolen.txt"), text);
+    // Renewed every second; given up after three without one.
+    const QString cfg = config(engines, QStringLiteral("stolen"), 4);
+    TProgram worker(workerArgs(phrases, QStringLiteral("stolen"), cfg));
+
+    const QString claimed =
+        QStringLiteral("SELECT claim, phrase FROM queue_items WHERE state = 1 ORDER BY position");
+    QTRY_VERIFY_WITH_TIMEOUT(!select(QStringLiteral("stolen"), claimed).isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!engines.googleQueries().isEmpty(), 30000);
+    const QList<QVariantList> taken = select(QStringLiteral("stolen"), claimed);
+    QStringList stolen;
+    for (const QVariantList& row : taken)
+        stolen << row[1].toString();
+    QVERIFY(stolen.size() >= 2);
+    const qint64 at = SteadyMsecs();
+    select(QStringLiteral("stolen"),
+           QStringLiteral("UPDATE queue_items SET claim = 1, worker = 0, lease_until = lease_until + 3600000 "
+                          "WHERE claim = %1 AND state = 1")
+               .arg(taken[0][0].toLongLong()));
+    // A renewal comes within a second; the next phrase of the claim would be asked 3 s after the
+    // first. Nothing of the claim is asked once the worker knows.
+    QTest::qWait(5000);
+    for (const QString& phrase : QueriedPhrasesAfter(engines.requests(), at + 2000))
+        QVERIFY2(!stolen.contains(phrase), qPrintable(phrase));
+
+    // The phrases come back to the queue; the worker takes them and completes the run.
+    select(QStringLiteral("stolen"),
+           QStringLiteral("UPDATE queue_items SET state = 0, claim = NULL, worker = NULL WHERE claim = 1"));
+    const TProgramRun run = worker.Finish();
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY2(run.err.contains("was lost"), run.err.constData());
+    const QList<QVariantList> perPhrase =
+        select(QStringLiteral("stolen"),
+               QStringLiteral("SELECT keyword, engine, COUNT(*) FROM results GROUP BY keyword, engine"));
+    QCOMPARE(perPhrase.size(), 8 * 2);
+    for (const QVariantList& row : perPhrase)
+        QCOMPARE(row[2].toInt(), 5);
+}
+
+// Two workers with a lease of 2 s on a machine whose every core is busy: their leases hold (they
+// are renewed on a thread of their own), so no phrase is asked by both.
+void TestQueue::workersUnderLoadAskEachPhraseOnce() {
+    QVERIFY2(server->CreateDatabase(QStringLiteral("loaded")), qPrintable(server->Error()));
+    TestEngines engines;
+    engines.setAnswerDelay(200);
+    QByteArray text;
+    for (int i = 0; i < 16; ++i)
+        text += "phrase " + QByteArray::number(i) + "\n";
+    const QString phrases = write(QStringLiteral("loaded.txt"), text);
+    const QString cfg = config(engines, QStringLiteral("loaded"), 2);
+
+    // Twice as many spinning threads as cores, for as long as the workers run.
+    std::atomic<bool> busy{true};
+    std::vector<std::thread> load;
+    for (unsigned i = 0; i < 2 * std::max(1u, std::thread::hardware_concurrency()); ++i)
+        load.emplace_back([&busy] {
+            volatile quint64 n = 0;
+            while (busy.load(std::memory_order_relaxed))
+                n = n + 1;
+        });
+    std::vector<std::unique_ptr<TProgram>> workers;
+    for (int i = 0; i < 2; ++i)
+        workers.push_back(std::make_unique<TProgram>(workerArgs(phrases, QStringLiteral("loaded"), cfg)));
+    QList<TProgramRun> runs;
+    for (auto& worker : workers)
+        runs << worker->Finish();
+    busy = false;
+    for (std::thread& t : load)
+        t.join();
+    for (const TProgramRun& run : runs)
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+    for (const QStringList& queries : {engines.googleQueries(), engines.yandexQueries()}) {
+        QCOMPARE(queries.size(), 16);
+        QCOMPARE(QSet<QString>(queries.begin(), queries.end()).size(), 16);
+    }
+    const QList<QVariantList> perPhrase =
+        select(QStringLiteral("loaded"),
+               QStringLiteral("SELECT keyword, engine, COUNT(*) FROM results GROUP BY keyword, engine"));
+    QCOMPARE(perPhrase.size(), 16 * 2);
+    for (const QVariantList& row : perPhrase)
+        QCOMPARE(row[2].toInt(), 5);
 }
 
 void TestQueue::exportWaitsForTheRun() {

@@ -13,6 +13,7 @@
 #include "control/RunController.h"
 #include "history/HistoryBatch.h"
 #include "history/HistorySettings.h"
+#include "history/QueueLease.h"
 #include "history/WorkQueue.h"
 #include "platform/log/LogData.h"
 #include "run/ResultFields.h"
@@ -177,17 +178,19 @@ int RunQueueWorker(const TQueueRequest& request) {
         if (!running)
             loop.quit();
     });
-    // The lease is renewed well before it runs out, on this thread between hand-overs.
-    QTimer renewal;
-    renewal.setInterval(std::max(1000, LeaseSeconds() * 1000 / 3));
-    QObject::connect(&renewal, &QTimer::timeout, [&queue, &controller] {
-        if (!queue.Renew())
-            controller.AddLogRow(lmtWarning, queue.LastError());
-    });
+    // The lease is renewed on a thread and a connection of its own, which page analysis cannot
+    // hold up.
+    TQueueLease lease;
+    {
+        QString error;
+        if (!lease.Open(location, HistoryDatabasePassword(), LeaseSeconds(), *join, error))
+            return stop(error);
+    }
     const int keyword = FieldIndexOf(TResultField::Keyword);
     int logFrom = 0;
     for (;;) {
         const std::optional<int> size = queue.ClaimSize(kPhrasesPerClaim);
+        const TQueueLease::TClock::time_point claimedAt = TQueueLease::TClock::now();
         const std::optional<QList<TQueueItem>> items = size ? queue.Claim(*size) : std::nullopt;
         if (!items)
             return stop(queue.LastError());
@@ -207,17 +210,38 @@ int RunQueueWorker(const TQueueRequest& request) {
             claimed << item.line;
             itemOf.insert(QueriedPhrase(item.line), item.id);
         }
-        renewal.start();
+        // A lost claim: no phrase of it is asked any more (the stop flag ends every engine's
+        // asking at once, from the lease thread), and the run ends on this thread.
+        const qint64 claimId = queue.OpenClaim();
+        lease.Hold(claimId, int(items->size()), claimedAt, [&controller, &queue, claimId] {
+            controller.HaltAsking();
+            QMetaObject::invokeMethod(
+                &controller,
+                [&controller, &queue, claimId] {
+                    if (queue.OpenClaim() == claimId)
+                        controller.Stop();
+                },
+                Qt::QueuedConnection);
+        });
         if (!controller.Start(claimed)) {
             PrintError(TText::tr("the run could not be started"));
             return kBatchExportFailed;
         }
         if (controller.Running())
             loop.exec();
-        renewal.stop();
-
         const TMemTable& main = controller.MainTable();
         const TMemTable& log = controller.LogTable();
+        if (lease.Release()) {
+            // Another worker holds these phrases now: what this one has of them is dropped.
+            controller.AddLogRow(
+                lmtWarning, QCoreApplication::translate("QueueMode",
+                                                        "The claim of %n phrase(s) was lost (its lease ran "
+                                                        "out); they are left to the worker that holds them "
+                                                        "now",
+                                                        nullptr, int(items->size())));
+            logFrom = log.RecordCount();
+            continue;
+        }
         const int logTo = log.RecordCount();
         THistoryBatch rows = CopyNewRows(join->runId, main, 0, controller.TagTable(), 0, log, logFrom, logTo);
         std::vector<qint64> itemOfResult;

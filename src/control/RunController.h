@@ -123,6 +123,10 @@ public:
     // run's tasks drain in the background; the next Start waits for the last of them. False
     // when no run is going.
     bool Stop();
+    // Any thread: sets the run's stop flag, so that the engines ask nothing more and fetches
+    // under way abort, as Stop does; the run ends when the GUI thread calls Stop, or when its
+    // engines have finished. For a queue worker whose claim was lost.
+    void HaltAsking() { stopFlag.store(true); }
     // Shows a stored run as a finished one: the three tables are refilled with its rows, so
     // every view, the averages, the export and the content analysis work on it as on a fresh
     // run. Returns false, changing nothing, while a run is going; false with the tables

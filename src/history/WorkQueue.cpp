@@ -207,23 +207,32 @@ std::optional<QList<TQueueItem>> TWorkQueue::Claim(int count) {
     return items;
 }
 
-bool TWorkQueue::Renew() {
+void TWorkQueue::Attach(const TQueueJoin& join) {
+    queueId = join.queueId;
+    runId = join.runId;
+    workerId = join.workerId;
+}
+
+std::optional<int> TWorkQueue::RenewClaim(qint64 claimId) {
     QSqlDatabase db = QSqlDatabase::database(store.ConnectionName(), false);
     QSqlQuery q(db);
-    if (claim != 0) {
-        q.prepare(QStringLiteral("UPDATE queue_items SET lease_until = %1 + ? WHERE claim = ? AND state = %2")
-                      .arg(kNow)
-                      .arg(kClaimed));
-        q.addBindValue(qint64(lease) * 1000);
-        q.addBindValue(claim);
-        if (!q.exec())
-            return Fail(Reason(q.lastError()));
+    q.prepare(QStringLiteral("UPDATE queue_items SET lease_until = %1 + ? WHERE claim = ? AND state = %2")
+                  .arg(kNow)
+                  .arg(kClaimed));
+    q.addBindValue(qint64(lease) * 1000);
+    q.addBindValue(claimId);
+    if (!q.exec()) {
+        Fail(Reason(q.lastError()));
+        return std::nullopt;
     }
+    const int held = q.numRowsAffected();
     q.prepare(QStringLiteral("UPDATE queue_workers SET last_seen = %1 WHERE id = ?").arg(kNow));
     q.addBindValue(workerId);
-    if (!q.exec())
-        return Fail(Reason(q.lastError()));
-    return true;
+    if (!q.exec()) {
+        Fail(Reason(q.lastError()));
+        return std::nullopt;
+    }
+    return held;
 }
 
 bool TWorkQueue::Commit(const THistoryBatch& rows, const std::vector<qint64>& itemOfResult,

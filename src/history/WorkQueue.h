@@ -89,8 +89,15 @@ public:
     // Claims up to `count` phrases, waiting ones first and then those whose lease ran out, in
     // file order; an empty list when none is free now.
     std::optional<QList<TQueueItem>> Claim(int count);
-    // Pushes the lease of the open claim LeaseSeconds on from now.
-    bool Renew();
+    // The open claim's number; 0 when none is open.
+    qint64 OpenClaim() const { return claim; }
+    // For a second connection of the same worker (its lease keeper): the queue and the worker
+    // of `join`, without joining again.
+    void Attach(const TQueueJoin& join);
+    // Pushes the lease of the phrases that claim `claimId` still holds LeaseSeconds on from now,
+    // and notes that the worker is alive; how many phrases it still holds (fewer than it took
+    // once another worker took some after the lease ran out), nothing when the server failed.
+    std::optional<int> RenewClaim(qint64 claimId);
     // Stores what the open claim gave and ends it: the result rows (their tags follow their
     // parents) and the features of the phrases the claim still holds, `itemOfResult` and
     // `itemOfFeature` naming each result row's and each feature's phrase; the log rows as they
