@@ -1,4 +1,5 @@
 #include "control/RunController.h"
+#include "files/BriefReport.h"
 #include "files/CsvExport.h"
 #include "files/CsvExportTarget.h"
 #include "run/Averages.h"
@@ -118,6 +119,7 @@ private slots:
     void secondExportReplacesFirst();
     void fullDiskKeepsPreviousFile_data();
     void fullDiskKeepsPreviousFile();
+    void fullDiskKeepsPreviousReport();
     void formulaGuard_data();
     void formulaGuard();
     void targetChecked_data();
@@ -554,6 +556,32 @@ void TestCsvExport::fullDiskKeepsPreviousFile() {
     QCOMPARE(ReadAll(path), QByteArray("previous;file\r\n"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("full.csv")});
+}
+
+// The HTML report on a full disk, as the CSV files: the system's reason (not "Unknown error"), the
+// previous report byte for byte and no temporary file left.
+void TestCsvExport::fullDiskKeepsPreviousReport() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("report.html"));
+    {
+        QFile previous(path);
+        QVERIFY(previous.open(QIODevice::WriteOnly));
+        previous.write("<p>previous</p>");
+    }
+    const QString html = QStringLiteral("<html><body>") + QStringLiteral("<p>слон</p>").repeated(4000) +
+                         QStringLiteral("</body></html>");
+    QString message;
+    {
+        const TFileSizeLimit sizeLimit(12 * 1024);
+        try {
+            WriteReportHtml(html, path);
+        } catch (const EReportError& e) {
+            message = e.Message();
+        }
+    }
+    QVERIFY2(message.contains(path) && message.endsWith(qt_error_string(EFBIG)), qPrintable(message));
+    QCOMPARE(ReadAll(path), QByteArray("<p>previous</p>"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.html")});
 }
 
 void TestCsvExport::formulaGuard_data() {

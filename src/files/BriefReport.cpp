@@ -4,6 +4,7 @@
 #include "advice/TermsTables.h"
 #include "collect/Engines.h"
 #include "pages/SiteInfo.h"
+#include "platform/files/SafeFile.h"
 #include "platform/tables/MemTable.h"
 #include "run/Averages.h"
 #include "run/ResultFields.h"
@@ -11,7 +12,6 @@
 #include "run/RunTables.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <map>
@@ -412,13 +412,7 @@ void WriteReportHtml(const QString& html, const QString& fileName) {
     };
     if (fileName.isEmpty() || fileName.endsWith(u'/'))
         throw fail(TText::tr("no file name"));
-    const QByteArray bytes = html.toUtf8();
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        throw fail(file.errorString());
-    if (file.write(bytes) != bytes.size())
-        throw fail(file.errorString());
-    if (!file.commit())
-        throw fail(file.errorString());
+    // As every file the program writes: whole or not at all, with the system's reason.
+    if (const QString reason = WriteFileSafely(fileName, html.toUtf8()); !reason.isEmpty())
+        throw fail(reason);
 }

@@ -1,5 +1,6 @@
 #include "platform/files/SafeFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -117,6 +118,7 @@ bool TSafeFile::Open() {
     if (fd < 0)
         return FailErrno(errno);
     temporary = QFile::decodeName(pattern);
+    written = 0;
     return true;
 }
 
@@ -128,14 +130,18 @@ bool TSafeFile::Write(QByteArrayView bytes) {
     const char* data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-        if (written < 0) {
+        const ssize_t taken = ::write(fd, data, static_cast<size_t>(left));
+        if (taken < 0) {
             if (errno == EINTR)
                 continue;
             return FailErrno(errno);
         }
-        data += written;
-        left -= written;
+        // Nothing taken and no reason given: the disk has no room for even one more byte.
+        if (taken == 0)
+            return FailErrno(ENOSPC);
+        data += taken;
+        left -= taken;
+        written += taken;
     }
     return true;
 }
@@ -158,6 +164,14 @@ bool TSafeFile::Commit() {
     // A file system may report a failed write only here (a full disk behind a cache, NFS).
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
         return FailErrno(errno);
+    // ... or not at all: the file must hold every byte it took.
+    struct stat kept {};
+    if (::fstat(fd, &kept) != 0)
+        return FailErrno(errno);
+    if (qint64(kept.st_size) != written)
+        return Fail(QCoreApplication::translate("SafeFile", "%1 bytes were written but the file holds %2")
+                        .arg(written)
+                        .arg(qint64(kept.st_size)));
     const int closing = fd;
     fd = -1;
     if (::close(closing) != 0)

@@ -8,7 +8,10 @@
 
 // Writes one file so that it is either wholly replaced or left as it was: the bytes go to a
 // temporary file in the same folder, every write and the final sync and close are checked, and
-// only then is the temporary renamed over the target. On any failure the temporary is removed,
+// only then is the temporary renamed over the target. A write the system takes only in part is
+// followed by the rest, and a write that makes no progress at all fails (a full disk); before the
+// rename the temporary's size must be every byte written, so that a file system that took fewer
+// bytes than it said never replaces the target with a cut file. On any failure the temporary is removed,
 // the previous file stays untouched and ErrorString() holds the system's reason ("No space left
 // on device", "Permission denied", ...). A target that is a symbolic link is replaced where the
 // link points, so the link stays. The new file keeps the permissions of the one it replaces; a
@@ -45,6 +48,7 @@ private:
     QString target;
     QString temporary;
     int fd = -1;
+    qint64 written = 0; // bytes the system has taken
     bool failed = false;
     QString error;
     std::optional<QFileDevice::Permissions> forcedPermissions;
