@@ -26,6 +26,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <thread>
 
@@ -436,6 +437,9 @@ void TestPaidRequests::maxRpsSpacesBothEngines() {
     LogCollector log;
     const TSourceQuery google = QueryFor(kGoogle, QStringLiteral("alpha"), 25, nullptr);
     const TSourceQuery yandex = QueryFor(kYandex, QStringLiteral("beta"), 25, nullptr);
+    const qint64 started = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count();
     int googleCount = 0;
     std::thread other([&] { googleCount = Collect(google); });
     const int yandexCount = Collect(yandex);
@@ -449,12 +453,14 @@ void TestPaidRequests::maxRpsSpacesBothEngines() {
     QCOMPARE(arrivals.size(), 6); // three pages each
     std::sort(arrivals.begin(), arrivals.end());
     const qint64 interval = 1000 / maxRps;
-    // A request may reach the server a little after its slot, the next one on time.
-    const qint64 jitter = 40;
-    for (qsizetype i = 1; i < arrivals.size(); ++i)
-        QVERIFY2(arrivals[i] - arrivals[i - 1] >= interval - jitter,
-                 qPrintable(QStringLiteral("gap %1 ms").arg(arrivals[i] - arrivals[i - 1])));
-    QVERIFY(arrivals.last() - arrivals.first() >= 5 * interval - jitter);
+    // The i-th request's slot is i intervals after the first's, which is no earlier than the
+    // start. A request may reach the server later than its slot (a busy machine delays one, and
+    // the next comes on time, so two may arrive close together), never earlier: each arrival is
+    // bounded from the start, not from the arrival before it. The server's clock reads
+    // milliseconds, hence the one of slack.
+    for (qsizetype i = 0; i < arrivals.size(); ++i)
+        QVERIFY2(arrivals[i] - started >= i * interval - 1,
+                 qPrintable(QStringLiteral("request %1 after %2 ms").arg(i).arg(arrivals[i] - started)));
 }
 
 // A provider that writes the key back escaped, as JSON and HTML do, in the answer the cache
