@@ -417,12 +417,13 @@ void TestApiSources::savedXmlAnswers() {
 }
 
 void TestApiSources::unreachableProviderNamesNoSecret() {
+    const TestClosedPort closed;
     TempConfig config;
     config.write(
         QStringLiteral(
             "[Google]\nSource=serpapi\nApiKey=%1\nApiUrl=http://127.0.0.1:%2/s?q={query}&api_key={key}\n")
             .arg(FakeSearchApis::Key)
-            .arg(UnusedLocalPort())
+            .arg(closed.port())
             .toUtf8());
     TSourceQuery query;
     query.phrase = QStringLiteral("p");
@@ -652,7 +653,11 @@ void TestApiSources::echoedSecretsMasked() {
 // what the Options dialog offers: each engine stops at the dialog's maximum of 50.
 void TestApiSources::endlessProviderStops() {
     TestHttpServer provider;
-    const int deadPort = UnusedLocalPort();
+    // The result pages' port stays closed for the whole run: a port merely unused when the test
+    // began may be taken by another program's server meanwhile (a busy machine runs many), whose
+    // silence would hold every page fetch for its time-out and the run past its deadline.
+    const TestClosedPort closed;
+    const int deadPort = closed.port();
     provider.Get("/s", [deadPort](const httplib::Request& req, httplib::Response& res) {
         res.set_content(R"({"organic_results":[{"link":"http://127.0.0.1:)" + std::to_string(deadPort) +
                             "/r" + req.get_param_value("start") + R"(","title":"t"}]})",

@@ -275,8 +275,9 @@ void TestBrowserSource::renderOutcome() {
     ScriptedEngine engine;
     TempConfig config;
     config.write(engine.configIni(QStringLiteral("html"), QStringLiteral("html")));
+    const TestClosedPort closed;
     const QString url =
-        path.isEmpty() ? QStringLiteral("http://127.0.0.1:%1/").arg(UnusedLocalPort()) : engine.url(path);
+        path.isEmpty() ? QStringLiteral("http://127.0.0.1:%1/").arg(closed.port()) : engine.url(path);
     TStopFlag stop{false};
     // Workers call the browser; this thread must keep serving it meanwhile.
     QFuture<TRenderedPage> future = QtConcurrent::run([&] { return browser->Render(url, timeoutMs, stop); });

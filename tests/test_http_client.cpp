@@ -99,7 +99,8 @@ void TestHttpClient::notFoundIsOneErrorRow() {
 
 void TestHttpClient::unreachablePortFailsQuickly() {
     LogCollector log;
-    const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(UnusedLocalPort());
+    const TestClosedPort closed;
+    const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(closed.port());
     QElapsedTimer timer;
     timer.start();
     const THttpResult r = RunGetPage(QStringLiteral("Google"), url);

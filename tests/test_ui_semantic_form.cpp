@@ -205,8 +205,9 @@ void TestUiSemanticForm::formatErrorStopsTheLoad() {
 }
 
 void TestUiSemanticForm::contentTabAndFailedAnalysis() {
+    const TestClosedPort closed;
     TempConfig config;
-    config.write("[Semantic]\r\nURL=http://127.0.0.1:" + QByteArray::number(UnusedLocalPort()) +
+    config.write("[Semantic]\r\nURL=http://127.0.0.1:" + QByteArray::number(closed.port()) +
                  "/pages/seo-analize/text-semantic/_for_kwendari.php\r\n");
     LogCollector log;
     const QString text = QStringLiteral("Первая строка\nвторая строка");

@@ -146,6 +146,14 @@ TestSilentServer::~TestSilentServer() {
     ::close(fd);
 }
 
+TestClosedPort::TestClosedPort() {
+    std::tie(fd, closedPort) = BindLoopback();
+}
+
+TestClosedPort::~TestClosedPort() {
+    ::close(fd);
+}
+
 int UnusedLocalPort() {
     const auto [fd, port] = BindLoopback();
     ::close(fd);

@@ -94,5 +94,23 @@ private:
     int serverPort = 0;
 };
 
-// A port on 127.0.0.1 that nobody listens on (connections are refused at once).
+// A port on 127.0.0.1 that nobody listens on (connections are refused at once), for a program
+// that is to listen on it: the port is free again when this returns, so another program may take
+// it in the meantime. For a port that must stay closed, TestClosedPort.
 int UnusedLocalPort();
+
+// A port on 127.0.0.1 that refuses every connection at once for as long as the object lives: its
+// socket is bound but never listens, so the system answers a connection with a reset, and no other
+// program (another test running beside this one on a busy machine) can take the port meanwhile.
+class TestClosedPort final {
+public:
+    TestClosedPort();
+    ~TestClosedPort();
+    TestClosedPort(const TestClosedPort&) = delete;
+    TestClosedPort& operator=(const TestClosedPort&) = delete;
+    int port() const { return closedPort; }
+
+private:
+    int fd = -1;
+    int closedPort = 0;
+};
