@@ -143,6 +143,10 @@
         <source>, stopped</source>
         <translation>, stopped</translation>
     </message>
+    <message>
+        <source>larger than [General] MaxPageMB</source>
+        <translation>larger than [General] MaxPageMB</translation>
+    </message>
 </context>
 <context>
     <name>BatchStatusLine</name>
@@ -905,6 +909,10 @@ its results pages&apos; features (with --features)</translation>
         <source>for Mode=%1 ApiUrl must end in &quot;/%2&quot;</source>
         <translation>for Mode=%1 ApiUrl must end in &quot;/%2&quot;</translation>
     </message>
+    <message>
+        <source>the provider&apos;s request id &quot;%1&quot; names no request; it is not polled</source>
+        <translation>the provider&apos;s request id &quot;%1&quot; names no request; it is not polled</translation>
+    </message>
 </context>
 <context>
     <name>EngineParser</name>
@@ -1143,6 +1151,14 @@ its results pages&apos; features (with --features)</translation>
         <source>Posted requests left unread: %1. They are paid for; resuming the run reads them.</source>
         <translation>Posted requests left unread: %1. They are paid for; resuming the run reads them.</translation>
     </message>
+    <message>
+        <source>Left out: the markup beyond the first %1 MiB ([General] MaxPageMB), %2 MiB</source>
+        <translation>Left out: the markup beyond the first %1 MiB ([General] MaxPageMB), %2 MiB</translation>
+    </message>
+    <message>
+        <source>Left out: the markup beyond the first %1 MiB ([General] MaxPageMB); what came after it was not read</source>
+        <translation>Left out: the markup beyond the first %1 MiB ([General] MaxPageMB); what came after it was not read</translation>
+    </message>
 </context>
 <context>
     <name>Main</name>
@@ -1297,10 +1313,6 @@ Run a collection without a window in batch mode instead:
         <translation>Left out: %1</translation>
     </message>
     <message>
-        <source>Left out: the markup beyond the first %1 MiB ([General] MaxPageMB), %2 MiB</source>
-        <translation>Left out: the markup beyond the first %1 MiB ([General] MaxPageMB), %2 MiB</translation>
-    </message>
-    <message>
         <source>HTTP status %1</source>
         <translation>HTTP status %1</translation>
     </message>
@@ -1369,6 +1381,24 @@ Run a collection without a window in batch mode instead:
     <message>
         <source>run %1 of the queue &quot;%2&quot; is not completed after %3 s: waiting %4, claimed %5, done %6, failed %7</source>
         <translation>run %1 of the queue &quot;%2&quot; is not completed after %3 s: waiting %4, claimed %5, done %6, failed %7</translation>
+    </message>
+    <message numerus="yes">
+        <source>The claim of %n phrase(s) was lost (its lease ran out); they are left to the worker that holds them now</source>
+        <translation>
+            <numerusform>The claim of %n phrase was lost (its lease ran out); it is left to the worker that holds it now</numerusform>
+            <numerusform>The claim of %n phrases was lost (its lease ran out); they are left to the worker that holds them now</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>RegularFile</name>
+    <message>
+        <source>not a regular file (a device, a pipe or a socket is not read)</source>
+        <translation>not a regular file (a device, a pipe or a socket is not read)</translation>
+    </message>
+    <message>
+        <source>the reading was stopped</source>
+        <translation>the reading was stopped</translation>
     </message>
 </context>
 <context>
@@ -1670,6 +1700,13 @@ Run a collection without a window in batch mode instead:
             <numerusform>%n feature line written to &quot;%1&quot;</numerusform>
             <numerusform>%n feature lines written to &quot;%1&quot;</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>SafeFile</name>
+    <message>
+        <source>%1 bytes were written but the file holds %2</source>
+        <translation>%1 bytes were written but the file holds %2</translation>
     </message>
 </context>
 <context>
@@ -2164,6 +2201,13 @@ Run a collection without a window in batch mode instead:
     <message>
         <source>%1: the result source &quot;%2&quot; needs &quot;%3&quot;. Fill it in Options, &quot;Result source&quot;, tab &quot;%4&quot;, field &quot;%3&quot;.</source>
         <translation>%1: the result source &quot;%2&quot; needs &quot;%3&quot;. Fill it in Options, &quot;Result source&quot;, tab &quot;%4&quot;, field &quot;%3&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>StoredRunSettings</name>
+    <message>
+        <source>Resumed run: [%1] %2 was &quot;%3&quot; when the run was made; today&apos;s &quot;%4&quot; is used</source>
+        <translation>Resumed run: [%1] %2 was &quot;%3&quot; when the run was made; today&apos;s &quot;%4&quot; is used</translation>
     </message>
 </context>
 <context>
@@ -3456,6 +3500,10 @@ Then press Start.</translation>
         <source>MaxTerms &quot;%1&quot;: not a whole number of at least 1</source>
         <translation>MaxTerms &quot;%1&quot;: not a whole number of at least 1</translation>
     </message>
+    <message>
+        <source>Terms of the top: the page %1 has more distinct words than are counted; its first %2 word forms and %3 pairs of words are counted</source>
+        <translation>Terms of the top: the page %1 has more distinct words than are counted; its first %2 word forms and %3 pairs of words are counted</translation>
+    </message>
 </context>
 <context>
     <name>ThreadPool</name>
@@ -3473,6 +3521,10 @@ Then press Start.</translation>
     <message>
         <source>the queue in the history database &quot;%1&quot;: %2</source>
         <translation>the queue in the history database &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>The rows of the phrase &quot;%1&quot; could not be stored in the history; the phrase is failed</source>
+        <translation>The rows of the phrase &quot;%1&quot; could not be stored in the history; the phrase is failed</translation>
     </message>
 </context>
 <context>

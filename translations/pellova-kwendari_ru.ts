@@ -143,6 +143,10 @@
         <source>, stopped</source>
         <translation>, остановлен</translation>
     </message>
+    <message>
+        <source>larger than [General] MaxPageMB</source>
+        <translation>больше [General] MaxPageMB</translation>
+    </message>
 </context>
 <context>
     <name>BatchStatusLine</name>
@@ -908,6 +912,10 @@ its results pages&apos; features (with --features)</source>
         <source>for Mode=%1 ApiUrl must end in &quot;/%2&quot;</source>
         <translation>для Mode=%1 ApiUrl должен оканчиваться на «/%2»</translation>
     </message>
+    <message>
+        <source>the provider&apos;s request id &quot;%1&quot; names no request; it is not polled</source>
+        <translation>идентификатор запроса поставщика «%1» не указывает на запрос; он не опрашивается</translation>
+    </message>
 </context>
 <context>
     <name>EngineParser</name>
@@ -1146,6 +1154,14 @@ its results pages&apos; features (with --features)</source>
         <source>Posted requests left unread: %1. They are paid for; resuming the run reads them.</source>
         <translation>Отправленных запросов осталось непрочитанными: %1. Они оплачены; продолжение сбора прочитает их.</translation>
     </message>
+    <message>
+        <source>Left out: the markup beyond the first %1 MiB ([General] MaxPageMB), %2 MiB</source>
+        <translation>Пропущено: разметка сверх первых %1 МиБ ([General] MaxPageMB), %2 МиБ</translation>
+    </message>
+    <message>
+        <source>Left out: the markup beyond the first %1 MiB ([General] MaxPageMB); what came after it was not read</source>
+        <translation>Пропущено: разметка сверх первых %1 МиБ ([General] MaxPageMB); пришедшее после них не читалось</translation>
+    </message>
 </context>
 <context>
     <name>Main</name>
@@ -1300,10 +1316,6 @@ Run a collection without a window in batch mode instead:
         <translation>Пропущено: %1</translation>
     </message>
     <message>
-        <source>Left out: the markup beyond the first %1 MiB ([General] MaxPageMB), %2 MiB</source>
-        <translation>Пропущено: разметка сверх первых %1 МиБ ([General] MaxPageMB), %2 МиБ</translation>
-    </message>
-    <message>
         <source>HTTP status %1</source>
         <translation>HTTP-код %1</translation>
     </message>
@@ -1372,6 +1384,25 @@ Run a collection without a window in batch mode instead:
     <message>
         <source>run %1 of the queue &quot;%2&quot; is not completed after %3 s: waiting %4, claimed %5, done %6, failed %7</source>
         <translation>сбор %1 очереди «%2» не завершён за %3 с: ожидают %4, захвачено %5, готово %6, неудачно %7</translation>
+    </message>
+    <message numerus="yes">
+        <source>The claim of %n phrase(s) was lost (its lease ran out); they are left to the worker that holds them now</source>
+        <translation>
+            <numerusform>Захват %n фразы потерян (его аренда истекла); она оставлена исполнителю, который держит её теперь</numerusform>
+            <numerusform>Захват %n фраз потерян (его аренда истекла); они оставлены исполнителю, который держит их теперь</numerusform>
+            <numerusform>Захват %n фраз потерян (его аренда истекла); они оставлены исполнителю, который держит их теперь</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>RegularFile</name>
+    <message>
+        <source>not a regular file (a device, a pipe or a socket is not read)</source>
+        <translation>не обычный файл (устройство, канал или сокет не читаются)</translation>
+    </message>
+    <message>
+        <source>the reading was stopped</source>
+        <translation>чтение остановлено</translation>
     </message>
 </context>
 <context>
@@ -1674,6 +1705,13 @@ Run a collection without a window in batch mode instead:
             <numerusform>%n строки блоков выдачи записаны в «%1»</numerusform>
             <numerusform>%n строк блоков выдачи записано в «%1»</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>SafeFile</name>
+    <message>
+        <source>%1 bytes were written but the file holds %2</source>
+        <translation>записано %1 байт, но в файле %2</translation>
     </message>
 </context>
 <context>
@@ -2168,6 +2206,13 @@ Run a collection without a window in batch mode instead:
     <message>
         <source>%1: the result source &quot;%2&quot; needs &quot;%3&quot;. Fill it in Options, &quot;Result source&quot;, tab &quot;%4&quot;, field &quot;%3&quot;.</source>
         <translation>%1: источнику результатов «%2» нужно поле «%3». Заполните его в «Настройки», «Источник результатов», вкладка «%4», поле «%3».</translation>
+    </message>
+</context>
+<context>
+    <name>StoredRunSettings</name>
+    <message>
+        <source>Resumed run: [%1] %2 was &quot;%3&quot; when the run was made; today&apos;s &quot;%4&quot; is used</source>
+        <translation>Продолжение сбора: [%1] %2 при сборе было «%3»; используется сегодняшнее «%4»</translation>
     </message>
 </context>
 <context>
@@ -3471,6 +3516,10 @@ Then press Start.</source>
         <source>MaxTerms &quot;%1&quot;: not a whole number of at least 1</source>
         <translation>MaxTerms «%1»: не целое число не меньше 1</translation>
     </message>
+    <message>
+        <source>Terms of the top: the page %1 has more distinct words than are counted; its first %2 word forms and %3 pairs of words are counted</source>
+        <translation>Термины топа: на странице %1 больше разных слов, чем учитывается; учтены её первые %2 словоформ и %3 пар слов</translation>
+    </message>
 </context>
 <context>
     <name>ThreadPool</name>
@@ -3488,6 +3537,10 @@ Then press Start.</source>
     <message>
         <source>the queue in the history database &quot;%1&quot;: %2</source>
         <translation>очередь в базе истории «%1»: %2</translation>
+    </message>
+    <message>
+        <source>The rows of the phrase &quot;%1&quot; could not be stored in the history; the phrase is failed</source>
+        <translation>Строки фразы «%1» не удалось сохранить в истории; фраза отмечена неудачной</translation>
     </message>
 </context>
 <context>
