@@ -98,6 +98,39 @@ int main(int argc, char** argv) {
     const QByteArray program =
         qEnvironmentVariableIsSet("PK_PROGRAM") ? qgetenv("PK_PROGRAM") : QByteArray(PK_PROGRAM_PATH);
 
+    QTemporaryDir dir;
+    const QByteArray config = dir.filePath(QStringLiteral("config.ini")).toLocal8Bit();
+    const QByteArray phrases = dir.filePath(QStringLiteral("phrases.txt")).toLocal8Bit();
+    const QByteArray csv = dir.filePath(QStringLiteral("out.csv")).toLocal8Bit();
+    const QByteArray runLog = dir.filePath(QStringLiteral("run.log")).toLocal8Bit();
+    const QByteArray termsCsv = dir.filePath(QStringLiteral("terms.csv")).toLocal8Bit();
+    // The program is started by a process forked now, while this one is still small, and told to
+    // go once the pages are made: a process forked later would start with this one's pages
+    // resident (a copy on write), and ru_maxrss keeps a process's peak from before its exec.
+    int go[2];
+    if (::pipe(go) != 0)
+        return 2;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(go[1]);
+        char byte = 0;
+        if (::read(go[0], &byte, 1) != 1)
+            _exit(127);
+        std::FILE* log = std::fopen(runLog.constData(), "w");
+        if (log)
+            ::dup2(::fileno(log), 2);
+        std::freopen("/dev/null", "w", stdout);
+        if (terms)
+            ::execl(program.constData(), program.constData(), "--batch", phrases.constData(), "--export",
+                    csv.constData(), "--config", config.constData(), "--terms", termsCsv.constData(),
+                    static_cast<char*>(nullptr));
+        else
+            ::execl(program.constData(), program.constData(), "--batch", phrases.constData(), "--export",
+                    csv.constData(), "--config", config.constData(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ::close(go[0]);
+
     TestHttpServer server;
     for (int i = 0; i < pages; ++i)
         server.Serve(QStringLiteral("/large/%1.html").arg(i).toStdString(),
@@ -110,12 +143,6 @@ int main(int argc, char** argv) {
         res.set_content("<html><body><ul></ul></body></html>", "text/html; charset=utf-8");
     });
 
-    QTemporaryDir dir;
-    const QByteArray config = dir.filePath(QStringLiteral("config.ini")).toLocal8Bit();
-    const QByteArray phrases = dir.filePath(QStringLiteral("phrases.txt")).toLocal8Bit();
-    const QByteArray csv = dir.filePath(QStringLiteral("out.csv")).toLocal8Bit();
-    const QByteArray runLog = dir.filePath(QStringLiteral("run.log")).toLocal8Bit();
-    const QByteArray termsCsv = dir.filePath(QStringLiteral("terms.csv")).toLocal8Bit();
     {
         const QByteArray domain = "127.0.0.1:" + QByteArray::number(server.port());
         QFile file(QString::fromLocal8Bit(config));
@@ -131,21 +158,9 @@ int main(int argc, char** argv) {
 
     QElapsedTimer timer;
     timer.start();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        std::FILE* log = std::fopen(runLog.constData(), "w");
-        if (log)
-            ::dup2(::fileno(log), 2);
-        std::freopen("/dev/null", "w", stdout);
-        if (terms)
-            ::execl(program.constData(), program.constData(), "--batch", phrases.constData(), "--export",
-                    csv.constData(), "--config", config.constData(), "--terms", termsCsv.constData(),
-                    static_cast<char*>(nullptr));
-        else
-            ::execl(program.constData(), program.constData(), "--batch", phrases.constData(), "--export",
-                    csv.constData(), "--config", config.constData(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    if (::write(go[1], "g", 1) != 1)
+        return 2;
+    ::close(go[1]);
     int status = 0;
     rusage usage{};
     ::wait4(child, &status, 0, &usage);
