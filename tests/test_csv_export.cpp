@@ -581,7 +581,8 @@ void TestCsvExport::fullDiskKeepsPreviousReport() {
     }
     QVERIFY2(message.contains(path) && message.endsWith(qt_error_string(EFBIG)), qPrintable(message));
     QCOMPARE(ReadAll(path), QByteArray("<p>previous</p>"));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.html")});
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("report.html")});
 }
 
 void TestCsvExport::formulaGuard_data() {
