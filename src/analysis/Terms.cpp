@@ -312,10 +312,25 @@ void AddZones(TTermCounts& counts, const std::array<int, kTermZoneCount>& zones,
     counts.forms.push_back({form, all});
 }
 
+// A term's forms with their occurrences. A term has a few forms, and a set of pages of large
+// vocabularies has hundreds of thousands of terms: a short list found by a linear search costs
+// tens of bytes a term, where a hash costs over a kilobyte from its first entry.
+using TFormCounts = std::vector<std::pair<QString, int>>;
+
+void AddForm(TFormCounts& forms, const QString& form, int count) {
+    for (auto& [known, n] : forms) {
+        if (known == form) {
+            n += count;
+            return;
+        }
+    }
+    forms.emplace_back(form, count);
+}
+
 // One term over the competitor set while it is gathered.
 struct TTermSum {
-    QHash<QString, int> forms;
-    QHash<QString, int> highlightForms; // shown only when no page of the set uses the term
+    TFormCounts forms;
+    TFormCounts highlightForms; // shown only when no page of the set uses the term
     int pages = 0;
     int total = 0;
     int inTitles = 0;
@@ -365,13 +380,12 @@ void AddPage(QHash<QString, TTermSum>& sums, const QHash<QString, TTermCounts>& 
         sum.inDescriptions += c.In(TTermZone::Description) > 0;
         sum.inHeadings += c.In(TTermZone::Headings) > 0;
         for (const TTermForm& f : c.forms)
-            sum.forms[f.form] += f.count;
+            AddForm(sum.forms, f.form, f.count);
     }
 }
 
 // The forms by occurrences (most first), ties alphabetically.
-QStringList OrderedForms(const QHash<QString, int>& forms) {
-    std::vector<std::pair<QString, int>> list(forms.constKeyValueBegin(), forms.constKeyValueEnd());
+QStringList OrderedForms(TFormCounts list) {
     std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
         return a.second != b.second ? a.second > b.second : a.first < b.first;
     });
@@ -392,7 +406,7 @@ QList<TTermRow> RowsOf(QHash<QString, TTermSum>& sums, bool bigrams, int setSize
         if (sum.highlighted == 0 && !ShareListed(sum.pages, setSize, settings))
             continue;
         TTermRow row;
-        row.forms = OrderedForms(sum.forms.isEmpty() ? sum.highlightForms : sum.forms);
+        row.forms = OrderedForms(sum.forms.empty() ? sum.highlightForms : sum.forms);
         row.term = row.forms.value(0);
         row.bigram = bigrams;
         row.pages = sum.pages;
@@ -591,7 +605,7 @@ TTerms MakeTerms(const QString& keyword, const QString& engine, const std::vecto
         for (auto it = stems.constBegin(); it != stems.constEnd(); ++it) {
             TTermSum& sum = words[it.key()];
             ++sum.highlighted;
-            ++sum.highlightForms[it.value()];
+            AddForm(sum.highlightForms, it.value(), 1);
         }
         // A pair some page of the set uses is highlighted when both its stems are. A stem holds
         // no space, so each pair of highlighted stems names at most one pair.
