@@ -2,7 +2,7 @@
 """Compares our innerText with headless Chromium's on the corpus pages (not part of CI).
 
 For every page of the corpus, Chromium's document.body.innerText and ours (tools/innertext_dump,
-built here against the build folder's pk_core) are split on white space and their word counts
+the build folder's target of that name) are split on white space and their word counts
 compared. Chromium runs with page scripts blocked by a Content-Security-Policy (scripting stays
 on, so noscript content is hidden as it is for us) and one script of ours that replaces the
 document with the text. By default the page's own styles (style elements, linked style sheets,
@@ -35,13 +35,10 @@ INJECT = (
 ).encode("ascii")
 
 
-def build_dump_tool(build_dir, work):
-    exe = os.path.join(work, "innertext_dump")
-    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "Qt6Core", "gumbo"],
-                           check=True, capture_output=True, text=True).stdout.split()
-    subprocess.run(["c++", "-std=c++20", "-O2", "-fPIC", "-DQT_NO_CAST_FROM_ASCII",
-                    os.path.join(ROOT, "tools", "innertext_dump.cpp"), "-I", os.path.join(ROOT, "src"),
-                    os.path.join(build_dir, "src", "libpk_core.a")] + flags + ["-o", exe], check=True)
+def dump_tool(build_dir):
+    exe = os.path.join(build_dir, "tools", "innertext_dump")
+    subprocess.run(["cmake", "--build", build_dir, "--target", "innertext_dump"], check=True,
+                   stdout=subprocess.DEVNULL)
     return exe
 
 
@@ -104,7 +101,7 @@ def main():
     pages = sorted(os.path.join(args.pages, p) for p in os.listdir(args.pages) if p.endswith(".html"))
     work = tempfile.mkdtemp(prefix="pk-innertext-")
     try:
-        dump = build_dump_tool(os.path.abspath(args.build_dir), work)
+        dump = dump_tool(os.path.abspath(args.build_dir))
         ours_dir = os.path.join(work, "ours")
         os.mkdir(ours_dir)
         subprocess.run([dump, ours_dir] + pages, check=True)
