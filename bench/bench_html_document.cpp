@@ -1,10 +1,10 @@
 // Whole page extraction (parse, title, visible text, meta texts, headings) against the bare
-// gumbo parse of the same pages; the extraction should cost at most 1.5 times the parse.
+// lexbor parse of the same pages.
 #include "platform/html/HtmlDocument.h"
 #include "support/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
-#include <gumbo.h>
+#include <lexbor/html/html.h>
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +19,7 @@ struct TPage {
     QString text;
 };
 
-// The corpus pages as the fetch hands them over: decoded text (and its UTF-8 for gumbo).
+// The corpus pages as the fetch hands them over: decoded text (and its UTF-8 for the bare parse).
 const std::vector<TPage>& Pages() {
     static const std::vector<TPage> pages = [] {
         std::vector<TPage> loaded;
@@ -40,20 +40,17 @@ const std::vector<TPage>& Pages() {
     return pages;
 }
 
-// The bare parse; range(0) = 1 records parse errors as gumbo does by default, 0 does not
-// (as THtmlDocument parses).
-void BM_GumboParse(benchmark::State& state) {
+// The bare parse: lexbor's document with its defaults, parsed and freed.
+void BM_LexborParse(benchmark::State& state) {
     const std::vector<TPage>& pages = Pages();
-    GumboOptions options = kGumboDefaultOptions;
-    if (state.range(0) == 0)
-        options.max_errors = 0;
     qint64 bytes = 0;
     for (auto _ : state) {
         for (const TPage& page : pages) {
-            GumboOutput* output =
-                gumbo_parse_with_options(&options, page.utf8.constData(), size_t(page.utf8.size()));
-            benchmark::DoNotOptimize(output->root);
-            gumbo_destroy_output(&options, output);
+            lxb_html_document_t* document = lxb_html_document_create();
+            lxb_html_document_parse(document, reinterpret_cast<const lxb_char_t*>(page.utf8.constData()),
+                                    size_t(page.utf8.size()));
+            benchmark::DoNotOptimize(lxb_dom_interface_node(document)->first_child);
+            lxb_html_document_destroy(document);
             bytes += page.utf8.size();
         }
     }
@@ -86,7 +83,7 @@ void BM_PageExtraction(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_GumboParse)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LexborParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageExtraction)->Unit(benchmark::kMillisecond);
 
 // Google Benchmark's own main, plus the corpus line the other programs print with their figures.

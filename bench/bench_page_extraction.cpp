@@ -1,12 +1,11 @@
-// Page extraction (document, title, metas, headings, innerText, counts) over every corpus
-// page, against the floor of the bare parse of the same page's UTF-8 bytes by Debian's shared
-// libgumbo with the system allocator and the same options (parse errors not recorded): the
-// parse that the extraction was built on before gumbo was linked statically and given an
-// arena. Before that change the extraction cost 1.05 times this floor (docs/benchmarks.md);
-// the target is at most 0.8 times that, 0.84 of the floor.
+// Page extraction (document, title, metas, headings, innerText, counts, phrase measures) over
+// every corpus page, against the floor of the bare parse of the same page's UTF-8 bytes by
+// lexbor, the parser under the document: a document parsed with lexbor's own defaults and
+// freed, nothing read from it. What the extraction costs beyond that is the markup pass, the
+// walk that makes the document's elements, the reads and the measures (docs/benchmarks.md).
 //
 // Also measured in the same run: the extraction of the whole markup, script and style text
-// included (static gumbo and the arena alone); the markup limits' pass by itself, against the
+// included (no markup limits); the markup limits' pass by itself, against the
 // extraction it is part of (ordinary pages should pay next to nothing for it: at most 5 % of
 // the extraction); how many corpus pages the limits change at all and how many are measured
 // differently for the script text left out (none should be, either way). And the page
@@ -24,9 +23,7 @@
 
 #include <QStringDecoder>
 
-#include <gumbo.h>
-
-#include <dlfcn.h>
+#include <lexbor/html/html.h>
 
 #include <cstdio>
 #include <ctime>
@@ -57,54 +54,27 @@ double ThreadCpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// Debian's shared libgumbo, loaded beside the static copy the program links: its own symbols
-// bind inside it (RTLD_DEEPBIND), so its calls go through its PLT as they did in the program.
-struct TSharedGumbo {
-    GumboOutput* (*parse)(const GumboOptions*, const char*, size_t) = nullptr;
-    void (*destroy)(const GumboOptions*, GumboOutput*) = nullptr;
-    const GumboOptions* defaults = nullptr;
-
-    TSharedGumbo() {
-        void* lib = dlopen("libgumbo.so.1", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
-        if (!lib) {
-            std::fprintf(stderr, "bench_page_extraction: %s\n", dlerror());
-            std::exit(2);
-        }
-        parse = reinterpret_cast<decltype(parse)>(dlsym(lib, "gumbo_parse_with_options"));
-        destroy = reinterpret_cast<decltype(destroy)>(dlsym(lib, "gumbo_destroy_output"));
-        defaults = static_cast<const GumboOptions*>(dlsym(lib, "kGumboDefaultOptions"));
-        if (!parse || !destroy || !defaults || parse == &gumbo_parse_with_options) {
-            std::fprintf(stderr, "bench_page_extraction: the shared libgumbo did not load apart\n");
-            std::exit(2);
-        }
-    }
-};
-
-const TSharedGumbo& SharedGumbo() {
-    static const TSharedGumbo gumbo;
-    return gumbo;
+// The bare parse: lexbor's document with its defaults (parse errors recorded, as lexbor does
+// unless told otherwise), parsed and freed.
+void BareParse(const QByteArray& page) {
+    lxb_html_document_t* document = lxb_html_document_create();
+    lxb_html_document_parse(document, reinterpret_cast<const lxb_char_t*>(page.constData()), size_t(page.size()));
+    benchmark::DoNotOptimize(lxb_dom_interface_node(document)->first_child);
+    lxb_html_document_destroy(document);
 }
 
 // Each variant runs on every page, page by page and in an order that rotates from page to
 // page, so that a busy stretch of the shared machine or a page still in the cache favours
 // none. The extraction is the page analysis's whole work on a decoded body.
 void BM_ExtractionAgainstSharedParse(benchmark::State& state) {
-    const TSharedGumbo& shared = SharedGumbo();
-    GumboOptions options = *shared.defaults;
-    options.max_errors = 0;
     const std::vector<std::function<void(size_t)>> variants = {
-        [&](size_t i) {
-            const QByteArray& page = Utf8Pages()[i];
-            GumboOutput* output = shared.parse(&options, page.constData(), size_t(page.size()));
-            benchmark::DoNotOptimize(output->root);
-            shared.destroy(&options, output);
-        },
+        [](size_t i) { BareParse(Utf8Pages()[i]); },
         [](size_t i) {
             TSiteInfo record;
             ExtractPageFields(record, CorpusPages()[i].text);
             benchmark::DoNotOptimize(record.plaintext_words);
         },
-        // The whole markup, script text included: static gumbo and the arena alone.
+        // The whole markup, script text included, no limits.
         [](size_t i) {
             TSiteInfo record;
             THtmlDocument document;
@@ -150,7 +120,7 @@ void BM_ExtractionAgainstSharedParse(benchmark::State& state) {
         }
     }
     const double pages = double(state.iterations()) * double(CorpusPages().size());
-    state.counters["shared_parse_ms_per_page"] = seconds[0] * 1e3 / pages;
+    state.counters["parse_ms_per_page"] = seconds[0] * 1e3 / pages;
     state.counters["extract_ms_per_page"] = seconds[1] * 1e3 / pages;
     state.counters["extract_whole_markup_ms_per_page"] = seconds[2] * 1e3 / pages;
     state.counters["limits_ms_per_page"] = seconds[3] * 1e3 / pages;
@@ -201,7 +171,6 @@ int PagesMeasuredDifferently() {
 
 int main(int argc, char** argv) {
     (void)Utf8Pages();
-    (void)SharedGumbo();
     std::printf("corpus pages changed by the markup limits: %d of %zu\n", PagesChangedByLimits(),
                 CorpusPages().size());
     std::printf("corpus pages measured differently without script text: %d of %zu\n",
@@ -210,11 +179,10 @@ int main(int argc, char** argv) {
         const auto& counters = r.Result("BM_ExtractionAgainstSharedParse").counters;
         return std::vector<TFigure>{
             {"page extraction, ms per corpus page", counters.at("extract_ms_per_page"), "ms",
-             counters.at("shared_parse_ms_per_page"), "bare parse by the shared libgumbo, system allocator",
-             0.84, 0},
+             counters.at("parse_ms_per_page"), "bare parse by lexbor, its defaults", 0, 0},
             {"extraction of the whole markup (script text kept)",
-             counters.at("extract_whole_markup_ms_per_page"), "ms", counters.at("shared_parse_ms_per_page"),
-             "bare parse by the shared libgumbo, system allocator", 0, 0},
+             counters.at("extract_whole_markup_ms_per_page"), "ms", counters.at("parse_ms_per_page"),
+             "bare parse by lexbor, its defaults", 0, 0},
             {"markup limits' pass, ms per corpus page", counters.at("limits_ms_per_page"), "ms",
              counters.at("extract_ms_per_page"), "the page extraction it is part of", 0.05, 0},
             {"page analysis from the bytes as fetched (size cut, decoding, text check, extraction)",

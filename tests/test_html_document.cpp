@@ -1,8 +1,11 @@
 #include "pages/PageExtraction.h"
 #include "pages/SiteInfo.h"
 #include "platform/html/HtmlDocument.h"
+#include "platform/html/HtmlTags.h"
 
 #include <QtTest>
+
+#include <lexbor/html/tag.h>
 
 namespace {
 
@@ -54,6 +57,8 @@ private slots:
     void limitsCutWholeTags();
     void scriptTextDroppedMeasuresAlike_data();
     void scriptTextDroppedMeasuresAlike();
+    void tagFlagsFollowTheParser();
+    void tagNamesRoundTrip();
 };
 
 void TestHtmlDocument::innerText_data() {
@@ -368,6 +373,39 @@ void TestHtmlDocument::scriptTextDroppedMeasuresAlike() {
     QCOMPARE(analysed.metainfo.size(), whole.metainfo.size());
     for (qsizetype i = 0; i < whole.metainfo.size(); ++i)
         QCOMPARE(analysed.metainfo[i].value, whole.metainfo[i].value);
+}
+
+void TestHtmlDocument::tagFlagsFollowTheParser() {
+    // The markup pass's outline of the tree builder takes its categories from its own table;
+    // they must be the parser's, tag by tag, or the outline's depth drifts from the tree's.
+    const std::pair<TTagFlag, lxb_html_tag_category_t> categories[] = {
+        {TTagFlag::Special, LXB_HTML_TAG_CATEGORY_SPECIAL},
+        {TTagFlag::Formatting, LXB_HTML_TAG_CATEGORY_FORMATTING},
+        {TTagFlag::ScopeEdge, LXB_HTML_TAG_CATEGORY_SCOPE},
+        {TTagFlag::TableEdge, LXB_HTML_TAG_CATEGORY_SCOPE_TABLE}};
+    QStringList differ;
+    for (TTagId tag = LXB_TAG__BEGIN; tag < kTagCount; ++tag) {
+        for (const auto& [flag, category] : categories) {
+            const bool ours = HasAny(HtmlTag(tag).flags, flag);
+            if (ours != lxb_html_tag_is_category(tag, LXB_NS_HTML, category))
+                differ << QStringLiteral("%1 (flag %2: %3)")
+                              .arg(QLatin1String(TagNameOf(tag)))
+                              .arg(int(flag))
+                              .arg(ours);
+        }
+    }
+    QVERIFY2(differ.isEmpty(), qPrintable(differ.join(QStringLiteral(", "))));
+}
+
+void TestHtmlDocument::tagNamesRoundTrip() {
+    for (TTagId tag = LXB_TAG__BEGIN; tag < kTagCount; ++tag) {
+        const QByteArray name = TagNameOf(tag);
+        QCOMPARE(TagIdOf(name.constData(), size_t(name.size())), tag);
+        const QByteArray upper = name.toUpper();
+        QCOMPARE(TagIdOf(upper.constData(), size_t(upper.size())), tag);
+    }
+    for (const char* unknown : {"my-widget", "tex", "divv", "", "menuitem"})
+        QCOMPARE(TagIdOf(unknown, std::strlen(unknown)), kUnknownTag);
 }
 
 QTEST_GUILESS_MAIN(TestHtmlDocument)

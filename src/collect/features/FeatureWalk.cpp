@@ -10,39 +10,37 @@
 
 TElementMarks TElementMarks::Of(const THtmlElement& element) {
     TElementMarks m;
-    const int count = element.attributeCount();
-    for (int i = 0; i < count; ++i) {
-        const QByteArrayView name = element.attributeName(i);
+    element.forEachAttribute([&m](QByteArrayView name, QByteArrayView value) {
         switch (name.size()) {
         case 2:
             if (name == QByteArrayView("id"))
-                m.id = element.attributeValue(i);
+                m.id = value;
             break;
         case 4:
             if (name == QByteArrayView("role"))
-                m.role = element.attributeValue(i);
+                m.role = value;
             else if (name == QByteArrayView("href"))
-                m.href = element.attributeValue(i);
+                m.href = value;
             break;
         case 5:
             if (name == QByteArrayView("class"))
-                m.classes = element.attributeValue(i);
+                m.classes = value;
             break;
         case 6:
             if (name == QByteArrayView("data-q"))
-                m.dataQ = element.attributeValue(i);
+                m.dataQ = value;
             break;
         case 8:
             if (name == QByteArrayView("data-vid"))
-                m.dataVid = element.attributeValue(i);
+                m.dataVid = value;
             break;
         case 10:
             if (name == QByteArrayView("aria-level"))
-                m.ariaLevel = element.attributeValue(i);
+                m.ariaLevel = value;
             break;
         case 11:
             if (name == QByteArrayView("data-attrid"))
-                m.dataAttrid = element.attributeValue(i);
+                m.dataAttrid = value;
             break;
         case 12:
             if (name == QByteArrayView("data-text-ad"))
@@ -50,14 +48,14 @@ TElementMarks TElementMarks::Of(const THtmlElement& element) {
             break;
         case 14:
             if (name == QByteArrayView("data-fast-name"))
-                m.fastName = element.attributeValue(i);
+                m.fastName = value;
             else if (name == QByteArrayView("data-fast-wzrd"))
-                m.fastWizard = element.attributeValue(i);
+                m.fastWizard = value;
             break;
         default:
             break;
         }
-    }
+    });
     return m;
 }
 

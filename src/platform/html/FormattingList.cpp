@@ -9,7 +9,7 @@ size_t TFormattingList::SinceMarker() const {
     return count;
 }
 
-std::uint32_t TFormattingList::Add(std::uint64_t key, std::uint64_t name, GumboTag tag) {
+std::uint32_t TFormattingList::Add(std::uint64_t key, std::uint64_t name, TTagId tag) {
     int same = 0;
     size_t earliest = 0;
     for (size_t i = entries.size(); i-- > 0 && !entries[i].marker;)
@@ -76,7 +76,7 @@ void TFormattingList::ReopenClosed(TOpenElements& open) {
         }
 }
 
-void TFormattingList::TakeOffClosed(std::vector<GumboTag>& endTags) {
+void TFormattingList::TakeOffClosed(std::vector<TTagId>& endTags) {
     endTags.clear();
     const size_t first = FirstSinceMarker();
     for (size_t i = entries.size(); i-- > first;) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <gumbo.h>
+#include "platform/html/HtmlTags.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +13,7 @@ struct TFormattingEntry {
     std::uint64_t key;  // tag name and attributes as written, for the rule of three
     std::uint64_t name; // TagNameKey of its tag name
     bool marker;
-    GumboTag tag = GUMBO_TAG_UNKNOWN;
+    TTagId tag = kUnknownTag;
     std::uint32_t id = 0; // what its open element refers to; 0 for a marker
     bool open = true;     // false once its element is closed while it stays on the list
 };
@@ -28,7 +28,7 @@ public:
     size_t SinceMarker() const;
     // Adds a formatting element, which stands on top of the open elements (the rule of three:
     // a fourth identical entry pushes out the earliest). Returns its id.
-    std::uint32_t Add(std::uint64_t key, std::uint64_t name, GumboTag tag);
+    std::uint32_t Add(std::uint64_t key, std::uint64_t name, TTagId tag);
     // Takes the last entry named `name` since the last marker off the list, if there is one.
     void Remove(std::uint64_t name);
     void PushMarker();
@@ -46,7 +46,7 @@ public:
     // Takes the closed entries since the last marker off the list, each that is the last of
     // its name (only that one is reached by an end tag), from the end; `endTags` receives
     // their tags in that order.
-    void TakeOffClosed(std::vector<GumboTag>& endTags);
+    void TakeOffClosed(std::vector<TTagId>& endTags);
 
 private:
     size_t FirstSinceMarker() const;

@@ -1,118 +1,167 @@
 #include "platform/html/HtmlDocument.h"
 
+#include "platform/html/HtmlTags.h"
 #include "platform/html/InnerText.h"
 
-#include <gumbo.h>
+#include <lexbor/dom/dom.h>
+#include <lexbor/html/html.h>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <new>
 
 namespace {
 
 // Upper-case names of the parser's known tags, made once: every element shares its name's
 // text instead of allocating its own.
-const std::array<QString, GUMBO_TAG_LAST + 1>& KnownTagNames() {
-    static const std::array<QString, GUMBO_TAG_LAST + 1> names = [] {
-        std::array<QString, GUMBO_TAG_LAST + 1> table;
-        for (int tag = 0; tag < GUMBO_TAG_UNKNOWN; ++tag)
-            table[tag] = QString::fromLatin1(gumbo_normalized_tagname(GumboTag(tag))).toUpper();
+const std::array<QString, kTagCount>& KnownTagNames() {
+    static const std::array<QString, kTagCount> names = [] {
+        std::array<QString, kTagCount> table;
+        for (TTagId tag = LXB_TAG__BEGIN; tag < kTagCount; ++tag)
+            table[tag] = QString::fromLatin1(TagNameOf(tag)).toUpper();
         return table;
     }();
     return names;
 }
 
-QString TagNameOf(const GumboNode* node) {
-    const GumboElement& element = node->v.element;
-    if (element.tag != GUMBO_TAG_UNKNOWN)
-        return KnownTagNames()[element.tag];
-    GumboStringPiece name = element.original_tag;
-    gumbo_tag_from_original_text(&name);
-    return QString::fromUtf8(name.data, qsizetype(name.length)).toUpper();
+QString ElementTagName(const lxb_dom_node_t* node) {
+    if (node->local_name < kTagCount && node->local_name >= LXB_TAG__BEGIN)
+        return KnownTagNames()[node->local_name];
+    size_t length = 0;
+    const lxb_char_t* name = lxb_tag_name_by_id_noi(node->local_name, &length);
+    return QString::fromUtf8(reinterpret_cast<const char*>(name), qsizetype(length)).toUpper();
 }
 
-bool IsElement(const GumboNode* node) {
-    return node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE;
-}
-
-const GumboVector& ChildrenOf(const GumboNode* node) {
-    return node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
-}
-
-// Elements below `node` in document order, each with its depth. Template contents are not part of the
-// document (browsers keep them in a separate fragment), so they are not visited.
-template <typename Visit> void ForEachElement(const GumboNode* root, Visit&& visit) {
-    struct Frame {
-        const GumboNode* node;
-        unsigned next;
-    };
-    std::vector<Frame> stack;
-    stack.reserve(64);
-    stack.push_back({root, 0});
-    while (!stack.empty()) {
-        Frame& frame = stack.back();
-        const GumboVector& children = ChildrenOf(frame.node);
-        if (frame.next >= children.length) {
-            stack.pop_back();
-            continue;
+// Elements below `root` in document order, each with its depth (the root element has 1).
+// Template contents are not part of the document (the parser keeps them in a fragment of
+// their own, as browsers do), so they are not visited.
+template <typename Visit> void ForEachElement(const lxb_dom_node_t* root, Visit&& visit) {
+    const lxb_dom_node_t* node = root->first_child;
+    size_t depth = 1; // of `node`
+    while (node) {
+        if (node->type == LXB_DOM_NODE_TYPE_ELEMENT) {
+            visit(node, depth);
+            if (node->first_child) {
+                node = node->first_child;
+                ++depth;
+                continue;
+            }
         }
-        const auto* child = static_cast<const GumboNode*>(children.data[frame.next++]);
-        if (!IsElement(child))
-            continue;
-        visit(child, stack.size()); // the child's depth: the root element has 1
-        if (child->type == GUMBO_NODE_ELEMENT)
-            stack.push_back({child, 0});
+        while (node != root && !node->next) {
+            node = node->parent;
+            --depth;
+        }
+        if (node == root)
+            break;
+        node = node->next;
     }
+}
+
+// One parser for each thread, kept between documents: making one costs more than a small
+// page's parse. It records no parse errors (their lists would grow with a broken page and are
+// never read). A parser that has taken a huge page is made anew for the next one, so that the
+// buffers it grew go back.
+class TThreadParser final {
+public:
+    ~TThreadParser() { Drop(); }
+
+    lxb_html_parser_t* Get() {
+        if (parser)
+            return parser;
+        parser = lxb_html_parser_create();
+        if (!parser || lxb_html_parser_init(parser) != LXB_STATUS_OK) {
+            Drop();
+            throw std::bad_alloc();
+        }
+        parser->tkz->parse_errors = lexbor_array_obj_destroy(parser->tkz->parse_errors, true);
+        parser->tree->parse_errors = lexbor_array_obj_destroy(parser->tree->parse_errors, true);
+        return parser;
+    }
+
+    void Done(size_t bytes) {
+        if (bytes > kKeepBelowBytes)
+            Drop();
+    }
+
+private:
+    static constexpr size_t kKeepBelowBytes = 4 * 1024 * 1024;
+
+    void Drop() {
+        if (parser)
+            lxb_html_parser_destroy(parser);
+        parser = nullptr;
+    }
+
+    lxb_html_parser_t* parser = nullptr;
+};
+
+lxb_html_document_t* Parse(const QByteArray& source) {
+    thread_local TThreadParser parser;
+    lxb_html_document_t* document = lxb_html_parse(
+        parser.Get(), reinterpret_cast<const lxb_char_t*>(source.constData()), size_t(source.size()));
+    parser.Done(size_t(source.size()));
+    if (!document)
+        throw std::bad_alloc();
+    return document;
 }
 
 } // namespace
 
 QString THtmlElement::getAttribute(const QString& name) const {
-    const GumboAttribute* attr = gumbo_get_attribute(&node->v.element.attributes, name.toUtf8().constData());
-    return attr ? QString::fromUtf8(attr->value) : QString();
+    const QByteArray key = name.toUtf8();
+    const lxb_dom_attr_t* attr = lxb_dom_element_attr_by_name(
+        lxb_dom_interface_element(const_cast<lxb_dom_node_t*>(node)),
+        reinterpret_cast<const lxb_char_t*>(key.constData()), size_t(key.size()));
+    if (!attr)
+        return QString();
+    if (!attr->value || attr->value->length == 0)
+        return QStringLiteral("");
+    return QString::fromUtf8(reinterpret_cast<const char*>(attr->value->data),
+                             qsizetype(attr->value->length));
 }
+
+namespace {
+
+// A present attribute without a value reads as empty, not null.
+QByteArrayView AttributeValueOf(const lxb_dom_attr_t* attr) {
+    if (!attr->value || attr->value->length == 0)
+        return QByteArrayView("");
+    return QByteArrayView(reinterpret_cast<const char*>(attr->value->data), qsizetype(attr->value->length));
+}
+
+} // namespace
 
 QByteArrayView THtmlElement::attributeBytes(const char* name) const {
-    const GumboAttribute* attr = gumbo_get_attribute(&node->v.element.attributes, name);
-    return attr ? QByteArrayView(attr->value) : QByteArrayView();
+    const lxb_dom_attr_t* attr =
+        lxb_dom_element_attr_by_name(lxb_dom_interface_element(const_cast<lxb_dom_node_t*>(node)),
+                                     reinterpret_cast<const lxb_char_t*>(name), std::strlen(name));
+    return attr ? AttributeValueOf(attr) : QByteArrayView();
 }
 
-int THtmlElement::attributeCount() const {
-    return int(node->v.element.attributes.length);
+const lxb_dom_attr* THtmlElement::FirstAttribute(const lxb_dom_node* element) {
+    return lxb_dom_interface_element(const_cast<lxb_dom_node_t*>(element))->first_attr;
 }
 
-QByteArrayView THtmlElement::attributeName(int index) const {
-    return QByteArrayView(static_cast<const GumboAttribute*>(node->v.element.attributes.data[index])->name);
+const lxb_dom_attr* THtmlElement::NextAttribute(const lxb_dom_attr* attribute) {
+    return attribute->next;
 }
 
-QByteArrayView THtmlElement::attributeValue(int index) const {
-    return QByteArrayView(static_cast<const GumboAttribute*>(node->v.element.attributes.data[index])->value);
+QByteArrayView THtmlElement::AttributeName(const lxb_dom_attr* attribute) {
+    size_t length = 0;
+    const lxb_char_t* name = lxb_dom_attr_local_name(attribute, &length);
+    return QByteArrayView(reinterpret_cast<const char*>(name), qsizetype(length));
+}
+
+QByteArrayView THtmlElement::AttributeValue(const lxb_dom_attr* attribute) {
+    return AttributeValueOf(attribute);
 }
 
 QString THtmlElement::innerText() const {
     if (IsInsideUnrenderedElement(node))
         return TextContent(node);
-    // The element's markup bounds its text; the positions can be off for elements the parser
-    // moved, so the hint is only a hint.
-    const GumboElement& element = node->v.element;
-    qsizetype hint = 256;
-    if (element.end_pos.offset > element.start_pos.offset)
-        hint = qsizetype(element.end_pos.offset - element.start_pos.offset);
-    return RenderedInnerText(node, hint);
+    return RenderedInnerText(node);
 }
-
-namespace {
-
-GumboOptions ParserOptions(TParserArena& arena) {
-    GumboOptions options = kGumboDefaultOptions;
-    options.allocator = &TParserArena::AllocateFor;
-    options.deallocator = &TParserArena::FreeFor;
-    options.userdata = &arena;
-    // Parse errors are never read; not recording them saves time on broken pages.
-    options.max_errors = 0;
-    return options;
-}
-
-} // namespace
 
 THtmlDocument::THtmlDocument() = default;
 
@@ -124,11 +173,9 @@ void THtmlDocument::clear() {
     allElements.clear();
     storage.clear();
     bodyElement = nullptr;
-    // The tree lives in the arena: no walk over it (gumbo_destroy_output recurses once per
-    // level, and a deep page overflows the stack).
-    output = nullptr;
-    arena.Release();
-    source.clear();
+    if (document)
+        lxb_html_document_destroy(document);
+    document = nullptr;
     markupCuts = {};
 }
 
@@ -138,15 +185,15 @@ void THtmlDocument::write(const QString& html, const TMarkupLimits& limits) {
     // the excess, at most twice, so that no tree goes far past the limit.
     TMarkupLimits bounds = limits;
     size_t count = 0;
+    const QByteArray utf8 = html.toUtf8();
     for (int attempt = 0;; ++attempt) {
         clear();
-        source = html.toUtf8();
+        QByteArray source = utf8;
         markupCuts = LimitMarkup(source, bounds);
-        const GumboOptions options = ParserOptions(arena);
-        output = gumbo_parse_with_options(&options, source.constData(), size_t(source.size()));
+        document = Parse(source);
         count = 0;
         size_t deepest = 0;
-        ForEachElement(output->document, [&](const GumboNode*, size_t depth) {
+        ForEachElement(lxb_dom_interface_node(document), [&](const lxb_dom_node_t*, size_t depth) {
             ++count;
             deepest = std::max(deepest, depth);
         });
@@ -161,19 +208,19 @@ void THtmlDocument::write(const QString& html, const TMarkupLimits& limits) {
     // Parents come before their children in document order, so a parent's element already
     // exists when its children are made; the map from parser node to element is the path of
     // open ancestors.
-    std::vector<std::pair<const GumboNode*, const THtmlElement*>> open;
+    std::vector<std::pair<const lxb_dom_node_t*, const THtmlElement*>> open;
     size_t index = 0;
-    ForEachElement(output->document, [&](const GumboNode* node, size_t) {
+    ForEachElement(lxb_dom_interface_node(document), [&](const lxb_dom_node_t* node, size_t) {
         while (!open.empty() && open.back().first != node->parent)
             open.pop_back();
         THtmlElement& element = storage[index++];
         element.node = node;
         element.parent = open.empty() ? nullptr : open.back().second;
-        element.tag = TagNameOf(node);
-        element.tagId = node->v.element.tag;
+        element.tag = ElementTagName(node);
+        element.tagId = node->local_name;
         allElements.push_back(&element);
-        if (!bodyElement && element.parent && element.parent->parent == nullptr &&
-            (element.tagId == GUMBO_TAG_BODY || element.tagId == GUMBO_TAG_FRAMESET))
+        if (!bodyElement && element.parent && element.parent->parent == nullptr && node->ns == LXB_NS_HTML &&
+            (element.tagId == LXB_TAG_BODY || element.tagId == LXB_TAG_FRAMESET))
             bodyElement = &element;
         open.emplace_back(node, &element);
     });
@@ -181,31 +228,30 @@ void THtmlDocument::write(const QString& html, const TMarkupLimits& limits) {
 
 QString THtmlDocument::title() const {
     for (const THtmlElement* element : allElements) {
-        if (element->tagId != GUMBO_TAG_TITLE ||
-            element->node->v.element.tag_namespace != GUMBO_NAMESPACE_HTML)
+        if (element->tagId != LXB_TAG_TITLE || element->node->ns != LXB_NS_HTML)
             continue;
         // The title's own text children, with ASCII white space stripped and collapsed.
-        QString text;
-        const GumboVector& children = element->node->v.element.children;
-        for (unsigned i = 0; i < children.length; ++i) {
-            const auto* child = static_cast<const GumboNode*>(children.data[i]);
-            if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE)
-                text += QString::fromUtf8(child->v.text.text);
+        QByteArray text;
+        for (const lxb_dom_node_t* child = element->node->first_child; child; child = child->next) {
+            if (child->type != LXB_DOM_NODE_TYPE_TEXT)
+                continue;
+            const lexbor_str_t& data = lxb_dom_interface_character_data(child)->data;
+            text.append(reinterpret_cast<const char*>(data.data), qsizetype(data.length));
         }
-        QString collapsed;
+        QByteArray collapsed;
         collapsed.reserve(text.size());
         bool space = false;
-        for (const QChar c : text) {
-            if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f') {
+        for (const char c : std::as_const(text)) {
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
                 space = !collapsed.isEmpty();
                 continue;
             }
             if (space)
-                collapsed += u' ';
+                collapsed += ' ';
             space = false;
             collapsed += c;
         }
-        return collapsed;
+        return QString::fromUtf8(collapsed);
     }
     return QString();
 }
@@ -216,10 +262,11 @@ const THtmlElement* THtmlDocument::body() const {
 
 std::vector<const THtmlElement*> THtmlDocument::tags(const QString& name) const {
     std::vector<const THtmlElement*> found;
-    const GumboTag wanted = gumbo_tag_enum(name.toUtf8().constData());
+    const QByteArray utf8 = name.toUtf8();
+    const TTagId wanted = TagIdOf(utf8.constData(), size_t(utf8.size()));
     const QString upper = name.toUpper();
     for (const THtmlElement* element : allElements) {
-        if (wanted != GUMBO_TAG_UNKNOWN ? element->tagId == wanted : element->tag == upper)
+        if (wanted != kUnknownTag ? element->tagId == wanted : element->tag == upper)
             found.push_back(element);
     }
     return found;

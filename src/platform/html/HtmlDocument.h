@@ -1,16 +1,17 @@
 #pragma once
 
 #include "platform/html/MarkupLimits.h"
-#include "platform/html/ParserArena.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
-struct GumboInternalOutput;
-struct GumboInternalNode;
+struct lxb_dom_attr;
+struct lxb_dom_node;
+struct lxb_html_document;
 
 // One element of a THtmlDocument. Elements belong to their document and live as long as it.
 class THtmlElement final {
@@ -22,16 +23,21 @@ public:
     // The class attribute as written (compared as a whole by the callers).
     QString className() const { return getAttribute(QStringLiteral("class")); }
     QString id() const { return getAttribute(QStringLiteral("id")); }
-    // Attribute value as written in the page (character references decoded); empty if absent.
+    // Attribute value as written in the page (character references decoded); empty if absent,
+    // and empty but not null when present without a value. The first of repeated attributes
+    // counts, as in browsers.
     QString getAttribute(const QString& name) const;
     // The same without a copy, for walks that look at every element of a page: the value in
     // UTF-8 as the document holds it (valid while the document lives), null when absent.
     // `name` is lower case.
     QByteArrayView attributeBytes(const char* name) const;
-    // The element's attributes in source order, names lower case, values as attributeBytes.
-    int attributeCount() const;
-    QByteArrayView attributeName(int index) const;
-    QByteArrayView attributeValue(int index) const;
+    // Calls visit(name, value) for each of the element's attributes in source order: the name in
+    // lower case, the value as attributeBytes gives it.
+    template <typename Visit> void forEachAttribute(Visit&& visit) const {
+        for (const lxb_dom_attr* attribute = FirstAttribute(node); attribute;
+             attribute = NextAttribute(attribute))
+            visit(AttributeName(attribute), AttributeValue(attribute));
+    }
     // The visible text of the element and its descendants, laid out as a browser's
     // innerText does for an unstyled page; line breaks are CR LF.
     QString innerText() const;
@@ -41,14 +47,21 @@ public:
 
 private:
     friend class THtmlDocument;
-    const GumboInternalNode* node = nullptr;
+
+    // The parser's attribute list, kept out of this header.
+    static const lxb_dom_attr* FirstAttribute(const lxb_dom_node* element);
+    static const lxb_dom_attr* NextAttribute(const lxb_dom_attr* attribute);
+    static QByteArrayView AttributeName(const lxb_dom_attr* attribute);
+    static QByteArrayView AttributeValue(const lxb_dom_attr* attribute);
+    const lxb_dom_node* node = nullptr;
     const THtmlElement* parent = nullptr;
     QString tag;
     // The parser's tag number, so that tags() compares numbers, not names.
-    int tagId = 0;
+    std::uintptr_t tagId = 0;
 };
 
-// An HTML document tree (HTML5 parsing rules). Nothing in the page ever runs.
+// An HTML document tree (HTML5 parsing rules, lexbor's tree builder). Nothing in the page ever
+// runs; scripting is off, so noscript content is parsed as markup.
 class THtmlDocument final {
 public:
     THtmlDocument();
@@ -58,7 +71,8 @@ public:
 
     // Parses the whole HTML text, replacing what the document held. Markup beyond `limits`
     // is left out first (see LimitMarkup), so that any page parses in time proportional to
-    // its size; cuts() tells whether that happened.
+    // its size; cuts() tells whether that happened. Throws std::bad_alloc when the parser
+    // runs out of memory.
     void write(const QString& html, const TMarkupLimits& limits = TMarkupLimits());
     // What the last write left out of the page.
     const TMarkupCuts& cuts() const { return markupCuts; }
@@ -75,13 +89,10 @@ public:
 
 private:
     void clear();
-    // Every block the parser allocates for this document; the tree goes in one step with it,
-    // along with anything the parser itself loses.
-    TParserArena arena;
+    // The parsed tree; the parser copies what it keeps of the page, and the tree goes in one
+    // step with it (lexbor frees its memory pools, it does not walk the tree).
+    lxb_html_document* document = nullptr;
     TMarkupCuts markupCuts;
-    // The UTF-8 text the tree points into (unknown tag names are read from it).
-    QByteArray source;
-    GumboInternalOutput* output = nullptr;
     // All elements in one block, sized before it is filled, so their addresses never move.
     std::vector<THtmlElement> storage;
     std::vector<const THtmlElement*> allElements;

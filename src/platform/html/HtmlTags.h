@@ -1,9 +1,34 @@
 #pragma once
 
-#include <gumbo.h>
+#include <lexbor/tag/tag.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+
+// A tag as the parser numbers it: lexbor's number of a tag it knows (LXB_TAG_DIV, ...), and
+// kUnknownTag for any other name (a custom element, an SVG text).
+using TTagId = std::uint16_t;
+inline constexpr TTagId kUnknownTag = LXB_TAG__UNDEF;
+inline constexpr size_t kTagCount = LXB_TAG__LAST_ENTRY;
+
+// A tag name as a number: FNV-1a over its bytes in lower case, so that letter case does not
+// count, as in the parser. A reader computes it a character at a time with AddToTagNameKey.
+inline constexpr std::uint64_t kTagNameKeySeed = 1469598103934665603ull;
+constexpr std::uint64_t AddToTagNameKey(std::uint64_t key, char c) {
+    const char lower = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+    return (key ^ std::uint8_t(lower)) * 1099511628211ull;
+}
+std::uint64_t TagNameKey(const char* name, size_t length);
+
+// The number of a tag name in any letter case; kUnknownTag for a name the parser does not know.
+// `key` is the name's TagNameKey.
+TTagId TagIdOf(const char* name, size_t length, std::uint64_t key);
+inline TTagId TagIdOf(const char* name, size_t length) {
+    return TagIdOf(name, length, TagNameKey(name, length));
+}
+// A known tag's name in lower case, as the parser writes it; "" for kUnknownTag.
+const char* TagNameOf(TTagId tag);
 
 // What the HTML tree builder does with an element of a tag, as far as the markup limits follow
 // it. A tag holds several: combine them with |, test them with HasAny.
@@ -52,11 +77,13 @@ struct THtmlTag {
     TTextLayout layout = TTextLayout::Inline;
 };
 
-using THtmlTagTable = std::array<THtmlTag, GUMBO_TAG_LAST + 1>;
+using THtmlTagTable = std::array<THtmlTag, kTagCount>;
 
-// Every tag the parser knows, by its number (GUMBO_TAG_UNKNOWN included: no flags, inline).
+// Every tag the parser knows, by its number (kUnknownTag included: no flags, inline).
 extern const THtmlTagTable kHtmlTags;
 
-inline const THtmlTag& HtmlTag(GumboTag tag) {
-    return kHtmlTags[tag];
+// Any tag number of the parser; the numbers it gives names it does not know (beyond the
+// table) have no flags and are inline, as kUnknownTag.
+inline const THtmlTag& HtmlTag(std::uintptr_t tag) {
+    return kHtmlTags[tag < kTagCount ? tag : kUnknownTag];
 }

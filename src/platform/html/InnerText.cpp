@@ -2,7 +2,8 @@
 
 #include "platform/html/HtmlTags.h"
 
-#include <gumbo.h>
+#include <lexbor/dom/dom.h>
+#include <lexbor/html/html.h>
 
 #include <cstring>
 #include <vector>
@@ -12,115 +13,122 @@ namespace {
 // The layouts by name: this file speaks of little else.
 using enum TTextLayout;
 
-const GumboAttribute* FindAttribute(const GumboElement& element, const char* name) {
-    // The parser lower-cases attribute names of HTML elements.
-    for (unsigned i = 0; i < element.attributes.length; ++i) {
-        const auto* attr = static_cast<const GumboAttribute*>(element.attributes.data[i]);
-        if (std::strcmp(attr->name, name) == 0)
-            return attr;
+// What a layout depends on beyond an element's tag: the numbers this document gave the
+// attributes and foreign tag names that matter (0 when no element of the page has one).
+struct TLayoutNames {
+    explicit TLayoutNames(const lxb_dom_node_t* node) {
+        lxb_dom_document_t* document = node->owner_document;
+        hidden = AttributeId(document, "hidden");
+        open = AttributeId(document, "open");
+        svgText = lxb_tag_id_by_name_noi(document->tags, reinterpret_cast<const lxb_char_t*>("text"), 4);
+        annotation =
+            lxb_tag_id_by_name_noi(document->tags, reinterpret_cast<const lxb_char_t*>("annotation"), 10);
     }
-    return nullptr;
-}
 
-// The written name of an element the parser does not know (SVG text, dialog, ...).
-QByteArray UnknownTagName(const GumboElement& element) {
-    GumboStringPiece name = element.original_tag;
-    gumbo_tag_from_original_text(&name);
-    return QByteArray(name.data, qsizetype(name.length)).toLower();
+    static std::uintptr_t AttributeId(lxb_dom_document_t* document, const char* name) {
+        const lxb_dom_attr_data_t* data = lxb_dom_attr_data_by_local_name(
+            document->attrs, reinterpret_cast<const lxb_char_t*>(name), std::strlen(name));
+        return data ? data->attr_id : 0;
+    }
+
+    std::uintptr_t hidden = 0;
+    std::uintptr_t open = 0;
+    std::uintptr_t svgText = 0;
+    std::uintptr_t annotation = 0;
+};
+
+bool HasAttribute(const lxb_dom_node_t* node, std::uintptr_t id) {
+    if (id == 0)
+        return false;
+    for (const lxb_dom_attr_t* attr = lxb_dom_interface_element(node)->first_attr; attr; attr = attr->next)
+        if (attr->node.local_name == id)
+            return true;
+    return false;
 }
 
 // Layout inside SVG and MathML, as browsers render them: SVG shows text only in its text
 // elements (and HTML in foreignObject); MathML shows its tokens one per line.
-TTextLayout ForeignLayoutOf(const GumboElement& element) {
-    if (element.tag_namespace == GUMBO_NAMESPACE_SVG) {
-        if (element.tag == GUMBO_TAG_SVG)
+TTextLayout ForeignLayoutOf(const lxb_dom_node_t* node, const TLayoutNames& names) {
+    const std::uintptr_t tag = node->local_name;
+    if (node->ns == LXB_NS_SVG) {
+        if (tag == LXB_TAG_SVG)
             return Foreign;
-        if (element.tag == GUMBO_TAG_FOREIGNOBJECT)
-            return ForeignText;
-        if (element.tag == GUMBO_TAG_UNKNOWN && UnknownTagName(element) == "text")
+        if (tag == LXB_TAG_FOREIGNOBJECT || (names.svgText != 0 && tag == names.svgText))
             return ForeignText;
         return Inline;
     }
-    switch (element.tag) {
-    case GUMBO_TAG_MI:
-    case GUMBO_TAG_MO:
-    case GUMBO_TAG_MN:
-    case GUMBO_TAG_MS:
-    case GUMBO_TAG_MTEXT:
+    switch (tag) {
+    case LXB_TAG_MI:
+    case LXB_TAG_MO:
+    case LXB_TAG_MN:
+    case LXB_TAG_MS:
+    case LXB_TAG_MTEXT:
         return Block;
-    case GUMBO_TAG_ANNOTATION_XML:
+    case LXB_TAG_ANNOTATION_XML:
         return Unrendered;
     default:
-        return element.tag == GUMBO_TAG_UNKNOWN && UnknownTagName(element) == "annotation" ? Unrendered
-                                                                                           : Inline;
+        return names.annotation != 0 && tag == names.annotation ? Unrendered : Inline;
     }
 }
 
 // The layout of one element, attributes that hide it included.
-TTextLayout LayoutOf(const GumboNode* node) {
-    if (node->type == GUMBO_NODE_TEMPLATE)
+TTextLayout LayoutOf(const lxb_dom_node_t* node, const TLayoutNames& names) {
+    if (node->ns != LXB_NS_HTML)
+        return ForeignLayoutOf(node, names);
+    if (lxb_dom_interface_element(node)->first_attr && HasAttribute(node, names.hidden))
         return Unrendered;
-    const GumboElement& element = node->v.element;
-    if (element.tag_namespace != GUMBO_NAMESPACE_HTML)
-        return ForeignLayoutOf(element);
-    const bool hasAttributes = element.attributes.length != 0;
-    if (hasAttributes && FindAttribute(element, "hidden"))
-        return Unrendered;
-    if (element.tag == GUMBO_TAG_DETAILS)
-        return hasAttributes && FindAttribute(element, "open") ? Block : ClosedDetails;
-    if (element.tag == GUMBO_TAG_UNKNOWN) {
-        const QByteArray name = UnknownTagName(element);
-        if (name == "dialog")
-            return hasAttributes && FindAttribute(element, "open") ? Block : Unrendered;
-        if (name == "search")
-            return Block;
+    switch (node->local_name) {
+    case LXB_TAG_DETAILS:
+        return HasAttribute(node, names.open) ? Block : ClosedDetails;
+    case LXB_TAG_DIALOG:
+        return HasAttribute(node, names.open) ? Block : Unrendered;
+    default:
+        return HtmlTag(node->local_name).layout;
     }
-    return HtmlTag(element.tag).layout;
 }
 
-bool IsElement(const GumboNode* node) {
-    return node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE;
+bool IsElement(const lxb_dom_node_t* node) {
+    return node->type == LXB_DOM_NODE_TYPE_ELEMENT;
 }
 
-bool HasTag(const GumboNode* node, GumboTag tag) {
-    return IsElement(node) && node->v.element.tag == tag;
+bool IsText(const lxb_dom_node_t* node) {
+    return node->type == LXB_DOM_NODE_TYPE_TEXT || node->type == LXB_DOM_NODE_TYPE_CDATA_SECTION;
+}
+
+bool HasTag(const lxb_dom_node_t* node, std::uintptr_t tag) {
+    return IsElement(node) && node->local_name == tag;
 }
 
 // Whether another rendered element with one of the tags follows `node` among its siblings.
-bool FollowedBySibling(const GumboNode* node, GumboTag a, GumboTag b) {
-    const GumboNode* parent = node->parent;
-    if (!parent || !IsElement(parent))
-        return false;
-    const GumboVector& siblings = parent->v.element.children;
-    for (unsigned i = node->index_within_parent + 1; i < siblings.length; ++i) {
-        const auto* sibling = static_cast<const GumboNode*>(siblings.data[i]);
-        if ((HasTag(sibling, a) || HasTag(sibling, b)) && LayoutOf(sibling) != Unrendered)
+bool FollowedBySibling(const lxb_dom_node_t* node, std::uintptr_t a, std::uintptr_t b,
+                       const TLayoutNames& names) {
+    for (const lxb_dom_node_t* sibling = node->next; sibling; sibling = sibling->next)
+        if ((HasTag(sibling, a) || HasTag(sibling, b)) && LayoutOf(sibling, names) != Unrendered)
             return true;
-    }
     return false;
+}
+
+bool IsRowGroup(const lxb_dom_node_t* node) {
+    return HasTag(node, LXB_TAG_TBODY) || HasTag(node, LXB_TAG_THEAD) || HasTag(node, LXB_TAG_TFOOT);
 }
 
 // Whether a table row is followed by another row of the same table (in this row group or a
 // later one).
-bool FollowedByRow(const GumboNode* row) {
-    if (FollowedBySibling(row, GUMBO_TAG_TR, GUMBO_TAG_TR))
+bool FollowedByRow(const lxb_dom_node_t* row, const TLayoutNames& names) {
+    if (FollowedBySibling(row, LXB_TAG_TR, LXB_TAG_TR, names))
         return true;
-    const GumboNode* group = row->parent;
-    if (!group ||
-        !(HasTag(group, GUMBO_TAG_TBODY) || HasTag(group, GUMBO_TAG_THEAD) || HasTag(group, GUMBO_TAG_TFOOT)))
+    const lxb_dom_node_t* group = row->parent;
+    if (!group || !IsRowGroup(group))
         return false;
-    const GumboNode* table = group->parent;
+    const lxb_dom_node_t* table = group->parent;
     if (!table || !IsElement(table))
         return false;
-    const GumboVector& groups = table->v.element.children;
-    for (unsigned i = group->index_within_parent + 1; i < groups.length; ++i) {
-        const auto* next = static_cast<const GumboNode*>(groups.data[i]);
-        if (HasTag(next, GUMBO_TAG_TR))
+    for (const lxb_dom_node_t* next = group->next; next; next = next->next) {
+        if (HasTag(next, LXB_TAG_TR))
             return true;
-        if (HasTag(next, GUMBO_TAG_TBODY) || HasTag(next, GUMBO_TAG_THEAD) || HasTag(next, GUMBO_TAG_TFOOT)) {
-            const GumboVector& rows = next->v.element.children;
-            for (unsigned j = 0; j < rows.length; ++j)
-                if (HasTag(static_cast<const GumboNode*>(rows.data[j]), GUMBO_TAG_TR))
+        if (IsRowGroup(next)) {
+            for (const lxb_dom_node_t* child = next->first_child; child; child = child->next)
+                if (HasTag(child, LXB_TAG_TR))
                     return true;
         }
     }
@@ -241,94 +249,93 @@ private:
 };
 
 struct TFrame {
-    const GumboNode* node;
-    unsigned next; // index of the next child to visit
+    const lxb_dom_node_t* node;
+    const lxb_dom_node_t* next; // the next child to visit
     TTextLayout layout;
     bool showsText;   // false inside an SVG image outside its text elements
     bool summarySeen; // a closed details element shows its first summary only
 };
 
-void CollectTextContent(const GumboNode* node, QByteArray& out) {
-    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
-        node->type == GUMBO_NODE_CDATA) {
-        out.append(node->v.text.text);
-        return;
-    }
-    if (!IsElement(node))
-        return;
-    const GumboVector& children = node->v.element.children;
-    for (unsigned i = 0; i < children.length; ++i)
-        CollectTextContent(static_cast<const GumboNode*>(children.data[i]), out);
+void AppendText(const lxb_dom_node_t* node, QByteArray& out) {
+    const lexbor_str_t& data = lxb_dom_interface_character_data(node)->data;
+    out.append(reinterpret_cast<const char*>(data.data), qsizetype(data.length));
 }
 
 } // namespace
 
-bool IsInsideUnrenderedElement(const GumboInternalNode* element) {
-    for (const GumboNode* node = element; node && IsElement(node); node = node->parent)
-        if (LayoutOf(node) == Unrendered)
+bool IsInsideUnrenderedElement(const lxb_dom_node* element) {
+    const TLayoutNames names(element);
+    for (const lxb_dom_node_t* node = element; node && IsElement(node); node = node->parent)
+        if (LayoutOf(node, names) == Unrendered)
             return true;
     return false;
 }
 
-QString TextContent(const GumboInternalNode* element) {
+QString TextContent(const lxb_dom_node* element) {
+    // In document order, without recursion: an unrendered subtree may nest deeply too.
     QByteArray text;
-    CollectTextContent(element, text);
+    const lxb_dom_node_t* node = element->first_child;
+    while (node) {
+        if (IsText(node))
+            AppendText(node, text);
+        if (IsElement(node) && node->first_child) {
+            node = node->first_child;
+            continue;
+        }
+        while (node != element && !node->next)
+            node = node->parent;
+        if (node == element)
+            break;
+        node = node->next;
+    }
     return QString::fromUtf8(text);
 }
 
-QString RenderedInnerText(const GumboInternalNode* element, qsizetype sizeHint) {
-    TInnerTextWriter writer(sizeHint);
+QString RenderedInnerText(const lxb_dom_node* element) {
+    const TLayoutNames names(element);
+    TInnerTextWriter writer(256);
     // An explicit stack: pages nest deeply enough to make recursion a risk.
     std::vector<TFrame> stack;
     stack.reserve(64);
-    stack.push_back({element, 0, Inline, true, false});
+    stack.push_back({element, element->first_child, Inline, true, false});
     int preserveDepth = 0;
     while (!stack.empty()) {
         TFrame& frame = stack.back();
-        const GumboVector& children = frame.node->v.element.children;
-        if (frame.next < children.length) {
-            const auto* child = static_cast<const GumboNode*>(children.data[frame.next++]);
+        if (const lxb_dom_node_t* child = frame.next) {
+            frame.next = child->next;
             if (frame.layout == ClosedDetails) {
-                if (frame.summarySeen || !HasTag(child, GUMBO_TAG_SUMMARY))
+                if (frame.summarySeen || !HasTag(child, LXB_TAG_SUMMARY))
                     continue;
                 frame.summarySeen = true;
             }
-            switch (child->type) {
-            case GUMBO_NODE_TEXT:
-            case GUMBO_NODE_WHITESPACE:
-            case GUMBO_NODE_CDATA:
-                if (frame.showsText)
-                    writer.Text(child->v.text.text, std::strlen(child->v.text.text), preserveDepth > 0);
-                break;
-            case GUMBO_NODE_ELEMENT:
-            case GUMBO_NODE_TEMPLATE: {
-                const TTextLayout layout = LayoutOf(child);
-                if (layout == Unrendered)
-                    break;
-                if (layout == LineBreak) {
-                    writer.Literal(u'\n');
-                    break;
+            if (IsText(child)) {
+                if (frame.showsText) {
+                    const lexbor_str_t& data = lxb_dom_interface_character_data(child)->data;
+                    writer.Text(reinterpret_cast<const char*>(data.data), data.length, preserveDepth > 0);
                 }
-                if (layout == Block || layout == Preformatted || layout == ClosedDetails ||
-                    layout == ForeignText)
-                    writer.RequireBreaks(1);
-                else if (layout == Paragraph)
-                    writer.RequireBreaks(2);
-                if (layout == Preformatted)
-                    ++preserveDepth;
-                const bool showsText = layout == Foreign       ? false
-                                       : layout == ForeignText ? true
-                                                               : frame.showsText;
-                stack.push_back({child, 0, layout, showsText, false});
-                break;
+                continue;
             }
-            default:
-                break;
+            if (!IsElement(child))
+                continue;
+            const TTextLayout layout = LayoutOf(child, names);
+            if (layout == Unrendered)
+                continue;
+            if (layout == LineBreak) {
+                writer.Literal(u'\n');
+                continue;
             }
+            if (layout == Block || layout == Preformatted || layout == ClosedDetails || layout == ForeignText)
+                writer.RequireBreaks(1);
+            else if (layout == Paragraph)
+                writer.RequireBreaks(2);
+            if (layout == Preformatted)
+                ++preserveDepth;
+            const bool showsText = layout == Foreign ? false : layout == ForeignText ? true : frame.showsText;
+            stack.push_back({child, child->first_child, layout, showsText, false});
             continue;
         }
         // All children done: what the element adds after them.
-        const GumboNode* node = frame.node;
+        const lxb_dom_node_t* node = frame.node;
         const TTextLayout layout = frame.layout;
         stack.pop_back();
         if (stack.empty())
@@ -347,11 +354,11 @@ QString RenderedInnerText(const GumboInternalNode* element, qsizetype sizeHint) 
             writer.RequireBreaks(2);
             break;
         case TableCell:
-            if (FollowedBySibling(node, GUMBO_TAG_TD, GUMBO_TAG_TH))
+            if (FollowedBySibling(node, LXB_TAG_TD, LXB_TAG_TH, names))
                 writer.Literal(u'\t');
             break;
         case TableRow:
-            if (FollowedByRow(node))
+            if (FollowedByRow(node, names))
                 writer.Literal(u'\n');
             break;
         default:

@@ -5,8 +5,6 @@
 #include "platform/html/MarkupTokenizer.h"
 #include "platform/html/OpenElements.h"
 
-#include <gumbo.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -53,7 +51,7 @@ private:
     bool StartHeading();
     bool StartListItem();
     bool StartDefinitionItem();
-    bool StartOption(GumboTag tag);
+    bool StartOption(TTagId tag);
     bool StartTablePart(size_t tagBegin, const TTagToken& token);
     bool StartUniqueFormatting(const TTagToken& token);
     bool StartButton();
@@ -67,12 +65,12 @@ private:
     void OpenElement(size_t tagBegin, const TTagToken& token, TTagFlag flags);
     // Opens an element, or drops its tag when that would pass the depth limit.
     bool Push(size_t tagBegin, const TTagToken& token, bool foreign);
-    void SkipElementText(GumboTag tag, TTagFlag flags);
+    void SkipElementText(TTagId tag, TTagFlag flags);
 
     // End tags.
     bool DropWithStartTag(size_t tagBegin, const TTagToken& token);
     void EndFormatting(const TTagToken& token);
-    void EndSpecial(GumboTag tag);
+    void EndSpecial(TTagId tag);
 
     const TMarkupScanner page;
     const TMarkupLimits limits;
@@ -86,7 +84,7 @@ private:
     std::vector<TDroppedRun> dropped;
     size_t reopened = 0; // elements the parser will have reopened so far
     const size_t reopenBudget;
-    std::vector<GumboTag> endTags; // of the formatting entries taken off, reused
+    std::vector<TTagId> endTags; // of the formatting entries taken off, reused
 };
 
 TMarkupCuts TMarkupLimiter::Run(QByteArray& html) {
@@ -167,9 +165,9 @@ void TMarkupLimiter::Reopen(size_t at) {
     if (endTags.empty())
         return;
     Drop(at, at);
-    for (const GumboTag tag : endTags) {
+    for (const TTagId tag : endTags) {
         out.append("</");
-        out.append(gumbo_normalized_tagname(tag));
+        out.append(TagNameOf(tag));
         out.append('>');
     }
     cuts.formatting = true;
@@ -196,7 +194,7 @@ void TMarkupLimiter::StartTag(size_t tagBegin) {
     }
     if (HasAny(flags, NoPush | Void))
         return;
-    if (token.tag == GUMBO_TAG_SVG || token.tag == GUMBO_TAG_MATH) {
+    if (token.tag == LXB_TAG_SVG || token.tag == LXB_TAG_MATH) {
         OpenForeign(tagBegin, token);
         return;
     }
@@ -210,38 +208,38 @@ void TMarkupLimiter::StartTag(size_t tagBegin) {
 // their element as they are.
 bool TMarkupLimiter::RouteStartTag(size_t tagBegin, const TTagToken& token) {
     switch (token.tag) {
-    case GUMBO_TAG_H1:
-    case GUMBO_TAG_H2:
-    case GUMBO_TAG_H3:
-    case GUMBO_TAG_H4:
-    case GUMBO_TAG_H5:
-    case GUMBO_TAG_H6:
+    case LXB_TAG_H1:
+    case LXB_TAG_H2:
+    case LXB_TAG_H3:
+    case LXB_TAG_H4:
+    case LXB_TAG_H5:
+    case LXB_TAG_H6:
         return StartHeading();
-    case GUMBO_TAG_LI:
+    case LXB_TAG_LI:
         return StartListItem();
-    case GUMBO_TAG_DD:
-    case GUMBO_TAG_DT:
+    case LXB_TAG_DD:
+    case LXB_TAG_DT:
         return StartDefinitionItem();
-    case GUMBO_TAG_OPTION:
-    case GUMBO_TAG_OPTGROUP:
+    case LXB_TAG_OPTION:
+    case LXB_TAG_OPTGROUP:
         return StartOption(token.tag);
-    case GUMBO_TAG_TR:
-    case GUMBO_TAG_TD:
-    case GUMBO_TAG_TH:
-    case GUMBO_TAG_TBODY:
-    case GUMBO_TAG_THEAD:
-    case GUMBO_TAG_TFOOT:
-    case GUMBO_TAG_CAPTION:
-    case GUMBO_TAG_COLGROUP:
+    case LXB_TAG_TR:
+    case LXB_TAG_TD:
+    case LXB_TAG_TH:
+    case LXB_TAG_TBODY:
+    case LXB_TAG_THEAD:
+    case LXB_TAG_TFOOT:
+    case LXB_TAG_CAPTION:
+    case LXB_TAG_COLGROUP:
         return StartTablePart(tagBegin, token);
-    case GUMBO_TAG_A:
-    case GUMBO_TAG_NOBR:
+    case LXB_TAG_A:
+    case LXB_TAG_NOBR:
         return StartUniqueFormatting(token);
-    case GUMBO_TAG_BUTTON:
+    case LXB_TAG_BUTTON:
         return StartButton();
-    case GUMBO_TAG_FORM:
+    case LXB_TAG_FORM:
         return StartForm();
-    case GUMBO_TAG_SELECT:
+    case LXB_TAG_SELECT:
         return StartSelect();
     default:
         return true;
@@ -250,27 +248,28 @@ bool TMarkupLimiter::RouteStartTag(size_t tagBegin, const TTagToken& token) {
 
 // A heading closes a heading that is the current element.
 bool TMarkupLimiter::StartHeading() {
-    if (!open.Empty() && !open.Current().foreign && open.Current().tag >= GUMBO_TAG_H1 &&
-        open.Current().tag <= GUMBO_TAG_H6)
+    if (!open.Empty() && !open.Current().foreign && open.Current().tag >= LXB_TAG_H1 &&
+        open.Current().tag <= LXB_TAG_H6)
         open.PopCurrent();
     return true;
 }
 
 bool TMarkupLimiter::StartListItem() {
-    open.CloseListItem(GUMBO_TAG_LI, GUMBO_TAG_LI);
+    open.CloseListItem(LXB_TAG_LI, LXB_TAG_LI);
     return true;
 }
 
 bool TMarkupLimiter::StartDefinitionItem() {
-    open.CloseListItem(GUMBO_TAG_DD, GUMBO_TAG_DT);
+    open.CloseListItem(LXB_TAG_DD, LXB_TAG_DT);
     return true;
 }
 
-// An option closes a current option; an optgroup closes that and then a current optgroup.
-bool TMarkupLimiter::StartOption(GumboTag tag) {
-    if (open.CurrentIs(GUMBO_TAG_OPTION))
-        open.PopCurrent();
-    if (tag == GUMBO_TAG_OPTGROUP && open.CurrentIs(GUMBO_TAG_OPTGROUP))
+// Inside a select, an option closes the elements with implied end tags on top (but an
+// optgroup) and an optgroup closes them all; outside one, either closes a current option.
+bool TMarkupLimiter::StartOption(TTagId tag) {
+    if (open.FindTag(LXB_TAG_SELECT, ScopeEdge) >= 0)
+        open.CloseImpliedEnds(tag == LXB_TAG_OPTION ? TTagId(LXB_TAG_OPTGROUP) : kUnknownTag);
+    else if (open.CurrentIs(LXB_TAG_OPTION))
         open.PopCurrent();
     return true;
 }
@@ -278,34 +277,34 @@ bool TMarkupLimiter::StartOption(GumboTag tag) {
 // Table parts outside a table are ignored; inside one, a new part closes the open part of its
 // kind or above it, and the parser adds the row group and row that a row or cell lacks.
 bool TMarkupLimiter::StartTablePart(size_t tagBegin, const TTagToken& token) {
-    const long table = open.FindTag(GUMBO_TAG_TABLE, TableEdge);
+    const long table = open.FindTag(LXB_TAG_TABLE, TableEdge);
     if (table < 0)
         return false;
-    const GumboTag tag = token.tag;
-    const bool cell = tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH;
+    const TTagId tag = token.tag;
+    const bool cell = tag == LXB_TAG_TD || tag == LXB_TAG_TH;
     size_t keep = size_t(table) + 1;
     for (size_t i = open.Size(); i-- > size_t(table) + 1;) {
-        const GumboTag part = open[i].tag;
-        const bool group = part == GUMBO_TAG_TBODY || part == GUMBO_TAG_THEAD || part == GUMBO_TAG_TFOOT;
-        if ((cell && part == GUMBO_TAG_TR) || ((cell || tag == GUMBO_TAG_TR) && group)) {
+        const TTagId part = open[i].tag;
+        const bool group = part == LXB_TAG_TBODY || part == LXB_TAG_THEAD || part == LXB_TAG_TFOOT;
+        if ((cell && part == LXB_TAG_TR) || ((cell || tag == LXB_TAG_TR) && group)) {
             keep = i + 1;
             break;
         }
     }
     open.PopTo(keep);
-    std::array<GumboTag, 2> implied{};
+    std::array<TTagId, 2> implied{};
     size_t impliedCount = 0;
-    if ((cell || tag == GUMBO_TAG_TR) && open.Current().tag == GUMBO_TAG_TABLE)
-        implied[impliedCount++] = GUMBO_TAG_TBODY;
-    if (cell && open.Current().tag != GUMBO_TAG_TR)
-        implied[impliedCount++] = GUMBO_TAG_TR;
+    if ((cell || tag == LXB_TAG_TR) && open.Current().tag == LXB_TAG_TABLE)
+        implied[impliedCount++] = LXB_TAG_TBODY;
+    if (cell && open.Current().tag != LXB_TAG_TR)
+        implied[impliedCount++] = LXB_TAG_TR;
     if (limits.maxDepth > 0 && open.Size() + impliedCount >= size_t(limits.maxDepth)) {
         DropTag(tagBegin, token);
         cuts.depth = true;
         return false;
     }
     for (size_t i = 0; i < impliedCount; ++i) {
-        const char* name = gumbo_normalized_tagname(implied[i]);
+        const char* name = TagNameOf(implied[i]);
         open.Push({implied[i], TagNameKey(name, std::strlen(name)), false});
     }
     return true;
@@ -323,7 +322,7 @@ bool TMarkupLimiter::StartUniqueFormatting(const TTagToken& token) {
 }
 
 bool TMarkupLimiter::StartButton() {
-    const long button = open.FindTag(GUMBO_TAG_BUTTON, ScopeEdge);
+    const long button = open.FindTag(LXB_TAG_BUTTON, ScopeEdge);
     if (button >= 0)
         open.PopTo(size_t(button));
     return true;
@@ -331,12 +330,12 @@ bool TMarkupLimiter::StartButton() {
 
 // A form inside a form is ignored.
 bool TMarkupLimiter::StartForm() {
-    return open.FindTag(GUMBO_TAG_FORM, None) < 0;
+    return open.FindTag(LXB_TAG_FORM, None) < 0;
 }
 
 // A select inside a select closes it instead.
 bool TMarkupLimiter::StartSelect() {
-    const long select = open.FindTag(GUMBO_TAG_SELECT, None);
+    const long select = open.FindTag(LXB_TAG_SELECT, ScopeEdge);
     if (select < 0)
         return true;
     open.PopTo(size_t(select));
@@ -345,7 +344,7 @@ bool TMarkupLimiter::StartSelect() {
 
 // A font leaves SVG and MathML content only with color, face or size.
 bool TMarkupLimiter::BreaksOutOfForeign(const TTagToken& token, TTagFlag flags) const {
-    if (token.tag != GUMBO_TAG_FONT)
+    if (token.tag != LXB_TAG_FONT)
         return HasAny(flags, Breakout);
     const QByteArray attributes =
         QByteArray(page.Data() + token.attributesBegin, qsizetype(token.end - token.attributesBegin))
@@ -387,17 +386,17 @@ bool TMarkupLimiter::Push(size_t tagBegin, const TTagToken& token, bool foreign)
 }
 
 // Text that is not markup, up to the element's end tag.
-void TMarkupLimiter::SkipElementText(GumboTag tag, TTagFlag flags) {
+void TMarkupLimiter::SkipElementText(TTagId tag, TTagFlag flags) {
     const size_t text = pos;
-    if (tag == GUMBO_TAG_SCRIPT)
+    if (tag == LXB_TAG_SCRIPT)
         pos = page.SkipScript(pos);
     else if (HasAny(flags, RawText))
-        pos = page.SkipRawText(pos, gumbo_normalized_tagname(tag));
-    else if (tag == GUMBO_TAG_PLAINTEXT)
+        pos = page.SkipRawText(pos, TagNameOf(tag));
+    else if (tag == LXB_TAG_PLAINTEXT)
         pos = page.Length();
     // The parser reads raw text a character at a time; nearly half of a page's bytes are
     // scripts and style sheets.
-    if (limits.dropScriptText && (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE) && pos > text)
+    if (limits.dropScriptText && (tag == LXB_TAG_SCRIPT || tag == LXB_TAG_STYLE) && pos > text)
         Drop(text, pos);
 }
 
@@ -445,10 +444,10 @@ void TMarkupLimiter::EndFormatting(const TTagToken& token) {
 }
 
 // A special element closes with what stands above it, within its scope.
-void TMarkupLimiter::EndSpecial(GumboTag tag) {
-    const bool tablePart = tag == GUMBO_TAG_TABLE || tag == GUMBO_TAG_TBODY || tag == GUMBO_TAG_THEAD ||
-                           tag == GUMBO_TAG_TFOOT || tag == GUMBO_TAG_TR || tag == GUMBO_TAG_TD ||
-                           tag == GUMBO_TAG_TH || tag == GUMBO_TAG_CAPTION;
+void TMarkupLimiter::EndSpecial(TTagId tag) {
+    const bool tablePart = tag == LXB_TAG_TABLE || tag == LXB_TAG_TBODY || tag == LXB_TAG_THEAD ||
+                           tag == LXB_TAG_TFOOT || tag == LXB_TAG_TR || tag == LXB_TAG_TD ||
+                           tag == LXB_TAG_TH || tag == LXB_TAG_CAPTION;
     const long element = open.FindTag(tag, tablePart ? TableEdge : ScopeEdge);
     if (element >= 0)
         open.PopTo(size_t(element));

@@ -8,22 +8,7 @@ char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
 }
 
-// The name key is FNV-1a over the lower-cased name, one character at a time, so that reading
-// a tag computes it while it looks for the name's end.
-constexpr std::uint64_t kNameKeySeed = 1469598103934665603ull;
-
-std::uint64_t AddToNameKey(std::uint64_t key, char c) {
-    return (key ^ std::uint8_t(Lower(c))) * 1099511628211ull;
-}
-
 } // namespace
-
-std::uint64_t TagNameKey(const char* name, size_t length) {
-    std::uint64_t key = kNameKeySeed;
-    for (size_t i = 0; i < length; ++i)
-        key = AddToNameKey(key, name[i]);
-    return key;
-}
 
 size_t TMarkupScanner::After(char c, size_t from) const {
     const size_t at = Find(c, from);
@@ -146,10 +131,11 @@ size_t TMarkupScanner::SkipScript(size_t from) const {
 TTagToken TMarkupScanner::ReadTag(size_t nameBegin, int maxAttributes) const {
     TTagToken token;
     size_t cursor = nameBegin;
-    std::uint64_t name = kNameKeySeed;
+    // The name's key is computed while its end is looked for.
+    std::uint64_t name = kTagNameKeySeed;
     while (cursor < length && !IsSpace(markup[cursor]) && markup[cursor] != '/' && markup[cursor] != '>')
-        name = AddToNameKey(name, markup[cursor++]);
-    token.tag = gumbo_tagn_enum(markup + nameBegin, unsigned(cursor - nameBegin));
+        name = AddToTagNameKey(name, markup[cursor++]);
+    token.tag = TagIdOf(markup + nameBegin, cursor - nameBegin, name);
     token.name = name;
     token.attributesBegin = cursor;
     for (;;) {

@@ -1,17 +1,14 @@
 #pragma once
 
-#include <gumbo.h>
+#include "platform/html/HtmlTags.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-// A tag name as a number: letter case does not count, as in the parser.
-std::uint64_t TagNameKey(const char* name, size_t length);
-
 // One tag as the tokenizer reads it, from its name to its '>'.
 struct TTagToken {
-    GumboTag tag = GUMBO_TAG_UNKNOWN;
+    TTagId tag = kUnknownTag;
     std::uint64_t name = 0; // TagNameKey of the name as written: tells unknown tags apart
     size_t end = 0;         // after its '>'; 0 when the page ends inside the tag
     int attributes = 0;

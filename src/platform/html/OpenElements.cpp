@@ -42,7 +42,7 @@ long TOpenElements::Find(std::uint64_t name, TTagFlag edges) const {
     return -1;
 }
 
-long TOpenElements::SearchTag(GumboTag tag, TTagFlag edges) const {
+long TOpenElements::SearchTag(TTagId tag, TTagFlag edges) const {
     for (size_t i = elements.size(); i-- > 0;) {
         if (!elements[i].foreign && elements[i].tag == tag)
             return long(i);
@@ -61,25 +61,25 @@ bool TOpenElements::SpecialAbove(size_t index) const {
 
 void TOpenElements::CloseOpenP() {
     for (size_t i = elements.size(); i-- > 0;) {
-        if (!elements[i].foreign && elements[i].tag == GUMBO_TAG_P) {
+        if (!elements[i].foreign && elements[i].tag == LXB_TAG_P) {
             PopTo(i);
             return;
         }
         if (HasAny(FlagsOf(elements[i]), ScopeEdge) ||
-            (!elements[i].foreign && elements[i].tag == GUMBO_TAG_BUTTON))
+            (!elements[i].foreign && elements[i].tag == LXB_TAG_BUTTON))
             return;
     }
 }
 
-void TOpenElements::CloseListItem(GumboTag first, GumboTag second) {
+void TOpenElements::CloseListItem(TTagId first, TTagId second) {
     for (size_t i = elements.size(); i-- > 0;) {
         const TOpenElement& element = elements[i];
         if (!element.foreign && (element.tag == first || element.tag == second)) {
             PopTo(i);
             return;
         }
-        if (HasAny(FlagsOf(element), Special) && element.tag != GUMBO_TAG_ADDRESS &&
-            element.tag != GUMBO_TAG_DIV && element.tag != GUMBO_TAG_P)
+        if (HasAny(FlagsOf(element), Special) && element.tag != LXB_TAG_ADDRESS &&
+            element.tag != LXB_TAG_DIV && element.tag != LXB_TAG_P)
             return;
     }
 }
@@ -101,5 +101,26 @@ void TOpenElements::CloseNamed(std::uint64_t name) {
         }
         if (HasAny(FlagsOf(elements[i]), Special))
             return;
+    }
+}
+
+void TOpenElements::CloseImpliedEnds(TTagId except) {
+    while (!elements.empty() && !elements.back().foreign && elements.back().tag != except) {
+        switch (elements.back().tag) {
+        case LXB_TAG_DD:
+        case LXB_TAG_DT:
+        case LXB_TAG_LI:
+        case LXB_TAG_OPTGROUP:
+        case LXB_TAG_OPTION:
+        case LXB_TAG_P:
+        case LXB_TAG_RB:
+        case LXB_TAG_RP:
+        case LXB_TAG_RT:
+        case LXB_TAG_RTC:
+            PopCurrent();
+            break;
+        default:
+            return;
+        }
     }
 }

@@ -2,8 +2,6 @@
 
 #include "platform/html/HtmlTags.h"
 
-#include <gumbo.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +11,7 @@ class TFormattingList;
 
 // An element on the outline of the stack of open elements.
 struct TOpenElement {
-    GumboTag tag;
+    TTagId tag;
     std::uint64_t name;             // TagNameKey of its tag name
     bool foreign;                   // an SVG or MathML element
     std::uint32_t formattingId = 0; // the formatting list entry it stands for; 0 for none
@@ -32,7 +30,7 @@ public:
     bool Empty() const { return elements.empty(); }
     const TOpenElement& operator[](size_t index) const { return elements[index]; }
     const TOpenElement& Current() const { return elements.back(); }
-    bool CurrentIs(GumboTag tag) const { return !elements.empty() && elements.back().tag == tag; }
+    bool CurrentIs(TTagId tag) const { return !elements.empty() && elements.back().tag == tag; }
 
     // An element's flags; an SVG or MathML element's integration points (title, desc,
     // foreignObject, mi, ...) are special and end every scope, as in the tree builder, and the
@@ -62,7 +60,7 @@ public:
     long Find(std::uint64_t name, TTagFlag edges) const;
     // The nearest HTML element `tag` before one with any of `edges`. Most searches are for an
     // element that is not open at all: the count says so at once, inline.
-    long FindTag(GumboTag tag, TTagFlag edges) const {
+    long FindTag(TTagId tag, TTagFlag edges) const {
         return openCount[tag] == 0 ? -1 : SearchTag(tag, edges);
     }
     // Whether a special element stands above `index`.
@@ -70,12 +68,16 @@ public:
 
     // What a start tag closes before it opens its element: a p (most often none is open).
     void CloseP() {
-        if (openCount[GUMBO_TAG_P] != 0)
+        if (openCount[LXB_TAG_P] != 0)
             CloseOpenP();
     }
     // li an open li, dd and dt an open dd or dt (`first`, `second`), unless a special element
     // other than address, div and p stands between.
-    void CloseListItem(GumboTag first, GumboTag second);
+    void CloseListItem(TTagId first, TTagId second);
+
+    // The elements whose end tags the parser may imply (p, li, option, ...), from the top down
+    // to one that is not such an element or is `except`.
+    void CloseImpliedEnds(TTagId except);
 
     // What an end tag closes: the nearest SVG or MathML element of its name, within the
     // foreign content on top; false when there is none.
@@ -85,7 +87,7 @@ public:
     void CloseNamed(std::uint64_t name);
 
 private:
-    long SearchTag(GumboTag tag, TTagFlag edges) const;
+    long SearchTag(TTagId tag, TTagFlag edges) const;
     void CloseOpenP();
     void Pop();
 
@@ -93,5 +95,5 @@ private:
     std::vector<TOpenElement> elements;
     // How many HTML elements of each tag are open, so that a search for one that is not open
     // does not walk the stack.
-    std::array<int, GUMBO_TAG_LAST + 1> openCount{};
+    std::array<int, kTagCount> openCount{};
 };
