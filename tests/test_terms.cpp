@@ -2,6 +2,7 @@
 // with snippet highlights and my page, and the terms of a run's tables as the CSV file has them.
 #include "advice/RunTermCounts.h"
 #include "advice/TermsTables.h"
+#include "analysis/TermCounter.h"
 #include "analysis/Terms.h"
 #include "analysis/TermsCodec.h"
 #include "files/TermsCsv.h"
@@ -41,6 +42,10 @@ private slots:
     void packedTermsRoundTrip_data();
     void packedTermsRoundTrip();
     void packedTermsOfAnyShape();
+    void countedTermsPackedDirectly_data();
+    void countedTermsPackedDirectly();
+    void pairFormsInTheOrderMet();
+    void manyFormsEachWithItsStem();
     void damagedPackRefused();
     void intakeCountsMatchTheTables();
     void keptCountsReadInsteadOfTexts();
@@ -445,6 +450,64 @@ void TestTerms::packedTermsRoundTrip() {
     const QByteArray json = QJsonDocument(PageTermsJson(terms)).toJson(QJsonDocument::Compact);
     QVERIFY2(packed.size() * 2 < json.size(),
              qPrintable(u"packed %1 bytes, JSON %2"_s.arg(packed.size() * 2).arg(json.size())));
+}
+
+void TestTerms::countedTermsPackedDirectly_data() {
+    packedTermsRoundTrip_data();
+    QTest::addRow("pairs of one term, forms in both orders")
+        << u"слон слоны"_s << u"слоны слон; слон слон, слоны слоны. bike bikes bikes bike"_s;
+}
+
+// What the intake keeps (the counter packed without making its terms) unpacks to the terms the
+// counter gives, in every zone, forms and pairs in the same order.
+void TestTerms::countedTermsPackedDirectly() {
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    TTermCounter counter;
+    counter.Count(title, TTermZone::Title);
+    counter.Count(u"слон и слоны"_s, TTermZone::Description);
+    counter.Count(u"Слоны"_s, TTermZone::Headings);
+    counter.Count(u"Слон в посудной лавке"_s, TTermZone::Headings);
+    counter.Count(text, TTermZone::Text);
+    const std::optional<TPageTerms> back = UnpackPageTerms(PackCountedTerms(counter));
+    QVERIFY(back);
+    QVERIFY(*back == counter.Terms());
+    QVERIFY(counter.Terms() ==
+            PageTermsOf({title, u"слон и слоны"_s, {u"Слоны"_s, u"Слон в посудной лавке"_s}, text}));
+}
+
+// A term's forms, and a pair's, come in the order the page first used them.
+void TestTerms::pairFormsInTheOrderMet() {
+    const TPageTerms terms =
+        PageTermsOf({QString(), QString(), {}, u"red bikes, red bike. Red bikes; red BIKE"_s});
+    QCOMPARE(terms.words.size(), 2);
+    const std::vector<TTermForm> bikeForms = {{u"bikes"_s, 2}, {u"bike"_s, 2}};
+    QVERIFY(terms.words.value(TermStem(u"bikes"_s)).forms == bikeForms);
+    QCOMPARE(terms.bigrams.size(), 1);
+    const std::vector<TTermForm> pairForms = {{u"red bikes"_s, 2}, {u"red bike"_s, 2}};
+    QVERIFY(terms.bigrams.begin()->forms == pairForms);
+    QCOMPARE(terms.bigrams.begin()->In(TTermZone::Text), 4);
+}
+
+// A page of thousands of distinct forms, more than the counter keeps room for at first: each
+// form is found under the stem the stemmer gives it alone.
+void TestTerms::manyFormsEachWithItsStem() {
+    QStringList words;
+    for (int i = 0; i < 3000; ++i) {
+        QString word = u"zq"_s;
+        for (int n = i; n > 0; n /= 26)
+            word += QChar(u'a' + n % 26);
+        words.append(word + (i % 3 == 0 ? u"ing"_s : i % 3 == 1 ? u"s"_s : u"ed"_s));
+    }
+    const TPageTerms terms = PageTermsOf({QString(), QString(), {}, words.join(u". "_s)});
+    for (const QString& word : words) {
+        const auto term = terms.words.constFind(TermStem(word));
+        QVERIFY2(term != terms.words.constEnd(), qPrintable(word));
+        const auto form = std::find_if(term->forms.begin(), term->forms.end(),
+                                       [&](const TTermForm& f) { return f.form == word; });
+        QVERIFY2(form != term->forms.end() && form->count == 1, qPrintable(word));
+    }
+    QVERIFY(terms.bigrams.isEmpty());
 }
 
 // Terms not counted from a page: pairs whose stems are no single terms, pair forms that are

@@ -1,30 +1,18 @@
 #include "advice/RunTermCounts.h"
 
 #include "advice/TermsTables.h"
+#include "analysis/TermCounter.h"
 #include "analysis/TermsCodec.h"
 #include "pages/SiteInfo.h"
 #include "platform/tables/TextStore.h"
 #include "run/ResultFields.h"
 #include "run/RunTables.h"
 
-namespace {
-
-// A text field of a result row as the result table stores it: ResultRow's text (trimmed), cut
-// to the field's size.
-QString StoredText(const QVariantList& row, TResultField field) {
-    const QString text = row.at(FieldIndexOf(field)).toString();
-    const int size = kResultFields[size_t(field)].size;
-    return size > 0 && text.size() > size ? text.left(size) : text;
-}
-
-} // namespace
-
 TPageTexts StoredPageTextsOf(const TSiteInfo& record) {
     TPageTexts texts = PageTextsOf(record);
-    const QVariantList row = ResultRow(record);
-    texts.title = StoredText(row, TResultField::SiteTitle);
-    texts.description = StoredText(row, TResultField::MetaDescr);
-    texts.text = StoredText(row, TResultField::Content);
+    texts.title = StoredFieldText(record, TResultField::SiteTitle).toString();
+    texts.description = StoredFieldText(record, TResultField::MetaDescr).toString();
+    texts.text = StoredFieldText(record, TResultField::Content).toString();
     for (QString& heading : texts.headings) {
         if (heading.size() > kTagValueChars)
             heading.truncate(kTagValueChars);
@@ -33,7 +21,19 @@ TPageTexts StoredPageTextsOf(const TSiteInfo& record) {
 }
 
 QString IntakeTermCounts(const TSiteInfo& record) {
-    return PackPageTerms(CountPageTerms(StoredPageTextsOf(record), record.url));
+    // The texts StoredPageTextsOf gives, read where they stand.
+    TTermCounter counter;
+    counter.Count(StoredFieldText(record, TResultField::SiteTitle), TTermZone::Title);
+    counter.Count(StoredFieldText(record, TResultField::MetaDescr), TTermZone::Description);
+    for (const TMetaInfo& tag : record.metainfo) {
+        if (IsHeadingTag(tag.name))
+            counter.Count(QStringView(tag.value).first(qMin(tag.value.size(), qsizetype(kTagValueChars))),
+                          TTermZone::Headings);
+    }
+    counter.Count(StoredFieldText(record, TResultField::Content), TTermZone::Text);
+    if (counter.ReachedBound())
+        LogTermsBounded(record.url);
+    return PackCountedTerms(counter);
 }
 
 TRunTermCounts::~TRunTermCounts() {

@@ -18,11 +18,11 @@
 #include <optional>
 #include <vector>
 
-namespace {
-
 bool IsHeadingTag(QStringView name) {
     return name.size() == 2 && (name[0] == u'H' || name[0] == u'h') && name[1] >= u'1' && name[1] <= u'6';
 }
+
+namespace {
 
 // The tags of one result row that the terms read.
 struct TRowTags {
@@ -52,14 +52,18 @@ TPageTerms CountPageTerms(const TPageTexts& texts, const QString& url) {
     bool reachedBound = false;
     TPageTerms terms = PageTermsOf(texts, &reachedBound);
     if (reachedBound)
-        SendToLog(lmtWarning, QCoreApplication::translate(
-                                  "Terms", "Terms of the top: the page %1 has more distinct words "
-                                           "than are counted; its first %2 word forms and %3 "
-                                           "pairs of words are counted")
-                                  .arg(url)
-                                  .arg(kMaxPageTermForms)
-                                  .arg(kMaxPageTermPairs));
+        LogTermsBounded(url);
     return terms;
+}
+
+void LogTermsBounded(const QString& url) {
+    SendToLog(lmtWarning,
+              QCoreApplication::translate("Terms", "Terms of the top: the page %1 has more distinct words "
+                                                   "than are counted; its first %2 word forms and %3 "
+                                                   "pairs of words are counted")
+                  .arg(url)
+                  .arg(kMaxPageTermForms)
+                  .arg(kMaxPageTermPairs));
 }
 
 TTermsSettings TermsSettingsFromConfig(QStringList* problems) {

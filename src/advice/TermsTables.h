@@ -23,6 +23,8 @@ inline constexpr QStringView kHighlightTag = u"highlight";
 // The texts of a measured record: its page title, meta description, H1..H6 texts and visible
 // text.
 TPageTexts PageTextsOf(const TSiteInfo& record);
+// Whether a tag pair's name is a heading's ("H1" to "H6", any letter case).
+bool IsHeadingTag(QStringView name);
 
 // The terms of a measured page of one's own, shared by every copy of its TMyPage.
 std::shared_ptr<const TPageTerms> MyPageTermsOf(const TSiteInfo& record);
@@ -30,6 +32,8 @@ std::shared_ptr<const TPageTerms> MyPageTermsOf(const TSiteInfo& record);
 // The terms of a page's texts as its worker counts them; a page with more distinct forms or
 // pairs than the bounds of PageTermsOf gets a warning row in the event log that names its URL.
 TPageTerms CountPageTerms(const TPageTexts& texts, const QString& url);
+// The warning row of a page whose words went past the bounds of the terms counted per page.
+void LogTermsBounded(const QString& url);
 
 // [Terms] of the current config.ini; every bad entry is named in `problems`.
 TTermsSettings TermsSettingsFromConfig(QStringList* problems);

@@ -1,7 +1,12 @@
 #include "analysis/TermsCodec.h"
 
+#include "analysis/TermCounter.h"
+
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -17,22 +22,26 @@ constexpr char16_t kChunkMask = 0x3FFF;
 constexpr char16_t kMoreFlag = 0x4000;
 constexpr int kMaxUnitsPerNumber = 3; // 42 bits: more than any count
 
+// Writes into a buffer of code units, made a string once at the end. Every write first makes
+// room for the most it can write, then writes through a pointer.
 class TPackWriter final {
 public:
-    void Mark() { out.append(QChar(kLayoutMark)); }
+    void Mark() {
+        Ensure(1);
+        *at++ = kLayoutMark;
+    }
 
     void Number(qint64 value) {
-        quint64 rest = quint64(qMax<qint64>(0, value));
-        do {
-            const auto chunk = char16_t(rest & kChunkMask);
-            rest >>= kBitsPerUnit;
-            out.append(QChar(char16_t(1 + chunk + (rest ? kMoreFlag : 0))));
-        } while (rest);
+        Ensure(kMaxUnitsPerNumber);
+        Put(value);
     }
 
     void Text(QStringView text) {
-        Number(text.size());
-        out.append(text);
+        Ensure(kMaxUnitsPerNumber + size_t(text.size()));
+        Put(text.size());
+        const char16_t* from = text.utf16();
+        for (qsizetype i = 0; i < text.size(); ++i)
+            *at++ = from[i];
     }
 
     // A form after the stem it belongs to: the length of what the two share, then the rest.
@@ -51,6 +60,7 @@ public:
     // The zones used, as a mask, with the first used zone's count in the same number; the
     // others' counts follow.
     void Zones(const std::array<int, kTermZoneCount>& zones) {
+        Ensure(kMaxUnitsPerNumber * kTermZoneCount);
         int mask = 0;
         qint64 first = 0;
         for (size_t z = 0; z < zones.size(); ++z) {
@@ -60,21 +70,52 @@ public:
                 mask |= 1 << z;
             }
         }
-        Number(first << kTermZoneCount | mask);
+        Put(first << kTermZoneCount | mask);
         bool skipped = false;
         for (const int n : zones) {
             if (n <= 0)
                 continue;
             if (skipped)
-                Number(n);
+                Put(n);
             skipped = true;
         }
     }
 
-    QString Result() { return std::move(out); }
+    void Reserve(size_t units) { Ensure(units); }
+
+    QString Result() {
+        out.truncate(at - begin);
+        return std::move(out);
+    }
 
 private:
+    void Put(qint64 value) {
+        quint64 rest = quint64(qMax<qint64>(0, value));
+        if (rest <= kChunkMask) { // nearly every number
+            *at++ = char16_t(1 + rest);
+            return;
+        }
+        do {
+            const auto chunk = char16_t(rest & kChunkMask);
+            rest >>= kBitsPerUnit;
+            *at++ = char16_t(1 + chunk + (rest ? kMoreFlag : 0));
+        } while (rest);
+    }
+
+    // The string grows by whole steps (its size is its room), and is cut to what was written
+    // at the end.
+    void Ensure(size_t units) {
+        const size_t used = size_t(at - begin);
+        if (used + units <= size_t(out.size()))
+            return;
+        out.resize(qsizetype(std::max({used + units, size_t(out.size()) * 2, size_t(256)})));
+        begin = reinterpret_cast<char16_t*>(out.data());
+        at = begin + used;
+    }
+
     QString out;
+    char16_t* begin = nullptr;
+    char16_t* at = nullptr;
 };
 
 class TPackReader final {
@@ -260,6 +301,51 @@ QString PackPageTerms(const TPageTerms& terms) {
                 out.Text(form);
             }
         });
+    }
+    return out.Result();
+}
+
+QString PackCountedTerms(const TTermCounter& counter) {
+    // The layout of PackPageTerms, from the counter's numbers: the single terms by their
+    // numbers, which are their places, and a pair's forms by their places in their terms.
+    // Every form's count is its part of its term's zones, so the last one is always derived.
+    TPackWriter out;
+    // The most it can take: every text, and the most units each number can take.
+    out.Reserve(8 + counter.TextUnits() +
+                size_t(kMaxUnitsPerNumber) *
+                    (size_t(counter.TermCount() + counter.PairCount()) * (3 + kTermZoneCount) +
+                     size_t(counter.FormCount()) * 3 + size_t(counter.FormPairCount()) * 2));
+    out.Mark();
+    out.Number(counter.TermCount());
+    for (int term = 0; term < counter.TermCount(); ++term) {
+        const QStringView stem = counter.TermText(term);
+        out.Text(stem);
+        out.Zones(counter.TermZones(term));
+        const int formCount = counter.TermFormCount(term);
+        out.Number(qint64(formCount) << 1 | (formCount > 0 ? 1 : 0));
+        for (int form = counter.FirstForm(term); form >= 0; form = counter.NextForm(form)) {
+            out.FormAfter(stem, counter.FormText(form));
+            if (counter.NextForm(form) >= 0)
+                out.Number(counter.FormTotal(form));
+        }
+    }
+    out.Number(counter.PairCount());
+    for (int pair = 0; pair < counter.PairCount(); ++pair) {
+        const int second = counter.PairSecond(pair);
+        out.Number(counter.PairFirst(pair) + 1);
+        out.Number(second + 1);
+        out.Zones(counter.PairZones(pair));
+        const int formCount = counter.PairFormCount(pair);
+        const qint64 secondForms = counter.TermFormCount(second);
+        out.Number(qint64(formCount) << 1 | (formCount > 0 ? 1 : 0));
+        for (int formPair = counter.FirstFormPair(pair); formPair >= 0;
+             formPair = counter.NextFormPair(formPair)) {
+            const int a = counter.FormPlace(counter.FormPairFirst(formPair));
+            const int b = counter.FormPlace(counter.FormPairSecond(formPair));
+            out.Number(qint64(a) * secondForms + b + 1);
+            if (counter.NextFormPair(formPair) >= 0)
+                out.Number(counter.FormPairTotal(formPair));
+        }
     }
     return out.Result();
 }

@@ -7,7 +7,7 @@ namespace {
 
 // The stored texts lose line feeds, carriage returns and spaces at both ends; tabs and
 // everything inside stay.
-QString TrimField(const QString& text) {
+QStringView TrimmedField(QStringView text) {
     const auto strip = [](QChar c) { return c == u'\n' || c == u'\r' || c == u' '; };
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -15,7 +15,12 @@ QString TrimField(const QString& text) {
         ++begin;
     while (end > begin && strip(text[end - 1]))
         --end;
-    return (begin == 0 && end == text.size()) ? text : text.mid(begin, end - begin);
+    return text.sliced(begin, end - begin);
+}
+
+QString TrimField(const QString& text) {
+    const QStringView trimmed = TrimmedField(text);
+    return trimmed.size() == text.size() ? text : trimmed.toString();
 }
 
 // Builds a row in kResultFields order; the count check below keeps the two in step.
@@ -53,4 +58,24 @@ int AveragedIndexOf(TResultField field) {
             return i;
     }
     return -1;
+}
+
+QStringView StoredFieldText(const TSiteInfo& record, TResultField field) {
+    QStringView text;
+    switch (field) {
+    case TResultField::SiteTitle:
+        text = TrimmedField(record.sitetitle);
+        break;
+    case TResultField::MetaDescr:
+        text = TrimmedField(record.sitemeta_descr);
+        break;
+    case TResultField::Content:
+        text = record.plaintext; // stored whole
+        break;
+    default:
+        Q_ASSERT_X(false, "StoredFieldText", "a field the terms do not read");
+        return {};
+    }
+    const int size = kResultFields[static_cast<size_t>(field)].size;
+    return size > 0 && text.size() > size ? text.first(size) : text;
 }

@@ -103,6 +103,10 @@ void AddResultFields(TMemTable& table);
 // spaces at both ends (tabs and everything inside stay); the page text is stored whole.
 QVariantList ResultRow(const TSiteInfo& record);
 
+// A text field of `record` as ResultRow gives it and the table keeps it (cut to the field's
+// size), as a view of the record's own text.
+QStringView StoredFieldText(const TSiteInfo& record, TResultField field);
+
 // The counts that the view and the export average, in table order: the twelve text counts and
 // the six phrase measures.
 inline constexpr int kAveragedFieldCount = 18;

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "analysis/Terms.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The terms of one page counted as its texts are read, zone by zone. A text is read in three
+// steps: its tokens are read on a view of it, each distinct form of the page lower-cased once
+// and numbered in a flat hash of the page, the text kept as a list of form numbers; the forms
+// new to the page are then looked up all at once in a table shared by every thread (stop word
+// or term, and the stem: the stop lists and the stemmer are asked once per form the program
+// meets), shard by shard, with the table's memory fetched ahead; last the list is counted, each
+// term by its stem's number, each pair by its two form numbers. Nothing becomes a string of
+// its own until the terms are given out, and the packed terms (PackCountedTerms) need none.
+//
+// Terms, forms and pairs come out in the order they were first met. Not shared between threads.
+class TTermCounter final {
+public:
+    using TZones = std::array<int, kTermZoneCount>;
+
+    TTermCounter();
+    ~TTermCounter();
+    TTermCounter(const TTermCounter&) = delete;
+    TTermCounter& operator=(const TTermCounter&) = delete;
+
+    // Counts the significant tokens of `text` (see TermTokens) in `zone`, with the pairs they
+    // form; a pair never spans two texts.
+    void Count(QStringView text, TTermZone zone);
+    // The significant tokens of `text` (TermTokens), counting nothing; for a counter of its own.
+    std::vector<TTermToken> Tokens(QStringView text);
+
+    // The counts as PageTermsOf gives them.
+    TPageTerms Terms() const;
+    // Whether something was left uncounted because the page had kMaxPageTermForms distinct forms
+    // or kMaxPageTermPairs distinct pairs of forms already: a token of a form beyond the bound is
+    // dropped (it ends a pair), a pair beyond it is not counted. What came first is counted, so the
+    // title, description and headings, read before the text, always are.
+    bool ReachedBound() const { return reachedBound; }
+
+    // The single terms (stems), numbered in the order first met.
+    int TermCount() const { return int(terms.size()); }
+    QStringView TermText(int term) const { return TermText(terms[size_t(term)].text); }
+    const TZones& TermZones(int term) const { return terms[size_t(term)].zones; }
+    // A term's forms, in the order first met: the first, then each one's next (-1 after the last).
+    int TermFormCount(int term) const { return terms[size_t(term)].formCount; }
+    int FirstForm(int term) const { return terms[size_t(term)].firstForm; }
+    int NextForm(int form) const { return forms[size_t(form)].next; }
+
+    int FormCount() const { return int(forms.size()); }
+    QStringView FormText(int form) const { return Text(forms[size_t(form)].text); }
+    // All of a form's occurrences, over the zones.
+    int FormTotal(int form) const { return Total(forms[size_t(form)].zones); }
+    // The form's place among its term's forms.
+    int FormPlace(int form) const { return forms[size_t(form)].place; }
+
+    // The pairs of terms, numbered in the order first met: the two single terms, the zones, and
+    // the pairs of forms that made it, in the order first met.
+    int PairCount() const { return int(pairs.size()); }
+    int PairFirst(int pair) const { return pairs[size_t(pair)].first; }
+    int PairSecond(int pair) const { return pairs[size_t(pair)].second; }
+    const TZones& PairZones(int pair) const { return pairs[size_t(pair)].zones; }
+    int PairFormCount(int pair) const { return pairs[size_t(pair)].formCount; }
+    int FirstFormPair(int pair) const { return pairs[size_t(pair)].firstForm; }
+    int NextFormPair(int formPair) const { return formPairs[size_t(formPair)].next; }
+    int FormPairFirst(int formPair) const { return formPairs[size_t(formPair)].first; }
+    int FormPairSecond(int formPair) const { return formPairs[size_t(formPair)].second; }
+    int FormPairTotal(int formPair) const { return Total(formPairs[size_t(formPair)].zones); }
+    int FormPairCount() const { return int(formPairs.size()); }
+    // The code units of every form's and term's text.
+    size_t TextUnits() const { return chars.Size() + stems.Size(); }
+
+private:
+    // A growable block of code units, not filled when it grows (as a vector is): the counter
+    // appends a few units at a time, tens of thousands of times a page.
+    class TUnits final {
+    public:
+        const char16_t* Data() const { return data.get(); }
+        char16_t* Data() { return data.get(); }
+        size_t Size() const { return size; }
+        void Clear() { size = 0; }
+        // Room for `count` more units at the end; returns where they go.
+        char16_t* Extend(size_t count) {
+            if (size + count > capacity)
+                Grow(size + count);
+            char16_t* at = data.get() + size;
+            size += count;
+            return at;
+        }
+        void Append(const char16_t* text, size_t count) {
+            char16_t* at = Extend(count);
+            for (size_t i = 0; i < count; ++i)
+                at[i] = text[i];
+        }
+
+    private:
+        void Grow(size_t needed);
+        std::unique_ptr<char16_t[]> data;
+        size_t size = 0;
+        size_t capacity = 0;
+    };
+
+    // A text in `chars`: its start and length.
+    struct TSpan {
+        std::uint32_t at = 0;
+        std::uint32_t size = 0;
+    };
+    struct TForm {
+        TSpan text;
+        std::uint32_t hash = 0;
+        int term = -2; // -1 for a stop word, -2 until looked up
+        int place = 0;
+        int next = -1; // the term's next form
+        TZones zones{};
+    };
+    struct TTerm {
+        TSpan text;
+        std::uint32_t hash = 0;
+        int formCount = 0;
+        int firstForm = -1;
+        int lastForm = -1;
+        TZones zones{};
+    };
+    struct TFormPair {
+        int first;
+        int second;
+        int pair;      // its pair of terms
+        int next = -1; // the pair's next pair of forms
+        TZones zones{};
+    };
+    struct TPair {
+        int first;
+        int second;
+        int formCount = 0;
+        int firstForm = -1;
+        int lastForm = -1;
+        TZones zones{};
+    };
+
+    // A token of the text being read: its form, and whether only spaces stand between it and
+    // the token before it in the same text.
+    struct TToken {
+        int form;
+        bool joined;
+    };
+
+    static int Total(const TZones& zones) { return zones[0] + zones[1] + zones[2] + zones[3]; }
+    // Reads `text` into `tokens`; forms new to the page are added unresolved.
+    void Scan(QStringView text);
+    // Looks up the forms from `first` on: their terms.
+    void Resolve(size_t first);
+    // Calls `take(form, pairsWithPrevious)` for each significant token read.
+    template <typename TTake> void Replay(TTake&& take) const;
+    // The form's number; -1 for a form new to a page that has kMaxPageTermForms already.
+    int FormOf(const char16_t* token, qsizetype size);
+    void SetTerm(int form, QStringView stem);
+    int TermOf(QStringView stem, std::uint32_t hash);
+    // The pair's number; -1 for a pair new to a page that has kMaxPageTermPairs already.
+    int FormPairOf(int first, int second);
+    int PairOf(int firstTerm, int secondTerm);
+    QStringView Text(TSpan span) const { return QStringView(chars.Data() + span.at, qsizetype(span.size)); }
+    QStringView TermText(TSpan span) const {
+        return QStringView(stems.Data() + span.at, qsizetype(span.size));
+    }
+
+    TUnits chars;               // every form's text, one after another
+    TUnits stems;               // every term's text
+    TUnits folded;              // the token being lower-cased
+    std::vector<TToken> tokens; // of the text being read
+    std::vector<TForm> forms;
+    std::vector<std::uint32_t> formSlots; // open addressing: form number + 1, 0 when free
+    std::vector<TTerm> terms;
+    std::vector<std::uint32_t> termSlots;
+    std::vector<TFormPair> formPairs;
+    std::vector<std::uint32_t> formPairSlots;
+    std::vector<TPair> pairs;
+    std::vector<std::uint32_t> pairSlots;
+    bool reachedBound = false;
+};
