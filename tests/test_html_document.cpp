@@ -291,6 +291,14 @@ void TestHtmlDocument::limitsBoundTheTree_data() {
     // 160 KB, had the parser been let.
     QTest::addRow("formatting reopened past the budget")
         << "<p>" + Repeat("<b id=%1>", 32) + "</p>" + Repeat("<p>x</p>", 20000) << 0;
+    // End tags that the tree builder ignores: another element's end stops at a special element,
+    // a list item's at a list, and a form's end takes the form alone off the stack.
+    QTest::addRow("end tag stopped by a special element")
+        << "<noscript><form>" + Repeat("<span>", 390) + "</noscript>" + Repeat("<span>", n) << 0;
+    QTest::addRow("list item end stopped by a list")
+        << "<li><ul>" + Repeat("<span>", 390) + "</li>" + Repeat("<span>", n) << 0;
+    QTest::addRow("form end leaves what stands above it")
+        << "<form><div>" + Repeat("<span>", 390) + "</form>" + Repeat("<span>", n) << 0;
     QTest::addRow("attributes") << "<div " + Repeat("a%1=\"1\" ", 20000) + "/>x" << 400;
     QTest::addRow("attributes of an end tag") << "<p>x</p " + Repeat("a%1 ", 20000) + ">" << 0;
 }

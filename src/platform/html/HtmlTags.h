@@ -45,7 +45,10 @@ enum class TTagFlag : std::uint16_t {
     TableEdge = 1 << 8,    // ends "in table scope"
     Breakout = 1 << 9,     // leaves SVG and MathML content
     Integration = 1 << 10, // SVG or MathML element whose content is HTML
-    NoReopen = 1 << 11     // its start tag does not reopen closed formatting elements
+    NoReopen = 1 << 11,    // its start tag does not reopen closed formatting elements
+    ScopedEnd = 1 << 12,   // its end tag closes its element only within a scope; any other end
+                           // tag stops at the first special element
+    ListEdge = 1 << 13     // ends "in list item scope" (besides ScopeEdge)
 };
 
 constexpr TTagFlag operator|(TTagFlag a, TTagFlag b) {

@@ -70,7 +70,7 @@ private:
     // End tags.
     bool DropWithStartTag(size_t tagBegin, const TTagToken& token);
     void EndFormatting(const TTagToken& token);
-    void EndSpecial(TTagId tag);
+    void EndScoped(TTagId tag);
 
     const TMarkupScanner page;
     const TMarkupLimits limits;
@@ -418,8 +418,8 @@ void TMarkupLimiter::EndTag(size_t tagBegin) {
         return;
     if (HasAny(flags, Formatting))
         EndFormatting(token);
-    else if (HasAny(flags, Special))
-        EndSpecial(token.tag);
+    else if (HasAny(flags, ScopedEnd))
+        EndScoped(token.tag);
     else
         open.CloseNamed(token.name);
 }
@@ -443,12 +443,32 @@ void TMarkupLimiter::EndFormatting(const TTagToken& token) {
         open.PopTo(size_t(element));
 }
 
-// A special element closes with what stands above it, within its scope.
-void TMarkupLimiter::EndSpecial(TTagId tag) {
+// The end tags the tree builder treats on their own: each closes its element (and what stands
+// above it) only when it stands within its scope: a table's for table parts, a list item's for
+// li; any heading closes the nearest heading; a paragraph's end closes one in button scope; a
+// form's end takes the form alone off the stack.
+void TMarkupLimiter::EndScoped(TTagId tag) {
     const bool tablePart = tag == LXB_TAG_TABLE || tag == LXB_TAG_TBODY || tag == LXB_TAG_THEAD ||
                            tag == LXB_TAG_TFOOT || tag == LXB_TAG_TR || tag == LXB_TAG_TD ||
                            tag == LXB_TAG_TH || tag == LXB_TAG_CAPTION;
-    const long element = open.FindTag(tag, tablePart ? TableEdge : ScopeEdge);
+    long element = -1;
+    if (tablePart) {
+        element = open.FindTag(tag, TableEdge);
+    } else if (tag == LXB_TAG_P) {
+        open.CloseP();
+        return;
+    } else if (tag == LXB_TAG_LI) {
+        element = open.FindTag(tag, ScopeEdge | ListEdge);
+    } else if (tag >= LXB_TAG_H1 && tag <= LXB_TAG_H6) {
+        element = open.FindHeading();
+    } else if (tag == LXB_TAG_FORM) {
+        element = open.FindTag(tag, ScopeEdge);
+        if (element >= 0)
+            open.RemoveAt(size_t(element));
+        return;
+    } else {
+        element = open.FindTag(tag, ScopeEdge);
+    }
     if (element >= 0)
         open.PopTo(size_t(element));
 }

@@ -124,3 +124,22 @@ void TOpenElements::CloseImpliedEnds(TTagId except) {
         }
     }
 }
+
+long TOpenElements::FindHeading() const {
+    for (size_t i = elements.size(); i-- > 0;) {
+        if (!elements[i].foreign && elements[i].tag >= LXB_TAG_H1 && elements[i].tag <= LXB_TAG_H6)
+            return long(i);
+        if (HasAny(FlagsOf(elements[i]), ScopeEdge))
+            return -1;
+    }
+    return -1;
+}
+
+void TOpenElements::RemoveAt(size_t index) {
+    const TOpenElement& element = elements[index];
+    if (!element.foreign)
+        --openCount[element.tag];
+    if (element.formattingId)
+        formatting.Closed(element.formattingId);
+    elements.erase(elements.begin() + long(index));
+}

@@ -63,6 +63,10 @@ public:
     long FindTag(TTagId tag, TTagFlag edges) const {
         return openCount[tag] == 0 ? -1 : SearchTag(tag, edges);
     }
+    // The nearest h1 to h6 before a scope's edge.
+    long FindHeading() const;
+    // Takes the element at `index` off the stack, leaving those above it open.
+    void RemoveAt(size_t index);
     // Whether a special element stands above `index`.
     bool SpecialAbove(size_t index) const;
 
