@@ -2,15 +2,20 @@
 // it ends when it does not end well (a signal, or still running at the time limit). Each page
 // is made and measured in a child process of its own, so that a crash or a runaway parse only
 // ends that child. The limit is processor time, so that a busy machine does not cut a page
-// short. Not a Google Benchmark program: a page that never finishes cannot be repeated.
+// short. Beside each page's extraction, its floor: the bare parse by lexbor (its defaults) of what
+// the markup limits leave of the page, which is what the extraction parses. Not a Google
+// Benchmark program: a page that never finishes cannot be repeated.
 //   bench_hostile_pages [--timeout CPU-SECONDS] [NAME...]   (default: every page, 60 s each)
 
 #include "pages/PageExtraction.h"
 #include "pages/SiteInfo.h"
+#include "platform/html/MarkupLimits.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+
+#include <lexbor/html/html.h>
 
 #include <algorithm>
 #include <csignal>
@@ -137,10 +142,19 @@ void MeasureInChild(const THostilePage& page, int out) {
     const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
     const double wall = Seconds(CLOCK_MONOTONIC) - wall0;
     const long peak = PeakRssKb();
+    // The floor: lexbor alone on the markup the extraction parsed.
+    QByteArray bounded = html.toUtf8();
+    LimitMarkup(bounded, TMarkupLimits::PageAnalysis());
+    const double parse0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    lxb_html_document_t* document = lxb_html_document_create();
+    lxb_html_document_parse(document, reinterpret_cast<const lxb_char_t*>(bounded.constData()),
+                            size_t(bounded.size()));
+    lxb_html_document_destroy(document);
+    const double parse = Seconds(CLOCK_PROCESS_CPUTIME_ID) - parse0;
     char line[256];
-    const int n = std::snprintf(line, sizeof line, "%.2f MB\t%.2f s\t%.2f s\t%ld MB\t%d words\n",
+    const int n = std::snprintf(line, sizeof line, "%.2f MB\t%.2f s\t%.2f s\t%ld MB\t%d words\t%.2f s\n",
                                 double(html.size()) / 1e6, wall, cpu, (peak - before) / 1024,
-                                int(record.plaintext_words));
+                                int(record.plaintext_words), parse);
     if (n > 0 && ::write(out, line, size_t(n)) < 0)
         _exit(3);
 }
@@ -203,7 +217,8 @@ int main(int argc, char** argv) {
         else if (std::strncmp(argv[i], "--", 2) != 0) // flags meant for the Google Benchmark programs
             only.emplace_back(argv[i]);
     }
-    std::printf("page\tsize\twall\tcpu\tpeak memory added\tvisible words\n");
+    std::printf("page\tsize\twall\tcpu\tpeak memory added\tvisible words\tfloor: lexbor's parse of the "
+                "bounded markup, cpu\n");
     for (const THostilePage& page : Pages()) {
         bool wanted = only.empty();
         for (const std::string& name : only)

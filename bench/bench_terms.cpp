@@ -5,7 +5,7 @@
 // met are kept, so the first pass over the corpus is measured apart (no target).
 //
 // The counts a run keeps at intake: counting and packing a delivered record's stored texts on
-// its worker thread against the same extraction (at most 0.35), the packed size against the
+// its worker thread against the same extraction (at most 0.1), the packed size against the
 // JSON of the same terms (at most 0.5), and the Terms panel's refresh for one phrase (RunTerms
 // over a run of kRefreshRecords rows of whole corpus texts, the spill in place) reading the kept
 // counts against counting from the texts as before (no target: summing the set's terms, the
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
              "ms", warm.at("extract_ms_per_page"), "the page extraction", 0.3, 0},
             {"counts kept at intake (stored texts' terms, packed), ms per corpus page",
              intake.at("intake_ms_per_page"), "ms", intake.at("extract_ms_per_page"), "the page extraction",
-             0.35, 0},
+             0.1, 0},
             {"packed counts, bytes per corpus page", intake.at("packed_bytes_per_page"), "B",
              intake.at("json_bytes_per_page"), "the same terms as JSON", 0.5, 0},
             {"the same against the page's texts (UTF-16)", intake.at("packed_bytes_per_page"), "B",

@@ -1,17 +1,18 @@
-// A whole run in batch mode (the built program, --batch) against a local server that serves
-// the corpus pages as both engines' results, with no pause between phrases and the default
-// worker count, in pages per second, against a floor: the same fetches (every results page and
-// every result page, one libcurl handle each) and parses (the results pages loaded into a
-// document, the result pages decoded and extracted) done by a bare loop of as many threads.
-// Target: at least 0.8 of the floor.
+// A whole run in batch mode (the built program, --batch, history off) against a local server
+// that serves the corpus pages as both engines' results, with no pause between phrases and the
+// default worker count, in pages per second and in processor time per page (the program's
+// process, all its threads), against a floor: the same fetches (every results page and every
+// result page, one libcurl handle each), decoding and bare parses by lexbor (every page's UTF-8
+// parsed into a document and freed, nothing read from it) done by a bare loop of as many
+// threads, its processor time that of those threads.
+//
+// PK_COMPARE_PROGRAM=PATH runs another build of the program (an older one) the same way, its
+// runs interleaved with this one's, so that two builds are compared in one session.
 
 #include "support/BenchSupport.h"
 #include "support/CorpusResultsPage.h"
 
 #include "collect/BodyDecoding.h"
-#include "pages/PageExtraction.h"
-#include "pages/SiteInfo.h"
-#include "platform/html/HtmlDocument.h"
 #include "platform/threads/ThreadPool.h"
 #include "settings/TOptions.h"
 #include "support/TestHttpServer.h"
@@ -24,8 +25,11 @@
 
 #include <curl/curl.h>
 #include <httplib.h>
+#include <lexbor/html/html.h>
 
 #include <atomic>
+#include <ctime>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -111,13 +115,28 @@ double PagePhaseSeconds(const QString& runLog) {
     return first.isValid() && last.isValid() ? first.msecsTo(last) / 1000.0 : 0;
 }
 
+// Processor seconds of the children this process has waited for so far.
+double ChildrenCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+QString ComparedProgram() {
+    return qEnvironmentVariable("PK_COMPARE_PROGRAM");
+}
+
+// range(0): 0 this build's program, 1 PK_COMPARE_PROGRAM.
 void BM_WholeRunBatch(benchmark::State& state) {
+    const QString programPath = state.range(0) == 0 ? QStringLiteral(PK_PROGRAM_PATH) : ComparedProgram();
     QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("config.ini"));
     const QString phrases = dir.filePath(QStringLiteral("phrases.txt"));
     const QString csv = dir.filePath(QStringLiteral("out.csv"));
     const QString runLog = dir.filePath(QStringLiteral("run.log"));
     double pagePhaseSeconds = 0;
+    double cpuSeconds = 0;
     {
         QFile file(config);
         file.open(QIODevice::WriteOnly);
@@ -134,14 +153,15 @@ void BM_WholeRunBatch(benchmark::State& state) {
         // The run's log rows (one per line, with times) tell how long its pages took.
         program.setStandardErrorFile(runLog);
         program.setStandardOutputFile(QProcess::nullDevice());
-        program.start(QStringLiteral(PK_PROGRAM_PATH),
-                      {QStringLiteral("--batch"), phrases, QStringLiteral("--export"), csv,
-                       QStringLiteral("--config"), config});
+        const double cpu0 = ChildrenCpuSeconds();
+        program.start(programPath, {QStringLiteral("--batch"), phrases, QStringLiteral("--export"), csv,
+                                    QStringLiteral("--config"), config, QStringLiteral("--no-history")});
         if (!program.waitForFinished(600000) || program.exitCode() != 0) {
             state.SkipWithError("the batch run failed");
             break;
         }
         state.PauseTiming();
+        cpuSeconds += ChildrenCpuSeconds() - cpu0;
         QFile file(csv);
         file.open(QIODevice::ReadOnly);
         // Header, one row per page, two engine averages and the overall line.
@@ -152,8 +172,8 @@ void BM_WholeRunBatch(benchmark::State& state) {
     }
     state.counters["pages_per_s"] = benchmark::Counter(kPages, benchmark::Counter::kIsRate);
     state.counters["page_phase_s"] = pagePhaseSeconds;
+    state.counters["cpu_ms_per_page"] = cpuSeconds * 1e3 / double(kPages) / double(state.iterations());
 }
-BENCHMARK(BM_WholeRunBatch)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 size_t Collect(char* data, size_t size, size_t count, void* target) {
     static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
@@ -177,13 +197,34 @@ QByteArray Fetch(const QString& url, QByteArray& contentType) {
     return body;
 }
 
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The bare parse of a decoded page: its UTF-8 parsed by lexbor with its defaults; whether the
+// page has a body with anything in it.
+bool BareParse(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    lxb_html_document_t* document = lxb_html_document_create();
+    lxb_html_document_parse(document, reinterpret_cast<const lxb_char_t*>(utf8.constData()), size_t(utf8.size()));
+    const lxb_html_body_element_t* body = lxb_html_document_body_element(document);
+    const bool filled = body && lxb_dom_interface_node(body)->first_child;
+    lxb_html_document_destroy(document);
+    return filled;
+}
+
 void BM_BareLoopFloor(benchmark::State& state) {
     const int threads = DefaultWorkers();
+    double cpuSeconds = 0;
     for (auto _ : state) {
         // Work items: first the 2 * kPhrases results pages, then the kPages result pages.
         std::atomic<int> next{0};
         std::atomic<int> measured{0};
+        std::atomic<qint64> cpuMicroseconds{0};
         const auto work = [&] {
+            const double cpu0 = ThreadCpuSeconds();
             for (int item = next++; item < 2 * kPhrases + kPages; item = next++) {
                 QByteArray contentType;
                 if (item < 2 * kPhrases) {
@@ -194,8 +235,7 @@ void BM_BareLoopFloor(benchmark::State& state) {
                         Fetch(Engines().Url(engine == 0 ? QStringLiteral("/search?q=") + phrase
                                                         : QStringLiteral("/yandsearch?text=") + phrase),
                               contentType);
-                    THtmlDocument document;
-                    document.write(DecodeBody(body, contentType));
+                    BareParse(DecodeBody(body, contentType));
                     continue;
                 }
                 const int page = item - 2 * kPhrases;
@@ -204,10 +244,9 @@ void BM_BareLoopFloor(benchmark::State& state) {
                 const QByteArray body =
                     Fetch(Engines().PageUrl(engine, within / kResultsPerPhrase, within % kResultsPerPhrase),
                           contentType);
-                TSiteInfo record;
-                ExtractPageFields(record, DecodeBody(body, contentType));
-                measured += record.plaintext_chars > 0 ? 1 : 0;
+                measured += BareParse(DecodeBody(body, contentType)) ? 1 : 0;
             }
+            cpuMicroseconds += qint64((ThreadCpuSeconds() - cpu0) * 1e6);
         };
         std::vector<std::thread> pool;
         for (int i = 0; i < threads; ++i)
@@ -216,9 +255,11 @@ void BM_BareLoopFloor(benchmark::State& state) {
             t.join();
         if (measured.load() < kPages / 2)
             state.SkipWithError("the floor's fetches failed");
+        cpuSeconds += double(cpuMicroseconds.load()) * 1e-6;
     }
     state.counters["pages_per_s"] = benchmark::Counter(kPages, benchmark::Counter::kIsRate);
     state.counters["threads"] = threads;
+    state.counters["cpu_ms_per_page"] = cpuSeconds * 1e3 / double(kPages) / double(state.iterations());
 }
 BENCHMARK(BM_BareLoopFloor)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -227,16 +268,34 @@ BENCHMARK(BM_BareLoopFloor)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRe
 int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     (void)Engines();
-    return RunBenchmarks(argc, argv, [](const TMedianReporter& r) {
-        const auto& run = r.Result("BM_WholeRunBatch");
-        const double floor = kPages / r.Result("BM_BareLoopFloor").seconds;
-        std::vector<TFigure> figures{{"whole batch run, pages/s", kPages / run.seconds, "pages/s", floor,
-                                      "bare loop, same fetches and parses", 0, 0.8}};
+    const bool compared = !ComparedProgram().isEmpty();
+    auto* run = benchmark::RegisterBenchmark("BM_WholeRunBatch", BM_WholeRunBatch)->Arg(0);
+    if (compared)
+        run->Arg(1);
+    run->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    return RunBenchmarks(argc, argv, [compared](const TMedianReporter& r) {
+        const auto& run = r.Result("BM_WholeRunBatch/0");
+        const auto& bare = r.Result("BM_BareLoopFloor");
+        const double floor = kPages / bare.seconds;
+        const double floorCpu = bare.counters.at("cpu_ms_per_page");
+        std::vector<TFigure> figures{
+            {"whole batch run, pages/s", kPages / run.seconds, "pages/s", floor,
+             "bare loop, same fetches, lexbor parses", 0, 0},
+            {"whole batch run, processor ms per page (program, all threads)", run.counters.at("cpu_ms_per_page"),
+             "ms", floorCpu, "bare loop's threads, same fetches, lexbor parses", 0, 0}};
         // Not a target: the same run without its fixed start and end, to tell where the time goes.
         if (run.counters.at("page_phase_s") > 0)
             figures.push_back({"whole batch run, page phase only, pages/s",
                                kPages / run.counters.at("page_phase_s"), "pages/s", floor,
-                               "bare loop, same fetches and parses", 0, 0});
+                               "bare loop, same fetches, lexbor parses", 0, 0});
+        if (compared) {
+            const auto& other = r.Result("BM_WholeRunBatch/1");
+            figures.push_back({"this build against PK_COMPARE_PROGRAM, pages/s", kPages / run.seconds, "pages/s",
+                               kPages / other.seconds, "PK_COMPARE_PROGRAM, same runs", 0, 1.6});
+            figures.push_back({"this build against PK_COMPARE_PROGRAM, processor ms per page",
+                               run.counters.at("cpu_ms_per_page"), "ms", other.counters.at("cpu_ms_per_page"),
+                               "PK_COMPARE_PROGRAM, same runs", 0.5, 0});
+        }
         return figures;
     });
 }

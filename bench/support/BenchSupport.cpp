@@ -86,6 +86,9 @@ void TMedianReporter::ReportRuns(const std::vector<Run>& runs) {
         for (const auto& [name, counter] : run.counters)
             result.counters[name] = counter.value;
         results[run.run_name.function_name] = result;
+        // A benchmark with arguments is also kept by its name and arguments ("BM_Run/1").
+        if (!run.run_name.args.empty())
+            results[run.run_name.function_name + "/" + run.run_name.args] = result;
     }
     ConsoleReporter::ReportRuns(runs);
 }

@@ -43,7 +43,8 @@ public:
     bool ReportContext(const Context& context) override;
     void ReportRuns(const std::vector<Run>& runs) override;
 
-    // By the benchmark's function name ("BM_Floor"); raises std::out_of_range if it did not run.
+    // By the benchmark's function name ("BM_Floor"), or with its arguments ("BM_Run/1"); raises
+    // std::out_of_range if it did not run.
     const TResult& Result(const std::string& name) const;
     bool Has(const std::string& name) const { return results.count(name) > 0; }
 
