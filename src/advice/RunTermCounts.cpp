@@ -21,8 +21,9 @@ TPageTexts StoredPageTextsOf(const TSiteInfo& record) {
 }
 
 QString IntakeTermCounts(const TSiteInfo& record) {
-    // The texts StoredPageTextsOf gives, read where they stand.
-    TTermCounter counter;
+    // The texts StoredPageTextsOf gives, read where they stand, by the thread's counter.
+    thread_local TTermCounter counter;
+    counter.Clear();
     counter.Count(StoredFieldText(record, TResultField::SiteTitle), TTermZone::Title);
     counter.Count(StoredFieldText(record, TResultField::MetaDescr), TTermZone::Description);
     for (const TMetaInfo& tag : record.metainfo) {
@@ -31,6 +32,7 @@ QString IntakeTermCounts(const TSiteInfo& record) {
                           TTermZone::Headings);
     }
     counter.Count(StoredFieldText(record, TResultField::Content), TTermZone::Text);
+    counter.Finish();
     if (counter.ReachedBound())
         LogTermsBounded(record.url);
     return PackCountedTerms(counter);

@@ -122,9 +122,18 @@ std::uint32_t PairHash(int first, int second) {
     return std::uint32_t(key >> 32);
 }
 
-// Forms are short: a loop beats a call.
+// Forms are short: four units at a time, without a call.
 bool SameText(const char16_t* a, const char16_t* b, size_t size) {
-    for (size_t i = 0; i < size; ++i)
+    size_t i = 0;
+    for (; i + 4 <= size; i += 4) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        if (x != y)
+            return false;
+    }
+    for (; i < size; ++i)
         if (a[i] != b[i])
             return false;
     return true;
@@ -347,60 +356,131 @@ void TTermCounter::TUnits::Grow(size_t needed) {
 }
 
 TTermCounter::TTermCounter()
-    : formSlots(1024, 0), termSlots(1024, 0), formPairSlots(1024, 0), pairSlots(1024, 0) {
-    forms.reserve(512);
-    terms.reserve(512);
-    tokens.reserve(1024);
+    : formSlots(kSlots, 0), termSlots(kSlots, 0), formPairSlots(kSlots, 0), pairSlots(kSlots, 0) {
+    forms.reserve(1024);
+    terms.reserve(1024);
+    formPairs.reserve(512);
+    pairs.reserve(512);
+    tokens.reserve(4096);
 }
 
 TTermCounter::~TTermCounter() = default;
 
-void TTermCounter::Scan(QStringView text) {
+void TTermCounter::Clear() {
+    // The tables go back to their first size (clearing a grown one for every page would cost
+    // more than growing it again for the few pages that need it); the lists keep their room
+    // unless a huge page grew them.
+    const auto reset = [](auto& table) {
+        if (table.size() > kSlots)
+            table.assign(kSlots, 0);
+        else
+            std::fill(table.begin(), table.end(), 0);
+    };
+    reachedBound = false;
+    reset(formSlots);
+    reset(termSlots);
+    reset(formPairSlots);
+    reset(pairSlots);
+    const auto empty = [](auto& list) {
+        if (list.capacity() > kKeptSlots)
+            std::decay_t<decltype(list)>().swap(list);
+        else
+            list.clear();
+    };
+    empty(forms);
+    empty(terms);
+    empty(formPairs);
+    empty(pairs);
+    empty(tokens);
+    chars.Clear(kKeptSlots * 8);
+    stems.Clear(kKeptSlots * 8);
+    resolved = 0;
+}
+
+void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
     const TCharTable& table = Chars();
     const char16_t* p = text.utf16();
     const qsizetype n = text.size();
-    tokens.clear();
     // Only spaces keep a pair open; a line break, a tab, punctuation or a dropped token end it.
     bool pairOpen = false;
     qsizetype i = 0;
     while (i < n) {
         int length = 1;
-        const std::uint8_t flags = FlagsAt(table, p, n, i, length);
+        std::uint8_t flags = FlagsAt(table, p, n, i, length);
         if (!(flags & kWord)) {
             if (!(flags & kSpace))
                 pairOpen = false;
             i += length;
             continue;
         }
+        // A token: its characters are lower-cased and hashed as they are read. It runs on over
+        // a joiner that a word character follows.
         const qsizetype start = i;
         int codePoints = 0;
-        bool letter = false;
-        while (i < n) {
-            const std::uint8_t f = FlagsAt(table, p, n, i, length);
-            if (f & kWord) {
-                letter = letter || (f & kLetter);
+        std::uint8_t seen = 0; // the flags of its characters, or-ed
+        bool simple = true;    // no surrogate pair in it
+        std::uint32_t hash = kHashSeed;
+        folded.Clear();
+        for (;;) {
+            // The run of word characters of the basic plane, nearly all of a token, in one loop.
+            // A surrogate's flags are none, so a pair ends the run.
+            const qsizetype run = i;
+            char16_t* out = folded.Extend(size_t(n - i) < kRunChunk ? size_t(n - i) : kRunChunk);
+            const qsizetype end = i + qsizetype(folded.Size()) - qsizetype(out - folded.Data());
+            const char16_t* begin = out;
+            while (i < end) {
+                const char16_t c = p[i];
+                const std::uint8_t f = table.flags[c];
+                if (!(f & kWord))
+                    break;
+                seen |= f;
+                const char16_t lower = table.lower[c];
+                *out++ = lower;
+                hash = AddToHash(hash, lower);
+                ++i;
+            }
+            folded.Truncate(size_t(out - folded.Data()));
+            codePoints += int(out - begin);
+            if (i >= n)
+                break;
+            if (i == end && i > run)
+                continue; // the chunk is full: on with the next
+            flags = FlagsAt(table, p, n, i, length);
+            if (flags & kWord) { // a surrogate pair
+                simple = false;
+                seen |= flags;
                 ++codePoints;
                 i += length;
                 continue;
             }
             int next = 1;
-            if ((f & kJoiner) && i + 1 < n && (FlagsAt(table, p, n, i + 1, next) & kWord)) {
+            if ((flags & kJoiner) && i + 1 < n && (FlagsAt(table, p, n, i + 1, next) & kWord)) {
+                const char16_t lower = table.lower[p[i]];
+                folded.Push(lower);
+                hash = AddToHash(hash, lower);
                 ++codePoints;
                 i += length;
                 continue;
             }
             break;
         }
-        if (codePoints < 2 || !letter) {
+        if (codePoints < 2 || !(seen & kLetter)) {
             pairOpen = false;
             continue;
         }
-        const int form = FormOf(p + start, i - start);
+        int form = 0;
+        if (simple) {
+            form = FormOf(folded.Data(), folded.Size(), hash);
+        } else {
+            const QString lower = QStringView(p + start, i - start).toString().toLower().replace(u'ё', u'е');
+            form =
+                FormOf(reinterpret_cast<const char16_t*>(lower.utf16()), size_t(lower.size()), HashOf(lower));
+        }
         if (form < 0) {
             pairOpen = false;
             continue;
         }
-        tokens.push_back({form, pairOpen});
+        tokens.push_back({form, zone, pairOpen});
         pairOpen = true;
     }
 }
@@ -426,61 +506,50 @@ void TTermCounter::Resolve(size_t first) {
         });
 }
 
-// A stop word breaks a pair as a dropped token does.
+// A stop word breaks a pair as a dropped token does; the first token of a text is never
+// joined, so no pair spans two texts.
 template <typename TTake> void TTermCounter::Replay(TTake&& take) const {
     bool previousSignificant = false;
     for (const TToken& token : tokens) {
         const bool significant = forms[size_t(token.form)].term >= 0;
         if (significant)
-            take(token.form, token.joined && previousSignificant);
+            take(token.form, token.joined && previousSignificant, size_t(token.zone));
         previousSignificant = significant;
     }
 }
 
-int TTermCounter::FormOf(const char16_t* token, qsizetype size) {
-    // Lower-cased into a buffer kept between tokens and hashed on the way, so a form met
-    // before costs neither an allocation nor a second pass.
-    const TCharTable& table = Chars();
-    folded.Clear();
-    char16_t* out = folded.Extend(size_t(size));
-    std::uint32_t hash = kHashSeed;
-    bool simple = true;
-    for (qsizetype k = 0; k < size; ++k) {
-        const char16_t c = token[k];
-        if (QChar::isSurrogate(c)) {
-            simple = false;
-            break;
-        }
-        out[k] = table.lower[c];
-        hash = AddToHash(hash, out[k]);
-    }
-    if (!simple) {
-        const QString lower = QStringView(token, size).toString().toLower().replace(u'ё', u'е');
-        folded.Clear();
-        folded.Append(reinterpret_cast<const char16_t*>(lower.utf16()), size_t(lower.size()));
-        hash = HashOf(lower);
-    }
-    const size_t length = folded.Size();
-    const char16_t* text = folded.Data();
-    const std::uint32_t slot = Probe(formSlots, hash, [&](int id) {
+int TTermCounter::FormOf(const char16_t* text, size_t length, std::uint32_t hash) {
+    // The slots hold the hashes, so that a probe reads a form's entry only when they match.
+    const size_t mask = formSlots.size() - 1;
+    size_t slot = hash & mask;
+    for (std::uint64_t entry; (entry = formSlots[slot]) != 0; slot = (slot + 1) & mask) {
+        if (std::uint32_t(entry >> 32) != hash)
+            continue;
+        const int id = int(entry & 0xFFFFFFFFu) - 1;
         const TForm& form = forms[size_t(id)];
-        return form.hash == hash && form.text.size == length &&
-               SameText(chars.Data() + form.text.at, text, length);
-    });
-    if (formSlots[slot] != 0)
-        return int(formSlots[slot] - 1);
+        if (form.text.size == length && SameText(chars.Data() + form.text.at, text, length))
+            return id;
+    }
     if (forms.size() >= size_t(kMaxPageTermForms)) {
         reachedBound = true;
         return -1;
     }
     const int id = int(forms.size());
-    TForm entry;
+    TForm& entry = forms.emplace_back();
     entry.text = {std::uint32_t(chars.Size()), std::uint32_t(length)};
-    chars.Append(text, length);
     entry.hash = hash;
-    forms.push_back(entry);
-    formSlots[slot] = std::uint32_t(id + 1);
-    GrowIfFull(formSlots, forms.size(), [&](size_t i) { return forms[i].hash; });
+    chars.Append(text, length);
+    formSlots[slot] = std::uint64_t(hash) << 32 | std::uint64_t(id + 1);
+    if (forms.size() * 2 > formSlots.size()) {
+        formSlots.assign(formSlots.size() * 2, 0);
+        const size_t grownMask = formSlots.size() - 1;
+        for (size_t i = 0; i < forms.size(); ++i) {
+            size_t at = forms[i].hash & grownMask;
+            while (formSlots[at] != 0)
+                at = (at + 1) & grownMask;
+            formSlots[at] = std::uint64_t(forms[i].hash) << 32 | std::uint64_t(i + 1);
+        }
+    }
     return id;
 }
 
@@ -556,32 +625,36 @@ int TTermCounter::FormPairOf(int first, int second) {
 }
 
 void TTermCounter::Count(QStringView text, TTermZone zone) {
-    const size_t known = forms.size();
-    Scan(text);
-    Resolve(known);
-    const size_t z = size_t(zone);
+    Scan(text, std::uint8_t(zone));
+}
+
+void TTermCounter::Finish() {
+    Resolve(resolved);
+    resolved = forms.size();
     int previous = -1;
-    Replay([&](int form, bool pairsWithPrevious) {
+    Replay([&](int form, bool pairsWithPrevious, size_t zone) {
         TForm& entry = forms[size_t(form)];
-        ++entry.zones[z];
-        ++terms[size_t(entry.term)].zones[z];
+        ++entry.zones[zone];
+        ++terms[size_t(entry.term)].zones[zone];
         if (pairsWithPrevious) {
             if (const int id = FormPairOf(previous, form); id >= 0) {
                 TFormPair& pair = formPairs[size_t(id)];
-                ++pair.zones[z];
-                ++pairs[size_t(pair.pair)].zones[z];
+                ++pair.zones[zone];
+                ++pairs[size_t(pair.pair)].zones[zone];
             }
         }
         previous = form;
     });
+    tokens.clear();
 }
 
 std::vector<TTermToken> TTermCounter::Tokens(QStringView text) {
-    const size_t known = forms.size();
-    Scan(text);
-    Resolve(known);
+    Scan(text, 0);
+    Resolve(resolved);
+    resolved = forms.size();
     std::vector<TTermToken> out;
-    Replay([&](int form, bool pairs) { out.push_back({FormText(form).toString(), pairs}); });
+    Replay([&](int form, bool pairs, size_t) { out.push_back({FormText(form).toString(), pairs}); });
+    tokens.clear();
     return out;
 }
 

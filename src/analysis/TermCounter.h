@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,9 +30,15 @@ public:
     TTermCounter(const TTermCounter&) = delete;
     TTermCounter& operator=(const TTermCounter&) = delete;
 
-    // Counts the significant tokens of `text` (see TermTokens) in `zone`, with the pairs they
-    // form; a pair never spans two texts.
+    // Forgets every page read, for the next (a thread keeps one counter for its pages).
+    void Clear();
+
+    // Reads the tokens of `text` (see TermTokens) for `zone`; a pair never spans two texts.
+    // `text` need not outlive the call.
     void Count(QStringView text, TTermZone zone);
+    // Counts what Count read since the last Finish: the forms new to the page are looked up all
+    // at once. The results below hold what was counted by the last Finish.
+    void Finish();
     // The significant tokens of `text` (TermTokens), counting nothing; for a counter of its own.
     std::vector<TTermToken> Tokens(QStringView text);
 
@@ -83,7 +90,14 @@ private:
         const char16_t* Data() const { return data.get(); }
         char16_t* Data() { return data.get(); }
         size_t Size() const { return size; }
-        void Clear() { size = 0; }
+        // Empties the block; gives its memory back when it holds more than `keep` units.
+        void Clear(size_t keep = SIZE_MAX) {
+            size = 0;
+            if (capacity > keep) {
+                data.reset();
+                capacity = 0;
+            }
+        }
         // Room for `count` more units at the end; returns where they go.
         char16_t* Extend(size_t count) {
             if (size + count > capacity)
@@ -91,6 +105,13 @@ private:
             char16_t* at = data.get() + size;
             size += count;
             return at;
+        }
+        // Keeps the first `count` units.
+        void Truncate(size_t count) { size = count; }
+        void Push(char16_t unit) {
+            if (size == capacity)
+                Grow(size + 1);
+            data[size++] = unit;
         }
         void Append(const char16_t* text, size_t count) {
             char16_t* at = Extend(count);
@@ -104,6 +125,12 @@ private:
         size_t size = 0;
         size_t capacity = 0;
     };
+
+    // The tables' first size, and the most they keep between pages.
+    static constexpr size_t kSlots = 2048;
+    static constexpr size_t kKeptSlots = 4096;
+    // The most units a token's run of letters is read in at once.
+    static constexpr size_t kRunChunk = 256;
 
     // A text in `chars`: its start and length.
     struct TSpan {
@@ -142,22 +169,24 @@ private:
         TZones zones{};
     };
 
-    // A token of the text being read: its form, and whether only spaces stand between it and
-    // the token before it in the same text.
+    // A token read: its form, its zone, and whether only spaces stand between it and the token
+    // before it in the same text.
     struct TToken {
         int form;
+        std::uint8_t zone;
         bool joined;
     };
 
     static int Total(const TZones& zones) { return zones[0] + zones[1] + zones[2] + zones[3]; }
-    // Reads `text` into `tokens`; forms new to the page are added unresolved.
-    void Scan(QStringView text);
+    // Reads `text` onto `tokens`; forms new to the page are added unresolved.
+    void Scan(QStringView text, std::uint8_t zone);
     // Looks up the forms from `first` on: their terms.
     void Resolve(size_t first);
-    // Calls `take(form, pairsWithPrevious)` for each significant token read.
+    // Calls `take(form, pairsWithPrevious, zone)` for each significant token read.
     template <typename TTake> void Replay(TTake&& take) const;
-    // The form's number; -1 for a form new to a page that has kMaxPageTermForms already.
-    int FormOf(const char16_t* token, qsizetype size);
+    // The number of the lower-case form `text`, added when new; -1 for a form new to a page that
+    // has kMaxPageTermForms already.
+    int FormOf(const char16_t* text, size_t length, std::uint32_t hash);
     void SetTerm(int form, QStringView stem);
     int TermOf(QStringView stem, std::uint32_t hash);
     // The pair's number; -1 for a pair new to a page that has kMaxPageTermPairs already.
@@ -171,9 +200,10 @@ private:
     TUnits chars;               // every form's text, one after another
     TUnits stems;               // every term's text
     TUnits folded;              // the token being lower-cased
-    std::vector<TToken> tokens; // of the text being read
+    std::vector<TToken> tokens; // read since the last Finish
+    size_t resolved = 0;        // the forms looked up so far
     std::vector<TForm> forms;
-    std::vector<std::uint32_t> formSlots; // open addressing: form number + 1, 0 when free
+    std::vector<std::uint64_t> formSlots; // open addressing: hash << 32 | (form number + 1), 0 when free
     std::vector<TTerm> terms;
     std::vector<std::uint32_t> termSlots;
     std::vector<TFormPair> formPairs;

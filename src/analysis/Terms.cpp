@@ -172,6 +172,7 @@ TPageTerms PageTermsOf(const TPageTexts& texts, bool* reachedBound) {
     for (const QString& heading : texts.headings)
         counter.Count(heading, TTermZone::Headings);
     counter.Count(texts.text, TTermZone::Text);
+    counter.Finish();
     if (reachedBound)
         *reachedBound = counter.ReachedBound();
     return counter.Terms();
