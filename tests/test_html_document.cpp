@@ -297,6 +297,9 @@ void TestHtmlDocument::limitsBoundTheTree_data() {
         << "<noscript><form>" + Repeat("<span>", 390) + "</noscript>" + Repeat("<span>", n) << 0;
     QTest::addRow("list item end stopped by a list")
         << "<li><ul>" + Repeat("<span>", 390) + "</li>" + Repeat("<span>", n) << 0;
+    // In a table outside its cells, a form is made and closed at once: the paragraph stays open.
+    QTest::addRow("form in a table closes no paragraph")
+        << "<table><p>x" + Repeat("<span>", 390) + "<form>" + Repeat("<span>", n) << 0;
     QTest::addRow("form end leaves what stands above it")
         << "<form><div>" + Repeat("<span>", 390) + "</form>" + Repeat("<span>", n) << 0;
     QTest::addRow("attributes") << "<div " + Repeat("a%1=\"1\" ", 20000) + "/>x" << 400;
@@ -311,6 +314,13 @@ void TestHtmlDocument::limitsBoundTheTree() {
     doc.write(QString::fromLatin1(html + "<p>end</p>"));
     QVERIFY(doc.cuts().any());
     QVERIFY2(MaxDepth(doc) <= limits.maxTreeDepth(), qPrintable(QString::number(MaxDepth(doc))));
+    // The markup pass alone bounds it: parsing the pass's output as it is (no pass, no second
+    // parse with a lower limit) stands within the limits too.
+    QByteArray bounded = html + "<p>end</p>";
+    LimitMarkup(bounded, limits);
+    THtmlDocument once;
+    once.write(QString::fromLatin1(bounded), TMarkupLimits::None());
+    QVERIFY2(MaxDepth(once) <= limits.maxTreeDepth(), qPrintable(QString::number(MaxDepth(once))));
     // Elements stay in proportion to the page: the tags written plus what the parser may
     // reopen on its own (a budget of 100,000 plus one per four bytes).
     QVERIFY2(doc.all().size() <= size_t(100000 + html.size()), qPrintable(QString::number(doc.all().size())));

@@ -198,6 +198,9 @@ void TMarkupLimiter::StartTag(size_t tagBegin) {
         OpenForeign(tagBegin, token);
         return;
     }
+    // In a table outside its cells, a form is made and closed at once, and closes no paragraph.
+    if (token.tag == LXB_TAG_FORM && open.InTableOutsideCells())
+        return;
     if (HasAny(flags, ClosesP))
         open.CloseP();
     if (RouteStartTag(tagBegin, token))

@@ -143,3 +143,27 @@ void TOpenElements::RemoveAt(size_t index) {
         formatting.Closed(element.formattingId);
     elements.erase(elements.begin() + long(index));
 }
+
+bool TOpenElements::InTableOutsideCells() const {
+    for (size_t i = elements.size(); i-- > 0;) {
+        if (elements[i].foreign)
+            continue;
+        switch (elements[i].tag) {
+        case LXB_TAG_TABLE:
+        case LXB_TAG_TBODY:
+        case LXB_TAG_THEAD:
+        case LXB_TAG_TFOOT:
+        case LXB_TAG_TR:
+            return true;
+        case LXB_TAG_TD:
+        case LXB_TAG_TH:
+        case LXB_TAG_CAPTION:
+        case LXB_TAG_TEMPLATE:
+        case LXB_TAG_HTML:
+            return false;
+        default:
+            break;
+        }
+    }
+    return false;
+}

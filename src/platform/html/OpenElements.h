@@ -63,6 +63,10 @@ public:
     long FindTag(TTagId tag, TTagFlag edges) const {
         return openCount[tag] == 0 ? -1 : SearchTag(tag, edges);
     }
+    // Whether the tree builder reads the markup as in a table, its row groups or rows: the
+    // nearest table part open is one of those, not a cell or caption (the elements the parser
+    // puts before a table as it reads such markup leave it so).
+    bool InTableOutsideCells() const;
     // The nearest h1 to h6 before a scope's edge.
     long FindHeading() const;
     // Takes the element at `index` off the stack, leaving those above it open.
