@@ -12,7 +12,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 BUILD_DIR=${PK_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
-TARGETS=(fuzz_html_extract fuzz_encoders fuzz_ini fuzz_semantic_reply fuzz_meta_refresh fuzz_semantic_form fuzz_result_sources)
+TARGETS=(fuzz_html_extract fuzz_encoders fuzz_ini fuzz_semantic_reply fuzz_meta_refresh fuzz_semantic_form fuzz_result_sources
+    fuzz_terms)
 # Every finding must abort: leaks too, and UBSan reports with a stack.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -23,7 +24,7 @@ build() {
         exit 2
     fi
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_COMPILER=clang++ -DPK_FUZZ=ON -DPK_BUILD_BENCH=OFF >/dev/null
+        -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DPK_FUZZ=ON -DPK_BUILD_BENCH=OFF >/dev/null
     cmake --build "$BUILD_DIR" -j "$(nproc)" --target "${TARGETS[@]}"
 }
 

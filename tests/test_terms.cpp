@@ -469,6 +469,7 @@ void TestTerms::countedTermsPackedDirectly() {
     counter.Count(u"Слоны"_s, TTermZone::Headings);
     counter.Count(u"Слон в посудной лавке"_s, TTermZone::Headings);
     counter.Count(text, TTermZone::Text);
+    counter.Finish();
     const std::optional<TPageTerms> back = UnpackPageTerms(PackCountedTerms(counter));
     QVERIFY(back);
     QVERIFY(*back == counter.Terms());
@@ -476,8 +477,16 @@ void TestTerms::countedTermsPackedDirectly() {
             PageTermsOf({title, u"слон и слоны"_s, {u"Слоны"_s, u"Слон в посудной лавке"_s}, text}));
 }
 
-// A term's forms, and a pair's, come in the order the page first used them.
+// A term's forms, and a pair's, come in the order the page first used them, whichever of them
+// the program met on earlier pages.
 void TestTerms::pairFormsInTheOrderMet() {
+    (void)PageTermsOf({QString(), QString(), {}, u"жирафа жирафов"_s});
+    const TPageTerms giraffes = PageTermsOf({QString(), QString(), {}, u"жирафу жирафа жирафы жирафов"_s});
+    QCOMPARE(giraffes.words.size(), 1);
+    const std::vector<TTermForm> giraffeForms = {
+        {u"жирафу"_s, 1}, {u"жирафа"_s, 1}, {u"жирафы"_s, 1}, {u"жирафов"_s, 1}};
+    QVERIFY(giraffes.words.begin()->forms == giraffeForms);
+
     const TPageTerms terms =
         PageTermsOf({QString(), QString(), {}, u"red bikes, red bike. Red bikes; red BIKE"_s});
     QCOMPARE(terms.words.size(), 2);

@@ -3,6 +3,7 @@
 #include "semantic/SemanticWordForms.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -497,13 +498,29 @@ void TTermCounter::Resolve(size_t first) {
         const TForm& form = forms[id];
         byShard[TFormFates::ShardOf(form.hash)].push_back({Text(form.text), form.hash, int(id)});
     }
+    // The answers come shard by shard, found ones first; they are kept aside and the forms then
+    // join their terms in their own order, so that terms and a term's forms keep the order in
+    // which the page first used them.
+    constexpr std::uint32_t kStopWord = UINT32_MAX;
+    static thread_local std::vector<TSpan> answers;
+    static thread_local TUnits answerStems;
+    answers.assign(forms.size() - first, TSpan{0, kStopWord});
+    answerStems.Clear(kKeptSlots * 8);
     for (const std::vector<TQuery>& queries : byShard)
         TFormFates::Instance().LookUp(queries, [&](const TQuery& query, bool significant, QStringView stem) {
-            if (significant)
-                SetTerm(query.id, stem);
-            else
-                forms[size_t(query.id)].term = -1;
+            if (!significant)
+                return;
+            answers[size_t(query.id) - first] = {std::uint32_t(answerStems.Size()),
+                                                 std::uint32_t(stem.size())};
+            answerStems.Append(stem.utf16(), size_t(stem.size()));
         });
+    for (size_t id = first; id < forms.size(); ++id) {
+        const TSpan stem = answers[id - first];
+        if (stem.size == kStopWord)
+            forms[id].term = -1;
+        else
+            SetTerm(int(id), QStringView(answerStems.Data() + stem.at, qsizetype(stem.size)));
+    }
 }
 
 // A stop word breaks a pair as a dropped token does; the first token of a text is never
