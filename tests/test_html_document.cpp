@@ -99,6 +99,11 @@ void TestHtmlDocument::innerText_data() {
         << QStringLiteral("<h1>Title <small>x</small></h1>text") << Crlf("Title x\ntext");
     QTest::addRow("characters outside the BMP")
         << QStringLiteral("<b>\U0001F600</b>") << QStringLiteral("\U0001F600");
+    // Control characters and noncharacters, which the parser keeps, show as U+FFFD.
+    QTest::addRow("input stream errors") << QString::fromUtf8("<p>a\x01"
+                                                              "b\xC2\x85\xEF\xB7\x90"
+                                                              "c\x7F\xF0\x9F\xBF\xBF</p>")
+                                         << QStringLiteral("a\uFFFDb\uFFFD\uFFFDc\uFFFD\uFFFD");
     QTest::addRow("empty body") << QString() << QString();
 }
 

@@ -117,8 +117,8 @@ QString THtmlElement::getAttribute(const QString& name) const {
         return QString();
     if (!attr->value || attr->value->length == 0)
         return QStringLiteral("");
-    return QString::fromUtf8(reinterpret_cast<const char*>(attr->value->data),
-                             qsizetype(attr->value->length));
+    return WithInputErrorsReplaced(
+        QString::fromUtf8(reinterpret_cast<const char*>(attr->value->data), qsizetype(attr->value->length)));
 }
 
 namespace {
@@ -251,7 +251,7 @@ QString THtmlDocument::title() const {
             space = false;
             collapsed += c;
         }
-        return QString::fromUtf8(collapsed);
+        return WithInputErrorsReplaced(QString::fromUtf8(collapsed));
     }
     return QString();
 }

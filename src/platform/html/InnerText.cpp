@@ -167,6 +167,10 @@ public:
             const unsigned char c = *p;
             if (c < 0x80) {
                 ++p;
+                if (IsInputStreamError(c)) {
+                    Visible(char16_t(0xFFFD));
+                    continue;
+                }
                 if (preserve) {
                     if (c == '\n') {
                         Flush();
@@ -206,6 +210,10 @@ public:
                      (p[3] & 0x3F);
             }
             p += need;
+            if (IsInputStreamError(cp)) {
+                Visible(char16_t(0xFFFD));
+                continue;
+            }
             if (cp >= 0x10000) {
                 Visible(char16_t(0xD800 + ((cp - 0x10000) >> 10)));
                 out.append(QChar(char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF))));
@@ -271,6 +279,36 @@ bool IsInsideUnrenderedElement(const lxb_dom_node* element) {
     return false;
 }
 
+QString WithInputErrorsReplaced(QString text) {
+    qsizetype first = 0;
+    const qsizetype size = text.size();
+    const QChar* units = text.constData();
+    const auto errorAt = [&](qsizetype i, qsizetype& length) {
+        const char16_t c = units[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < size && units[i + 1].isLowSurrogate()) {
+            length = 2;
+            return IsInputStreamError(QChar::surrogateToUcs4(c, units[i + 1].unicode()));
+        }
+        length = 1;
+        return IsInputStreamError(c);
+    };
+    qsizetype length = 1;
+    while (first < size && !errorAt(first, length))
+        first += length;
+    if (first == size)
+        return text;
+    QString replaced;
+    replaced.reserve(size);
+    replaced.append(units, first);
+    for (qsizetype i = first; i < size; i += length) {
+        if (errorAt(i, length))
+            replaced.append(QChar(char16_t(0xFFFD)));
+        else
+            replaced.append(units + i, length);
+    }
+    return replaced;
+}
+
 QString TextContent(const lxb_dom_node* element) {
     // In document order, without recursion: an unrendered subtree may nest deeply too.
     QByteArray text;
@@ -288,7 +326,7 @@ QString TextContent(const lxb_dom_node* element) {
             break;
         node = node->next;
     }
-    return QString::fromUtf8(text);
+    return WithInputErrorsReplaced(QString::fromUtf8(text));
 }
 
 QString RenderedInnerText(const lxb_dom_node* element) {

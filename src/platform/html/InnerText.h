@@ -17,3 +17,19 @@ bool IsInsideUnrenderedElement(const lxb_dom_node* element);
 
 // All text below the element, as written (no layout): the innerText of an unrendered element.
 QString TextContent(const lxb_dom_node* element);
+
+// Whether the HTML standard makes `cp` an error of the input stream: a control character other
+// than ASCII white space and NUL, or a noncharacter. The parser keeps such characters; the texts
+// the program reads from a page show each as U+FFFD, as they always have, so that no control
+// character reaches a measure, a file or a window.
+constexpr bool IsInputStreamError(char32_t cp) {
+    if (cp < 0x20)
+        return cp != 0 && cp != u'\t' && cp != u'\n' && cp != u'\f' && cp != u'\r';
+    if (cp >= 0x7F && cp <= 0x9F)
+        return true;
+    return (cp >= 0xFDD0 && cp <= 0xFDEF) || (cp & 0xFFFE) == 0xFFFE;
+}
+
+// `text` with every input stream error (see above) replaced by U+FFFD; untouched, and not
+// copied, when it has none.
+QString WithInputErrorsReplaced(QString text);
