@@ -2,10 +2,12 @@
 """Compares our innerText with headless Chromium's on the corpus pages (not part of CI).
 
 For every page of the corpus, Chromium's document.body.innerText and ours (tools/innertext_dump,
-the build folder's target of that name) are split on white space and their word counts
-compared. Chromium runs with page scripts blocked by a Content-Security-Policy (scripting stays
-on, so noscript content is hidden as it is for us) and one script of ours that replaces the
-document with the text. By default the page's own styles (style elements, linked style sheets,
+the build folder's target of that name) are split on white space (HTML's: space, tab, line feed,
+form feed, carriage return; Python's own split would also cut at control characters such as
+U+001C and U+0085, which innerText keeps as they are) and their word counts compared. Chromium
+runs with page scripts blocked by a Content-Security-Policy (scripting stays on, so noscript
+content is hidden as it is for us) and one script of ours that replaces the document with the
+text. By default the page's own styles (style elements, linked style sheets,
 style attributes) are removed first, since our innerText is that of an unstyled page; --styled
 keeps them. Needs: apt-get install chromium.
 
@@ -40,6 +42,10 @@ def dump_tool(build_dir):
     subprocess.run(["cmake", "--build", build_dir, "--target", "innertext_dump"], check=True,
                    stdout=subprocess.DEVNULL)
     return exe
+
+
+def split_words(text):
+    return [w for w in re.split(r"[ \t\n\f\r]+", text) if w]
 
 
 def start_point(data):
@@ -115,7 +121,7 @@ def main():
                 continue
             with open(os.path.join(ours_dir, name + ".txt"), encoding="utf-8") as f:
                 ours = f.read()
-            a, b = ours.split(), theirs.split()
+            a, b = split_words(ours), split_words(theirs)
             rows.append((abs(len(a) - len(b)) / max(len(b), 1), name, len(a), len(b), a == b))
     finally:
         shutil.rmtree(work, ignore_errors=True)
