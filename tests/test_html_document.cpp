@@ -307,6 +307,8 @@ void TestHtmlDocument::limitsBoundTheTree_data() {
         << "<table><p>x" + Repeat("<span>", 390) + "<form>" + Repeat("<span>", n) << 0;
     QTest::addRow("form end leaves what stands above it")
         << "<form><div>" + Repeat("<span>", 390) + "</form>" + Repeat("<span>", n) << 0;
+    // A "<" before each cut tag must stay text, not open a tag of what follows the cut.
+    QTest::addRow("text '<' before cut tags") << Repeat("<div>", 400) + Repeat("<<div>span>", n) << 0;
     QTest::addRow("attributes") << "<div " + Repeat("a%1=\"1\" ", 20000) + "/>x" << 400;
     QTest::addRow("attributes of an end tag") << "<p>x</p " + Repeat("a%1 ", 20000) + ">" << 0;
 }
@@ -349,6 +351,7 @@ void TestHtmlDocument::limitsCutWholeTags_data() {
     QTest::addRow("tag past the depth with its end tag") << deep + "<div>x</div>y" << deep + "xy";
     QTest::addRow("its end tag with attributes past the limit")
         << deep + "<div>x</div " + Repeat("a%1 ", 401) + "><br>y" << deep + "x<br>y";
+    QTest::addRow("text '<' before a tag past the depth") << deep + "<<div>x</div>y" << deep + "&lt;xy";
     QTest::addRow("attributes past the limit") << "<p " + Repeat("a%1 ", 402) + ">x"
                                                << "<p " + Repeat("a%1 ", 400) + ">x";
     QTest::addRow("self-closing slash kept") << "<br " + Repeat("a%1 ", 401) + "/>x"

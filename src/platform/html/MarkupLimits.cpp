@@ -126,6 +126,13 @@ void TMarkupLimiter::Drop(size_t from, size_t to) {
     copying = true;
     if (from > copied)
         out.append(page.Data() + copied, qsizetype(from - copied));
+    // A "<" just before a removed tag was text ("<<b>"); with the tag gone it would open a tag
+    // of what follows ("<" and "x</i>" making "<x</i>"), which the pass never saw. It goes
+    // out as a character reference, the same text to the parser.
+    if (to > from && out.endsWith('<')) {
+        out.chop(1);
+        out.append("&lt;");
+    }
     copied = std::max(copied, to);
 }
 
