@@ -58,7 +58,8 @@ double ThreadCpuSeconds() {
 // unless told otherwise), parsed and freed.
 void BareParse(const QByteArray& page) {
     lxb_html_document_t* document = lxb_html_document_create();
-    lxb_html_document_parse(document, reinterpret_cast<const lxb_char_t*>(page.constData()), size_t(page.size()));
+    lxb_html_document_parse(document, reinterpret_cast<const lxb_char_t*>(page.constData()),
+                            size_t(page.size()));
     benchmark::DoNotOptimize(lxb_dom_interface_node(document)->first_child);
     lxb_html_document_destroy(document);
 }

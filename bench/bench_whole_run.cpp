@@ -208,7 +208,8 @@ double ThreadCpuSeconds() {
 bool BareParse(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     lxb_html_document_t* document = lxb_html_document_create();
-    lxb_html_document_parse(document, reinterpret_cast<const lxb_char_t*>(utf8.constData()), size_t(utf8.size()));
+    lxb_html_document_parse(document, reinterpret_cast<const lxb_char_t*>(utf8.constData()),
+                            size_t(utf8.size()));
     const lxb_html_body_element_t* body = lxb_html_document_body_element(document);
     const bool filled = body && lxb_dom_interface_node(body)->first_child;
     lxb_html_document_destroy(document);
@@ -278,11 +279,11 @@ int main(int argc, char** argv) {
         const auto& bare = r.Result("BM_BareLoopFloor");
         const double floor = kPages / bare.seconds;
         const double floorCpu = bare.counters.at("cpu_ms_per_page");
-        std::vector<TFigure> figures{
-            {"whole batch run, pages/s", kPages / run.seconds, "pages/s", floor,
-             "bare loop, same fetches, lexbor parses", 0, 0},
-            {"whole batch run, processor ms per page (program, all threads)", run.counters.at("cpu_ms_per_page"),
-             "ms", floorCpu, "bare loop's threads, same fetches, lexbor parses", 0, 0}};
+        std::vector<TFigure> figures{{"whole batch run, pages/s", kPages / run.seconds, "pages/s", floor,
+                                      "bare loop, same fetches, lexbor parses", 0, 0},
+                                     {"whole batch run, processor ms per page (program, all threads)",
+                                      run.counters.at("cpu_ms_per_page"), "ms", floorCpu,
+                                      "bare loop's threads, same fetches, lexbor parses", 0, 0}};
         // Not a target: the same run without its fixed start and end, to tell where the time goes.
         if (run.counters.at("page_phase_s") > 0)
             figures.push_back({"whole batch run, page phase only, pages/s",
@@ -290,8 +291,8 @@ int main(int argc, char** argv) {
                                "bare loop, same fetches, lexbor parses", 0, 0});
         if (compared) {
             const auto& other = r.Result("BM_WholeRunBatch/1");
-            figures.push_back({"this build against PK_COMPARE_PROGRAM, pages/s", kPages / run.seconds, "pages/s",
-                               kPages / other.seconds, "PK_COMPARE_PROGRAM, same runs", 0, 1.6});
+            figures.push_back({"this build against PK_COMPARE_PROGRAM, pages/s", kPages / run.seconds,
+                               "pages/s", kPages / other.seconds, "PK_COMPARE_PROGRAM, same runs", 0, 1.6});
             figures.push_back({"this build against PK_COMPARE_PROGRAM, processor ms per page",
                                run.counters.at("cpu_ms_per_page"), "ms", other.counters.at("cpu_ms_per_page"),
                                "PK_COMPARE_PROGRAM, same runs", 0.5, 0});
