@@ -728,11 +728,14 @@ void TestMainWindow::failedRowSaysWhy() {
     w.results().Flush();
     const TMemTable& main = w.controller().MainTable();
     qint32 missing = 0;
+    qint32 answered = 0; // a page that did not fail
     for (int row = 0; row < main.RecordCount(); ++row) {
         if (main.TextValue(row, FieldIndexOf(TResultField::Url)).contains(QStringLiteral("missing.html")))
             missing = TMemTable::RecIdOf(row);
+        else if (main.IntValue(row, FieldIndexOf(TResultField::RespCode)) == 200)
+            answered = TMemTable::RecIdOf(row);
     }
-    QVERIFY(missing != 0);
+    QVERIFY(missing != 0 && answered != 0);
     const QString reason = QStringLiteral("HTTP/1.1 404 Not Found");
     for (const TResultsColumn column :
          {TResultsColumn::Response, TResultsColumn::Url, TResultsColumn::ContentWords}) {
@@ -741,8 +744,7 @@ void TestMainWindow::failedRowSaysWhy() {
         QVERIFY2(tip.endsWith(QStringLiteral("Failed: ") + reason), qPrintable(tip));
     }
     // A page that did not fail has no such line.
-    const QModelIndex good =
-        w.results().IndexOfRecId(missing == 1 ? 2 : 1, ColumnIndex(TResultsColumn::Response));
+    const QModelIndex good = w.results().IndexOfRecId(answered, ColumnIndex(TResultsColumn::Response));
     QVERIFY(!good.data(Qt::ToolTipRole).toString().contains(QStringLiteral("Failed")));
 
     w.form->ResultsView()->setCurrentIndex(
