@@ -79,9 +79,11 @@ void BM_OccurrencesAgainstExtraction(benchmark::State& state) {
                 }
                 const double t0 = ThreadCpuSeconds();
                 const TPhraseMatcher matcher(record.keyword);
-                int sum = matcher.Count(record.sitetitle) + matcher.Count(record.sitemeta_descr) +
-                          matcher.Count(record.plaintext) + matcher.FormsCount(record.plaintext) +
-                          int(matcher.AllWords(record.sitetitle));
+                // As the extraction takes them: the text's and the title's in one reading each.
+                const TPhraseMatcher::TCounts inText = matcher.Measure(record.plaintext);
+                const TPhraseMatcher::TCounts inTitle = matcher.Measure(record.sitetitle);
+                int sum = inTitle.phrase + int(inTitle.allWords) + matcher.Count(record.sitemeta_descr) +
+                          inText.phrase + inText.forms;
                 for (const QString& text : h1)
                     sum += matcher.Count(text);
                 benchmark::DoNotOptimize(sum);

@@ -21,6 +21,7 @@ private slots:
     void everyPageTextCapped();
     void phraseOccurrences_data();
     void phraseOccurrences();
+    void phraseAcrossLongText();
     void phraseMeasuresOfPage();
 };
 
@@ -221,6 +222,29 @@ void TestTextMeasures::phraseOccurrences() {
     QCOMPARE(matcher.Count(text), whole);
     QCOMPARE(matcher.FormsCount(text), forms);
     QCOMPARE(matcher.AllWords(text), allWords);
+    const TPhraseMatcher::TCounts all = matcher.Measure(text);
+    QCOMPARE(all.phrase, whole);
+    QCOMPARE(all.forms, forms);
+    QCOMPARE(all.allWords, allWords);
+}
+
+// A long text is read a few thousand characters at a time: a word, an apostrophe inside a word
+// or an occurrence across the place where one piece ends reads as anywhere else.
+void TestTextMeasures::phraseAcrossLongText() {
+    const TPhraseMatcher phrase(QStringLiteral("купить слона"), &TSemanticWordForms::Instance());
+    const TPhraseMatcher name(QStringLiteral("o'neil"), &TSemanticWordForms::Instance());
+    for (int before = 4080; before <= 4100; ++before) {
+        const QString text =
+            QString(before, u' ') + QStringLiteral("Купить слона O'Neil ") + QString(5000, u'.');
+        const TPhraseMatcher::TCounts inText = phrase.Measure(text);
+        QCOMPARE(inText.phrase, 1);
+        QCOMPARE(inText.forms, 2);
+        QVERIFY(inText.allWords);
+        QCOMPARE(name.Count(text), 1);
+        QCOMPARE(name.FormsCount(text), 1);
+        QCOMPARE(phrase.Count(text.left(before + 7)), 0); // "купить" alone at the text's end
+        QCOMPARE(phrase.Count(text.left(before + 12)), 1);
+    }
 }
 
 // The six measures land in the record from their own texts: the title, the meta description,

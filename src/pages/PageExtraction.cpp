@@ -63,10 +63,12 @@ void ExtractPageFields(TSiteInfo& record, const THtmlDocument& document, qsizety
     CalcCharsWords(record.plaintext, record.plaintext_chars, record.plaintext_words);
     // The phrase measures see the whole texts, as the counts do.
     const TPhraseMatcher phrase(record.keyword);
-    record.plaintext_phrase = phrase.Count(record.plaintext);
-    record.plaintext_forms = phrase.FormsCount(record.plaintext);
-    record.SiteTitle_phrase = phrase.Count(record.sitetitle);
-    record.SiteTitle_allwords = phrase.AllWords(record.sitetitle) ? 1 : 0;
+    const TPhraseMatcher::TCounts inText = phrase.Measure(record.plaintext);
+    record.plaintext_phrase = inText.phrase;
+    record.plaintext_forms = inText.forms;
+    const TPhraseMatcher::TCounts inTitle = phrase.Measure(record.sitetitle);
+    record.SiteTitle_phrase = inTitle.phrase;
+    record.SiteTitle_allwords = inTitle.allWords ? 1 : 0;
     record.plaintext = KeptText(record.plaintext, maxChars);
     CalcCharsWords(record.sitetitle, record.sitetitle_chars, record.sitetitle_words);
     record.sitetitle = KeptText(record.sitetitle, maxChars);

@@ -47,11 +47,19 @@ public:
     // phrase without words.
     bool AllWords(QStringView text) const;
 
+    // The three above in one reading of `text`.
+    struct TCounts {
+        int phrase = 0;
+        int forms = 0;
+        bool allWords = false;
+    };
+    TCounts Measure(QStringView text) const;
+
     const QStringList& Words() const { return words; }
 
 private:
-    // Calls `visit(index)` for each word of `text` whose stem equals stems[index].
-    template <typename Visit> void ForEachForm(QStringView text, Visit visit) const;
+    // The whole phrase's occurrences when kPhrase, the forms of its words when kForms.
+    template <bool kPhrase, bool kForms> TCounts Walk(QStringView text) const;
 
     const IWordForms* forms;
     QStringList words;
@@ -64,5 +72,8 @@ private:
     QHash<QString, qsizetype> stemAt; // each stem's index in `stems`
     // The first one and two characters of every stem: Snowball changes endings only, so a form of
     // a phrase word starts with them, and the rest of a text's words need no stemming.
-    QSet<QString> stemStarts;
+    // Kept as numbers (one character: its code unit; two: 1 << 32 | first << 16 | second), with
+    // the first characters marked in a bitmap, so that a word is checked without a string.
+    QSet<quint64> stemStarts;
+    std::vector<bool> stemFirst; // by code unit
 };
