@@ -4,12 +4,15 @@
 #include "FuzzCheck.h"
 
 #include "pages/PageExtraction.h"
+#include "pages/PhraseOccurrences.h"
 #include "pages/SiteInfo.h"
 #include "pages/TextMeasures.h"
 #include "platform/html/HtmlDocument.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -35,6 +38,33 @@ qint32 ReferenceWords(QString text) {
 void CheckCounts(const QString& text, qint32 chars, qint32 words) {
     FUZZ_CHECK(chars == text.size());
     FUZZ_CHECK(words == ReferenceWords(text));
+}
+
+// The phrase measures written the plain way, on the words PhraseWords gives (no word forms are
+// registered here, so a word is its own stem and none is a stop word): non-overlapping
+// occurrences from the left, the words equal to one of the phrase's, and all of them present.
+void CheckPhrase(const QStringList& phrase, const QString& text) {
+    const QStringList words = PhraseWords(text);
+    int whole = 0;
+    for (qsizetype i = 0; !phrase.isEmpty() && i + phrase.size() <= words.size();) {
+        if (std::equal(phrase.begin(), phrase.end(), words.begin() + i)) {
+            ++whole;
+            i += phrase.size();
+        } else {
+            ++i;
+        }
+    }
+    int forms = 0;
+    for (const QString& word : words)
+        forms += phrase.contains(word) ? 1 : 0;
+    bool all = !phrase.isEmpty();
+    for (const QString& word : phrase)
+        all = all && words.contains(word);
+    const TPhraseMatcher matcher(phrase.join(u' '));
+    const TPhraseMatcher::TCounts counts = matcher.Measure(text);
+    FUZZ_CHECK(counts.phrase == whole && matcher.Count(text) == whole);
+    FUZZ_CHECK(counts.forms == forms && matcher.FormsCount(text) == forms);
+    FUZZ_CHECK(counts.allWords == all && matcher.AllWords(text) == all);
 }
 
 // Every element's parent comes before it in document order, so the chain ends at the root;
@@ -86,5 +116,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                !title.contains(u'\f'));
     // Meta contents never keep a line break: CR and LF became spaces.
     FUZZ_CHECK(!record.sitemeta_keywords.contains(u'\n') && !record.sitemeta_descr.contains(u'\r'));
+    // A phrase of the text's own first words, so that it occurs: the measures read the text in
+    // chunks, with a table and a ring of words, and must agree with the plain way.
+    const QStringList first =
+        PhraseWords(QStringView(record.plaintext).first(qMin(record.plaintext.size(), 200)));
+    CheckPhrase(first.mid(0, 2), record.plaintext);
+    CheckPhrase(first.mid(0, 1), record.sitetitle);
     return 0;
 }
