@@ -305,6 +305,14 @@ void TestHtmlDocument::limitsBoundTheTree_data() {
     // In a table outside its cells, a form is made and closed at once: the paragraph stays open.
     QTest::addRow("form in a table closes no paragraph")
         << "<table><p>x" + Repeat("<span>", 390) + "<form>" + Repeat("<span>", n) << 0;
+    // The parser holds the last form it made until a form end tag, even once the form is
+    // closed otherwise; while it does, a form start tag is ignored and closes no paragraph.
+    QTest::addRow("form in a form closes no paragraph")
+        << "<form><p>x" + Repeat("<span>", 390) + "<form>" + Repeat("<span>", n) << 0;
+    QTest::addRow("form held once a div end closed it")
+        << "<div><form></div><p>x" + Repeat("<span>", 390) + "<form>" + Repeat("<span>", n) << 0;
+    QTest::addRow("form held from a table closes no paragraph")
+        << "<table><form></table><p>x" + Repeat("<span>", 390) + "<form>" + Repeat("<span>", n) << 0;
     QTest::addRow("form end leaves what stands above it")
         << "<form><div>" + Repeat("<span>", 390) + "</form>" + Repeat("<span>", n) << 0;
     // A "<" before each cut tag must stay text, not open a tag of what follows the cut.

@@ -55,8 +55,9 @@ private:
     bool StartTablePart(size_t tagBegin, const TTagToken& token);
     bool StartUniqueFormatting(const TTagToken& token);
     bool StartButton();
-    bool StartForm();
     bool StartSelect();
+    // A form start tag, before it closes a p: whether it goes on to do so and open its element.
+    bool StartForm();
 
     // Start tags in SVG and MathML content.
     bool BreaksOutOfForeign(const TTagToken& token, TTagFlag flags) const;
@@ -85,6 +86,7 @@ private:
     size_t reopened = 0; // elements the parser will have reopened so far
     const size_t reopenBudget;
     std::vector<TTagId> endTags; // of the formatting entries taken off, reused
+    bool formHeld = false;       // the parser holds a form (its form element pointer)
 };
 
 TMarkupCuts TMarkupLimiter::Run(QByteArray& html) {
@@ -205,8 +207,7 @@ void TMarkupLimiter::StartTag(size_t tagBegin) {
         OpenForeign(tagBegin, token);
         return;
     }
-    // In a table outside its cells, a form is made and closed at once, and closes no paragraph.
-    if (token.tag == LXB_TAG_FORM && open.InTableOutsideCells())
+    if (token.tag == LXB_TAG_FORM && !StartForm())
         return;
     if (HasAny(flags, ClosesP))
         open.CloseP();
@@ -247,8 +248,6 @@ bool TMarkupLimiter::RouteStartTag(size_t tagBegin, const TTagToken& token) {
         return StartUniqueFormatting(token);
     case LXB_TAG_BUTTON:
         return StartButton();
-    case LXB_TAG_FORM:
-        return StartForm();
     case LXB_TAG_SELECT:
         return StartSelect();
     default:
@@ -338,9 +337,18 @@ bool TMarkupLimiter::StartButton() {
     return true;
 }
 
-// A form inside a form is ignored.
+// The parser holds on to the last form it made, outside a template, until a form end tag, even
+// when another end tag closed the form. While it holds one, a form start tag is ignored before
+// it can close a paragraph. In a table outside its cells, a form is made and closed at once,
+// and closes no paragraph either. Only what is left opens its element, after closing a p.
 bool TMarkupLimiter::StartForm() {
-    return open.FindTag(LXB_TAG_FORM, None) < 0;
+    const bool inTemplate = open.FindTag(LXB_TAG_TEMPLATE, None) >= 0;
+    if (formHeld && !inTemplate)
+        return false;
+    if (!open.InTableOutsideCells())
+        return true; // Push holds the form once it opens
+    formHeld = formHeld || !inTemplate;
+    return false;
 }
 
 // A select inside a select closes it instead.
@@ -392,6 +400,8 @@ bool TMarkupLimiter::Push(size_t tagBegin, const TTagToken& token, bool foreign)
         return false;
     }
     open.Push({token.tag, token.name, foreign});
+    if (token.tag == LXB_TAG_FORM && !foreign && open.FindTag(LXB_TAG_TEMPLATE, None) < 0)
+        formHeld = true;
     return true;
 }
 
@@ -472,8 +482,12 @@ void TMarkupLimiter::EndScoped(TTagId tag) {
     } else if (tag >= LXB_TAG_H1 && tag <= LXB_TAG_H6) {
         element = open.FindHeading();
     } else if (tag == LXB_TAG_FORM) {
+        // Outside a template, the end tag lets go of the form held, and removes it only if
+        // there was one.
+        const bool inTemplate = open.FindTag(LXB_TAG_TEMPLATE, None) >= 0;
+        const bool held = std::exchange(formHeld, formHeld && inTemplate);
         element = open.FindTag(tag, ScopeEdge);
-        if (element >= 0)
+        if (element >= 0 && (held || inTemplate))
             open.RemoveAt(size_t(element));
         return;
     } else {
