@@ -62,10 +62,10 @@ TSourcePage TSerpApiSource::FetchPage(const TSourceQuery& query, int pageIndex) 
     // The AI overview Google loads after the page: one request more when the settings allow it,
     // never for an answer from the cache (its token has long expired).
     const bool fromCache = query.call && !query.call->freshKey;
-    const QString token = SerpApiOverviewToken(root);
+    const QString pageToken = SerpApiOverviewToken(root); // the answer's page id, not a credential
     if (pageIndex == 0 && query.engine == TEngine::Google && query.params.AiOverview == 1 && !fromCache &&
-        !token.isEmpty()) {
-        if (const std::optional<TSerpFeature> overview = FetchOverview(query, request.url, token)) {
+        !pageToken.isEmpty()) {
+        if (const std::optional<TSerpFeature> overview = FetchOverview(query, request.url, pageToken)) {
             for (TSerpFeature& f : page.features)
                 if (f.feature == TSerpFeatureKind::AiOverview)
                     f = *overview;
