@@ -88,7 +88,7 @@ const QList<int> kCountColumns{6, 7, 9, 10, 12, 13, 15, 16, 18, 19, 20, 21, 22, 
 // The averages line that the rows imply: the mean of every count over the rows that did not
 // fail, a half rounded to the even neighbour.
 QStringList ExpectedAverages(const QList<QStringList>& rows, const QString& label) {
-    QStringList line(29);
+    QStringList line(36);
     line[0] = label;
     for (const int column : kCountColumns) {
         double sum = 0;
@@ -350,14 +350,14 @@ void TestBatchMode::wholeRun() {
     QStringDecoder cp1251("windows-1251");
     const QList<QStringList> records = ParseCsv(cp1251.decode(bytes));
     QCOMPARE(records.size(), 1 + 20 + 3);
-    QCOMPARE(records[0].size(), 28);
+    QCOMPARE(records[0].size(), 35);
     QCOMPARE(records[0][0], QStringLiteral("num"));
     const QList<QStringList> rows = records.mid(1, 20);
     QList<QStringList> google;
     QList<QStringList> yandex;
     QSet<QString> keys;
     for (const QStringList& row : rows) {
-        QCOMPARE(row.size(), 28);
+        QCOMPARE(row.size(), 35);
         QVERIFY(phrases.contains(row[3]));
         QVERIFY2(row[4].startsWith(engines->baseUrl() + QStringLiteral("/pages/")), qPrintable(row[4]));
         QCOMPARE(row[2], row[4].contains(u"missing") ? QStringLiteral("404") : QStringLiteral("200"));
@@ -532,6 +532,13 @@ void TestBatchMode::badArguments_data() {
     QTest::addRow("my-pages file is a FIFO")
         << QStringList{b, phrases, e, out, c, config(), m, dir.filePath(QStringLiteral("pages.fifo"))}
         << QStringLiteral("not a regular file");
+    // A setting the run would have to guess at names its key, and nothing runs.
+    QTest::addRow("yandex region not a number")
+        << QStringList{b, phrases, e, out, c, dir.filePath(QStringLiteral("bad-region.ini"))}
+        << QStringLiteral("[Yandex] Region");
+    QTest::addRow("geo overlap outside 0 to 1")
+        << QStringList{b, phrases, e, out, c, dir.filePath(QStringLiteral("bad-overlap.ini"))}
+        << QStringLiteral("[Query] GeoOverlap");
 }
 
 void TestBatchMode::badArguments() {
@@ -540,6 +547,9 @@ void TestBatchMode::badArguments() {
 
     write(QStringLiteral("ok.txt"), "alpha\n");
     write(QStringLiteral("cp1251.txt"), "\xE0\xEB\xFC\xF4\xE0\n");
+    write(QStringLiteral("bad-region.ini"),
+          engines->configIni().replace("\n[Yandex]\n", "\n[Yandex]\nRegion=213|Moscow\n"));
+    write(QStringLiteral("bad-overlap.ini"), engines->configIni() + "[Query]\nGeoOverlap=1.2\n");
     const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("pages.fifo")));
     QVERIFY(::mkfifo(fifo.constData(), 0600) == 0 || errno == EEXIST);
     const TProgramRun run = RunProgram(args);
@@ -572,7 +582,7 @@ void TestBatchMode::exportFailure() {
     const QList<QByteArray> lines = file.readAll().split('\n');
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines[0].startsWith("num;engine;"));
-    QCOMPARE(lines[1], QByteArray("Average Values All SE;;;;;;;;;;;;;;;;;;;;;;;;;;;;\r"));
+    QCOMPARE(lines[1], QByteArray("Average Values All SE" + QByteArray(35, ';') + "\r"));
 }
 
 void TestBatchMode::exportCheckedBeforeRun_data() {
@@ -709,7 +719,7 @@ void TestBatchMode::workbookAndChart() {
     const QList<TXlsxSheet> sheets = ReadXlsx(book, &error);
     // The briefs, the terms, the features of the results pages and then the phrase clusters close
     // the workbook.
-    QVERIFY2(sheets.size() == 7, qPrintable(error));
+    QVERIFY2(sheets.size() == 8, qPrintable(error));
     QCOMPARE(sheets[0].name, QStringLiteral("All"));
     QCOMPARE(sheets[1].name, QStringLiteral("alpha"));
     QCOMPARE(sheets[2].name, QStringLiteral("б_2"));
@@ -727,7 +737,12 @@ void TestBatchMode::workbookAndChart() {
                  qPrintable(QString::number(c)));
     QCOMPARE(sheets[5].name, QStringLiteral("Features"));
     QCOMPARE(sheets[5].Cell(1, 3).text, QStringLiteral("feature"));
-    QCOMPARE(sheets[6].name, QStringLiteral("Clusters"));
+    // The kinds of queries: the file's header, the counts as numbers.
+    QCOMPARE(sheets[6].name, QStringLiteral("Queries"));
+    QCOMPARE(sheets[6].rowCount, 1 + 2 * 2);
+    QCOMPARE(sheets[6].Cell(1, 8).text, QStringLiteral("intent"));
+    QVERIFY(sheets[6].Cell(2, 3).type.isEmpty() && !sheets[6].Cell(2, 3).text.isEmpty());
+    QCOMPARE(sheets[7].name, QStringLiteral("Clusters"));
     QCOMPARE(sheets[0].rowCount, 1 + 20 + 3);
     for (const int s : {1, 2}) {
         QCOMPARE(sheets[s].rowCount, 1 + 10 + 3);

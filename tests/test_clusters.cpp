@@ -378,13 +378,14 @@ void TestClusters::csvLines() {
     const QList<TClusterPhrase> phrases = Run(L({"@cmd y:u1,u2,u3", "a;b y:u1,u2,u3", "\"q\" y:z"}));
     const QList<TClusterRow> rows = ClusterRows(
         ClusterPhrases(phrases, Settings(QStringLiteral("engine=both"))), phrases, TClusterEngine::Both);
-    QCOMPARE(ClusterCsvLines(rows, true), (L({
-                                              "cluster;head;keyword;common;engine",
-                                              "1;'@cmd;'@cmd;3;both",
-                                              "1;'@cmd;\"a;b\";3;both",
-                                              "2;\"\"\"q\"\"\";\"\"\"q\"\"\";1;both",
-                                          })));
-    QCOMPARE(ClusterCsvLines(rows, false).at(1), QStringLiteral("1;@cmd;@cmd;3;both"));
+    QCOMPARE(ClusterCsvLines(rows, true),
+             (L({
+                 "cluster;head;keyword;common;engine;intent;commerciality;split;region",
+                 "1;'@cmd;'@cmd;3;both;;;0;",
+                 "1;'@cmd;\"a;b\";3;both;;;0;",
+                 "2;\"\"\"q\"\"\";\"\"\"q\"\"\";1;both;;;0;",
+             })));
+    QCOMPARE(ClusterCsvLines(rows, false).at(1), QStringLiteral("1;@cmd;@cmd;3;both;;;0;"));
     QCOMPARE(ClusterEngineLabel(TClusterEngine::Yandex), QStringLiteral("Яндекс"));
     QCOMPARE(ClusterEngineLabel(TClusterEngine::Google), QStringLiteral("Google"));
 }
@@ -486,25 +487,28 @@ void TestClusters::batchAndStoredRuns() {
                       QStringLiteral("--config"), cfg});
     QVERIFY2(run.exitCode == 0, run.err.constData());
     const QByteArray expected = "\xEF\xBB\xBF"
-                                "cluster;head;keyword;common;engine\r\n"
-                                "1;nothing;nothing;0;both\r\n"
-                                "2;alpha;alpha;10;both\r\n"
-                                "3;beta;beta;10;both\r\n"
-                                "4;'=sum;'=sum;10;both\r\n";
+                                "cluster;head;keyword;common;engine;intent;commerciality;split;region\r\n"
+                                "1;nothing;nothing;0;both;;;0;\r\n"
+                                "2;alpha;alpha;10;both;navigational;informational;0;213\r\n"
+                                "3;beta;beta;10;both;navigational;informational;0;213\r\n"
+                                "4;'=sum;'=sum;10;both;navigational;informational;0;213\r\n";
     QFile liveFile(live);
     QVERIFY(liveFile.open(QIODevice::ReadOnly));
     QCOMPARE(liveFile.readAll(), expected);
 
     const QList<TXlsxSheet> sheets = ReadXlsx(dir.filePath(QStringLiteral("all.xlsx")));
-    QCOMPARE(sheets.size(), 9); // All, four phrases, Brief, Terms, Features, Clusters
+    QCOMPARE(sheets.size(), 10); // All, four phrases, Brief, Terms, Features, Queries, Clusters
     QCOMPARE(sheets[1].name, QStringLiteral("beta"));
     QCOMPARE(sheets[5].name, QStringLiteral("Brief"));
     QCOMPARE(sheets[6].name, QStringLiteral("Terms"));
     QCOMPARE(sheets[7].name, QStringLiteral("Features"));
-    QCOMPARE(sheets[8].name, QStringLiteral("Clusters"));
-    QCOMPARE(sheets[8].Row(1, 5), (L({"cluster", "head", "keyword", "common", "engine"})));
-    QCOMPARE(sheets[8].Row(5, 5), (L({"4", "=sum", "=sum", "10", "both"})));
-    QVERIFY(!sheets[8].Cell(5, 2).formula);
+    QCOMPARE(sheets[8].name, QStringLiteral("Queries"));
+    QCOMPARE(sheets[9].name, QStringLiteral("Clusters"));
+    QCOMPARE(sheets[9].Row(1, 9), (L({"cluster", "head", "keyword", "common", "engine", "intent",
+                                      "commerciality", "split", "region"})));
+    QCOMPARE(sheets[9].Row(5, 9),
+             (L({"4", "=sum", "=sum", "10", "both", "navigational", "informational", "0", "213"})));
+    QVERIFY(!sheets[9].Cell(5, 2).formula);
 
     const QRegularExpressionMatch kept =
         QRegularExpression(QStringLiteral("kept in the history as run (\\d+)"))
@@ -529,7 +533,7 @@ void TestClusters::batchAndStoredRuns() {
     QVERIFY2(yandex.exitCode == 0, yandex.err.constData());
     QVERIFY(storedFile.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(storedFile.readAll()).split(QStringLiteral("\r\n")).at(2),
-             QStringLiteral("2;alpha;alpha;5;Яндекс"));
+             QStringLiteral("2;alpha;alpha;5;Яндекс;navigational;informational;0;213"));
     storedFile.close();
 
     // A file that cannot be written: status 1 with the system's reason, nothing else replaced.

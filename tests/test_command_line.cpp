@@ -126,14 +126,14 @@ void TestCommandLine::arguments_data() {
         << L({"--batch", "p"}) << int(TMode::Batch)
         << QStringLiteral(
                "--batch needs --export OUT.csv, --chart OUT.png, --cluster OUT.csv, --brief OUT.csv, "
-               "--report OUT.html or --features OUT.csv");
+               "--report OUT.html, --features OUT.csv or --queries OUT.csv");
     QTest::addRow("any output will do")
         << L({"--batch", "p", "--terms", "t"}) << int(TMode::Batch) << QString();
     QTest::addRow("run needs an output")
         << L({"--run", "3"}) << int(TMode::StoredRun)
         << QStringLiteral(
-               "--run needs --export OUT.csv, --cluster OUT.csv, --brief OUT.csv, --report OUT.html or "
-               "--features OUT.csv");
+               "--run needs --export OUT.csv, --cluster OUT.csv, --brief OUT.csv, --report OUT.html, "
+               "--features OUT.csv or --queries OUT.csv");
     QTest::addRow("modes exclude each other")
         << L({"--history", "--analyze", "t"}) << int(TMode::Analyze)
         << QStringLiteral("--batch, --resume, --analyze, --history, --run and --compare cannot be combined");

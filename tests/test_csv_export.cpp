@@ -42,14 +42,14 @@ struct TRow {
 // every cell after the label is empty.
 QString AvgLine(const QString& label, const QString& titleChars, const QString& plainChars) {
     if (titleChars.isEmpty())
-        return label + QString(28, u';');
-    return label +
-           QStringLiteral(";;;;;;%1;0;;0;0;;0;0;;0;0;;0;0;%2;0;0;0;0;0;0;0;").arg(titleChars, plainChars);
+        return label + QString(35, u';');
+    return label + QStringLiteral(";;;;;;%1;0;;0;0;;0;0;;0;0;;0;0;%2;0;0;0;0;0;0;0;;;;;;;;")
+                       .arg(titleChars, plainChars);
 }
 
 // A row line of the file layout: row `n` of the fixture (url "u<n>").
 QString RowLine(int n, const TRow& r) {
-    return QStringLiteral("%1;%2;%3;%4;u%1;%5;%6;0;%7;0;0;;0;0;;0;0;;0;0;%8;0;0;0;0;0;0;0")
+    return QStringLiteral("%1;%2;%3;%4;u%1;%5;%6;0;%7;0;0;;0;0;;0;0;;0;0;%8;0;0;0;0;0;0;0;;;0;0;;0;0")
         .arg(QString::number(n), r.engine, QString::number(r.respcode), r.keyword, r.title,
              QString::number(r.titleChars), r.description, QString::number(r.plainChars));
 }
@@ -59,7 +59,8 @@ const QString kHeader = QStringLiteral(
     "description_words;SiteTitle;SiteTitle_chars;SiteTitle_words;sitemeta_keyword;"
     "sitemeta_keyword_chars;sitemeta_keyword_words;sitemeta_descr;sitemeta_descr_chars;"
     "sitemeta_descr_words;plaintext_chars;plaintext_words;SiteTitle_phrase;sitemeta_descr_phrase;h1_phrase;"
-    "plaintext_phrase;plaintext_forms;SiteTitle_allwords");
+    "plaintext_phrase;plaintext_forms;SiteTitle_allwords;region;schema_types;price_count;cart;date_modified;"
+    "html_bytes;response_ms");
 
 const QString kAllLabel = QStringLiteral("Average Values All SE");
 const QString kGoogleLabel = QStringLiteral("Average Values Google");
@@ -243,8 +244,9 @@ void TestCsvExport::lines_data() {
     QTest::addRow("fields with separators, quotes and line breaks")
         << QList<TRow>{quoted} << QStringLiteral("All")
         << QStringList{kHeader,
-                       QStringLiteral("1;Google;200;\"a \"\"b\"\"\";u1;\"Buy; now\";1;0;"
-                                      "\"line one\r\nline \"\"two\"\"\";0;0;;0;0;;0;0;;0;0;1;0;0;0;0;0;0;0"),
+                       QStringLiteral(
+                           "1;Google;200;\"a \"\"b\"\"\";u1;\"Buy; now\";1;0;"
+                           "\"line one\r\nline \"\"two\"\"\";0;0;;0;0;;0;0;;0;0;1;0;0;0;0;0;0;0;;;0;0;;0;0"),
                        AvgLine(kGoogleLabel, QStringLiteral("1"), QStringLiteral("1")),
                        AvgLine(kAllLabel, QStringLiteral("1"), QStringLiteral("1"))};
 }
@@ -263,7 +265,7 @@ void TestCsvExport::lines() {
     QCOMPARE(got, expected);
     for (const QString& line : got) {
         if (line.startsWith(u"Average Values"))
-            QCOMPARE(line.count(u';'), 28);
+            QCOMPARE(line.count(u';'), 35);
     }
     // The walk leaves the table as the view had it.
     QCOMPARE(fx.table().CurrentRecId(), current);
@@ -318,7 +320,7 @@ void TestCsvExport::exportBeforeFirstRun() {
     TFixture fx;
     QVERIFY(!fx.table().Active());
     const QString path = fx.exportTo(dir.filePath(QStringLiteral("empty.csv")));
-    QCOMPARE(ReadAll(path), QByteArray("Average Values All SE;;;;;;;;;;;;;;;;;;;;;;;;;;;;\r\n"));
+    QCOMPARE(ReadAll(path), QByteArray("Average Values All SE" + QByteArray(35, ';') + "\r\n"));
 }
 
 void TestCsvExport::encodings_data() {
@@ -326,16 +328,18 @@ void TestCsvExport::encodings_data() {
     QTest::addColumn<QByteArray>("expectedRow");
 
     // "Яндекс" fits Windows-1251; "é", "€" fits; "ü" does not; an emoji is one character.
-    QTest::addRow("default is windows-1251") << QByteArray()
-                                             << QByteArray("1;\xDF\xED\xE4\xE5\xEA\xF1;200;k;u1;\xC0\xE1\x88?"
-                                                           "? x;1;0;;0;0;;0;0;;0;0;;0;0;1;0;0;0;0;0;0;0");
+    QTest::addRow("default is windows-1251")
+        << QByteArray()
+        << QByteArray("1;\xDF\xED\xE4\xE5\xEA\xF1;200;k;u1;\xC0\xE1\x88?"
+                      "? x;1;0;;0;0;;0;0;;0;0;;0;0;1;0;0;0;0;0;0;0;;;0;0;;0;0");
     QTest::addRow("unknown value falls back to windows-1251")
         << QByteArray("[Export]\r\nCsvEncoding=latin-9\r\n")
         << QByteArray("1;\xDF\xED\xE4\xE5\xEA\xF1;200;k;u1;\xC0\xE1\x88?? "
-                      "x;1;0;;0;0;;0;0;;0;0;;0;0;1;0;0;0;0;0;0;0");
+                      "x;1;0;;0;0;;0;0;;0;0;;0;0;1;0;0;0;0;0;0;0;;;0;0;;0;0");
     QTest::addRow("utf-8")
         << QByteArray("[Export]\r\nCsvEncoding=UTF-8\r\n")
-        << (QStringLiteral("1;Яндекс;200;k;u1;Аб€ü😀 x;1;0;;0;0;;0;0;;0;0;;0;0;1;0;0;0;0;0;0;0")).toUtf8();
+        << (QStringLiteral("1;Яндекс;200;k;u1;Аб€ü😀 x;1;0;;0;0;;0;0;;0;0;;0;0;1;0;0;0;0;0;0;0;;;0;0;;0;0"))
+               .toUtf8();
 }
 
 void TestCsvExport::encodings() {
@@ -626,7 +630,8 @@ void TestCsvExport::formulaGuard() {
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const QString expected =
         kHeader + QStringLiteral("\r\n") +
-        QStringLiteral("1;Google;-1;%1;u1;%1;3;0;%1;0;0;;0;0;;0;0;;0;0;4;0;0;0;0;0;0;0\r\n").arg(cell) +
+        QStringLiteral("1;Google;-1;%1;u1;%1;3;0;%1;0;0;;0;0;;0;0;;0;0;4;0;0;0;0;0;0;0;;;0;0;;0;0\r\n")
+            .arg(cell) +
         AvgLine(kGoogleLabel, QString(), QString()) + QStringLiteral("\r\n") +
         AvgLine(kAllLabel, QString(), QString()) + QStringLiteral("\r\n");
     QCOMPARE(QString::fromUtf8(bytes.mid(3)), expected);

@@ -1,6 +1,7 @@
 // A whole collection run of both engines against the local test engines: records, pages,
 // tag rows and log lines.
 
+#include "advice/BriefTables.h"
 #include "collect/GoogleParser.h"
 #include "collect/LogMessages.h"
 #include "collect/PageRenderer.h"
@@ -9,6 +10,8 @@
 #include "control/RunController.h"
 #include "pages/SiteInfo.h"
 #include "platform/net/InternetZone.h"
+#include "run/Averages.h"
+#include "run/ResultFields.h"
 #include "settings/TOptions.h"
 #include "support/RunWait.h"
 #include "support/TempConfig.h"
@@ -97,6 +100,8 @@ private slots:
     void resultPageCappedAtNumResults();
     void settingsChangedDuringRun();
     void browserWantedWithoutOne();
+    void everyPhraseInEachRegion();
+    void badRegionStopsTheRun();
 };
 
 void TestEnginesRun::twoPhrasesBothEngines() {
@@ -349,6 +354,62 @@ void TestEnginesRun::browserWantedWithoutOne() {
         QVERIFY(r >= 0);
         QCOMPARE(run.number(r, "respcode"), expected[num - 1].contains(QLatin1String("missing")) ? 404 : 200);
     }
+}
+
+void TestEnginesRun::everyPhraseInEachRegion() {
+    TestEngines engines;
+    QByteArray ini = engines.configIni();
+    ini.replace("\n[Yandex]\n", "\nRegion=ru | us\n[Yandex]\nRegion=213|2\n");
+    TRun run(ini);
+    const QStringList phrases{QStringLiteral("слон"), QStringLiteral("кит")};
+    QVERIFY(run.runToEnd(phrases));
+
+    // Each phrase once per region: Yandex's "lr" and Google's "gl" carry it.
+    QCOMPARE(engines.yandexQueries().size(), 4);
+    QCOMPARE(engines.yandexQueries().filter(QRegularExpression(QStringLiteral("&lr=213$"))).size(), 2);
+    QCOMPARE(engines.yandexQueries().filter(QRegularExpression(QStringLiteral("&lr=2$"))).size(), 2);
+    QCOMPARE(engines.googleQueries().filter(QRegularExpression(QStringLiteral("&gl=ru$"))).size(), 2);
+    QCOMPARE(engines.googleQueries().filter(QRegularExpression(QStringLiteral("&gl=us$"))).size(), 2);
+
+    // Every row carries its region, and the groups, averages and briefs are per engine and region.
+    TMemTable& table = run.controller->MainTable();
+    QCOMPARE(table.RecordCount(), 40);
+    QMap<QString, int> groups;
+    for (int r = 0; r < table.RecordCount(); ++r)
+        ++groups[EngineGroupOf(table, r)];
+    const QMap<QString, int> expected{{QStringLiteral("Google · ru"), 10},
+                                      {QStringLiteral("Google · us"), 10},
+                                      {QStringLiteral("Яндекс · 2"), 10},
+                                      {QStringLiteral("Яндекс · 213"), 10}};
+    QCOMPARE(groups, expected);
+    const TAverages averages = ComputeAverages(table);
+    QStringList averaged;
+    for (const TAverageLine& line : averages.groups)
+        averaged << line.engine;
+    QCOMPARE(averaged, (QStringList{QStringLiteral("Яндекс · 213"), QStringLiteral("Яндекс · 2"),
+                                    QStringLiteral("Google · us"), QStringLiteral("Google · ru")}));
+    const QList<TBrief> briefs =
+        RunBriefs(table, run.controller->TagTable(), phrases, {}, {}, TBriefSettings());
+    QCOMPARE(briefs.size(), 8);
+    QCOMPARE(BriefRowsOf(briefs.first()).first().last(), QStringLiteral("213"));
+    QCOMPARE(BriefRowsOf(briefs.first()).first().at(1), kYandex);
+    // The progress counts a phrase once it is asked in every region.
+    QCOMPARE(run.controller->Counts().phrasesDone, 2);
+    QCOMPARE(run.controller->ProgressMaximum(), 40);
+}
+
+void TestEnginesRun::badRegionStopsTheRun() {
+    TestEngines engines;
+    QByteArray ini = engines.configIni();
+    ini.replace("\n[Yandex]\n", "\n[Yandex]\nRegion=213|Moscow\n");
+    TRun run(ini);
+    QVERIFY(!run.controller->Start({QStringLiteral("слон")}));
+    QVERIFY(engines.yandexQueries().isEmpty() && engines.googleQueries().isEmpty());
+    const QStringList errors = run.log(lmtError);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(QLatin1String("[Yandex] Region")) &&
+                 errors.first().contains(QLatin1String("Moscow")),
+             qPrintable(errors.first()));
 }
 
 QTEST_GUILESS_MAIN(TestEnginesRun)

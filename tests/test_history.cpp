@@ -123,6 +123,14 @@ void TestHistory::storeRoundTrip() {
         Row(QStringLiteral("купить слона"), QStringLiteral("Яндекс"), 1, QStringLiteral("http://a/"));
     first[FieldIndexOf(TResultField::Content)] = QStringLiteral("текст; с \"кавычками\"\tи табом");
     first[FieldIndexOf(TResultField::TitleChars)] = QVariant(); // an empty count stays empty
+    // The region and the page's facts come back as stored.
+    first[FieldIndexOf(TResultField::Region)] = QStringLiteral("213");
+    first[FieldIndexOf(TResultField::SchemaTypes)] = QStringLiteral("Offer Product");
+    first[FieldIndexOf(TResultField::PriceCount)] = 3;
+    first[FieldIndexOf(TResultField::Cart)] = 1;
+    first[FieldIndexOf(TResultField::DateModified)] = QStringLiteral("2025-01-31");
+    first[FieldIndexOf(TResultField::HtmlBytes)] = 123456;
+    first[FieldIndexOf(TResultField::ResponseMs)] = 250;
     live.mainTable.AppendRecord(first);
     live.tagTable.AppendRecord({QStringLiteral("h1"), QStringLiteral("Заголовок"), 1});
     live.logTable.AppendRecord({QDateTime::currentDateTime(), 0, QStringLiteral("Сбор"), QVariant()});
@@ -298,16 +306,17 @@ void TestHistory::briefOfStoredRun() {
     const QStringList lines =
         QString::fromUtf8(ReadAll(live)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1 + 2 * 2 * (kBriefMeasureCount + 1));
-    QCOMPARE(lines[0], QStringLiteral("keyword;engine;measure;my;n;min;q1;median;q3;max;mean;verdict"));
+    QCOMPARE(lines[0],
+             QStringLiteral("keyword;engine;measure;my;n;min;q1;median;q3;max;mean;verdict;region"));
     // Four of the five pages answer; the snippet measures never get a verdict.
     QVERIFY2(lines[1].startsWith(QStringLiteral("alpha;")) &&
                  lines[1].contains(QStringLiteral(";title_chars;;4;")) &&
-                 lines[1].endsWith(QStringLiteral(";no data")),
+                 lines[1].endsWith(QStringLiteral(";no data;213")),
              qPrintable(lines[1]));
     int scored = 0;
     for (const QString& line : lines) {
         const QStringList cells = line.split(u';');
-        QCOMPARE(cells.size(), 12);
+        QCOMPARE(cells.size(), 13);
         if (cells[2] != u"score")
             continue;
         // alpha's page answers and is judged; beta's fails, so it has no verdict at all.
@@ -324,11 +333,11 @@ void TestHistory::briefOfStoredRun() {
     QVERIFY(termLines.size() > 1);
     QCOMPARE(termLines[0],
              QStringLiteral("keyword;engine;term;forms;pages;share;total;q1;median;q3;in_titles;"
-                            "in_headings;highlighted;my;verdict"));
+                            "in_headings;highlighted;my;verdict;region"));
     QSet<QString> judged;
     for (qsizetype i = 1; i < termLines.size(); ++i) {
         const QStringList cells = termLines[i].split(u';');
-        QCOMPARE(cells.size(), 15);
+        QCOMPARE(cells.size(), 16);
         QCOMPARE(cells[13].isEmpty(), cells[0] == u"beta");
         if (!cells[14].isEmpty())
             judged.insert(cells[0]);
@@ -499,9 +508,10 @@ void TestHistory::batchRunKeptAndReopened() {
         QStringList names;
         for (const TXlsxSheet& sheet : sheets)
             names << sheet.name;
-        QCOMPARE(names, (QStringList{QStringLiteral("All"), QStringLiteral("alpha"), QStringLiteral("бета "),
-                                     QStringLiteral("Brief"), QStringLiteral("Terms"),
-                                     QStringLiteral("Features"), QStringLiteral("Clusters")}));
+        QCOMPARE(names,
+                 (QStringList{QStringLiteral("All"), QStringLiteral("alpha"), QStringLiteral("бета "),
+                              QStringLiteral("Brief"), QStringLiteral("Terms"), QStringLiteral("Features"),
+                              QStringLiteral("Queries"), QStringLiteral("Clusters")}));
         QStringDecoder cp1251("windows-1251");
         const QStringList csv = QString(cp1251.decode(ReadAll(dir.filePath(QStringLiteral("stored.csv")))))
                                     .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -676,6 +686,10 @@ void TestHistory::unusableDatabase() {
     // they compare as a set; the averages lines close both files alike.
     QList<QByteArray> got = ReadAll(out).split('\n');
     QList<QByteArray> expected = ReadAll(reference).split('\n');
+    // The last field, response_ms, is the time a page took, which no two runs share.
+    for (QList<QByteArray>* lines : {&got, &expected})
+        for (QByteArray& line : *lines)
+            line.truncate(std::max<qsizetype>(0, line.lastIndexOf(';')));
     QCOMPARE(got.size(), 1 + 10 + 3 + 1);
     QCOMPARE(got.mid(got.size() - 4), expected.mid(expected.size() - 4));
     std::sort(got.begin(), got.end());

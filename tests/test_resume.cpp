@@ -42,6 +42,9 @@ QStringList SortedCsvLines(const QString& path) {
     QStringDecoder cp1251("windows-1251");
     QStringList lines =
         QString(cp1251.decode(file.readAll())).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    // The last field, response_ms, is the time a page took, which no two runs share.
+    for (QString& line : lines)
+        line.truncate(line.lastIndexOf(u';'));
     std::sort(lines.begin(), lines.end());
     return lines;
 }
@@ -186,6 +189,18 @@ void TestResume::plan() {
     const TResumePlan oldPlan = PlanResume({QStringLiteral("a")}, {kGoogle, kYandex}, old);
     QVERIFY(oldPlan.engines[0].phrases.isEmpty());
     QCOMPARE(oldPlan.engines[1].phrases, QStringList{QStringLiteral("a")});
+
+    // A position measured in one region leaves the same position of another region to measure.
+    TRunProgress regions;
+    regions.found = {
+        {kYandex, QStringLiteral("a"), 1, QStringLiteral("http://y/1"), {}, {}, QStringLiteral("213")},
+        {kYandex, QStringLiteral("a"), 1, QStringLiteral("http://y/2"), {}, {}, QStringLiteral("2")}};
+    regions.measured = {{kYandex, QStringLiteral("a"), 1, QStringLiteral("213")}};
+    const TResumePlan regionPlan = PlanResume({QStringLiteral("a")}, {kGoogle, kYandex}, regions);
+    QCOMPARE(regionPlan.engines[1].unmeasured.size(), size_t(1));
+    QCOMPARE(regionPlan.engines[1].unmeasured[0].region, QStringLiteral("2"));
+    QVERIFY(regionPlan.known.contains(ResultKey(kYandex, QStringLiteral("a"), 1, QStringLiteral("213"))));
+    QVERIFY(regionPlan.known.contains(ResultKey(kYandex, QStringLiteral("a"), 1, QStringLiteral("2"))));
 }
 
 void TestResume::killedRunResumedToTheSameRows() {

@@ -2,6 +2,7 @@
 #include "platform/files/IniFile.h"
 #include "platform/threads/ThreadPool.h"
 #include "settings/EngineSettings.h"
+#include "settings/QuerySettings.h"
 #include "settings/Settings.h"
 #include "settings/SourceSettings.h"
 #include "settings/TOptions.h"
@@ -46,6 +47,10 @@ private slots:
     void undecodableFileNeverRewritten_data();
     void undecodableFileNeverRewritten();
     void symbolicLinkStays();
+    void regionLists_data();
+    void regionLists();
+    void badQuerySettingNamed_data();
+    void badQuerySettingNamed();
 };
 
 void TestSettings::defaultsWithoutFile() {
@@ -62,7 +67,7 @@ void TestSettings::defaultsWithoutFile() {
     QCOMPARE(y.Domain, QStringLiteral("yandex.ru"));
     QCOMPARE(y.URL, QStringLiteral("yandsearch?"));
     QCOMPARE(y.Mask, QStringLiteral("text=%s&numdoc=%d&lr=%d"));
-    QCOMPARE(y.RegCode, 213);
+    QCOMPARE(y.Region, QStringLiteral("213"));
     const TLayoutParams layout = LoadLayoutParams();
     QCOMPARE(layout.LWidth, 180);
     QCOMPARE(layout.RWidth, 320);
@@ -217,12 +222,13 @@ void TestSettings::saveNeverWritesUrl() {
     TempConfig cfg;
     cfg.write("[Google]\nurl=custom?\n[Yandex]\nurl=ys?\n");
     SaveGoogleParams(QStringLiteral("google.com"), QStringLiteral("q=%s&num=%d"));
-    SaveYandexParams(QStringLiteral("yandex.by"), 157, QStringLiteral("text=%s&numdoc=%d&lr=%d"));
+    SaveYandexParams(QStringLiteral("yandex.by"), QStringLiteral("157"),
+                     QStringLiteral("text=%s&numdoc=%d&lr=%d"));
     QCOMPARE(cfg.read(), QByteArray("[Google]\nurl=custom?\nDomain=google.com\nMask=q=%s&num=%d\n"
                                     "[Yandex]\nurl=ys?\nDomain=yandex.by\nRegion=157\n"
                                     "Mask=text=%s&numdoc=%d&lr=%d\n"));
     QCOMPARE(LoadGoogleParams().URL, QStringLiteral("custom?"));
-    QCOMPARE(LoadYandexParams().RegCode, 157);
+    QCOMPARE(LoadYandexParams().Region, QStringLiteral("157"));
 }
 
 void TestSettings::unwritableFileStopsAtFirstKey() {
@@ -448,6 +454,68 @@ void TestSettings::symbolicLinkStays() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(),
              QByteArray("[General]\r\nThreradCount=4\r\n\r\n[Google]\r\nDomain=g.example\r\n"));
+}
+
+void TestSettings::regionLists_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QStringList>("yandex");
+    QTest::addColumn<QStringList>("google");
+    QTest::newRow("defaults") << QByteArray() << QStringList{QStringLiteral("213")} << QStringList{QString()};
+    QTest::newRow("lists, blanks and repeats")
+        << QByteArray("[Yandex]\nRegion= 213 | 2 ||213\n[Google]\nRegion=ru|us\n")
+        << QStringList{QStringLiteral("213"), QStringLiteral("2")}
+        << QStringList{QStringLiteral("ru"), QStringLiteral("us")};
+    QTest::newRow("yandex 0 is none")
+        << QByteArray("[Yandex]\nRegion=0\n") << QStringList{QString()} << QStringList{QString()};
+    // A DataForSEO location name may hold commas: only "|" separates.
+    QTest::newRow("dataforseo locations")
+        << QByteArray("[Yandex]\nRegion=213\n[Google]\nSource=dataforseo\nRegion=ru\n"
+                      "ApiLocation=Moscow,Russia|Berlin,Germany\n")
+        << QStringList{QStringLiteral("213")}
+        << QStringList{QStringLiteral("Moscow,Russia"), QStringLiteral("Berlin,Germany")};
+}
+
+void TestSettings::regionLists() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QStringList, yandex);
+    QFETCH(QStringList, google);
+    TempConfig cfg;
+    cfg.write(ini);
+    QCOMPARE(EngineRegions(QStringLiteral("Yandex")), yandex);
+    QCOMPARE(EngineRegions(QStringLiteral("Google")), google);
+    QCOMPARE(CheckQuerySettings(), QString());
+}
+
+void TestSettings::badQuerySettingNamed_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("region name for yandex")
+        << QByteArray("[Yandex]\nRegion=213|Moscow\n") << QStringLiteral("[Yandex] Region");
+    QTest::newRow("negative region") << QByteArray("[Yandex]\nRegion=-2\n")
+                                     << QStringLiteral("[Yandex] Region");
+    QTest::newRow("overlap above 1") << QByteArray("[Query]\nGeoOverlap=1.5\n")
+                                     << QStringLiteral("[Query] GeoOverlap");
+    QTest::newRow("overlap below 0") << QByteArray("[Query]\nGeoOverlap=-0.1\n")
+                                     << QStringLiteral("[Query] GeoOverlap");
+    QTest::newRow("overlap no number")
+        << QByteArray("[Query]\nGeoOverlap=half\n") << QStringLiteral("[Query] GeoOverlap");
+    // Edges that hold.
+    QTest::newRow("overlap 0") << QByteArray("[Query]\nGeoOverlap=0\n") << QString();
+    QTest::newRow("overlap 1 with comma") << QByteArray("[Query]\nGeoOverlap=1,0\n") << QString();
+    QTest::newRow("names for dataforseo")
+        << QByteArray("[Yandex]\nSource=dataforseo\nRegion=Moscow\n") << QString();
+}
+
+void TestSettings::badQuerySettingNamed() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, key);
+    TempConfig cfg;
+    cfg.write(ini);
+    const QString problem = CheckQuerySettings();
+    if (key.isEmpty())
+        QCOMPARE(problem, QString());
+    else
+        QVERIFY2(problem.startsWith(key), qPrintable(problem));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

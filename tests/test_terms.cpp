@@ -382,15 +382,15 @@ void TestTerms::runTablesToCsv() {
         RunTerms(main, tags, {u"bikes"_s, u"=cars"_s}, {{u"bikes"_s, mine}, {u"=cars"_s, broken}}, {leftOut},
                  TBriefSettings{}, TTermsSettings{});
     const QStringList expected = {
-        u"keyword;engine;term;forms;pages;share;total;q1;median;q3;in_titles;in_headings;highlighted;my;verdict"_s,
-        u"bikes;Яндекс;велосипед;велосипед;1;1.00;1;1;1;1;0;0;0;0;add"_s,
-        u"bikes;Google;bike;bike, bikes;2;1.00;3;1.25;1.5;1.75;1;1;1;1;add"_s,
-        u"bikes;Google;shop;shop;2;1.00;1;0.25;0.5;0.75;1;0;0;0;add"_s,
-        u"bikes;Google;cheap;cheap;1;0.50;0;0;0;0;0;0;1;0;add"_s,
-        u"bikes;Google;bike shop;bike shop;2;1.00;1;0.25;0.5;0.75;1;0;0;0;add"_s,
-        u"bikes;Google;bike bikes;bike bikes;1;0.50;1;0.25;0.5;0.75;0;0;1;0;add"_s,
-        u"bikes;Google;cheap bikes;cheap bikes;1;0.50;0;0;0;0;0;0;0;0;add"_s,
-        u"'=cars;Google;cars;cars;1;1.00;1;1;1;1;0;0;0;;"_s,
+        u"keyword;engine;term;forms;pages;share;total;q1;median;q3;in_titles;in_headings;highlighted;my;verdict;region"_s,
+        u"bikes;Яндекс;велосипед;велосипед;1;1.00;1;1;1;1;0;0;0;0;add;"_s,
+        u"bikes;Google;bike;bike, bikes;2;1.00;3;1.25;1.5;1.75;1;1;1;1;add;"_s,
+        u"bikes;Google;shop;shop;2;1.00;1;0.25;0.5;0.75;1;0;0;0;add;"_s,
+        u"bikes;Google;cheap;cheap;1;0.50;0;0;0;0;0;0;1;0;add;"_s,
+        u"bikes;Google;bike shop;bike shop;2;1.00;1;0.25;0.5;0.75;1;0;0;0;add;"_s,
+        u"bikes;Google;bike bikes;bike bikes;1;0.50;1;0.25;0.5;0.75;0;0;1;0;add;"_s,
+        u"bikes;Google;cheap bikes;cheap bikes;1;0.50;0;0;0;0;0;0;0;0;add;"_s,
+        u"'=cars;Google;cars;cars;1;1.00;1;1;1;1;0;0;0;;;"_s,
     };
     QCOMPARE(BuildTermsCsvLines(terms, true), expected);
 }
@@ -687,11 +687,11 @@ void TestTerms::keptCountsReadInsteadOfTexts() {
         RunTerms(main, tags, {u"bikes"_s}, {}, {}, TBriefSettings{}, TTermsSettings{}, false, &counts),
         false);
     const QStringList expected = {
-        u"keyword;engine;term;forms;pages;share;total;q1;median;q3;in_titles;in_headings;highlighted;my;verdict"_s,
-        u"bikes;Google;bike;bike;2;0.67;2;0.5;1;1;0;1;0;;"_s,
-        u"bikes;Google;unicycle;unicycle;1;0.33;1;0;0;0.5;1;0;0;;"_s,
-        u"bikes;Google;shop;shop;1;0.33;0;0;0;0;0;1;0;;"_s,
-        u"bikes;Google;bike shop;bike shop;1;0.33;0;0;0;0;0;1;0;;"_s,
+        u"keyword;engine;term;forms;pages;share;total;q1;median;q3;in_titles;in_headings;highlighted;my;verdict;region"_s,
+        u"bikes;Google;bike;bike;2;0.67;2;0.5;1;1;0;1;0;;;"_s,
+        u"bikes;Google;unicycle;unicycle;1;0.33;1;0;0;0.5;1;0;0;;;"_s,
+        u"bikes;Google;shop;shop;1;0.33;0;0;0;0;0;1;0;;;"_s,
+        u"bikes;Google;bike shop;bike shop;1;0.33;0;0;0;0;0;1;0;;;"_s,
     };
     QCOMPARE(lines, expected);
 }

@@ -17,6 +17,7 @@
 #include "support/TempConfig.h"
 #include "support/TestEngines.h"
 #include "ui/advice/ClustersWindow.h"
+#include "ui/advice/QueriesWindow.h"
 #include "ui/dialogs/AboutWindow.h"
 #include "ui/dialogs/OptionsDialog.h"
 #include "ui/history/CompareWindow.h"
@@ -290,6 +291,11 @@ void TestUiLanguage::everyWindowInOneLanguage() {
     QVERIFY(clusters->BriefDialog());
     walk.Widget(clusters);
     walk.Widget(clusters->BriefDialog());
+
+    // What kind of query each phrase is.
+    form->actQueriesExecute();
+    QVERIFY(form->QueriesForm());
+    walk.Widget(form->QueriesForm());
 
     // The Options dialog with each engine's fields, whatever the source shows of them.
     TGParser google(nullptr);

@@ -302,7 +302,7 @@ void TestOptionsDialog::closeDropsChanges() {
     QVERIFY(!f.form->isVisible());
     QCOMPARE(f.form->result(), int(QDialog::Rejected));
     QVERIFY(!QFile::exists(cfg.path()));
-    QCOMPARE(f.yandex.RegCode(), 213);
+    QCOMPARE(f.yandex.RegionList(), QStringLiteral("213"));
     QCOMPARE(f.google.Domain(), QStringLiteral("google.ru"));
     QCOMPARE(f.options.ThreadCount(), 3);
 
@@ -530,7 +530,7 @@ void TestOptionsDialog::writeErrorKeepsSaveEnabled() {
     QCOMPARE(f.options.ThreadCount(), qMax(10, f.pool.MinWorkerThreads()));
     QCOMPARE(f.pool.MaxWorkerThreads(), before);
     QCOMPARE(f.google.Domain(), QStringLiteral("google.ru"));
-    QCOMPARE(f.yandex.RegCode(), 213);
+    QCOMPARE(f.yandex.RegionList(), QStringLiteral("213"));
 }
 
 void TestOptionsDialog::runningTaskSeesSavedValues() {

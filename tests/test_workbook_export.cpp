@@ -29,7 +29,7 @@ namespace {
 
 const QString kGoogle = QStringLiteral("Google");
 const QString kYandex = QStringLiteral("Яндекс");
-constexpr int kColumns = 28;
+constexpr int kColumns = 35;
 
 struct TRow {
     QString engine;
@@ -183,7 +183,7 @@ void TestWorkbookExport::sheetsHoldTheCsvOfTheirTabs() {
         for (int c = 0; c < kColumns; ++c)
             QVERIFY(sheet.Cell(1, c).bold);
         QCOMPARE(sheet.frozenTopLeft, QStringLiteral("A2"));
-        QCOMPARE(sheet.autoFilter, QStringLiteral("A1:AB%1").arg(dataRows + 1));
+        QCOMPARE(sheet.autoFilter, QStringLiteral("A1:AI%1").arg(dataRows + 1));
         QCOMPARE(sheet.columnWidths.size(), kColumns);
         for (const double width : sheet.columnWidths)
             QVERIFY2(width >= 6 && width <= 60, qPrintable(QString::number(width)));

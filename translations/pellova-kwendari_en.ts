@@ -525,6 +525,10 @@
         <source>Brief report of %1</source>
         <translation>Brief report of %1</translation>
     </message>
+    <message>
+        <source>Kind of query:</source>
+        <translation>Kind of query:</translation>
+    </message>
 </context>
 <context>
     <name>BriefTables</name>
@@ -689,10 +693,10 @@ and the top list</translation>
     <message>
         <source>the terms of the top of every phrase and engine by the [Terms]
 settings: keyword;engine;term;forms;pages;share;total;q1;
-median;q3;in_titles;in_headings;highlighted;my;verdict</source>
+median;q3;in_titles;in_headings;highlighted;my;verdict;region</source>
         <translation>the terms of the top of every phrase and engine by the [Terms]
 settings: keyword;engine;term;forms;pages;share;total;q1;
-median;q3;in_titles;in_headings;highlighted;my;verdict</translation>
+median;q3;in_titles;in_headings;highlighted;my;verdict;region</translation>
     </message>
     <message>
         <source>my page for every phrase (a URL, a file:// URL or a local file)</source>
@@ -861,6 +865,14 @@ its results pages&apos; features (with --features)</source>
 phrase clusters by today&apos;s settings (with --cluster), its
 brief, report and terms (with --brief, --report, --terms) or
 its results pages&apos; features (with --features)</translation>
+    </message>
+    <message>
+        <source>what kind of query each phrase is, per engine and region:
+keyword;engine;region;pages;commercial_pages;commercial_share;
+commerciality;ads;intent;overlap;geo</source>
+        <translation>what kind of query each phrase is, per engine and region:
+keyword;engine;region;pages;commercial_pages;commercial_share;
+commerciality;ads;intent;overlap;geo</translation>
     </message>
 </context>
 <context>
@@ -1240,6 +1252,10 @@ Run a collection without a window in batch mode instead:
         <source>Reuse cached answers</source>
         <translation>Reuse cached answers</translation>
     </message>
+    <message>
+        <source>Queries</source>
+        <translation>Queries</translation>
+    </message>
 </context>
 <context>
     <name>MemTable</name>
@@ -1342,6 +1358,84 @@ Run a collection without a window in batch mode instead:
     <message>
         <source>soft or hard</source>
         <translation>soft or hard</translation>
+    </message>
+</context>
+<context>
+    <name>QueryKinds</name>
+    <message>
+        <source>informational</source>
+        <translation>informational</translation>
+    </message>
+    <message>
+        <source>mixed</source>
+        <translation>mixed</translation>
+    </message>
+    <message>
+        <source>commercial</source>
+        <translation>commercial</translation>
+    </message>
+    <message>
+        <source>local</source>
+        <translation>local</translation>
+    </message>
+    <message>
+        <source>navigational</source>
+        <translation>navigational</translation>
+    </message>
+    <message>
+        <source>transactional</source>
+        <translation>transactional</translation>
+    </message>
+    <message>
+        <source>dependent</source>
+        <translation>dependent</translation>
+    </message>
+    <message>
+        <source>independent</source>
+        <translation>independent</translation>
+    </message>
+    <message>
+        <source>commercial pages %1 of %2 (%3 %), %4</source>
+        <translation>commercial pages %1 of %2 (%3 %), %4</translation>
+    </message>
+    <message>
+        <source>commercial pages %1 of %2, too few to judge by</source>
+        <translation>commercial pages %1 of %2, too few to judge by</translation>
+    </message>
+    <message>
+        <source>ads %1</source>
+        <translation>ads %1</translation>
+    </message>
+    <message>
+        <source>ads not visible</source>
+        <translation>ads not visible</translation>
+    </message>
+    <message>
+        <source>intent: %1</source>
+        <translation>intent: %1</translation>
+    </message>
+    <message>
+        <source>overlap of the regions %1, %2</source>
+        <translation>overlap of the regions %1, %2</translation>
+    </message>
+    <message>
+        <source>depends on the region</source>
+        <translation>depends on the region</translation>
+    </message>
+    <message>
+        <source>the same in every region</source>
+        <translation>the same in every region</translation>
+    </message>
+</context>
+<context>
+    <name>QuerySettings</name>
+    <message>
+        <source>[Yandex] Region: &quot;%1&quot; is not a region number; write the region codes as numbers separated by &quot;|&quot;</source>
+        <translation>[Yandex] Region: &quot;%1&quot; is not a region number; write the region codes as numbers separated by &quot;|&quot;</translation>
+    </message>
+    <message>
+        <source>[Query] GeoOverlap: &quot;%1&quot; is not a number from 0 to 1</source>
+        <translation>[Query] GeoOverlap: &quot;%1&quot; is not a number from 0 to 1</translation>
     </message>
 </context>
 <context>
@@ -1616,6 +1710,34 @@ Run a collection without a window in batch mode instead:
         <source>All Phrase Words in Site Title</source>
         <translation>All Phrase Words in Site Title</translation>
     </message>
+    <message>
+        <source>Region</source>
+        <translation>Region</translation>
+    </message>
+    <message>
+        <source>Schema Types</source>
+        <translation>Schema Types</translation>
+    </message>
+    <message>
+        <source>Prices</source>
+        <translation>Prices</translation>
+    </message>
+    <message>
+        <source>Cart</source>
+        <translation>Cart</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>Date Modified</translation>
+    </message>
+    <message>
+        <source>HTML Bytes</source>
+        <translation>HTML Bytes</translation>
+    </message>
+    <message>
+        <source>Response ms</source>
+        <translation>Response ms</translation>
+    </message>
 </context>
 <context>
     <name>ResumedRun</name>
@@ -1699,6 +1821,13 @@ Run a collection without a window in batch mode instead:
         <translation>
             <numerusform>%n feature line written to &quot;%1&quot;</numerusform>
             <numerusform>%n feature lines written to &quot;%1&quot;</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n query row(s) written to &quot;%1&quot;</source>
+        <translation>
+            <numerusform>%n query row(s) written to &quot;%1&quot;</numerusform>
+            <numerusform>%n query row(s) written to &quot;%1&quot;</numerusform>
         </translation>
     </message>
 </context>
@@ -2446,6 +2575,18 @@ Run a collection without a window in batch mode instead:
         <source>Cluster %1 (%2, head &quot;%3&quot;) on %4</source>
         <translation>Cluster %1 (%2, head &quot;%3&quot;) on %4</translation>
     </message>
+    <message>
+        <source>Kind of query</source>
+        <translation>Kind of query</translation>
+    </message>
+    <message>
+        <source>%1 — informational and commercial phrases: likely two pages</source>
+        <translation>%1 — informational and commercial phrases: likely two pages</translation>
+    </message>
+    <message>
+        <source>The phrases of this cluster disagree: one top informs, another sells. One page will hardly serve both.</source>
+        <translation>The phrases of this cluster disagree: one top informs, another sells. One page will hardly serve both.</translation>
+    </message>
 </context>
 <context>
     <name>TCompareForm</name>
@@ -3005,6 +3146,69 @@ Then press Start.</translation>
     <message>
         <source>Save the changes?</source>
         <translation>Save the changes?</translation>
+    </message>
+</context>
+<context>
+    <name>TQueriesForm</name>
+    <message>
+        <source>Queries</source>
+        <translation>Queries</translation>
+    </message>
+    <message>
+        <source>Every intent</source>
+        <translation>Every intent</translation>
+    </message>
+    <message>
+        <source>No intent (too few pages)</source>
+        <translation>No intent (too few pages)</translation>
+    </message>
+    <message>
+        <source>Phrase</source>
+        <translation>Phrase</translation>
+    </message>
+    <message>
+        <source>Engine</source>
+        <translation>Engine</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>Commercial pages</source>
+        <translation>Commercial pages</translation>
+    </message>
+    <message>
+        <source>Commercial share, %</source>
+        <translation>Commercial share, %</translation>
+    </message>
+    <message>
+        <source>Commerciality</source>
+        <translation>Commerciality</translation>
+    </message>
+    <message>
+        <source>Ads</source>
+        <translation>Ads</translation>
+    </message>
+    <message>
+        <source>Intent</source>
+        <translation>Intent</translation>
+    </message>
+    <message>
+        <source>Overlap of regions</source>
+        <translation>Overlap of regions</translation>
+    </message>
+    <message>
+        <source>Region dependence</source>
+        <translation>Region dependence</translation>
+    </message>
+    <message>
+        <source>Intent:</source>
+        <translation>Intent:</translation>
+    </message>
+    <message>
+        <source>%1 of %2 rows</source>
+        <translation>%1 of %2 rows</translation>
     </message>
 </context>
 <context>

@@ -527,6 +527,10 @@
         <source>Brief report of %1</source>
         <translation>Отчёт по брифу от %1</translation>
     </message>
+    <message>
+        <source>Kind of query:</source>
+        <translation>Вид запроса:</translation>
+    </message>
 </context>
 <context>
     <name>BriefTables</name>
@@ -691,10 +695,10 @@ and the top list</source>
     <message>
         <source>the terms of the top of every phrase and engine by the [Terms]
 settings: keyword;engine;term;forms;pages;share;total;q1;
-median;q3;in_titles;in_headings;highlighted;my;verdict</source>
+median;q3;in_titles;in_headings;highlighted;my;verdict;region</source>
         <translation>термины топа по каждой фразе и поисковику по настройкам
 [Terms]: keyword;engine;term;forms;pages;share;total;q1;
-median;q3;in_titles;in_headings;highlighted;my;verdict</translation>
+median;q3;in_titles;in_headings;highlighted;my;verdict;region</translation>
     </message>
     <message>
         <source>my page for every phrase (a URL, a file:// URL or a local file)</source>
@@ -864,6 +868,14 @@ its results pages&apos; features (with --features)</source>
 его кластеры фраз по нынешним настройкам (с --cluster), его
 бриф, отчёт и термины (с --brief, --report, --terms) или
 блоки его страниц выдачи (с --features)</translation>
+    </message>
+    <message>
+        <source>what kind of query each phrase is, per engine and region:
+keyword;engine;region;pages;commercial_pages;commercial_share;
+commerciality;ads;intent;overlap;geo</source>
+        <translation>вид запроса каждой фразы по поисковику и региону:
+keyword;engine;region;pages;commercial_pages;commercial_share;
+commerciality;ads;intent;overlap;geo</translation>
     </message>
 </context>
 <context>
@@ -1243,6 +1255,10 @@ Run a collection without a window in batch mode instead:
         <source>Reuse cached answers</source>
         <translation>Брать ответы из кэша</translation>
     </message>
+    <message>
+        <source>Queries</source>
+        <translation>Запросы</translation>
+    </message>
 </context>
 <context>
     <name>MemTable</name>
@@ -1345,6 +1361,84 @@ Run a collection without a window in batch mode instead:
     <message>
         <source>soft or hard</source>
         <translation>soft или hard</translation>
+    </message>
+</context>
+<context>
+    <name>QueryKinds</name>
+    <message>
+        <source>informational</source>
+        <translation>информационный</translation>
+    </message>
+    <message>
+        <source>mixed</source>
+        <translation>смешанный</translation>
+    </message>
+    <message>
+        <source>commercial</source>
+        <translation>коммерческий</translation>
+    </message>
+    <message>
+        <source>local</source>
+        <translation>локальный</translation>
+    </message>
+    <message>
+        <source>navigational</source>
+        <translation>навигационный</translation>
+    </message>
+    <message>
+        <source>transactional</source>
+        <translation>транзакционный</translation>
+    </message>
+    <message>
+        <source>dependent</source>
+        <translation>геозависимый</translation>
+    </message>
+    <message>
+        <source>independent</source>
+        <translation>геонезависимый</translation>
+    </message>
+    <message>
+        <source>commercial pages %1 of %2 (%3 %), %4</source>
+        <translation>коммерческих страниц %1 из %2 (%3 %), %4</translation>
+    </message>
+    <message>
+        <source>commercial pages %1 of %2, too few to judge by</source>
+        <translation>коммерческих страниц %1 из %2, слишком мало для вывода</translation>
+    </message>
+    <message>
+        <source>ads %1</source>
+        <translation>реклама: %1</translation>
+    </message>
+    <message>
+        <source>ads not visible</source>
+        <translation>реклама не видна</translation>
+    </message>
+    <message>
+        <source>intent: %1</source>
+        <translation>интент: %1</translation>
+    </message>
+    <message>
+        <source>overlap of the regions %1, %2</source>
+        <translation>совпадение регионов %1, %2</translation>
+    </message>
+    <message>
+        <source>depends on the region</source>
+        <translation>зависит от региона</translation>
+    </message>
+    <message>
+        <source>the same in every region</source>
+        <translation>одинаков во всех регионах</translation>
+    </message>
+</context>
+<context>
+    <name>QuerySettings</name>
+    <message>
+        <source>[Yandex] Region: &quot;%1&quot; is not a region number; write the region codes as numbers separated by &quot;|&quot;</source>
+        <translation>[Yandex] Region: «%1» — не номер региона; запишите коды регионов числами через «|»</translation>
+    </message>
+    <message>
+        <source>[Query] GeoOverlap: &quot;%1&quot; is not a number from 0 to 1</source>
+        <translation>[Query] GeoOverlap: «%1» — не число от 0 до 1</translation>
     </message>
 </context>
 <context>
@@ -1620,6 +1714,34 @@ Run a collection without a window in batch mode instead:
         <source>All Phrase Words in Site Title</source>
         <translation>Все слова фразы в заголовке страницы</translation>
     </message>
+    <message>
+        <source>Region</source>
+        <translation>Регион</translation>
+    </message>
+    <message>
+        <source>Schema Types</source>
+        <translation>Типы schema.org</translation>
+    </message>
+    <message>
+        <source>Prices</source>
+        <translation>Цены</translation>
+    </message>
+    <message>
+        <source>Cart</source>
+        <translation>Корзина</translation>
+    </message>
+    <message>
+        <source>Date Modified</source>
+        <translation>Дата изменения</translation>
+    </message>
+    <message>
+        <source>HTML Bytes</source>
+        <translation>Байт HTML</translation>
+    </message>
+    <message>
+        <source>Response ms</source>
+        <translation>Ответ, мс</translation>
+    </message>
 </context>
 <context>
     <name>ResumedRun</name>
@@ -1704,6 +1826,14 @@ Run a collection without a window in batch mode instead:
             <numerusform>%n строка блоков выдачи записана в «%1»</numerusform>
             <numerusform>%n строки блоков выдачи записаны в «%1»</numerusform>
             <numerusform>%n строк блоков выдачи записано в «%1»</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n query row(s) written to &quot;%1&quot;</source>
+        <translation>
+            <numerusform>%n строка видов запросов записана в «%1»</numerusform>
+            <numerusform>%n строки видов запросов записаны в «%1»</numerusform>
+            <numerusform>%n строк видов запросов записано в «%1»</numerusform>
         </translation>
     </message>
 </context>
@@ -2453,6 +2583,18 @@ Run a collection without a window in batch mode instead:
         <source>Cluster %1 (%2, head &quot;%3&quot;) on %4</source>
         <translation>Кластер %1 (%2, главная фраза «%3») по %4</translation>
     </message>
+    <message>
+        <source>Kind of query</source>
+        <translation>Вид запроса</translation>
+    </message>
+    <message>
+        <source>%1 — informational and commercial phrases: likely two pages</source>
+        <translation>%1 — информационные и коммерческие фразы: вероятно, нужны две страницы</translation>
+    </message>
+    <message>
+        <source>The phrases of this cluster disagree: one top informs, another sells. One page will hardly serve both.</source>
+        <translation>Фразы этого кластера расходятся: одна выдача информирует, другая продаёт. Одна страница вряд ли подойдёт обеим.</translation>
+    </message>
 </context>
 <context>
     <name>TCompareForm</name>
@@ -3014,6 +3156,69 @@ Then press Start.</source>
     <message>
         <source>Save the changes?</source>
         <translation>Сохранить изменения?</translation>
+    </message>
+</context>
+<context>
+    <name>TQueriesForm</name>
+    <message>
+        <source>Queries</source>
+        <translation>Запросы</translation>
+    </message>
+    <message>
+        <source>Every intent</source>
+        <translation>Любой интент</translation>
+    </message>
+    <message>
+        <source>No intent (too few pages)</source>
+        <translation>Без интента (мало страниц)</translation>
+    </message>
+    <message>
+        <source>Phrase</source>
+        <translation>Фраза</translation>
+    </message>
+    <message>
+        <source>Engine</source>
+        <translation>Поисковик</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Страниц</translation>
+    </message>
+    <message>
+        <source>Commercial pages</source>
+        <translation>Коммерческих страниц</translation>
+    </message>
+    <message>
+        <source>Commercial share, %</source>
+        <translation>Доля коммерческих, %</translation>
+    </message>
+    <message>
+        <source>Commerciality</source>
+        <translation>Коммерциализация</translation>
+    </message>
+    <message>
+        <source>Ads</source>
+        <translation>Реклама</translation>
+    </message>
+    <message>
+        <source>Intent</source>
+        <translation>Интент</translation>
+    </message>
+    <message>
+        <source>Overlap of regions</source>
+        <translation>Совпадение регионов</translation>
+    </message>
+    <message>
+        <source>Region dependence</source>
+        <translation>Геозависимость</translation>
+    </message>
+    <message>
+        <source>Intent:</source>
+        <translation>Интент:</translation>
+    </message>
+    <message>
+        <source>%1 of %2 rows</source>
+        <translation>%1 из %2 строк</translation>
     </message>
 </context>
 <context>

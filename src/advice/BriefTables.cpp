@@ -1,5 +1,6 @@
 #include "advice/BriefTables.h"
 
+#include "collect/Engines.h"
 #include "pages/SiteInfo.h"
 #include "platform/tables/MemTable.h"
 #include "run/Averages.h"
@@ -141,7 +142,6 @@ TRunRows IndexRunRows(const TMemTable& mainTable, const TMemTable& tagTable, con
             run.order.append(phrase);
         }
     }
-    const int engineField = FieldIndexOf(TResultField::Engine);
     // A run's rows come phrase by phrase and engine by engine, so the list of the previous row
     // is usually the one.
     std::vector<int>* list = nullptr;
@@ -151,7 +151,7 @@ TRunRows IndexRunRows(const TMemTable& mainTable, const TMemTable& tagTable, con
         if (counted[size_t(row)] == 0)
             continue;
         const QString keyword = mainTable.TextValue(row, keywordField);
-        const QString engine = mainTable.TextValue(row, engineField);
+        const QString engine = EngineGroupOf(mainTable, row);
         if (!list || keyword != lastKeyword || engine != lastEngine) {
             if (!ordered.contains(keyword)) {
                 ordered.insert(keyword);
@@ -202,6 +202,11 @@ std::vector<TBriefPage> BriefPagesOf(const TMemTable& mainTable, const TRunRows&
     return pages;
 }
 
+// The region of a brief's rows (all of one engine group): the first row's.
+QString RegionOfRows(const TMemTable& mainTable, const std::vector<int>& rows) {
+    return rows.empty() ? QString() : mainTable.TextValue(rows.front(), FieldIndexOf(TResultField::Region));
+}
+
 } // namespace
 
 QList<TBrief> RunBriefs(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
@@ -222,9 +227,13 @@ void ForEachRunBrief(const TMemTable& mainTable, const TMemTable& tagTable, cons
         if (byEngine == run.rows.constEnd())
             continue;
         const auto mine = myPages.constFind(keyword);
-        for (const auto& [engine, rows] : *byEngine)
-            sink(MakeBrief(keyword, engine, BriefPagesOf(mainTable, run, rows, leftOut, settings, false),
-                           mine == myPages.constEnd() ? nullptr : &*mine, settings));
+        for (const auto& [engine, rows] : *byEngine) {
+            TBrief brief =
+                MakeBrief(keyword, engine, BriefPagesOf(mainTable, run, rows, leftOut, settings, false),
+                          mine == myPages.constEnd() ? nullptr : &*mine, settings);
+            brief.region = RegionOfRows(mainTable, rows);
+            sink(std::move(brief));
+        }
     }
 }
 
@@ -247,9 +256,11 @@ QList<TBrief> ClusterBriefs(const TMemTable& mainTable, const TMemTable& tagTabl
     }
     const QString& head = phrases.first();
     const auto mine = myPages.constFind(head);
-    for (const auto& [engine, lists] : tops)
+    for (const auto& [engine, lists] : tops) {
         briefs.append(MakeBrief(head, engine, UnionOfTops(lists),
                                 mine == myPages.constEnd() ? nullptr : &*mine, settings));
+        briefs.last().region = RegionOfGroup(engine).toString();
+    }
     return briefs;
 }
 
@@ -267,23 +278,28 @@ QStringList BriefColumnNames() {
     return {QStringLiteral("keyword"), QStringLiteral("engine"), QStringLiteral("measure"),
             QStringLiteral("my"),      QStringLiteral("n"),      QStringLiteral("min"),
             QStringLiteral("q1"),      QStringLiteral("median"), QStringLiteral("q3"),
-            QStringLiteral("max"),     QStringLiteral("mean"),   QStringLiteral("verdict")};
+            QStringLiteral("max"),     QStringLiteral("mean"),   QStringLiteral("verdict"),
+            QStringLiteral("region")};
 }
 
 QList<QStringList> BriefRowsOf(const TBrief& brief) {
     QList<QStringList> rows;
+    // A brief is per engine and region; the files keep the engine's column as it was and
+    // give the region a column of its own at the end.
+    const QString engine = EngineOfGroup(brief.engine).toString();
+    const QString& region = brief.region;
     for (const TBriefLine& line : brief.lines) {
         const TBriefFigures& f = line.figures;
-        rows.append({brief.keyword, brief.engine, BriefMeasureName(line.measure),
+        rows.append({brief.keyword, engine, BriefMeasureName(line.measure),
                      line.mine ? FormatFigure(*line.mine) : QString(), QString::number(f.n),
                      Figure(f, &TBriefFigures::min), Figure(f, &TBriefFigures::q1),
                      Figure(f, &TBriefFigures::median), Figure(f, &TBriefFigures::q3),
                      Figure(f, &TBriefFigures::max), Figure(f, &TBriefFigures::mean),
-                     VerdictName(line.verdict)});
+                     VerdictName(line.verdict), region});
     }
-    rows.append({brief.keyword, brief.engine, QStringLiteral("score"),
+    rows.append({brief.keyword, engine, QStringLiteral("score"),
                  brief.score ? QString::number(*brief.score) : QString(), QString::number(brief.pages),
-                 QString(), QString(), QString(), QString(), QString(), QString(), QString()});
+                 QString(), QString(), QString(), QString(), QString(), QString(), QString(), region});
     return rows;
 }
 

@@ -1,5 +1,6 @@
 #include "advice/ClusterRun.h"
 
+#include "advice/QueryTables.h"
 #include "collect/Engines.h"
 #include "platform/tables/MemTable.h"
 #include "run/ResultFields.h"
@@ -7,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSet>
 
 QList<TClusterPhrase> ClusterInputOfRun(const TMemTable& mainTable, const QStringList& phrases,
                                         const QList<std::optional<qint64>>& frequencies,
@@ -28,12 +30,19 @@ QList<TClusterPhrase> ClusterInputOfRun(const TMemTable& mainTable, const QStrin
     const int engine = FieldIndexOf(TResultField::Engine);
     const int keyword = FieldIndexOf(TResultField::Keyword);
     const int url = FieldIndexOf(TResultField::Url);
+    const int region = FieldIndexOf(TResultField::Region);
+    QHash<QString, QString> firstRegion; // of each engine
     for (int row = 0; row < mainTable.RecordCount(); ++row) {
         const auto it = indexOf.constFind(mainTable.TextValue(row, keyword));
         if (it == indexOf.cend())
             continue;
+        const QString engineName = mainTable.TextValue(row, engine);
+        const QString rowRegion = mainTable.TextValue(row, region);
+        if (firstRegion.value(engineName, rowRegion) != rowRegion)
+            continue;
+        firstRegion.insert(engineName, rowRegion);
         TClusterPhrase& phrase = input[*it];
-        auto& list = mainTable.TextValue(row, engine) == yandexName ? phrase.yandex : phrase.google;
+        auto& list = engineName == yandexName ? phrase.yandex : phrase.google;
         list.append({mainTable.IntValue(row, num), mainTable.TextValue(row, url)});
     }
     return input;
@@ -83,9 +92,41 @@ QList<TClusterRow> ClusterRows(const QList<TCluster>& clusters, const QList<TClu
     return rows;
 }
 
+void MarkQueryKinds(QList<TClusterRow>& rows, const QList<TQueryRow>& kinds, TClusterEngine engine) {
+    // Each phrase's row of the preferred engine, in its first region.
+    const QStringList engines =
+        engine == TClusterEngine::Google ? QStringList{kGoogleDisplayName.toString()}
+        : engine == TClusterEngine::Yandex
+            ? QStringList{kYandexDisplayName.toString()}
+            : QStringList{kYandexDisplayName.toString(), kGoogleDisplayName.toString()};
+    QHash<QString, const TQueryRow*> kindOf;
+    for (const QString& name : engines) {
+        for (const TQueryRow& row : kinds) {
+            if (row.engine == name && !kindOf.contains(row.keyword))
+                kindOf.insert(row.keyword, &row);
+        }
+    }
+    QHash<int, QSet<QString>> bands; // of each cluster's phrases
+    for (const TClusterRow& row : rows) {
+        if (const TQueryRow* kind = kindOf.value(row.keyword))
+            bands[row.cluster].insert(kind->figures.commerciality);
+    }
+    for (TClusterRow& row : rows) {
+        if (const TQueryRow* head = kindOf.value(row.head)) {
+            row.intent = head->figures.intent;
+            row.commerciality = head->figures.commerciality;
+            row.region = head->region;
+        }
+        const QSet<QString>& band = bands[row.cluster];
+        row.split =
+            band.contains(QStringLiteral("informational")) && band.contains(QStringLiteral("commercial"));
+    }
+}
+
 QStringList ClusterColumnNames() {
-    return {QStringLiteral("cluster"), QStringLiteral("head"), QStringLiteral("keyword"),
-            QStringLiteral("common"), QStringLiteral("engine")};
+    return {QStringLiteral("cluster"),       QStringLiteral("head"),   QStringLiteral("keyword"),
+            QStringLiteral("common"),        QStringLiteral("engine"), QStringLiteral("intent"),
+            QStringLiteral("commerciality"), QStringLiteral("split"),  QStringLiteral("region")};
 }
 
 QList<TClusterRow> ClusterRowsOfRun(const TMemTable& mainTable, const QStringList& phrases,

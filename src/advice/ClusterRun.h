@@ -1,5 +1,6 @@
 #pragma once
 
+#include "advice/QueryTables.h"
 #include "analysis/PhraseClusters.h"
 
 #include <QList>
@@ -16,8 +17,9 @@ class TMemTable;
 
 // The phrases in list order, each once (a repeated line adds nothing), with their frequencies
 // (`frequencies` runs parallel to `phrases`; missing entries are none) and the organic results
-// of the table's rows: an "engine" equal to `yandexName` is Yandex, any other Google. The
-// table's filter is ignored: every row counts.
+// of the table's rows: an "engine" equal to `yandexName` is Yandex, any other Google. Of an
+// engine asked in several regions only its first region's rows count (a phrase has one top per
+// engine). The table's filter is ignored: every row counts.
 QList<TClusterPhrase> ClusterInputOfRun(const TMemTable& mainTable, const QStringList& phrases,
                                         const QList<std::optional<qint64>>& frequencies,
                                         const QString& yandexName);
@@ -39,13 +41,25 @@ struct TClusterRow {
     QString keyword;
     int common = 0;
     QString engine;
+    // The kind of the head's query (MarkQueryKinds): its intent and commerciality, whether the
+    // cluster's phrases disagree (an informational and a commercial one: it likely needs two
+    // pages), and the region whose figures these are.
+    QString intent = {};
+    QString commerciality = {};
+    bool split = false;
+    QString region = {};
 };
 
 // One row per phrase, cluster by cluster, head first.
 QList<TClusterRow> ClusterRows(const QList<TCluster>& clusters, const QList<TClusterPhrase>& phrases,
                                TClusterEngine engine);
 
-// The export's column names: cluster, head, keyword, common, engine.
+// Fills the rows' query kinds from `kinds` (QueryTables): per phrase the figures of the
+// clustering's engine (Yandex first for both) in its first region.
+void MarkQueryKinds(QList<TClusterRow>& rows, const QList<TQueryRow>& kinds, TClusterEngine engine);
+
+// The export's column names: cluster, head, keyword, common, engine, intent, commerciality,
+// split, region.
 QStringList ClusterColumnNames();
 
 // The whole clustering of a run: its input, the clusters by `settings`, their rows.

@@ -23,12 +23,16 @@ QList<TEngineEstimate> EstimateRun(const QStringList& phrases, const QList<const
         TEngineEstimate estimate;
         estimate.engine = engine->Name();
         estimate.source = SourceName(params.Source);
-        for (const QString& phrase : phrases) {
-            TSourceQuery query = engine->ApiQuery(phrase, params);
-            query.stop = nullptr; // the probe sends nothing, so nothing is to be stopped
-            const TRequestEstimate one = EstimateApiRequests(*api, query, call);
-            estimate.needed += one.needed;
-            estimate.paid += one.paid;
+        // Each region asks every phrase anew, and the cache keeps each region's answers apart.
+        const QStringList regions = engine->Regions();
+        for (const QString& region : regions) {
+            for (const QString& phrase : phrases) {
+                TSourceQuery query = engine->ApiQuery(phrase, params, region);
+                query.stop = nullptr; // the probe sends nothing, so nothing is to be stopped
+                const TRequestEstimate one = EstimateApiRequests(*api, query, call);
+                estimate.needed += one.needed;
+                estimate.paid += one.paid;
+            }
         }
         if (call.paid.pricePer1000)
             estimate.price = double(estimate.paid) * *call.paid.pricePer1000 / 1000.0;

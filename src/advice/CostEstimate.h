@@ -20,8 +20,8 @@ struct TEngineEstimate {
 };
 
 // GUI thread, before a run asks anything: per engine whose source is an API (html and browser
-// sources are left out), the requests `phrases` need for NumResults and how many of them the
-// cache of `use` does not answer. Sends nothing; looks the cache up through the cache's thread.
+// sources are left out), the requests `phrases` need in each of its regions for NumResults and how many of
+// them the cache of `use` does not answer. Sends nothing; looks the cache up through the cache's thread.
 QList<TEngineEstimate> EstimateRun(const QStringList& phrases, const QList<const TParser*>& engines,
                                    const TAnswerCacheUse& use);
 

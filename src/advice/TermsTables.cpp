@@ -1,6 +1,7 @@
 #include "advice/TermsTables.h"
 
 #include "advice/RunTermCounts.h"
+#include "collect/Engines.h"
 #include "pages/SiteInfo.h"
 #include "platform/log/LogData.h"
 #include "platform/tables/MemTable.h"
@@ -183,7 +184,6 @@ void ForEachRunTerms(const TMemTable& mainTable, const TMemTable& tagTable, cons
     const int numField = FieldIndexOf(TResultField::Num);
     const int respField = FieldIndexOf(TResultField::RespCode);
     const int keywordField = FieldIndexOf(TResultField::Keyword);
-    const int engineField = FieldIndexOf(TResultField::Engine);
     const QSet<QString> listed(phrases.begin(), phrases.end());
     QStringList order;
     QSet<QString> ordered;
@@ -240,6 +240,7 @@ void ForEachRunTerms(const TMemTable& mainTable, const TMemTable& tagTable, cons
             continue;
         // Engines in the view's order ("Яндекс" before "Google"), as the briefs have them.
         std::map<QString, std::vector<TTermsPage>, std::greater<>> pages;
+        QHash<QString, QString> regionOf; // of each engine group
         // The pages whose texts are counted here, on the pool's threads once all are read.
         struct TToCount {
             std::vector<TTermsPage>* list;
@@ -249,7 +250,10 @@ void ForEachRunTerms(const TMemTable& mainTable, const TMemTable& tagTable, cons
         };
         std::vector<TToCount> toCount;
         for (const int row : *rows) {
-            std::vector<TTermsPage>& list = pages[mainTable.TextValue(row, engineField)];
+            const QString group = EngineGroupOf(mainTable, row);
+            std::vector<TTermsPage>& list = pages[group];
+            if (!regionOf.contains(group))
+                regionOf.insert(group, mainTable.TextValue(row, FieldIndexOf(TResultField::Region)));
             TTermsPage& page = list.emplace_back();
             page.page.position = mainTable.IntValue(row, numField);
             page.page.failed = IsFailedResponse(mainTable.IntValue(row, respField));
@@ -284,8 +288,11 @@ void ForEachRunTerms(const TMemTable& mainTable, const TMemTable& tagTable, cons
         const auto mine = myPages.constFind(keyword);
         const TPageTerms* mineTerms =
             mine != myPages.constEnd() && !mine->failed && mine->terms ? mine->terms.get() : nullptr;
-        for (const auto& [engine, list] : pages)
-            sink(MakeTerms(keyword, engine, list, mineTerms, brief, settings));
+        for (const auto& [engine, list] : pages) {
+            TTerms terms = MakeTerms(keyword, engine, list, mineTerms, brief, settings);
+            terms.region = regionOf.value(engine);
+            sink(std::move(terms));
+        }
     }
 }
 
@@ -298,12 +305,14 @@ QStringList TermColumnNames() {
             QStringLiteral("forms"),       QStringLiteral("pages"),     QStringLiteral("share"),
             QStringLiteral("total"),       QStringLiteral("q1"),        QStringLiteral("median"),
             QStringLiteral("q3"),          QStringLiteral("in_titles"), QStringLiteral("in_headings"),
-            QStringLiteral("highlighted"), QStringLiteral("my"),        QStringLiteral("verdict")};
+            QStringLiteral("highlighted"), QStringLiteral("my"),        QStringLiteral("verdict"),
+            QStringLiteral("region")};
 }
 
 QStringList TermRowCells(const TTerms& set, const TTermRow& row) {
+    // The files keep the engine's column as it was and give the region a column at the end.
     return {set.keyword,
-            set.engine,
+            EngineOfGroup(set.engine).toString(),
             row.term,
             row.forms.join(QStringLiteral(", ")),
             QString::number(row.pages),
@@ -316,7 +325,8 @@ QStringList TermRowCells(const TTerms& set, const TTermRow& row) {
             QString::number(row.inHeadings),
             QString::number(row.highlighted),
             row.my ? QString::number(*row.my) : QString(),
-            TermVerdictName(row.verdict)};
+            TermVerdictName(row.verdict),
+            set.region};
 }
 
 QList<QStringList> TermRows(const QList<TTerms>& terms) {

@@ -100,11 +100,12 @@ struct TBriefLine {
 // The brief of one phrase and engine.
 struct TBrief {
     QString keyword;
-    QString engine;
-    int pages = 0; // the pages of the competitor set
+    QString engine; // the engine, or its group of one region (EngineGroupName) when it has several
+    int pages = 0;  // the pages of the competitor set
     std::array<TBriefLine, kBriefMeasureCount> lines;
     // round(100 x ok / verdicts other than "no data"), none without such a verdict.
     std::optional<int> score;
+    QString region = {}; // the region its pages were asked in; empty for none
 };
 
 // The tops of several phrases of one engine as one list: each URL once (compared as the

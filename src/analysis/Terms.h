@@ -120,9 +120,10 @@ struct TTermRow {
 // filtered, ordered and cut on its own.
 struct TTerms {
     QString keyword;
-    QString engine;
-    int pages = 0; // the pages of the competitor set
+    QString engine; // the engine, or its group of one region (EngineGroupName) when it has several
+    int pages = 0;  // the pages of the competitor set
     QList<TTermRow> rows;
+    QString region = {}; // the region its pages were asked in; empty for none
 };
 
 // The terms over the competitor set of `pages` (InCompetitorSet) with my page's counts and

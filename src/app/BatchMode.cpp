@@ -17,6 +17,7 @@
 #include "platform/log/LogData.h"
 #include "run/TabFilter.h"
 #include "settings/FetchSettings.h"
+#include "settings/QuerySettings.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -61,6 +62,11 @@ bool ResumedPhrases(qint64 runId, QStringList& phrases) {
 // the exit status, the message printed.
 int CheckRequest(const TBatchRequest& request, TOutputJob& outputs, QStringList& phrases,
                  QHash<QString, QString>& myPages) {
+    // A setting the run would have to guess at stops it before anything is asked.
+    if (const QString bad = CheckQuerySettings(); !bad.isEmpty()) {
+        PrintError(bad);
+        return kBatchBadArguments;
+    }
     if (request.resumeRunId == 0) {
         QFile file(request.phrasesFile);
         if (!QFileInfo(request.phrasesFile).isFile() || !file.open(QIODevice::ReadOnly)) {

@@ -17,6 +17,8 @@
 #include "platform/html/HtmlDocument.h"
 #include "platform/log/LogData.h"
 #include "platform/log/SecretMask.h"
+#include "platform/threads/Delay.h"
+#include "settings/QuerySettings.h"
 #include "settings/RenderSettings.h"
 #include "settings/TOptions.h"
 
@@ -55,23 +57,43 @@ const char* TEngineParser::PageUserAgent() const {
     return SourceParams().IsMobile() ? MobileUserAgent : GetPageUserAgent;
 }
 
-void TEngineParser::GetDataFromEngine(const QString& keyword) {
-    const TSourceParams params = SourceParams();
-    if (params.Source == TSourceKind::Html)
-        GetDataFromHtml(keyword);
-    else if (params.Source == TSourceKind::Browser)
-        GetDataFromBrowser(keyword);
-    else
-        GetDataFromApi(keyword, params);
+QStringList TEngineParser::Regions() const {
+    return RegionsOf(EngineSection(markup.engine), SourceParams(), RegionList());
 }
 
-TSourceQuery TEngineParser::ApiQuery(const QString& keyword, const TSourceParams& params) const {
+void TEngineParser::GetDataFromEngine(const QString& keyword) {
+    // Each region is asked as a phrase of its own, with the pause between two queries.
+    const QStringList regions = Regions();
+    for (qsizetype i = 0; i < regions.size(); ++i) {
+        if (i > 0 && Host())
+            Delay(Host()->Options().FreqRequests() * 1000, &StopFlag());
+        if (StopRequested())
+            return;
+        GetDataInRegion(keyword, regions[i]);
+    }
+}
+
+void TEngineParser::GetDataInRegion(const QString& keyword, const QString& region) {
+    const TSourceParams params = SourceParams();
+    if (params.Source == TSourceKind::Html)
+        GetDataFromHtml(keyword, region);
+    else if (params.Source == TSourceKind::Browser)
+        GetDataFromBrowser(keyword, region);
+    else
+        GetDataFromApi(keyword, params, region);
+}
+
+TSourceQuery TEngineParser::ApiQuery(const QString& keyword, const TSourceParams& params,
+                                     const QString& region) const {
     TSourceQuery query;
     query.phrase = keyword;
     query.numResults = NumResults();
-    query.region = Region();
+    query.region = region;
     query.engine = markup.engine;
     query.params = params;
+    // DataForSEO's regions are its locations: each query sends its own.
+    if (params.Source == TSourceKind::DataForSeo && !region.isEmpty())
+        query.params.ApiLocation = region;
     query.stop = &StopFlag();
     return query;
 }
@@ -81,32 +103,29 @@ void TEngineParser::TakeApiResults(const QString& keyword, const TSourceQuery& q
     int num = 0;
     int leftOut = 0;
     QList<TSerpFeature> features;
-    const int count = collect([&](const TSerpItem& item) { RegisterResult(NewRecord(item, ++num, keyword)); },
-                              &leftOut, &features);
+    const int count =
+        collect([&](const TSerpItem& item) { RegisterResult(NewRecord(item, ++num, keyword, query.region)); },
+                &leftOut, &features);
     SendToLog(lmtInfo, LogMessages::ResultsReceived(Name(), count));
     if (leftOut > 0)
         SendToLog(lmtInfo, LogMessages::ResultsLeftOut(Name(), query.numResults, leftOut));
-    HandOverFeatures(keyword, query.params, std::move(features));
+    HandOverFeatures(keyword, query.region, std::move(features));
 }
 
-void TEngineParser::HandOverFeatures(const QString& keyword, const TSourceParams& params,
+void TEngineParser::HandOverFeatures(const QString& keyword, const QString& region,
                                      QList<TSerpFeature> features) {
     IParserHost* host = Host();
     if (!host || features.isEmpty() || StopRequested())
         return;
-    // The region the answer was asked for: DataForSEO's location, else the engine's region
-    // (none for Google, and Yandex's 0 means none).
-    QString region = params.Source == TSourceKind::DataForSeo ? params.ApiLocation.trimmed() : Region();
-    if (region == QLatin1String("0"))
-        region.clear();
     LabelFeatures(features, keyword, Name(), region);
     host->FeaturesRead(this, features);
 }
 
-void TEngineParser::GetDataFromApi(const QString& keyword, const TSourceParams& params) {
+void TEngineParser::GetDataFromApi(const QString& keyword, const TSourceParams& params,
+                                   const QString& region) {
     try {
         const std::unique_ptr<TApiSource> api = MakeApiSource(params.Source);
-        TSourceQuery query = ApiQuery(keyword, params);
+        TSourceQuery query = ApiQuery(keyword, params, region);
         const TAnswerCacheUse cacheUse = Host() ? Host()->AnswerCacheUse() : TAnswerCacheUse();
         TApiCall call =
             MakeApiCall(EngineSection(markup.engine), params.Source, cacheUse.cache, cacheUse.reuse);
@@ -130,10 +149,21 @@ bool TEngineParser::GetDataForRun(const QStringList& phrases) {
     const std::unique_ptr<TDeferredSource> source = MakeDeferredSource(params);
     if (!source)
         return false;
+    // The regions one after another, each a deferred run of all phrases: a phrase is done once
+    // its last region is answered.
+    const QStringList regions = Regions();
+    for (qsizetype i = 0; i < regions.size() && !StopRequested(); ++i)
+        DeferredRunInRegion(*source, params, phrases, regions[i], i + 1 == regions.size());
+    return true;
+}
+
+void TEngineParser::DeferredRunInRegion(TDeferredSource& deferred, const TSourceParams& params,
+                                        const QStringList& phrases, const QString& region, bool last) {
+    TDeferredSource* source = &deferred;
     IParserHost* host = Host();
     // Held for the whole run: the keeper lives as long as its last user.
     const std::shared_ptr<IPendingAnswers> pending = host ? host->PendingAnswers() : nullptr;
-    TSourceQuery settings = ApiQuery(QString(), params);
+    TSourceQuery settings = ApiQuery(QString(), params, region);
     // The provider's rate and retries apply to submissions and polls alike. No cache: a
     // submission's or a poll's answer says nothing about a later run.
     TApiCall call = MakeApiCall(EngineSection(markup.engine), params.Source, nullptr, false);
@@ -145,7 +175,7 @@ bool TEngineParser::GetDataForRun(const QStringList& phrases) {
     };
     hooks.answered = [&](int phrase, const QList<TSourcePage>& pages, const QString& error) {
         const QString& keyword = phrases[phrase];
-        const TSourceQuery query = ApiQuery(keyword, params);
+        const TSourceQuery query = ApiQuery(keyword, params, region);
         try {
             if (error.isEmpty()) {
                 TakeApiResults(keyword, query,
@@ -161,14 +191,14 @@ bool TEngineParser::GetDataForRun(const QStringList& phrases) {
                 // why the rest is missing.
                 int num = 0;
                 CollectFromPages(pages, query, [&](const TSerpItem& item) {
-                    RegisterResult(NewRecord(item, ++num, keyword));
+                    RegisterResult(NewRecord(item, ++num, keyword, region));
                 });
                 SendToLog(lmtError, ErrorLine(keyword), error);
             }
         } catch (const std::exception& e) {
             SendToLog(lmtError, ErrorLine(keyword), QString::fromUtf8(e.what()));
         }
-        if (!host)
+        if (!host || !last)
             return;
         // A phrase answered after Stop is not done: a resumed run asks it again.
         if (!StopRequested())
@@ -186,27 +216,26 @@ bool TEngineParser::GetDataForRun(const QStringList& phrases) {
         // Nothing of the cycle is meant to throw; should it, the run still ends.
         SendToLog(lmtError, Name() + QStringLiteral(". ") + QString::fromUtf8(e.what()));
     }
-    return true;
 }
 
-bool TEngineParser::QueryUrl(const QString& keyword, QString& url) const {
+bool TEngineParser::QueryUrl(const QString& keyword, const QString& region, QString& url) const {
     // The phrase is encoded as a query component, so "&", "#", "+", "=" and "%" in it stay
     // part of the phrase instead of changing the query.
     QVariantList args{EncodeQueryComponent(keyword)};
-    args += MaskNumbers();
+    args += MaskNumbers(region);
     QString query;
     if (!FormatQueryMask(Mask(), args, query)) {
         SendToLog(lmtError, ErrorLine(keyword),
                   TText::tr("The query mask \"%1\" does not fit its arguments").arg(Mask()));
         return false;
     }
-    url = QStringLiteral("http://") + Domain() + QLatin1Char('/') + URL() + query;
+    url = QStringLiteral("http://") + Domain() + QLatin1Char('/') + URL() + query + RegionQuery(region);
     return true;
 }
 
-void TEngineParser::GetDataFromHtml(const QString& keyword) {
+void TEngineParser::GetDataFromHtml(const QString& keyword, const QString& region) {
     QString url;
-    if (!QueryUrl(keyword, url))
+    if (!QueryUrl(keyword, region, url))
         return;
     const THttpResult page = GetPage(url);
     try {
@@ -217,16 +246,16 @@ void TEngineParser::GetDataFromHtml(const QString& keyword) {
             SendToLog(lmtError, ErrorLine(keyword), blocked);
             return;
         }
-        RegisterResults(records);
-        HandOverFeatures(keyword, SourceParams(), std::move(features));
+        RegisterResults(records, region);
+        HandOverFeatures(keyword, region, std::move(features));
     } catch (const std::exception& e) {
         SendToLog(lmtError, ErrorLine(keyword), QString::fromUtf8(e.what()));
     }
 }
 
-void TEngineParser::GetDataFromBrowser(const QString& keyword) {
+void TEngineParser::GetDataFromBrowser(const QString& keyword, const QString& region) {
     QString url;
-    if (!QueryUrl(keyword, url))
+    if (!QueryUrl(keyword, region, url))
         return;
     IPageRenderer* renderer = PageRenderer();
     if (!renderer) {
@@ -281,8 +310,8 @@ void TEngineParser::GetDataFromBrowser(const QString& keyword) {
                 return;
             }
         }
-        RegisterResults(records);
-        HandOverFeatures(keyword, SourceParams(), std::move(features));
+        RegisterResults(records, region);
+        HandOverFeatures(keyword, region, std::move(features));
     } catch (const std::exception& e) {
         SendToLog(lmtError, ErrorLine(keyword), QString::fromUtf8(e.what()));
     }
@@ -304,7 +333,7 @@ QString TEngineParser::ReadResultPage(const THttpResult& page, const QString& ke
         links.clear();
         int num = 0;
         for (const TSerpItem& item : markup.walkToday(document, &links))
-            records.emplace_back(NewRecord(item, ++num, keyword));
+            records.emplace_back(NewRecord(item, ++num, keyword, QString()));
     }
     const QString notice = records.empty() ? DescribeBlockNotice(document) : QString();
     if (features && notice.isEmpty())
@@ -316,21 +345,24 @@ int TEngineParser::NumResults() const {
     return Host() ? Host()->Options().NumResults() : TOptions::DefaultNumResults;
 }
 
-void TEngineParser::RegisterResults(std::vector<std::unique_ptr<TSiteInfo>>& records) {
+void TEngineParser::RegisterResults(std::vector<std::unique_ptr<TSiteInfo>>& records, const QString& region) {
     // A page may list far more results than were asked for: each one taken costs a page fetch.
     const int wanted = NumResults();
     const int leftOut = std::max(0, static_cast<int>(records.size()) - wanted);
     records.resize(records.size() - static_cast<size_t>(leftOut));
     const int count = static_cast<int>(records.size());
-    for (std::unique_ptr<TSiteInfo>& record : records)
+    for (std::unique_ptr<TSiteInfo>& record : records) {
+        record->region = region;
         RegisterResult(record.release());
+    }
     records.clear();
     SendToLog(lmtInfo, LogMessages::ResultsReceived(Name(), count));
     if (leftOut > 0)
         SendToLog(lmtInfo, LogMessages::ResultsLeftOut(Name(), wanted, leftOut));
 }
 
-TSiteInfo* TEngineParser::NewRecord(const TSerpItem& item, int num, const QString& keyword) const {
+TSiteInfo* TEngineParser::NewRecord(const TSerpItem& item, int num, const QString& keyword,
+                                    const QString& region) const {
     auto* record = new TSiteInfo;
     record->url = item.url;
     record->title = item.title;
@@ -341,6 +373,7 @@ TSiteInfo* TEngineParser::NewRecord(const TSerpItem& item, int num, const QStrin
     record->num = num;
     record->keyword = keyword;
     record->sengine = Name();
+    record->region = region;
     return record;
 }
 

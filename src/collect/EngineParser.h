@@ -16,6 +16,7 @@
 
 class THtmlDocument;
 class THtmlElement;
+class TDeferredSource;
 
 // How an engine marks up its organic results on the result page.
 struct TEngineMarkup {
@@ -50,25 +51,35 @@ public:
     // A phone's browser when the engine section's Device is mobile: the html source then asks
     // for the mobile result page, and every result of the engine is fetched as a phone sees it.
     const char* PageUserAgent() const override;
-    // The query an API source gets for `keyword` with `params` (the cache, rate and retries
-    // not yet attached).
-    TSourceQuery ApiQuery(const QString& keyword, const TSourceParams& params) const;
+    // The query an API source gets for `keyword` with `params` in `region` (the cache, rate and
+    // retries not yet attached).
+    TSourceQuery ApiQuery(const QString& keyword, const TSourceParams& params,
+                          const QString& region = QString()) const;
+    // The regions each phrase is asked in, in order (RegionsOf: one empty entry for none).
+    QStringList Regions() const;
+    // The engine section's Region as written ("213|2"); the Options dialog may replace it.
+    QString RegionList() const { return regionList.Get(); }
+    void SetRegionList(const QString& v) { regionList.Set(v); }
     TEngine Engine() const { return markup.engine; }
 
 protected:
     TEngineParser(IParserHost* host, const TEngineMarkup& markup);
 
-    // The integer arguments of the mask after the phrase.
-    virtual QVariantList MaskNumbers() const = 0;
-    // The region code the API sources send ("" when the engine has none).
-    virtual QString Region() const { return {}; }
+    // The integer arguments of the mask after the phrase, for `region` ("" for none).
+    virtual QVariantList MaskNumbers(const QString& region) const = 0;
+    // What the query URL gains for `region` besides the mask ("" for none).
+    virtual QString RegionQuery(const QString& region) const {
+        (void)region;
+        return {};
+    }
 
 private:
     QString ErrorLine(const QString& keyword) const;
-    // The query URL of `keyword`; false, with an error row, when the mask does not fit.
-    bool QueryUrl(const QString& keyword, QString& url) const;
-    void GetDataFromHtml(const QString& keyword);
-    void GetDataFromBrowser(const QString& keyword);
+    // The query URL of `keyword` in `region`; false, with an error row, when the mask does not fit.
+    bool QueryUrl(const QString& keyword, const QString& region, QString& url) const;
+    void GetDataInRegion(const QString& keyword, const QString& region);
+    void GetDataFromHtml(const QString& keyword, const QString& region);
+    void GetDataFromBrowser(const QString& keyword, const QString& region);
     // Reads the organic results of a loaded result page into `records`, in position order, and
     // when `features` is given, the page's features. Returns why the page is a block page
     // instead, "" for a result page (with or without results). Touches nothing but its
@@ -80,8 +91,12 @@ private:
     int NumResults() const;
     // Registers the first NumResults records of a result page and logs their count, and how
     // many were left out.
-    void RegisterResults(std::vector<std::unique_ptr<TSiteInfo>>& records);
-    void GetDataFromApi(const QString& keyword, const TSourceParams& params);
+    void RegisterResults(std::vector<std::unique_ptr<TSiteInfo>>& records, const QString& region);
+    void GetDataFromApi(const QString& keyword, const TSourceParams& params, const QString& region);
+    // One deferred run of `phrases` in `region`; `last`: the last region, after which a phrase
+    // is done.
+    void DeferredRunInRegion(TDeferredSource& source, const TSourceParams& params, const QStringList& phrases,
+                             const QString& region, bool last);
     // The deferred modes: every phrase's pages submitted first, then polled for.
     bool GetDataForRun(const QStringList& phrases) override;
     // Registers a phrase's results as `collect` hands them over, logs their count and hands the
@@ -90,10 +105,11 @@ private:
         std::function<int(const std::function<void(const TSerpItem&)>&, int*, QList<TSerpFeature>*)>;
     void TakeApiResults(const QString& keyword, const TSourceQuery& query, const TCollect& collect);
     // Labels a phrase's features (phrase, engine, the region asked) and hands them to the host.
-    void HandOverFeatures(const QString& keyword, const TSourceParams& params, QList<TSerpFeature> features);
+    void HandOverFeatures(const QString& keyword, const QString& region, QList<TSerpFeature> features);
     // A record of the result at position `num`, with its snippet measures.
-    TSiteInfo* NewRecord(const TSerpItem& item, int num, const QString& keyword) const;
+    TSiteInfo* NewRecord(const TSerpItem& item, int num, const QString& keyword, const QString& region) const;
     const TEngineMarkup& markup;
     mutable QMutex sourceLock;
     TSourceParams source;
+    TSharedText regionList;
 };

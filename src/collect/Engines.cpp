@@ -16,7 +16,22 @@ QString EngineDisplayName(TEngine engine) {
     return QString();
 }
 
-TEngine EngineOf(QStringView displayName) {
+QString EngineGroupName(QStringView engine, QStringView region) {
+    return region.isEmpty() ? engine.toString() : engine + kRegionSeparator + region;
+}
+
+QStringView EngineOfGroup(QStringView group) {
+    const qsizetype at = group.indexOf(kRegionSeparator);
+    return at < 0 ? group : group.first(at);
+}
+
+QStringView RegionOfGroup(QStringView group) {
+    const qsizetype at = group.indexOf(kRegionSeparator);
+    return at < 0 ? QStringView() : group.sliced(at + kRegionSeparator.size());
+}
+
+TEngine EngineOf(QStringView group) {
+    const QStringView displayName = EngineOfGroup(group);
     if (displayName == kGoogleDisplayName)
         return TEngine::Google;
     if (displayName == kYandexDisplayName)
@@ -44,10 +59,13 @@ const char* CaptionSource(QStringView displayName) {
 
 QString EngineCaption(QStringView displayName) {
     const char* source = CaptionSource(displayName);
-    return source ? QCoreApplication::translate("Engines", source) : displayName.toString();
+    return source
+               ? EngineGroupName(QCoreApplication::translate("Engines", source), RegionOfGroup(displayName))
+               : displayName.toString();
 }
 
 QString EngineCaptionIn(const QString& language, QStringView displayName) {
     const char* source = CaptionSource(displayName);
-    return source ? TranslateIn(language, "Engines", source) : displayName.toString();
+    return source ? EngineGroupName(TranslateIn(language, "Engines", source), RegionOfGroup(displayName))
+                  : displayName.toString();
 }

@@ -2,6 +2,7 @@
 
 #include "collect/Engines.h"
 #include "collect/TodayMarkup.h"
+#include "collect/UrlEncoding.h"
 #include "platform/html/HtmlDocument.h"
 #include "settings/EngineSettings.h"
 #include "settings/SourceSettings.h"
@@ -50,6 +51,7 @@ void TGParser::LoadParam() {
     SetDomain(p.Domain);
     SetURL(p.URL);
     SetMask(p.Mask);
+    SetRegionList(p.Region);
     SetSourceParams(LoadSourceParams(QStringLiteral("Google")));
 }
 
@@ -58,6 +60,11 @@ void TGParser::SaveParam() {
     SaveSourceParams(QStringLiteral("Google"), SourceParams());
 }
 
-QVariantList TGParser::MaskNumbers() const {
+QVariantList TGParser::MaskNumbers(const QString& region) const {
+    (void)region;
     return {QVariant(Host() ? Host()->Options().NumResults() : TOptions::DefaultNumResults)};
+}
+
+QString TGParser::RegionQuery(const QString& region) const {
+    return region.isEmpty() ? QString() : QStringLiteral("&gl=") + EncodeQueryComponent(region);
 }

@@ -11,5 +11,7 @@ public:
     void SaveParam() override;
 
 protected:
-    QVariantList MaskNumbers() const override;
+    QVariantList MaskNumbers(const QString& region) const override;
+    // "&gl=" and the region's country.
+    QString RegionQuery(const QString& region) const override;
 };

@@ -4,6 +4,7 @@
 #include "collect/PageRenderer.h"
 #include "collect/RequestProfiles.h"
 #include "pages/PageExtraction.h"
+#include "pages/PageFacts.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/log/LogData.h"
 #include "platform/threads/Semaphore.h"
@@ -12,9 +13,12 @@
 #include "settings/Settings.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSemaphore>
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 
 namespace {
 
@@ -133,8 +137,20 @@ void TParser::ParseSite(TSiteInfo* Sender) {
     qsizetype cutBytes = 0;
     QString failure;
     bool stopped = false; // the transfer ended at the limit: how much more there was is unknown
+    QString lastModified;
     try {
+        QElapsedTimer fetchTime;
+        fetchTime.start();
         THttpResult page = FetchForAnalysis(url, maxPageBytes);
+        record->response_ms = int(std::min<qint64>(fetchTime.elapsed(), std::numeric_limits<int>::max()));
+        // A rendered page has no byte count of its own: its text's UTF-8 size stands for it.
+        record->html_bytes =
+            int(std::min<qsizetype>(page.bodyBytes > 0 ? page.bodyBytes : page.body.toUtf8().size(),
+                                    std::numeric_limits<int>::max()));
+        for (const auto& [name, value] : page.headers) {
+            if (name == "last-modified")
+                lastModified = QString::fromLatin1(value);
+        }
         record->RespCode = page.status;
         body = std::move(page.body);
         cutBytes = page.bodyBytesCut;
@@ -171,6 +187,10 @@ void TParser::ParseSite(TSiteInfo* Sender) {
                     SendToLog(lmtWarning, LogMessages::PageMarkupCut(Name(), url),
                               DescribeCuts(document.cuts()));
                 ExtractPageFields(*record, document, ReadSetting(SettingsKeys::MaxTextChars));
+                // The newest date of the page's own markup and the server's Last-Modified.
+                const QDate served = HttpDate(lastModified);
+                if (served.isValid() && FactDate(served) > record->date_modified)
+                    record->date_modified = FactDate(served);
                 extracted = true;
             }
         } catch (const std::exception& e) {

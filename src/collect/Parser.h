@@ -29,6 +29,8 @@ struct THttpResult {
     QList<QPair<QByteArray, QByteArray>> headers;
     // Bytes of the body left out by the caller's size limit (the page analysis's MaxPageMB).
     qsizetype bodyBytesCut = 0;
+    // Bytes of the body as received, after content decoding, before any cut (0 when none came).
+    qsizetype bodyBytes = 0;
     // Why the fetch failed, as its error row says (a status line, a time-out, a refused
     // connection, a body that is not text); empty when it did not.
     QString error;

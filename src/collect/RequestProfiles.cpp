@@ -94,6 +94,7 @@ bool TakeBody(const QString& name, const QString& url, THttpResponse& response, 
     // Moved out, so that the cut gives the rest of the buffer back before the decoding.
     const QByteArray kept = CutBody(std::move(response.body), maxBodyBytes);
     result.bodyBytesCut = sent - kept.size();
+    result.bodyBytes = sent;
     result.bodyStopped = response.bodyCut;
     result.body = DecodeBody(kept, response.contentType);
     if (!IsTextBody(result.body)) {

@@ -40,20 +40,17 @@ void TYParser::LoadParam() {
     SetDomain(p.Domain);
     SetURL(p.URL);
     SetMask(p.Mask);
-    SetRegCode(p.RegCode);
+    SetRegionList(p.Region);
     SetSourceParams(LoadSourceParams(QStringLiteral("Yandex")));
 }
 
 void TYParser::SaveParam() {
-    SaveYandexParams(Domain(), RegCode(), Mask());
+    SaveYandexParams(Domain(), RegionList(), Mask());
     SaveSourceParams(QStringLiteral("Yandex"), SourceParams());
 }
 
-QVariantList TYParser::MaskNumbers() const {
+QVariantList TYParser::MaskNumbers(const QString& region) const {
+    // The settings check lets only numbers through; no region asks as region 0 ("lr=0").
     return {QVariant(Host() ? Host()->Options().NumResults() : TOptions::DefaultNumResults),
-            QVariant(RegCode())};
-}
-
-QString TYParser::Region() const {
-    return QString::number(RegCode());
+            QVariant(region.toInt())};
 }

@@ -3,6 +3,7 @@
 #include "advice/RunTermCounts.h"
 #include "advice/TermsTables.h"
 #include "collect/BodyDecoding.h"
+#include "collect/EngineParser.h"
 #include "collect/Keywords.h"
 #include "collect/LogMessages.h"
 #include "collect/Parser.h"
@@ -22,6 +23,7 @@
 #include "run/TextSpill.h"
 #include "semantic/SemanticWordForms.h"
 #include "settings/FetchSettings.h"
+#include "settings/QuerySettings.h"
 #include "settings/Settings.h"
 #include "settings/TOptions.h"
 
@@ -178,10 +180,10 @@ bool TRunController::ResultFound(const TParser* engine, const TSiteInfo& record)
     if (stopFlag.load())
         return false;
     if (!knownResults.isEmpty() &&
-        knownResults.contains(ResultKey(record.sengine, record.keyword, record.num)))
+        knownResults.contains(ResultKey(record.sengine, record.keyword, record.num, record.region)))
         return false;
-    emit resultFound(
-        THistoryFound{record.sengine, record.keyword, record.num, record.url, record.title, record.descr});
+    emit resultFound(THistoryFound{record.sengine, record.keyword, record.num, record.url, record.title,
+                                   record.descr, record.region});
     return true;
 }
 
@@ -621,6 +623,11 @@ bool TRunController::Start(const QStringList& memoLines) {
         return false;
     if (!DrainStoppedRun())
         return false;
+    // A setting the run would have to guess at: the row names the key, and nothing runs.
+    if (const QString bad = CheckQuerySettings(); !bad.isEmpty()) {
+        StoreLogRow(TLogData(lmtError, bad));
+        return false;
+    }
     knownResults.clear();
     mainTable.SetFiltered(false);
     QStringList lines = memoLines;
@@ -631,6 +638,7 @@ bool TRunController::Start(const QStringList& memoLines) {
     tagTable.SetFiltered(true);
     mainTable.Close();
     mainTable.Open();
+    MarkRegionGroups();
     termCounts->Clear();
     features.Clear();
     emit featuresReset();
@@ -675,6 +683,23 @@ bool TRunController::Start(const QStringList& memoLines) {
     pool.Run([this, phrases] { gParser->GetResult(phrases); });
     checkingTask = pool.Run([this] { CheckingQueue(); });
     return true;
+}
+
+void TRunController::MarkRegionGroups() {
+    // The rows already there (a resumed run's) and the engines' region lists of this run.
+    MarkRegionGroupedEngines(mainTable);
+    QStringList grouped;
+    for (int row = 0; row < mainTable.RecordCount(); ++row) {
+        const QString engine = mainTable.TextValue(row, FieldIndexOf(TResultField::Engine));
+        if (!grouped.contains(engine) && EngineGroupOf(mainTable, row) != engine)
+            grouped.append(engine);
+    }
+    for (const TParser* parser : {yParser.get(), gParser.get()}) {
+        const auto* engine = dynamic_cast<const TEngineParser*>(parser);
+        if (engine && engine->Regions().size() > 1 && !grouped.contains(engine->Name()))
+            grouped.append(engine->Name());
+    }
+    SetRegionGroupedEngines(mainTable, grouped);
 }
 
 TAnswerCacheUse TRunController::AnswerCacheUse() {

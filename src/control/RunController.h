@@ -251,6 +251,8 @@ private:
     void CheckingQueue();
     // Waits for a stopped run's tasks to drain (Start and Resume); false after Shutdown.
     bool DrainStoppedRun();
+    // Marks the result table with the engines asked in several regions: their rows group by region.
+    void MarkRegionGroups();
     // Counts, zone value and state of a run that begins now, announced.
     void BeginRunning(int phrases);
     // The error rows of the log table from LogRunStart() on: their number and the first one.

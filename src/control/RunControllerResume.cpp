@@ -26,6 +26,7 @@ std::unique_ptr<TSiteInfo> RecordOf(const THistoryFound& found) {
     record->num = found.num;
     record->keyword = found.keyword;
     record->sengine = found.engine;
+    record->region = found.region;
     return record;
 }
 
@@ -43,6 +44,7 @@ bool TRunController::Resume(THistoryStore& store, const THistoryRunInfo& run, co
     while (frequencies.size() < run.phrases.size())
         frequencies.append(std::nullopt);
     knownResults = plan.known;
+    MarkRegionGroups();
     // The engines in the controller's order: Google, then Yandex.
     TParser* const parsers[2] = {gParser.get(), yParser.get()};
     std::shared_ptr<std::vector<std::unique_ptr<TSiteInfo>>> unmeasured[2];

@@ -8,7 +8,7 @@
 #include <QStringList>
 
 // The brief file's header and lines: per phrase, engine and measure
-// keyword;engine;measure;my;n;min;q1;median;q3;max;mean;verdict, then one line with measure
+// keyword;engine;measure;my;n;min;q1;median;q3;max;mean;verdict;region, then one line with measure
 // "score" and the score in "my". The texts pass through the export's formula guard and quoting.
 QStringList BuildBriefCsvLines(const QList<TBrief>& briefs, bool formulaGuard);
 

@@ -1,5 +1,7 @@
 #include "files/BriefReport.h"
 
+#include "advice/QueryTables.h"
+
 #include "advice/BriefTables.h"
 #include "advice/TermsTables.h"
 #include "collect/Engines.h"
@@ -351,8 +353,21 @@ QString BuildReportHtml(const TMemTable& mainTable, const TMemTable& tagTable, c
         if (!order.contains(phrase))
             order.append(phrase);
     }
+    // What kind of query each phrase is, per engine and region, before its briefs.
+    const QList<TSerpFeature> noFeatures;
+    QHash<QString, QList<TQueryRow>> kinds;
+    for (const TQueryRow& row : RunQueryRows(mainTable, tagTable, phrases, features ? *features : noFeatures,
+                                             leftOut, settings, QueryRulesFromConfig()))
+        kinds[row.keyword].append(row);
     for (const QString& phrase : order) {
         html += QStringLiteral("<section><h2>") + Esc(phrase) + QStringLiteral("</h2>");
+        if (const auto rows = kinds.constFind(phrase); rows != kinds.constEnd()) {
+            html += QStringLiteral("<p class=note>") + Esc(TText::tr("Kind of query:"));
+            for (const TQueryRow& row : *rows)
+                html += QStringLiteral("<br>") + Esc(EngineCaption(EngineGroupName(row.engine, row.region))) +
+                        QStringLiteral(": ") + Esc(QuerySummary(row));
+            html += QStringLiteral("</p>");
+        }
         const auto mine = myPages.constFind(phrase);
         if (mine != myPages.constEnd()) {
             html += (mine->failed ? QStringLiteral("<p class=mine>") : QStringLiteral("<p>")) +

@@ -16,6 +16,10 @@ QStringList ClusterCsvLines(const QList<TClusterRow>& rows, bool formulaGuard) {
                      .Text(r.keyword)
                      .Number(r.common)
                      .Text(r.engine)
+                     .Value(r.intent)
+                     .Value(r.commerciality)
+                     .Number(r.split ? 1 : 0)
+                     .Text(r.region)
                      .Line();
     return lines;
 }

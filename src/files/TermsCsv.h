@@ -8,7 +8,7 @@
 #include <QStringList>
 
 // keyword;engine;term;forms;pages;share;total;q1;median;q3;in_titles;in_headings;highlighted;my;
-// verdict, the texts through the export's formula guard and quoting.
+// verdict;region, the texts through the export's formula guard and quoting.
 QStringList BuildTermsCsvLines(const QList<TTerms>& terms, bool formulaGuard);
 
 // Writes the lines as the CSV export writes its files (encoding, whole file or nothing).

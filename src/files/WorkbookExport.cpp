@@ -161,6 +161,10 @@ lxw_error WriteClusterSheet(lxw_worksheet* sheet, const TFormats& formats, const
         text(r, 2, row.keyword);
         check(worksheet_write_number(sheet, r, 3, row.common, nullptr));
         text(r, 4, row.engine);
+        text(r, 5, row.intent);
+        text(r, 6, row.commerciality);
+        check(worksheet_write_number(sheet, r, 7, row.split ? 1 : 0, nullptr));
+        text(r, 8, row.region);
     }
     return error;
 }
@@ -351,6 +355,8 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
         extraSheets << QStringLiteral("Terms");
     if (extras.features)
         extraSheets << QStringLiteral("Features");
+    if (extras.queries)
+        extraSheets << QStringLiteral("Queries");
     if (extras.clusters)
         extraSheets << QStringLiteral("Clusters");
     QStringList named = captions + extraSheets;
@@ -429,6 +435,14 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
                                    namesOf(QStringLiteral("Features"), sheetNames[extra++]));
                 for (const TSerpFeature& feature : *extras.features)
                     sheets.Add(FeatureCells(feature));
+                sheets.Finish();
+            }
+            if (extras.queries) {
+                // Pages, commercial pages and the share are numbers.
+                TRowsSheets sheets(parts, QueryColumnNames(), 3, 5, extras.maxSheetRows,
+                                   namesOf(QStringLiteral("Queries"), sheetNames[extra++]));
+                for (const TQueryRow& row : extras.queries())
+                    sheets.Add(QueryRowCells(row));
                 sheets.Finish();
             }
             guard.reset();

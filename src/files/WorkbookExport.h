@@ -4,6 +4,7 @@
 
 #include "advice/BriefTables.h"
 #include "advice/ClusterRun.h"
+#include "advice/QueryTables.h"
 #include "advice/TermsTables.h"
 #include "run/Averages.h"
 
@@ -46,6 +47,7 @@ struct TWorkbookExtras {
     std::function<void(const TTermsSink&)> terms;  // the same for the terms
     const QList<TClusterRow>* clusters = nullptr;  // none: no sheet "Clusters"
     const QList<TSerpFeature>* features = nullptr; // none: no sheet "Features"
+    std::function<QList<TQueryRow>()> queries;     // the query kinds; empty: no sheet "Queries"
     // The rows of one sheet "Brief" or "Terms"; their rows beyond it go on in a further sheet
     // of the same name and a number ("Terms (2)"), each with the header again.
     int maxSheetRows = kWorkbookMaxRows;

@@ -27,6 +27,7 @@ struct THistoryFound {
     QString url;
     QString title;
     QString descr;
+    QString region = {}; // the region the engine was asked in; empty for none
 };
 
 // An engine was done with a phrase (with or without results, or with an error row).

@@ -181,6 +181,8 @@ bool THistoryStore::LoadRun(qint64 runId, TMemTable& main, TMemTable& tag, TMemT
             values << q.value(f);
         main.AppendRecord(values);
     }
+    // A run asked in several regions groups its rows by them, as it did live.
+    MarkRegionGroupedEngines(main);
     if (mainOnly)
         return true;
     q.prepare(QStringLiteral("SELECT name, value, parent FROM tags WHERE run_id = ? ORDER BY id"));

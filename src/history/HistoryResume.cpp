@@ -46,7 +46,7 @@ bool THistoryStore::AppendResumeRows(const THistoryBatch& batch) {
     };
     // Many rows per statement: a busy flush brings hundreds, and on a server each statement is a
     // round trip.
-    constexpr size_t kFoundColumns = 7;
+    constexpr size_t kFoundColumns = 8;
     QSqlQuery found(db);
     size_t prepared = 0; // rows of the statement prepared in `found`
     for (size_t first = 0; first < batch.found.size(); first += kFoundRowsPerInsert) {
@@ -54,9 +54,9 @@ bool THistoryStore::AppendResumeRows(const THistoryBatch& batch) {
         if (rows != prepared) {
             QStringList groups;
             for (size_t r = 0; r < rows; ++r)
-                groups << QStringLiteral("(?, ?, ?, ?, ?, ?, ?)");
-            found.prepare(QStringLiteral("INSERT INTO found(run_id, engine, keyword, num, url, title, descr) "
-                                         "VALUES ") +
+                groups << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)");
+            found.prepare(QStringLiteral("INSERT INTO found(run_id, engine, keyword, num, url, title, descr, "
+                                         "region) VALUES ") +
                           groups.join(u','));
             prepared = rows;
         }
@@ -64,7 +64,7 @@ bool THistoryStore::AppendResumeRows(const THistoryBatch& batch) {
             const THistoryFound& f = batch.found[first + r];
             const QVariant values[kFoundColumns] = {
                 batch.runId,         StorableText(f.engine), StorableText(f.keyword), qint64(f.num),
-                StorableText(f.url), StorableText(f.title),  StorableText(f.descr)};
+                StorableText(f.url), StorableText(f.title),  StorableText(f.descr),   StorableText(f.region)};
             for (size_t i = 0; i < kFoundColumns; ++i)
                 found.bindValue(int(r * kFoundColumns + i), values[i]);
         }
@@ -104,20 +104,24 @@ bool THistoryStore::ReadRunProgress(qint64 runId, TRunProgress& progress) {
     if (!next())
         return FailNoSuchRun(runId);
     progress.resumeSettings = value(0).toString();
-    if (!run(QStringLiteral("SELECT engine, keyword, num, url, title, descr FROM found WHERE run_id = ? "
-                            "ORDER BY id")))
+    if (!run(QStringLiteral(
+            "SELECT engine, keyword, num, url, title, descr, region FROM found WHERE run_id = ? "
+            "ORDER BY id")))
         return false;
     while (next())
         progress.found.push_back({value(0).toString(), value(1).toString(), value(2).toInt(),
-                                  value(3).toString(), value(4).toString(), value(5).toString()});
+                                  value(3).toString(), value(4).toString(), value(5).toString(),
+                                  value(6).toString()});
     if (!run(QStringLiteral("SELECT engine, keyword FROM asked WHERE run_id = ? ORDER BY id")))
         return false;
     while (next())
         progress.asked.push_back({value(0).toString(), value(1).toString()});
-    if (!run(QStringLiteral("SELECT engine, keyword, num FROM results WHERE run_id = ? ORDER BY rec_id")))
+    if (!run(QStringLiteral(
+            "SELECT engine, keyword, num, region FROM results WHERE run_id = ? ORDER BY rec_id")))
         return false;
     while (next())
-        progress.measured.push_back({value(0).toString(), value(1).toString(), value(2).toInt()});
+        progress.measured.push_back(
+            {value(0).toString(), value(1).toString(), value(2).toInt(), value(3).toString()});
     if (!run(QStringLiteral("SELECT id, message FROM log WHERE run_id = ? AND type = %1 ORDER BY id")
                  .arg(int(lmtError))))
         return false;

@@ -31,7 +31,11 @@ QList<QStringList> MigrationSteps() {
     for (int i = 0; i < kFirstSchemaFieldCount; ++i)
         resultColumns << column(kResultFields[size_t(i)]);
     QStringList phraseMeasures;
-    for (int i = kFirstSchemaFieldCount; i < kResultFieldCount; ++i)
+    QStringList regionAndFacts;
+    for (int i = kPhraseMeasuresFieldCount; i < kResultFieldCount; ++i)
+        regionAndFacts
+            << QStringLiteral("ALTER TABLE results ADD COLUMN %1").arg(column(kResultFields[size_t(i)]));
+    for (int i = kFirstSchemaFieldCount; i < kPhraseMeasuresFieldCount; ++i)
         phraseMeasures
             << QStringLiteral("ALTER TABLE results ADD COLUMN %1").arg(column(kResultFields[size_t(i)]));
     return {
@@ -110,6 +114,9 @@ QList<QStringList> MigrationSteps() {
                 "{INT}, urls TEXT, texts TEXT)"),
             QStringLiteral("CREATE INDEX features_run ON features(run_id)"),
         },
+        // 9: the region each result was asked in and its page's facts, empty in the rows
+        // stored before them; the region of each result found before its page was measured.
+        regionAndFacts + QStringList{QStringLiteral("ALTER TABLE found ADD COLUMN region TEXT")},
     };
 }
 

@@ -49,12 +49,12 @@ QString HistoryDatabasePassword() {
 QString SettingsSnapshotJson() {
     using namespace SettingsKeys;
     QJsonObject o;
-    for (const TIntSetting* s : {&ThreadCount, &FreqRequests, &InsecureTLS, &YandexRegion})
+    for (const TIntSetting* s : {&ThreadCount, &FreqRequests, &InsecureTLS})
         o.insert(KeyOf(*s), ReadSetting(*s));
     // The count the run takes, not a value past the dialog's range that it never used.
     o.insert(KeyOf(NumResults), TOptions::ClampedNumResults(ReadSetting(NumResults)));
-    for (const TTextSetting* s :
-         {&GoogleDomain, &GoogleUrl, &GoogleMask, &YandexDomain, &YandexUrl, &YandexMask, &CsvEncoding})
+    for (const TTextSetting* s : {&GoogleDomain, &GoogleUrl, &GoogleMask, &GoogleRegion, &YandexDomain,
+                                  &YandexUrl, &YandexMask, &YandexRegion, &CsvEncoding})
         o.insert(KeyOf(*s), ReadSetting(*s));
     const QString service = ReadSetting(SemanticUrl);
     o.insert(KeyOf(SemanticUrl), service.isEmpty() ? service : QUrl(service).toString(QUrl::RemoveUserInfo));

@@ -90,7 +90,7 @@ class THistoryStore final {
     Q_DECLARE_TR_FUNCTIONS(THistoryStore)
 
 public:
-    static constexpr int kSchemaVersion = 8;
+    static constexpr int kSchemaVersion = 9;
 
     THistoryStore();
     ~THistoryStore();

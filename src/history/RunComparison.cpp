@@ -165,9 +165,9 @@ bool ReadComparedRun(THistoryStore& store, const THistoryRunInfo& run, const TMe
         return false;
     QSet<QString> measured;
     for (const TRunProgress::TMeasured& m : progress.measured)
-        measured.insert(ResultKey(m.engine, m.keyword, m.num));
+        measured.insert(ResultKey(m.engine, m.keyword, m.num, m.region));
     for (THistoryFound& found : progress.found) {
-        if (!measured.contains(ResultKey(found.engine, found.keyword, found.num)))
+        if (!measured.contains(ResultKey(found.engine, found.keyword, found.num, found.region)))
             compared.unmeasured.push_back(std::move(found));
     }
     QSet<QString> collected;

@@ -12,8 +12,8 @@ bool TResumePlan::Empty() const {
     return true;
 }
 
-QString ResultKey(const QString& engine, const QString& keyword, qint32 num) {
-    return engine + u'\t' + keyword + u'\t' + QString::number(num);
+QString ResultKey(const QString& engine, const QString& keyword, qint32 num, const QString& region) {
+    return engine + u'\t' + keyword + u'\t' + QString::number(num) + u'\t' + region;
 }
 
 namespace {
@@ -36,7 +36,7 @@ TResumePlan PlanResume(const QStringList& phrases, const QStringList& engineName
     QSet<QString> measured;
     for (const TRunProgress::TMeasured& m : progress.measured) {
         touched.insert(PairKey(m.engine, m.keyword));
-        measured.insert(ResultKey(m.engine, m.keyword, m.num));
+        measured.insert(ResultKey(m.engine, m.keyword, m.num, m.region));
     }
     QHash<QString, QList<qint64>> errorRowsByMessage;
     for (const auto& [id, message] : progress.errorRows)
@@ -68,7 +68,7 @@ TResumePlan PlanResume(const QStringList& phrases, const QStringList& engineName
     }
     plan.known = measured;
     for (const THistoryFound& f : progress.found) {
-        const QString key = ResultKey(f.engine, f.keyword, f.num);
+        const QString key = ResultKey(f.engine, f.keyword, f.num, f.region);
         if (plan.known.contains(key))
             continue;
         for (TEngineResume& engine : plan.engines) {

@@ -21,6 +21,7 @@ struct TRunProgress {
         QString engine;
         QString keyword;
         qint32 num = 0;
+        QString region = {};
     };
     std::vector<TMeasured> measured;
     // The error rows of its log: row id and message.
@@ -46,8 +47,8 @@ struct TResumePlan {
     bool Empty() const;
 };
 
-// The key of `known`.
-QString ResultKey(const QString& engine, const QString& keyword, qint32 num);
+// The key of `known`: one result of an engine in a region.
+QString ResultKey(const QString& engine, const QString& keyword, qint32 num, const QString& region = {});
 
 // Plans the resumption of a run over `phrases` with engines `engineNames` (Google's and
 // Yandex's display names, in the controller's order). A phrase is asked again of an engine that

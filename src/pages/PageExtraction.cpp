@@ -1,5 +1,6 @@
 #include "pages/PageExtraction.h"
 
+#include "pages/PageFacts.h"
 #include "pages/PhraseOccurrences.h"
 #include "pages/SiteInfo.h"
 #include "pages/TextMeasures.h"
@@ -69,6 +70,7 @@ void ExtractPageFields(TSiteInfo& record, const THtmlDocument& document, qsizety
     const TPhraseMatcher::TCounts inTitle = phrase.Measure(record.sitetitle);
     record.SiteTitle_phrase = inTitle.phrase;
     record.SiteTitle_allwords = inTitle.allWords ? 1 : 0;
+    ExtractPageFacts(record, document, record.plaintext);
     record.plaintext = KeptText(record.plaintext, maxChars);
     CalcCharsWords(record.sitetitle, record.sitetitle_chars, record.sitetitle_words);
     record.sitetitle = KeptText(record.sitetitle, maxChars);

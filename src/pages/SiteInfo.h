@@ -66,4 +66,17 @@ public:
     // page is measured (IParserHost::PageMeasured), so that the GUI thread only stores them;
     // null when nobody counted them.
     QString termCounts;
+    // The region the engine was asked in (a Yandex region code, a Google country, a DataForSEO
+    // location); empty when none was set.
+    QString region;
+    // The page's facts: its schema.org types (JSON-LD and microdata, space-separated, sorted),
+    // the prices in its visible text, 1 when a control offers to buy, the newest modification
+    // or publication date ("YYYY-MM-DD", empty when none), the body's size after content
+    // decoding and the milliseconds from the request to its last byte.
+    QString schema_types;
+    qint32 price_count = 0;
+    qint32 cart = 0;
+    QString date_modified;
+    qint32 html_bytes = 0;
+    qint32 response_ms = 0;
 };

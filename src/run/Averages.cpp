@@ -24,7 +24,7 @@ void TAveragesAccumulator::AddTo(TSums& line, const TMemTable& mainTable, int ro
 
 void TAveragesAccumulator::Add(const TMemTable& mainTable, int row) {
     // A group exists as soon as one of its rows is shown, even if none of them counts.
-    const QString engine = mainTable.TextValue(row, FieldIndexOf(TResultField::Engine));
+    const QString engine = EngineGroupOf(mainTable, row);
     qsizetype slot = 0;
     while (slot < groups.size() && groups[slot].first > engine)
         ++slot;

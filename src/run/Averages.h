@@ -18,7 +18,7 @@ bool IsFailedResponse(qint32 respcode);
 
 // Averages of one engine group or of all rows. A value is empty when no row counts.
 struct TAverageLine {
-    QString engine; // the group's "engine" value; empty for the overall line
+    QString engine; // the group (EngineGroupOf: the engine and its region); empty for the overall line
     std::array<std::optional<double>, kAveragedFieldCount> values;
     // While the view groups by "Content": the digest of this sub-group's page text, and in an
     // engine's line its sub-groups in ascending order of their text.

@@ -49,7 +49,7 @@ TChartData ComputeChartData(const TMemTable& mainTable, const std::vector<int>& 
         if (position < 1 || mainTable.IsNull(row, valueField) ||
             IsFailedResponse(mainTable.IntValue(row, FieldIndexOf(TResultField::RespCode))))
             continue;
-        const QString engine = mainTable.TextValue(row, FieldIndexOf(TResultField::Engine));
+        const QString engine = EngineGroupOf(mainTable, row);
         for (qsizetype g = 0; g < averages.groups.size(); ++g) {
             if (averages.groups[g].engine != engine)
                 continue;

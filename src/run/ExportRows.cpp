@@ -1,5 +1,6 @@
 #include "run/ExportRows.h"
 
+#include "collect/Engines.h"
 #include "platform/tables/MemTable.h"
 #include "run/ResultsLayout.h"
 #include "run/TabFilter.h"
@@ -82,7 +83,7 @@ public:
             if (row < 0 || size_t(row) >= slotOf.size() || slotOf[size_t(row)] >= 0)
                 continue;
             slotOf[size_t(row)] = int(engines.size());
-            engines.push_back(table.TextValue(row, FieldIndexOf(TResultField::Engine)));
+            engines.push_back(EngineGroupOf(table, row));
             keywords.push_back(table.TextValue(row, FieldIndexOf(TResultField::Keyword)));
             nums.push_back(table.IntValue(row, FieldIndexOf(TResultField::Num)));
             if (byContent)
@@ -166,8 +167,10 @@ TExportAverageRow RowOf(const TAverageLine& line, const QString& label) {
 QList<TExportAverageRow> ExportAverageRows(const TAverages& averages, const QString& yandexName) {
     QList<TExportAverageRow> rows;
     for (const TAverageLine& group : averages.groups) {
-        const QString label = group.engine == yandexName ? QStringLiteral("Average Values Яндекс")
-                                                         : QStringLiteral("Average Values Google");
+        QString label = EngineOfGroup(group.engine) == yandexName ? QStringLiteral("Average Values Яндекс")
+                                                                  : QStringLiteral("Average Values Google");
+        if (const QStringView region = RegionOfGroup(group.engine); !region.isEmpty())
+            label += kRegionSeparator + region;
         rows.append(RowOf(group, label));
         for (const TAverageLine& sub : group.subGroups)
             rows.append(RowOf(sub, SubGroupLabel(label, sub.content)));

@@ -1,7 +1,10 @@
 #include "run/ResultFields.h"
 
+#include "collect/Engines.h"
 #include "pages/SiteInfo.h"
 #include "platform/tables/MemTable.h"
+
+#include <QHash>
 
 namespace {
 
@@ -35,6 +38,42 @@ QString ResultFieldName(TResultField field) {
     return QString::fromUtf16(kResultFields[static_cast<size_t>(field)].name);
 }
 
+namespace {
+
+// The table's dynamic property that holds the region-grouped engines.
+constexpr char kRegionGroupedEngines[] = "pkRegionGroupedEngines";
+
+} // namespace
+
+QString EngineGroupOf(const TMemTable& table, int row) {
+    const QString engine = table.TextValue(row, FieldIndexOf(TResultField::Engine));
+    const QVariant grouped = table.property(kRegionGroupedEngines);
+    if (!grouped.isValid() || !grouped.toStringList().contains(engine))
+        return engine;
+    return EngineGroupName(engine, table.TextValue(row, FieldIndexOf(TResultField::Region)));
+}
+
+void SetRegionGroupedEngines(TMemTable& table, const QStringList& engines) {
+    table.setProperty(kRegionGroupedEngines, engines.isEmpty() ? QVariant() : QVariant(engines));
+}
+
+void MarkRegionGroupedEngines(TMemTable& table) {
+    QHash<QString, QString> firstRegion;
+    QStringList grouped;
+    const int engineField = FieldIndexOf(TResultField::Engine);
+    const int regionField = FieldIndexOf(TResultField::Region);
+    for (int row = 0; table.Active() && row < table.RecordCount(); ++row) {
+        const QString engine = table.TextValue(row, engineField);
+        const QString region = table.TextValue(row, regionField);
+        const auto first = firstRegion.constFind(engine);
+        if (first == firstRegion.constEnd())
+            firstRegion.insert(engine, region);
+        else if (*first != region && !grouped.contains(engine))
+            grouped.append(engine);
+    }
+    SetRegionGroupedEngines(table, grouped);
+}
+
 void AddResultFields(TMemTable& table) {
     for (const TResultFieldDef& def : kResultFields) {
         table.AddField(QString::fromUtf16(def.name), def.isText ? TFieldType::String : TFieldType::Integer,
@@ -49,7 +88,8 @@ QVariantList ResultRow(const TSiteInfo& r) {
                r.sitemeta_keywords_chars, r.sitemeta_keywords_words, TrimField(r.sitemeta_descr),
                r.sitemeta_descr_chars, r.sitemeta_descr_words, r.plaintext, r.plaintext_chars,
                r.plaintext_words, r.SiteTitle_phrase, r.sitemeta_descr_phrase, r.h1_phrase,
-               r.plaintext_phrase, r.plaintext_forms, r.SiteTitle_allwords);
+               r.plaintext_phrase, r.plaintext_forms, r.SiteTitle_allwords, TrimField(r.region),
+               r.schema_types, r.price_count, r.cart, r.date_modified, r.html_bytes, r.response_ms);
 }
 
 int AveragedIndexOf(TResultField field) {

@@ -40,6 +40,13 @@ enum class TResultField : int {
     ContentPhrase,
     ContentForms,
     SiteTitleAllWords,
+    Region,
+    SchemaTypes,
+    PriceCount,
+    Cart,
+    DateModified,
+    HtmlBytes,
+    ResponseMs,
     Count
 };
 
@@ -88,13 +95,32 @@ inline constexpr std::array<TResultFieldDef, kResultFieldCount> kResultFields = 
     {u"plaintext_phrase", false, 0},
     {u"plaintext_forms", false, 0},
     {u"SiteTitle_allwords", false, 0},
+    {u"region", true, 255},
+    {u"schema_types", true, 1024},
+    {u"price_count", false, 0},
+    {u"cart", false, 0},
+    {u"date_modified", true, 10},
+    {u"html_bytes", false, 0},
+    {u"response_ms", false, 0},
 }};
 
 // The fields of the first schema of the run history; the later ones came with the phrase
 // measures and are added to a stored database by a migration.
 inline constexpr int kFirstSchemaFieldCount = static_cast<int>(TResultField::SiteTitlePhrase);
+// The fields up to the phrase measures (schema 3); the region and the page's facts came later.
+inline constexpr int kPhraseMeasuresFieldCount = static_cast<int>(TResultField::Region);
 
 QString ResultFieldName(TResultField field);
+
+// The group of result row `row`: its engine, with its region (EngineGroupName) when the table's
+// rows of that engine are grouped by region. The view's groups, the averages and the briefs are
+// per group, so a run that asks an engine in one region reads as one without regions.
+QString EngineGroupOf(const TMemTable& table, int row);
+// The engines whose rows `table` groups by region (a run asks them in several regions): kept on
+// the table until set again. A table without the mark groups by engine alone.
+void SetRegionGroupedEngines(TMemTable& table, const QStringList& engines);
+// The same from the table's own rows: every engine with rows of two regions or more (a stored run).
+void MarkRegionGroupedEngines(TMemTable& table);
 
 // Adds every field to an empty table, in table order.
 void AddResultFields(TMemTable& table);

@@ -1,5 +1,7 @@
 #include "run/RunFeatures.h"
 
+#include "collect/Engines.h"
+
 #include <QCoreApplication>
 #include <QUrl>
 
@@ -13,6 +15,11 @@ namespace {
 
 QString PageKey(const TSerpFeature& f) {
     return f.phrase + u'\x1f' + f.engine + u'\x1f' + f.region;
+}
+
+// Whether `f` is of `group`: an engine's name (every region) or a group's (EngineGroupName).
+bool InGroup(const TSerpFeature& f, const QString& group) {
+    return f.engine == group || (!f.region.isEmpty() && EngineGroupName(f.engine, f.region) == group);
 }
 
 QString CitedKey(const QString& phrase, const QString& engine, const QString& citation) {
@@ -88,7 +95,7 @@ void TRunFeatures::Clear() {
 QList<TSerpFeature> TRunFeatures::Of(const QString& phrase, const QString& engine) const {
     QList<TSerpFeature> out;
     for (const qsizetype i : byPhrase.value(phrase))
-        if (lines[i].engine == engine)
+        if (InGroup(lines[i], engine))
             out.append(lines[i]);
     return out;
 }
@@ -109,7 +116,7 @@ TRunFeatures::TEngineTally TRunFeatures::Tally(const QString& engine) const {
     std::array<bool, kSerpFeatureKindCount> seen{};
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const TSerpFeature& f = lines[i];
-        if (f.engine != engine)
+        if (!InGroup(f, engine))
             continue;
         if (i == 0 || !SamePage(f, lines[i - 1])) {
             ++tally.pages;

@@ -25,7 +25,8 @@ public:
     bool IsEmpty() const { return lines.isEmpty(); }
     // Every line, in the order the pages came.
     const QList<TSerpFeature>& All() const { return lines; }
-    // The lines of one phrase and engine (every region), in order.
+    // The lines of one phrase and engine (every region), or of one engine group (its region),
+    // in order. Tally takes either too.
     QList<TSerpFeature> Of(const QString& phrase, const QString& engine) const;
     // The lines of one phrase (every engine and region), in order.
     QList<TSerpFeature> OfPhrase(const QString& phrase) const;

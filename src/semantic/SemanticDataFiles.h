@@ -13,3 +13,8 @@ QStringList DataFolders(const QString& programFolder);
 // The file `name` (relative, "semantic/ru_words.txt") from the first data folder that has it,
 // else the built-in resource ":/" + name.
 QString SemanticDataFile(const QString& programFolder, const QString& name);
+
+// The words of the plain word list `name` ("commercial_words.txt") of the program's data
+// folders (SemanticDataFile), lower case: blanks and line breaks separate them, "#" starts a
+// comment. Empty when the file cannot be read.
+QStringList SemanticWordList(const QString& name);

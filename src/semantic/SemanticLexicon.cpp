@@ -62,6 +62,20 @@ QString LookupKey(const QString& form) {
     return key;
 }
 
+QStringList SemanticWordList(const QString& name) {
+    initSemanticResources();
+    QFile file(SemanticDataFile(ProgramFolder(), QStringLiteral("semantic/") + name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList words;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        const QString text = line.left(line.indexOf(u'#')).toLower();
+        for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            words.append(word);
+    }
+    return words;
+}
+
 const TSemanticLexicon& TSemanticLexicon::Instance() {
     static const TSemanticLexicon instance;
     return instance;

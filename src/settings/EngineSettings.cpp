@@ -9,6 +9,7 @@ TEngineParams LoadGoogleParams() {
     p.Domain = ReadSetting(GoogleDomain);
     p.URL = ReadSetting(GoogleUrl);
     p.Mask = ReadSetting(GoogleMask);
+    p.Region = ReadSetting(GoogleRegion);
     return p;
 }
 
@@ -22,11 +23,11 @@ TEngineParams LoadYandexParams() {
     p.Domain = ReadSetting(YandexDomain);
     p.URL = ReadSetting(YandexUrl);
     p.Mask = ReadSetting(YandexMask);
-    p.RegCode = ReadSetting(YandexRegion);
+    p.Region = ReadSetting(YandexRegion);
     return p;
 }
 
-void SaveYandexParams(const QString& domain, qint32 region, const QString& mask) {
+void SaveYandexParams(const QString& domain, const QString& region, const QString& mask) {
     WriteSetting(YandexDomain, domain);
     WriteSetting(YandexRegion, region);
     WriteSetting(YandexMask, mask);

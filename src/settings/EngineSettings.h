@@ -9,7 +9,7 @@ struct TEngineParams {
     QString Domain;
     QString URL;
     QString Mask;
-    qint32 RegCode = 0; // Yandex only
+    QString Region; // the region list as written ("213|2"); see QuerySettings
 };
 
 TEngineParams LoadGoogleParams();
@@ -18,7 +18,7 @@ void SaveGoogleParams(const QString& domain, const QString& mask);
 
 TEngineParams LoadYandexParams();
 // Writes "Domain", "Region", then "Mask".
-void SaveYandexParams(const QString& domain, qint32 region, const QString& mask);
+void SaveYandexParams(const QString& domain, const QString& region, const QString& mask);
 
 // The main window's panel widths of section "Position".
 struct TLayoutParams {

@@ -54,7 +54,12 @@ inline constexpr TTextSetting GoogleMask{u"Google", u"Mask", u"q=%s&num=%d"};
 inline constexpr TTextSetting YandexDomain{u"Yandex", u"Domain", u"yandex.ru"};
 inline constexpr TTextSetting YandexUrl{u"Yandex", u"url", u"yandsearch?"};
 inline constexpr TTextSetting YandexMask{u"Yandex", u"Mask", u"text=%s&numdoc=%d&lr=%d"};
-inline constexpr TIntSetting YandexRegion{u"Yandex", u"Region", 213};
+// The regions each phrase is asked in, separated by "|": Yandex's region codes (the "lr" of its
+// pages, a number each, 0 for none) and Google's countries (the "gl" of its pages, empty for
+// none). Both fill the "{region}" placeholder of an API URL; DataForSEO's ApiLocation is a list
+// the same way.
+inline constexpr TTextSetting YandexRegion{u"Yandex", u"Region", u"213"};
+inline constexpr TTextSetting GoogleRegion{u"Google", u"Region", u""};
 
 // [Google] and [Yandex] alike: where an engine's results come from. The section is given by
 // InEngineSection, since both engines have every key.
@@ -114,6 +119,14 @@ inline constexpr TIntSetting RenderThreads{u"Pages", u"RenderThreads", 2};
 inline constexpr TIntSetting RenderTimeout{u"Pages", u"RenderTimeout", 20};
 // [Browser]: a loaded page counts as settled once its DOM has not changed for SettleMs.
 inline constexpr TIntSetting BrowserSettleMs{u"Browser", u"SettleMs", 500};
+
+// [Query]: what kind of query a phrase is. GeoOverlap (0 to 1): below it, the tops of two
+// regions share too few hosts and the phrase depends on the region. Marketplaces: hosts
+// separated by "," or blanks, whose pages (and their sub-domains') count as selling.
+inline constexpr TTextSetting GeoOverlap{u"Query", u"GeoOverlap", u"0.6"};
+inline constexpr TTextSetting Marketplaces{
+    u"Query", u"Marketplaces",
+    u"ozon.ru, wildberries.ru, market.yandex.ru, avito.ru, aliexpress.ru, amazon.com, ebay.com"};
 
 // [Position]: the main window's side panel widths.
 inline constexpr TIntSetting LeftWidth{u"Position", u"LWidth", 180};

@@ -18,6 +18,7 @@ enum class TOption {
     Report,
     Terms,
     Features,
+    Queries,
     MyUrl,
     MyPages,
     Config,

@@ -1,5 +1,8 @@
 #include "app/outputs/OutputJob.h"
 
+#include "advice/BriefTables.h"
+#include "advice/QueryTables.h"
+
 const std::optional<TClusterSettings>& TOutputJob::ClusterSettings() {
     if (!clusterSettings) {
         QStringList errors;
@@ -13,9 +16,16 @@ const std::optional<TClusterSettings>& TOutputJob::ClusterSettings() {
 const QList<TClusterRow>* TOutputJob::Clusters(const TOutputRun& run) {
     if (!ClusterSettings())
         return nullptr;
-    if (!clusters)
+    if (!clusters) {
         clusters =
             ClusterRowsOfRun(run.mainTable, run.phrases, run.frequencies, run.yandexName, *ClusterSettings());
+        const QList<TSerpFeature> none;
+        MarkQueryKinds(*clusters,
+                       RunQueryRows(run.mainTable, run.tagTable, run.phrases,
+                                    run.features ? *run.features : none, run.leftOut,
+                                    BriefSettingsFromConfig(nullptr), QueryRulesFromConfig()),
+                       ClusterSettings()->engine);
+    }
     return &*clusters;
 }
 

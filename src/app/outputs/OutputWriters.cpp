@@ -1,12 +1,14 @@
 #include "app/outputs/OutputWriters.h"
 
 #include "advice/BriefTables.h"
+#include "advice/QueryTables.h"
 #include "advice/TermsTables.h"
 #include "files/BriefCsv.h"
 #include "files/BriefReport.h"
 #include "files/ClusterCsv.h"
 #include "files/CsvExport.h"
 #include "files/FeaturesCsv.h"
+#include "files/QueriesCsv.h"
 #include "files/TermsCsv.h"
 #include "files/WorkbookExport.h"
 #include "platform/tables/MemTable.h"
@@ -42,6 +44,11 @@ TOutputWritten WriteExport(TOutputJob& job, TOutputRun& run, const QString& chos
                                                    run.leftOut, run.termCounts, job.Clusters(run));
         if (run.features && !run.features->isEmpty())
             extras.features = run.features;
+        extras.queries = [&run] {
+            const QList<TSerpFeature> none;
+            return RunQueryRows(run.mainTable, run.tagTable, run.phrases, run.features ? *run.features : none,
+                                run.leftOut, BriefSettingsFromConfig(nullptr), QueryRulesFromConfig());
+        };
         if (run.release && job.LastTableReader())
             extras.tablesDone = run.release;
         ExportWorkbook(run.mainTable, run.phrases, run.tab, run.yandexName, chosen, run.byContent, extras);
@@ -133,6 +140,16 @@ TOutputWritten WriteFeatures(TOutputJob&, TOutputRun& run, const QString& chosen
     return {written,
             TText::tr("%n feature line(s) written to \"%1\"", nullptr, int(features.size())).arg(written),
             {}};
+}
+
+TOutputWritten WriteQueries(TOutputJob&, TOutputRun& run, const QString& chosen) {
+    const QList<TSerpFeature> none;
+    const QList<TQueryRow> rows =
+        RunQueryRows(run.mainTable, run.tagTable, run.phrases, run.features ? *run.features : none,
+                     run.leftOut, BriefSettingsFromConfig(nullptr), QueryRulesFromConfig());
+    const QString written = ExportQueriesCsv(rows, chosen);
+    return {
+        written, TText::tr("%n query row(s) written to \"%1\"", nullptr, int(rows.size())).arg(written), {}};
 }
 
 TOutputWritten WriteChart(TOutputJob& job, TOutputRun& run, const QString& chosen) {

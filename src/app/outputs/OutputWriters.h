@@ -27,6 +27,9 @@ TOutputWritten WriteTerms(TOutputJob& job, TOutputRun& run, const QString& chose
 
 // --features: the features of every results page of the run.
 TOutputWritten WriteFeatures(TOutputJob& job, TOutputRun& run, const QString& chosen);
+// --queries: what kind of query each phrase is (QueryTables), by today's [Brief] and [Query]
+// settings.
+TOutputWritten WriteQueries(TOutputJob& job, TOutputRun& run, const QString& chosen);
 
 // --chart: the chart of the tab by the job's count, drawn by the job's chart writer.
 TOutputWritten WriteChart(TOutputJob& job, TOutputRun& run, const QString& chosen);

@@ -51,6 +51,7 @@ const QList<TRunOutput>& RunOutputs() {
         {O::Report, nullptr, &CheckBriefSettings, &Always, nullptr, true, &WriteReport},
         {O::Terms, &CsvFileName, &CheckTermsSettings, &Always, nullptr, true, &WriteTerms},
         {O::Features, &CsvFileName, nullptr, nullptr, nullptr, false, &WriteFeatures},
+        {O::Queries, &CsvFileName, &CheckBriefSettings, &Always, nullptr, true, &WriteQueries},
         {O::Export, &CsvFileName, nullptr, &IsWorkbookFileName, &IsWorkbookFileName, true, &WriteExport},
         {O::Cluster, &CsvFileName, nullptr, nullptr, &Always, false, &WriteClusters},
         {O::Chart, nullptr, nullptr, nullptr, nullptr, true, &WriteChart},

@@ -163,6 +163,10 @@ QString THtmlElement::innerText() const {
     return RenderedInnerText(node);
 }
 
+QString THtmlElement::textContent(qsizetype maxBytes) const {
+    return TextContent(node, maxBytes);
+}
+
 THtmlDocument::THtmlDocument() = default;
 
 THtmlDocument::~THtmlDocument() {

@@ -41,6 +41,10 @@ public:
     // The visible text of the element and its descendants, laid out as a browser's
     // innerText does for an unstyled page; line breaks are CR LF.
     QString innerText() const;
+    // All text below the element as written, without layout (a script's text, a button's
+    // words); a null text once it passes `maxBytes` UTF-8 bytes (0 or above), so that a caller
+    // after short texts pays nothing for long ones.
+    QString textContent(qsizetype maxBytes = -1) const;
     // Meta elements: the name and content attributes.
     QString name() const { return getAttribute(QStringLiteral("name")); }
     QString content() const { return getAttribute(QStringLiteral("content")); }

@@ -309,13 +309,16 @@ QString WithInputErrorsReplaced(QString text) {
     return replaced;
 }
 
-QString TextContent(const lxb_dom_node* element) {
+QString TextContent(const lxb_dom_node* element, qsizetype maxBytes) {
     // In document order, without recursion: an unrendered subtree may nest deeply too.
     QByteArray text;
     const lxb_dom_node_t* node = element->first_child;
     while (node) {
-        if (IsText(node))
+        if (IsText(node)) {
             AppendText(node, text);
+            if (maxBytes >= 0 && text.size() > maxBytes)
+                return QString();
+        }
         if (IsElement(node) && node->first_child) {
             node = node->first_child;
             continue;

@@ -16,7 +16,8 @@ QString RenderedInnerText(const lxb_dom_node* element);
 bool IsInsideUnrenderedElement(const lxb_dom_node* element);
 
 // All text below the element, as written (no layout): the innerText of an unrendered element.
-QString TextContent(const lxb_dom_node* element);
+// With `maxBytes` at 0 or above, a null text as soon as the text passes that many UTF-8 bytes.
+QString TextContent(const lxb_dom_node* element, qsizetype maxBytes = -1);
 
 // Whether the HTML standard makes `cp` an error of the input stream: a control character other
 // than ASCII white space and NUL, or a noncharacter. The parser keeps such characters; the texts

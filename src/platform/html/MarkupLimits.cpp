@@ -66,7 +66,9 @@ private:
     void OpenElement(size_t tagBegin, const TTagToken& token, TTagFlag flags);
     // Opens an element, or drops its tag when that would pass the depth limit.
     bool Push(size_t tagBegin, const TTagToken& token, bool foreign);
-    void SkipElementText(TTagId tag, TTagFlag flags);
+    void SkipElementText(TTagId tag, TTagFlag flags, bool jsonLd);
+    // Whether the start tag from `tagBegin` to `end` says type="application/ld+json".
+    bool IsJsonLdTag(size_t tagBegin, size_t end) const;
 
     // End tags.
     bool DropWithStartTag(size_t tagBegin, const TTagToken& token);
@@ -77,6 +79,7 @@ private:
     const TMarkupLimits limits;
     size_t pos = 0; // where the pass reads next
     TMarkupCuts cuts;
+    size_t jsonLdBudget = size_t(std::max(0, limits.keptJsonLdBytes)); // JSON-LD bytes still kept
     QByteArray out;
     size_t copied = 0; // the page up to here is in `out` or dropped
     bool copying = false;
@@ -390,7 +393,23 @@ void TMarkupLimiter::OpenElement(size_t tagBegin, const TTagToken& token, TTagFl
             formatting.Add(TagNameKey(page.Data() + tagBegin, token.end - tagBegin), token.name, token.tag));
     if (HasAny(flags, Marker))
         formatting.PushMarker();
-    SkipElementText(token.tag, flags);
+    SkipElementText(token.tag, flags,
+                    token.tag == LXB_TAG_SCRIPT && limits.keptJsonLdBytes > 0 &&
+                        IsJsonLdTag(tagBegin, token.end));
+}
+
+bool TMarkupLimiter::IsJsonLdTag(size_t tagBegin, size_t end) const {
+    static constexpr char kType[] = "ld+json";
+    constexpr size_t kLength = sizeof(kType) - 1;
+    const char* data = page.Data();
+    for (size_t i = tagBegin; i + kLength <= end; ++i) {
+        size_t k = 0;
+        while (k < kLength && (data[i + k] | 0x20) == kType[k])
+            ++k;
+        if (k == kLength)
+            return true;
+    }
+    return false;
 }
 
 bool TMarkupLimiter::Push(size_t tagBegin, const TTagToken& token, bool foreign) {
@@ -406,7 +425,7 @@ bool TMarkupLimiter::Push(size_t tagBegin, const TTagToken& token, bool foreign)
 }
 
 // Text that is not markup, up to the element's end tag.
-void TMarkupLimiter::SkipElementText(TTagId tag, TTagFlag flags) {
+void TMarkupLimiter::SkipElementText(TTagId tag, TTagFlag flags, bool jsonLd) {
     const size_t text = pos;
     if (tag == LXB_TAG_SCRIPT)
         pos = page.SkipScript(pos);
@@ -416,8 +435,13 @@ void TMarkupLimiter::SkipElementText(TTagId tag, TTagFlag flags) {
         pos = page.Length();
     // The parser reads raw text a character at a time; nearly half of a page's bytes are
     // scripts and style sheets.
-    if (limits.dropScriptText && (tag == LXB_TAG_SCRIPT || tag == LXB_TAG_STYLE) && pos > text)
+    if (limits.dropScriptText && (tag == LXB_TAG_SCRIPT || tag == LXB_TAG_STYLE) && pos > text) {
+        if (jsonLd && pos - text <= jsonLdBudget) {
+            jsonLdBudget -= pos - text;
+            return;
+        }
         Drop(text, pos);
+    }
 }
 
 void TMarkupLimiter::EndTag(size_t tagBegin) {

@@ -15,15 +15,19 @@ struct TMarkupLimits {
     // Leaves out the text of script and style elements (the elements stay, empty), for a
     // reader that never looks at it: the page measures, whose visible text excludes both.
     bool dropScriptText = false;
+    // While script text is dropped: the text of `script type="application/ld+json"` elements
+    // is kept up to this many bytes per page (a block that would pass it goes whole).
+    int keptJsonLdBytes = 0;
 
     // The deepest a parsed tree may stand: the parser adds html, body, table sections and
     // the formatting elements it reopens, beyond what the markup opens.
     int maxTreeDepth() const { return maxDepth + maxFormatting + 8; }
 
     // No bounds at all (for measuring what they cost).
-    static TMarkupLimits None() { return {0, 0, 0, false}; }
-    // The bounds, and no script or style text: what the page analysis parses.
-    static TMarkupLimits PageAnalysis() { return {400, 400, 32, true}; }
+    static TMarkupLimits None() { return {0, 0, 0, false, 0}; }
+    // The bounds, and no script or style text but up to 1 MiB of JSON-LD: what the page
+    // analysis parses (the page's facts read the JSON-LD).
+    static TMarkupLimits PageAnalysis() { return {400, 400, 32, true, 1 << 20}; }
 };
 
 // What LimitMarkup left out of a page.

@@ -54,7 +54,7 @@ TClustersForm::TClustersForm(const TMemTable& mainTable, std::function<TClusterR
     status->setWordWrap(true);
 
     model = new QStandardItemModel(this);
-    model->setHorizontalHeaderLabels({tr("Cluster / phrase"), tr("Shared URLs")});
+    model->setHorizontalHeaderLabels({tr("Cluster / phrase"), tr("Shared URLs"), tr("Kind of query")});
     tree = new QTreeView;
     tree->setObjectName(QStringLiteral("tvClusters"));
     tree->setModel(model);
@@ -64,6 +64,8 @@ TClustersForm::TClustersForm(const TMemTable& mainTable, std::function<TClusterR
     tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     tree->header()->setSectionResizeMode(1, QHeaderView::Fixed);
     tree->header()->resizeSection(1, 100);
+    tree->header()->setSectionResizeMode(2, QHeaderView::Interactive);
+    tree->header()->resizeSection(2, 260);
 
     auto* commonPanel = new QWidget;
     auto* commonColumn = new QVBoxLayout(commonPanel);
@@ -129,6 +131,13 @@ void TClustersForm::Recompute() {
     clusters = ClusterPhrases(phrases, *settings);
     for (const TClusterPhrase& phrase : phrases)
         keywords << phrase.keyword;
+    QList<TClusterRow> rows = ClusterRows(clusters, phrases, settings->engine);
+    if (queryKinds)
+        MarkQueryKinds(rows, queryKinds(), settings->engine);
+    // The kind of each cluster's head, and the mark of a cluster whose phrases disagree.
+    QList<TClusterRow> heads(clusters.size());
+    for (const TClusterRow& row : rows)
+        heads[row.cluster - 1] = row;
     for (qsizetype c = 0; c < clusters.size(); ++c) {
         const TCluster& cluster = clusters[c];
         const qsizetype size = cluster.members.size();
@@ -137,8 +146,24 @@ void TClustersForm::Recompute() {
                                       .arg(phrases[cluster.members[0].phrase].keyword, PhraseCount(size)));
         top->setData(int(c), kClusterRole);
         for (const TClusterMember& m : cluster.members)
-            top->appendRow({Cell(phrases[m.phrase].keyword), NumberCell(m.common)});
-        model->appendRow({top, Cell(QString())});
+            top->appendRow({Cell(phrases[m.phrase].keyword), NumberCell(m.common), Cell(QString())});
+        const TClusterRow& head = heads[c];
+        QStringList kind;
+        if (!head.intent.isEmpty())
+            kind << QueryWordCaption(head.intent);
+        if (!head.commerciality.isEmpty())
+            kind << QueryWordCaption(head.commerciality);
+        QStandardItem* kindCell = Cell(kind.join(QStringLiteral(", ")));
+        if (head.split) {
+            kindCell->setText(
+                tr("%1 — informational and commercial phrases: likely two pages").arg(kindCell->text()));
+            kindCell->setToolTip(tr("The phrases of this cluster disagree: one top informs, another sells. "
+                                    "One page will hardly serve both."));
+            QFont bold = kindCell->font();
+            bold.setBold(true);
+            kindCell->setFont(bold);
+        }
+        model->appendRow({top, Cell(QString()), kindCell});
     }
     status->setText(tr("%1 phrases in %2 clusters (%3, %4, Strength %5 of Depth %6)")
                         .arg(phrases.size())
@@ -165,6 +190,10 @@ void TClustersForm::ShowCommonUrls() {
     briefButton->setEnabled(c >= 0 && bool(briefMaker));
     if (c >= 0)
         commonList->addItems(clusters[c].commonUrls);
+}
+
+void TClustersForm::SetQueryKinds(std::function<QList<TQueryRow>()> kinds) {
+    queryKinds = std::move(kinds);
 }
 
 void TClustersForm::SetBriefMaker(TClusterBriefMaker maker) {

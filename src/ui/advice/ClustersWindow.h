@@ -1,5 +1,6 @@
 #pragma once
 
+#include "advice/QueryTables.h"
 #include "analysis/Brief.h"
 #include "analysis/PhraseClusters.h"
 
@@ -49,6 +50,9 @@ public:
     void Reload();
     // Where "Brief for this cluster" gets its briefs; without one the button stays disabled.
     void SetBriefMaker(TClusterBriefMaker maker);
+    // Where the clusters get their heads' query kinds (the column "Kind of query"); without one
+    // it stays empty. Takes effect at the next Recompute.
+    void SetQueryKinds(std::function<QList<TQueryRow>()> kinds);
     // The selected cluster's brief in a window of its own ("Brief for this cluster").
     void ShowClusterBrief();
 
@@ -76,6 +80,7 @@ private:
     QList<TCluster> clusters;
     QStringList keywords; // the phrases the clusters' members index
     TClusterBriefMaker briefMaker;
+    std::function<QList<TQueryRow>()> queryKinds;
     QPushButton* briefButton = nullptr;
     QDialog* briefDialog = nullptr;
     QLabel* briefCaption = nullptr;

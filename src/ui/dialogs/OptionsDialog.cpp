@@ -5,6 +5,7 @@
 #include "collect/YandexParser.h"
 #include "platform/files/IniFile.h"
 #include "settings/LanguageSetting.h"
+#include "settings/QuerySettings.h"
 #include "settings/TOptions.h"
 #include "ui/dialogs/ClusterSettingsBox.h"
 #include "ui/dialogs/MoreSettings.h"
@@ -28,6 +29,12 @@
 #include <limits>
 
 namespace {
+
+// The first region of a Yandex region list ("213|2"), 0 for none.
+qint32 FirstRegionCode(const QString& list) {
+    const QStringList regions = SplitRegionList(list);
+    return regions.isEmpty() ? 0 : regions.first().toInt();
+}
 
 constexpr int kClientWidth = 330;
 // The second column (TMoreSettings) beside the first.
@@ -303,12 +310,13 @@ void TOptionsForm::BuildControls() {
 void TOptionsForm::FormCreate() {
     ShowText(googleDomainCombo, google.Domain());
     ShowText(yandexDomainCombo, yandex.Domain());
-    regionSpin->setValue(yandex.RegCode());
+    // The spin box shows the list's first region; an unchanged box keeps the whole list.
+    regionSpin->setValue(FirstRegionCode(yandex.RegionList()));
     threadCountBar->SetPosition(options.ThreadCount());
     freqSpin->setValue(options.FreqRequests());
     threadCountLoaded = {options.ThreadCount(), threadCountBar->Position()};
     freqLoaded = {options.FreqRequests(), freqSpin->value()};
-    regionLoaded = {yandex.RegCode(), regionSpin->value()};
+    regionLoaded = {FirstRegionCode(yandex.RegionList()), regionSpin->value()};
     ShowText(resultsCombo, QString::number(options.NumResults()));
     if (googleSourceFields)
         googleSourceFields->SetParams(googleSources->SourceParams());
@@ -344,7 +352,8 @@ void TOptionsForm::btnSaveClick() {
         google.SaveParam();
 
         yandex.SetDomain(ShownText(yandexDomainCombo));
-        yandex.SetRegCode(regionLoaded.Kept(regionSpin->value()));
+        if (regionSpin->value() != regionLoaded.shown)
+            yandex.SetRegionList(QString::number(regionSpin->value()));
         yandex.SetSourceParams(yandexSourceFields->Params());
         yandex.SaveParam();
 
@@ -364,7 +373,7 @@ void TOptionsForm::btnSaveClick() {
         // What was saved is what the file holds now.
         threadCountLoaded = {options.ThreadCount(), threadCountBar->Position()};
         freqLoaded = {options.FreqRequests(), freqSpin->value()};
-        regionLoaded = {yandex.RegCode(), regionSpin->value()};
+        regionLoaded = {FirstRegionCode(yandex.RegionList()), regionSpin->value()};
         saveButton->setEnabled(false);
     } catch (const EIniWriteError& error) {
         // Save stops at the failing key and stays enabled, so the user can try again.

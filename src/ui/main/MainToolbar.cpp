@@ -37,6 +37,8 @@ TMainActions MakeMainActions(QWidget* window) {
     actions.history->setObjectName(QStringLiteral("actHistory"));
     actions.clusters = new QAction(large(TImageIndex::Clusters), TText::tr("Clusters"), window);
     actions.clusters->setObjectName(QStringLiteral("actClusters"));
+    actions.queries = new QAction(large(TImageIndex::ContentAnalyze), TText::tr("Queries"), window);
+    actions.queries->setObjectName(QStringLiteral("actQueries"));
     actions.report = new QAction(TText::tr("Save report…"), window);
     actions.report->setObjectName(QStringLiteral("actSaveReport"));
     return actions;
@@ -76,6 +78,7 @@ QCheckBox* AddMainToolbar(QMainWindow* window, const TMainActions& actions) {
     }
     button(actions.history, QStringLiteral("dxbrlrgbtnHistory"));
     button(actions.clusters, QStringLiteral("dxbrlrgbtnClusters"));
+    button(actions.queries, QStringLiteral("dxbrlrgbtnQueries"));
     button(actions.about, QStringLiteral("dxbrlrgbtnAbout"));
     // Unchecked: the next runs ask the search APIs anew (their answers are stored all the same).
     auto* cacheCheck = new QCheckBox(TText::tr("Reuse cached answers"), bar);

@@ -16,7 +16,8 @@ struct TMainActions {
     QAction* about = nullptr;
     QAction* history = nullptr;
     QAction* clusters = nullptr;
-    QAction* report = nullptr; // "Save report…", beside the phrase tabs rather than on the toolbar
+    QAction* queries = nullptr; // "Queries": what kind of query each phrase is
+    QAction* report = nullptr;  // "Save report…", beside the phrase tabs rather than on the toolbar
 };
 
 TMainActions MakeMainActions(QWidget* window);

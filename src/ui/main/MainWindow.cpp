@@ -1,6 +1,7 @@
 #include "ui/main/MainWindow.h"
 
 #include "advice/BriefTables.h"
+#include "advice/QueryTables.h"
 #include "app/ResumedRun.h"
 #include "collect/EngineParser.h"
 #include "collect/GoogleParser.h"
@@ -175,6 +176,7 @@ void TMainForm::BuildActions() {
     connect(actions.about, &QAction::triggered, this, &TMainForm::actAboutExecute);
     connect(actions.history, &QAction::triggered, this, &TMainForm::actHistoryExecute);
     connect(actions.clusters, &QAction::triggered, this, &TMainForm::actClustersExecute);
+    connect(actions.queries, &QAction::triggered, this, &TMainForm::actQueriesExecute);
 }
 
 QWidget* TMainForm::BuildKeywordsPanel() {
@@ -276,10 +278,34 @@ void TMainForm::actClustersExecute() {
             return ClusterBriefs(run->MainTable(), run->TagTable(), phrases, run->MyPages(), run->LeftOut(),
                                  BriefSettingsFromConfig(nullptr));
         });
+        clustersForm->SetQueryKinds([this, run] {
+            return RunQueryRows(run->MainTable(), run->TagTable(), shownRun.phrases, run->Features().All(),
+                                run->LeftOut(), BriefSettingsFromConfig(nullptr), QueryRulesFromConfig());
+        });
+        clustersForm->Recompute();
     }
     clustersForm->show();
     clustersForm->raise();
     clustersForm->activateWindow();
+}
+
+void TMainForm::actQueriesExecute() {
+    if (!controller || closing)
+        return;
+    if (!queriesForm) {
+        TRunController* run = controller.get();
+        queriesForm = new TQueriesForm(
+            [this, run] {
+                return RunQueryRows(run->MainTable(), run->TagTable(), shownRun.phrases,
+                                    run->Features().All(), run->LeftOut(), BriefSettingsFromConfig(nullptr),
+                                    QueryRulesFromConfig());
+            },
+            this);
+        queriesForm->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    queriesForm->show();
+    queriesForm->raise();
+    queriesForm->activateWindow();
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -368,6 +394,8 @@ void TMainForm::OnRunningChanged(bool running) {
     // The clusters follow the run once its tops are all in.
     if (!running && clustersForm)
         clustersForm->Recompute();
+    if (!running && queriesForm)
+        queriesForm->Recompute();
 }
 
 void TMainForm::actStopExecute() {
@@ -407,6 +435,8 @@ void TMainForm::actOptionsExecute() {
     form.exec();
     if (clustersForm)
         clustersForm->Reload();
+    if (queriesForm)
+        queriesForm->Recompute();
     UpdateSourceHint();
 }
 
@@ -451,6 +481,8 @@ void TMainForm::OnRunShown(const TClusterRunView& run) {
     shownRun = run;
     if (clustersForm)
         clustersForm->Recompute();
+    if (queriesForm)
+        queriesForm->Recompute();
 }
 
 void TMainForm::OpenContentAnalysis() {
@@ -512,6 +544,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     closing = true;
     // The Clusters window reads the controller's table: it goes first.
     delete clustersForm;
+    delete queriesForm;
     // Stops every task while still serving their hand-overs, and puts the Internet-zone value
     // back if a run was going; only then go the settings, the parsers, the tables and locks.
     controller->Shutdown();

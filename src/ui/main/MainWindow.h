@@ -3,6 +3,7 @@
 #include "control/RunController.h"
 #include "platform/threads/FlushBatcher.h"
 #include "ui/advice/ClustersWindow.h"
+#include "ui/advice/QueriesWindow.h"
 #include "ui/main/ExportActions.h"
 #include "ui/main/MainToolbar.h"
 #include "ui/main/ResultsPanel.h"
@@ -65,8 +66,12 @@ public:
     // "Clusters": the phrases of the run on screen grouped by shared results, in a window of
     // its own that follows the run, a stored run shown and the settings.
     void actClustersExecute();
-    // Null while the Clusters window is not open.
+    // "Queries": what kind of query each phrase of the run on screen is, in a window of its own
+    // that follows the run as the Clusters window does.
+    void actQueriesExecute();
+    // Null while the Clusters or Queries window is not open.
     TClustersForm* ClustersForm() const { return clustersForm; }
+    TQueriesForm* QueriesForm() const { return queriesForm; }
     // Shows stored run `runId` of the settings' history as a finished run, with its phrase tabs
     // and log rows. False (after a message box) while a run is going or when it cannot be read.
     bool ShowStoredRun(qint64 runId);
@@ -141,6 +146,7 @@ private:
 
     TMainActions actions;
     QPointer<TClustersForm> clustersForm;
+    QPointer<TQueriesForm> queriesForm;
     // The phrase list of the run on screen (the latest run, or the stored run shown).
     TClusterRunView shownRun;
 

@@ -16,6 +16,7 @@ struct TColumnText {
 // captioned by their field names.
 constexpr std::array<TColumnText, kResultsColumnCount> kColumns = {{
     {TResultField::Engine, QT_TRANSLATE_NOOP("ResultsColumns", "engine"), 60},
+    {TResultField::Region, QT_TRANSLATE_NOOP("ResultsColumns", "Region"), 60},
     {TResultField::Keyword, QT_TRANSLATE_NOOP("ResultsColumns", "keyword"), 144},
     {TResultField::Num, QT_TRANSLATE_NOOP("ResultsColumns", "num"), 43},
     {TResultField::RespCode, QT_TRANSLATE_NOOP("ResultsColumns", "respcode"), 0},
@@ -45,6 +46,12 @@ constexpr std::array<TColumnText, kResultsColumnCount> kColumns = {{
     {TResultField::ContentForms, QT_TRANSLATE_NOOP("ResultsColumns", "Phrase Word Forms in Content"), 0},
     {TResultField::SiteTitleAllWords, QT_TRANSLATE_NOOP("ResultsColumns", "All Phrase Words in Site Title"),
      0},
+    {TResultField::SchemaTypes, QT_TRANSLATE_NOOP("ResultsColumns", "Schema Types"), 160},
+    {TResultField::PriceCount, QT_TRANSLATE_NOOP("ResultsColumns", "Prices"), 0},
+    {TResultField::Cart, QT_TRANSLATE_NOOP("ResultsColumns", "Cart"), 0},
+    {TResultField::DateModified, QT_TRANSLATE_NOOP("ResultsColumns", "Date Modified"), 90},
+    {TResultField::HtmlBytes, QT_TRANSLATE_NOOP("ResultsColumns", "HTML Bytes"), 0},
+    {TResultField::ResponseMs, QT_TRANSLATE_NOOP("ResultsColumns", "Response ms"), 0},
 }};
 
 std::array<TResultsColumnDef, kResultsColumnCount> BuildDefs() {

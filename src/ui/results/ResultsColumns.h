@@ -9,6 +9,7 @@
 // TResultsModel::RecIdRole.
 enum class TResultsColumn : int {
     Engine,
+    Region,
     Keyword,
     Num,
     Response,
@@ -37,6 +38,12 @@ enum class TResultsColumn : int {
     ContentPhrase,
     ContentForms,
     SiteTitleAllWords,
+    SchemaTypes,
+    PriceCount,
+    Cart,
+    DateModified,
+    HtmlBytes,
+    ResponseMs,
     Count
 };
 

@@ -75,7 +75,7 @@ TResultsModel::TResultsModel(TMemTable* mainTable, QObject* parent)
 }
 
 QString TResultsModel::TTableRows::Engine(int row) const {
-    return table->TextValue(row, FieldIndexOf(TResultField::Engine));
+    return EngineGroupOf(*table, row);
 }
 
 TTextDigest TResultsModel::TTableRows::Content(int row) const {

@@ -1,0 +1,258 @@
+#include "pages/PageFacts.h"
+
+#include "pages/SiteInfo.h"
+#include "platform/html/HtmlDocument.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// How deep the JSON-LD walk goes: real markup nests a handful of levels; a block nested
+// thousands deep is read no further than this.
+constexpr int kJsonDepth = 48;
+// A control's words longer than this are no shop phrase: the walk does not read them whole.
+constexpr qsizetype kControlTextBytes = 96;
+
+QString WithoutSchemaPrefix(QString type) {
+    static const std::array<QLatin1String, 4> prefixes = {
+        QLatin1String("https://schema.org/"), QLatin1String("http://schema.org/"),
+        QLatin1String("https://www.schema.org/"), QLatin1String("schema:")};
+    type = type.trimmed();
+    for (const QLatin1String prefix : prefixes) {
+        if (type.startsWith(prefix, Qt::CaseInsensitive))
+            return type.mid(prefix.size());
+    }
+    return type;
+}
+
+void AddType(const QString& written, QStringList& types) {
+    const QString type = WithoutSchemaPrefix(written);
+    if (!type.isEmpty() && !type.contains(u' '))
+        types.append(type);
+}
+
+void NoteDate(const QDate& date, QDate& newest) {
+    if (date.isValid() && (!newest.isValid() || date > newest))
+        newest = date;
+}
+
+void WalkJson(const QJsonValue& value, int depth, QStringList& types, QDate& newest) {
+    if (depth > kJsonDepth)
+        return;
+    if (value.isArray()) {
+        for (const QJsonValue& item : value.toArray())
+            WalkJson(item, depth + 1, types, newest);
+        return;
+    }
+    if (!value.isObject())
+        return;
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString key = it.key();
+        if (key == u"@type") {
+            if (it->isString())
+                AddType(it->toString(), types);
+            else if (it->isArray())
+                for (const QJsonValue& t : it->toArray())
+                    if (t.isString())
+                        AddType(t.toString(), types);
+        } else if (key == u"dateModified" || key == u"datePublished") {
+            if (it->isString())
+                NoteDate(LeadingDate(it->toString()), newest);
+        } else if (it->isObject() || it->isArray()) {
+            WalkJson(*it, depth + 1, types, newest);
+        }
+    }
+}
+
+bool IsPriceSpace(QChar c) {
+    return c == u' ' || c == QChar(0x00A0);
+}
+
+bool IsNumberSeparator(QChar c) {
+    return IsPriceSpace(c) || c == u'.' || c == u',';
+}
+
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// The currencies written as words; each must stand as a word of its own.
+const std::array<QStringView, 9> kCurrencyWords = {u"руб.", u"руб", u"р.", u"RUB", u"USD",
+                                                   u"EUR",  u"грн", u"тг", u"р"};
+
+bool IsCurrencySign(QChar c) {
+    return c == QChar(0x20BD) || c == u'$' || c == QChar(0x20AC) || c == QChar(0x00A3) ||
+           c == QChar(0x20B4) || c == QChar(0x20B8);
+}
+
+// Whether a currency starts at `at`.
+bool CurrencyAt(QStringView text, qsizetype at) {
+    if (at >= text.size())
+        return false;
+    if (IsCurrencySign(text[at]))
+        return true;
+    for (const QStringView word : kCurrencyWords) {
+        if (word == u"р")
+            continue; // "р" alone is only a currency with its dot
+        if (at + word.size() > text.size() ||
+            text.sliced(at, word.size()).compare(word, Qt::CaseInsensitive) != 0)
+            continue;
+        const qsizetype after = at + word.size();
+        if (word.endsWith(u'.') || after == text.size() || !text[after].isLetter())
+            return true;
+    }
+    return false;
+}
+
+// Whether a currency ends right before `end`.
+bool CurrencyBefore(QStringView text, qsizetype end) {
+    if (end <= 0)
+        return false;
+    if (IsCurrencySign(text[end - 1]))
+        return true;
+    for (const QStringView word : kCurrencyWords) {
+        if (word == u"р")
+            continue;
+        const qsizetype begin = end - word.size();
+        if (begin < 0 || text.sliced(begin, word.size()).compare(word, Qt::CaseInsensitive) != 0)
+            continue;
+        if (begin == 0 || !text[begin - 1].isLetter())
+            return true;
+    }
+    return false;
+}
+
+// The shop phrases, lower case, single-spaced.
+const QSet<QString>& ShopPhrases() {
+    static const QSet<QString> phrases = {QStringLiteral("в корзину"),   QStringLiteral("добавить в корзину"),
+                                          QStringLiteral("купить"),      QStringLiteral("оформить заказ"),
+                                          QStringLiteral("add to cart"), QStringLiteral("add to basket"),
+                                          QStringLiteral("buy now"),     QStringLiteral("checkout")};
+    return phrases;
+}
+
+bool ControlOffersToBuy(const THtmlElement& element) {
+    const QString& tag = element.tagName();
+    const bool button = tag == u"BUTTON" || tag == u"A";
+    const bool input = tag == u"INPUT";
+    if (!button && !input && tag != u"SELECT" && tag != u"TEXTAREA")
+        return false;
+    const QByteArrayView label = element.attributeBytes("aria-label");
+    if (!label.isNull() && label.size() <= kControlTextBytes && IsShopPhrase(QString::fromUtf8(label)))
+        return true;
+    if (input) {
+        const QByteArrayView value = element.attributeBytes("value");
+        return !value.isNull() && value.size() <= kControlTextBytes && IsShopPhrase(QString::fromUtf8(value));
+    }
+    return button && IsShopPhrase(element.textContent(kControlTextBytes));
+}
+
+} // namespace
+
+void ReadJsonLd(QStringView json, QStringList& types, QDate& newest) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return;
+    WalkJson(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()), 0, types,
+             newest);
+}
+
+int CountPrices(QStringView text) {
+    int count = 0;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (!IsDigit(text[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        qsizetype end = i + 1;
+        for (;;) {
+            while (end < n && IsDigit(text[end]))
+                ++end;
+            if (end + 1 < n && IsNumberSeparator(text[end]) && IsDigit(text[end + 1])) {
+                end += 2;
+                continue;
+            }
+            break;
+        }
+        const qsizetype after = end < n && IsPriceSpace(text[end]) ? end + 1 : end;
+        const qsizetype before = start > 0 && IsPriceSpace(text[start - 1]) ? start - 1 : start;
+        if (CurrencyAt(text, after) || CurrencyBefore(text, before))
+            ++count;
+        i = end;
+    }
+    return count;
+}
+
+bool IsShopPhrase(QStringView text) {
+    if (text.isEmpty() || text.size() > kControlTextBytes)
+        return false;
+    QString words = text.toString().toLower();
+    words.replace(QChar(0x00A0), u' ');
+    return ShopPhrases().contains(words.simplified());
+}
+
+QDate LeadingDate(QStringView text) {
+    text = text.trimmed();
+    if (text.size() < 10)
+        return {};
+    if (text.size() > 10 && IsDigit(text[10]))
+        return {};
+    return QDate::fromString(text.first(10).toString(), Qt::ISODate);
+}
+
+QDate HttpDate(QStringView text) {
+    const QDateTime time =
+        QLocale::c().toDateTime(text.trimmed().toString(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"));
+    return time.isValid() ? time.date() : QDate();
+}
+
+QString FactDate(const QDate& date) {
+    return date.isValid() ? date.toString(Qt::ISODate) : QString();
+}
+
+void ExtractPageFacts(TSiteInfo& record, const THtmlDocument& document, QStringView visibleText) {
+    QStringList types;
+    QDate newest;
+    bool cart = false;
+    for (const THtmlElement* element : document.all()) {
+        const QString& tag = element->tagName();
+        if (tag == u"SCRIPT") {
+            const QByteArrayView type = element->attributeBytes("type");
+            if (!type.isNull() &&
+                QLatin1StringView(type).contains(QLatin1String("ld+json"), Qt::CaseInsensitive))
+                ReadJsonLd(element->textContent(), types, newest);
+            continue;
+        }
+        if (tag == u"META") {
+            const QByteArrayView property = element->attributeBytes("property");
+            if (property == "article:modified_time" || property == "article:published_time")
+                NoteDate(LeadingDate(element->content()), newest);
+            continue;
+        }
+        const QByteArrayView itemType = element->attributeBytes("itemtype");
+        if (!itemType.isNull()) {
+            for (const QString& url : QString::fromUtf8(itemType).split(u' ', Qt::SkipEmptyParts))
+                AddType(url, types);
+        }
+        if (!cart && ControlOffersToBuy(*element))
+            cart = true;
+    }
+    types.sort();
+    types.removeDuplicates();
+    record.schema_types = types.join(u' ');
+    record.cart = cart ? 1 : 0;
+    record.date_modified = FactDate(newest);
+    record.price_count = CountPrices(visibleText);
+}
