@@ -297,7 +297,11 @@ void TestMainWindow::windowLayout() {
     QCOMPARE(header->sectionSize(ColumnIndex(TResultsColumn::Keyword)), 144);
     QCOMPARE(header->sectionSize(ColumnIndex(TResultsColumn::Description)), 300);
     QCOMPARE(header->sectionSize(ColumnIndex(TResultsColumn::SiteTitleChars)), 64);
-    QCOMPARE(w.results().columnCount(), 29);
+    QCOMPARE(w.results().columnCount(), 36);
+    // The region follows the engine; the page's facts close the grid.
+    QCOMPARE(w.results().headerData(ColumnIndex(TResultsColumn::Region), Qt::Horizontal).toString(),
+             QStringLiteral("Region"));
+    QCOMPARE(ColumnIndex(TResultsColumn::Region), ColumnIndex(TResultsColumn::Engine) + 1);
 }
 
 void TestMainWindow::toolbarOpensOptionsAndAbout() {
@@ -1052,7 +1056,8 @@ void TestMainWindow::exportDialog() {
              (QStringList{QStringLiteral("CSV Files (*.csv)"), QStringLiteral("Excel workbook (*.xlsx)")}));
     const QByteArray written = ReadFile(dir.filePath(QStringLiteral("first.csv")));
     QVERIFY(written.startsWith("num;engine;respcode;keyword;url;"));
-    QVERIFY(written.endsWith("Average Values All SE;;;;;;10;0;;0;0;;0;0;;0;0;;0;0;0;0;0;0;0;0;0;0;\r\n"));
+    QVERIFY(
+        written.endsWith("Average Values All SE;;;;;;10;0;;0;0;;0;0;;0;0;;0;0;0;0;0;0;0;0;0;0;;;;;;;;\r\n"));
 
     // The status bar says where it went, and it stays said.
     QCOMPARE(w.find<TRunStatusBar>(QStringLiteral("sbMain"))->Notice(),
@@ -1137,6 +1142,10 @@ void TestMainWindow::exportWritesWhatTheBatchModeWrites() {
         const QByteArray other = ReadFile(dir.filePath(QStringLiteral("batch.csv")));
         QList<QByteArray> a = gui.split('\n');
         QList<QByteArray> b = other.split('\n');
+        // The last field, response_ms, is the time a page took, which no two runs share.
+        for (QList<QByteArray>* lines : {&a, &b})
+            for (QByteArray& line : *lines)
+                line.truncate(std::max<qsizetype>(0, line.lastIndexOf(';')));
         QCOMPARE(a.size(), b.size());
         QVERIFY(a.size() > 5);
         QCOMPARE(a.first(), b.first()); // header

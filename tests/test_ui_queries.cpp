@@ -99,6 +99,7 @@ void TestUiQueries::afterARunInTwoRegions() {
 
     queries->Table()->sortByColumn(0, Qt::AscendingOrder);
     queries->Table()->resizeColumnsToContents();
+    queries->resize(1180, 400);
     QTest::qWait(200);
     const QImage shot = queries->grab().toImage();
     QVERIFY(!shot.isNull());
