@@ -29,19 +29,27 @@ double ThreadCpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// Each page parsed as the page analysis parses it, its extraction (facts included) timed, then
-// the facts alone on the same document and visible text.
+// The page extraction as the page analysis runs it (the text parsed with its limits, then every
+// field, the facts included; bench_page_extraction's figure) timed per page, then the facts alone
+// on a document of the same page and its visible text. The fields without the parse are timed
+// too, for the record.
 void BM_PageFactsAgainstExtraction(benchmark::State& state) {
     double extraction = 0;
+    double fields = 0;
     double facts = 0;
     for (auto _ : state) {
         for (const TCorpusPage& page : CorpusPages()) {
+            TSiteInfo whole;
+            double t0 = ThreadCpuSeconds();
+            ExtractPageFields(whole, page.text);
+            extraction += ThreadCpuSeconds() - t0;
+            benchmark::DoNotOptimize(whole.plaintext_words);
             THtmlDocument document;
             document.write(page.text, TMarkupLimits::PageAnalysis());
             TSiteInfo record;
-            double t0 = ThreadCpuSeconds();
+            t0 = ThreadCpuSeconds();
             ExtractPageFields(record, document);
-            extraction += ThreadCpuSeconds() - t0;
+            fields += ThreadCpuSeconds() - t0;
             const QString text = document.body() ? document.body()->innerText() : QString();
             TSiteInfo factsOnly;
             t0 = ThreadCpuSeconds();
@@ -52,6 +60,7 @@ void BM_PageFactsAgainstExtraction(benchmark::State& state) {
     }
     const double pages = double(state.iterations()) * double(CorpusPages().size());
     state.counters["extract_ms_per_page"] = extraction * 1e3 / pages;
+    state.counters["fields_ms_per_page"] = fields * 1e3 / pages;
     state.counters["facts_ms_per_page"] = facts * 1e3 / pages;
 }
 BENCHMARK(BM_PageFactsAgainstExtraction)->Unit(benchmark::kMillisecond);

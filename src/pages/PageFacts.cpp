@@ -17,8 +17,9 @@ namespace {
 // How deep the JSON-LD walk goes: real markup nests a handful of levels; a block nested
 // thousands deep is read no further than this.
 constexpr int kJsonDepth = 48;
-// A control's words longer than this are no shop phrase: the walk does not read them whole.
-constexpr qsizetype kControlTextBytes = 96;
+// A control's words longer than this are no shop phrase ("добавить в корзину" is 35 bytes): the
+// walk does not read them whole.
+constexpr qsizetype kControlTextBytes = 48;
 
 QString WithoutSchemaPrefix(QString type) {
     static const std::array<QLatin1String, 4> prefixes = {
@@ -93,9 +94,40 @@ bool IsCurrencySign(QChar c) {
            c == QChar(0x20B4) || c == QChar(0x20B8);
 }
 
+// Whether a currency can start with `c` / end with `c`: most numbers of a page stand beside
+// neither, and are passed over without comparing a word.
+bool CanStartCurrency(QChar c) {
+    switch (c.toLower().unicode()) {
+    case u'р':
+    case u'r':
+    case u'u':
+    case u'e':
+    case u'г':
+    case u'т':
+        return true;
+    default:
+        return IsCurrencySign(c);
+    }
+}
+
+bool CanEndCurrency(QChar c) {
+    switch (c.toLower().unicode()) {
+    case u'.':
+    case u'б':
+    case u'b':
+    case u'd':
+    case u'r':
+    case u'н':
+    case u'г':
+        return true;
+    default:
+        return IsCurrencySign(c);
+    }
+}
+
 // Whether a currency starts at `at`.
 bool CurrencyAt(QStringView text, qsizetype at) {
-    if (at >= text.size())
+    if (at >= text.size() || !CanStartCurrency(text[at]))
         return false;
     if (IsCurrencySign(text[at]))
         return true;
@@ -114,7 +146,7 @@ bool CurrencyAt(QStringView text, qsizetype at) {
 
 // Whether a currency ends right before `end`.
 bool CurrencyBefore(QStringView text, qsizetype end) {
-    if (end <= 0)
+    if (end <= 0 || !CanEndCurrency(text[end - 1]))
         return false;
     if (IsCurrencySign(text[end - 1]))
         return true;
@@ -139,6 +171,36 @@ const QSet<QString>& ShopPhrases() {
     return phrases;
 }
 
+// Whether UTF-8 `bytes` may be a shop phrase: after blanks, the first letter of one ("в", "д",
+// "к", "о", "a", "b", "c" in either case). Most controls' words fail this before being decoded.
+bool MayBeShopPhrase(QByteArrayView bytes) {
+    qsizetype i = 0;
+    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\n' || bytes[i] == '\r'))
+        ++i;
+    if (i + 1 < bytes.size() && quint8(bytes[i]) == 0xC2 && quint8(bytes[i + 1]) == 0xA0)
+        return true; // a no-break space first: decode and see
+    if (i >= bytes.size())
+        return false;
+    const char c = char(bytes[i] | 0x20);
+    if (c == 'a' || c == 'b' || c == 'c')
+        return true;
+    if (quint8(bytes[i]) != 0xD0 || i + 1 >= bytes.size())
+        return false;
+    switch (quint8(bytes[i + 1])) {
+    case 0xB2: // в
+    case 0x92: // В
+    case 0xB4: // д
+    case 0x94: // Д
+    case 0xBA: // к
+    case 0x9A: // К
+    case 0xBE: // о
+    case 0x9E: // О
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool ControlOffersToBuy(const THtmlElement& element) {
     const QString& tag = element.tagName();
     const bool button = tag == u"BUTTON" || tag == u"A";
@@ -152,7 +214,12 @@ bool ControlOffersToBuy(const THtmlElement& element) {
         const QByteArrayView value = element.attributeBytes("value");
         return !value.isNull() && value.size() <= kControlTextBytes && IsShopPhrase(QString::fromUtf8(value));
     }
-    return button && IsShopPhrase(element.textContent(kControlTextBytes));
+    if (!button)
+        return false;
+    // One buffer per thread for every link of every page.
+    thread_local QByteArray words;
+    return element.textContentUtf8(words, kControlTextBytes) && MayBeShopPhrase(words) &&
+           IsShopPhrase(QString::fromUtf8(words));
 }
 
 } // namespace

@@ -167,6 +167,10 @@ QString THtmlElement::textContent(qsizetype maxBytes) const {
     return TextContent(node, maxBytes);
 }
 
+bool THtmlElement::textContentUtf8(QByteArray& out, qsizetype maxBytes) const {
+    return TextContentUtf8(node, out, maxBytes);
+}
+
 THtmlDocument::THtmlDocument() = default;
 
 THtmlDocument::~THtmlDocument() {

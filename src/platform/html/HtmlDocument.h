@@ -45,6 +45,9 @@ public:
     // words); a null text once it passes `maxBytes` UTF-8 bytes (0 or above), so that a caller
     // after short texts pays nothing for long ones.
     QString textContent(qsizetype maxBytes = -1) const;
+    // The same as UTF-8 into `out` (a buffer the caller reuses), without a decoded copy; false
+    // once it passes `maxBytes`.
+    bool textContentUtf8(QByteArray& out, qsizetype maxBytes) const;
     // Meta elements: the name and content attributes.
     QString name() const { return getAttribute(QStringLiteral("name")); }
     QString content() const { return getAttribute(QStringLiteral("content")); }

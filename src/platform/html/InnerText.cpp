@@ -309,6 +309,28 @@ QString WithInputErrorsReplaced(QString text) {
     return replaced;
 }
 
+bool TextContentUtf8(const lxb_dom_node* element, QByteArray& out, qsizetype maxBytes) {
+    out.clear();
+    const lxb_dom_node_t* node = element->first_child;
+    while (node) {
+        if (IsText(node)) {
+            AppendText(node, out);
+            if (out.size() > maxBytes)
+                return false;
+        }
+        if (IsElement(node) && node->first_child) {
+            node = node->first_child;
+            continue;
+        }
+        while (node != element && !node->next)
+            node = node->parent;
+        if (node == element)
+            break;
+        node = node->next;
+    }
+    return true;
+}
+
 QString TextContent(const lxb_dom_node* element, qsizetype maxBytes) {
     // In document order, without recursion: an unrendered subtree may nest deeply too.
     QByteArray text;
