@@ -180,5 +180,17 @@ inline constexpr TTextSetting BriefExcludeDomains{u"Brief", u"ExcludeDomains", u
 // that a bad value can be named in the log.
 inline constexpr TTextSetting TermsMinShare{u"Terms", u"MinShare", u"0.3"};
 inline constexpr TTextSetting TermsMaxTerms{u"Terms", u"MaxTerms", u"200"};
+// [Sites]: the user's own domains and the competitors followed across runs (comma-separated; each
+// gathers its subdomains), the visibility curve ("weights", "ctr-2019" or "custom" with Weights,
+// comma-separated weights of positions 1, 2, ...) and the fall in positions that is a drop. Read as
+// text, so that a bad value can be named.
+inline constexpr TTextSetting SitesMine{u"Sites", u"Mine", u""};
+inline constexpr TTextSetting SitesCompetitors{u"Sites", u"Competitors", u""};
+inline constexpr TTextSetting SitesCurve{u"Sites", u"Curve", u"weights"};
+inline constexpr TTextSetting SitesWeights{u"Sites", u"Weights", u""};
+inline constexpr TTextSetting SitesAlertDrop{u"Sites", u"AlertDrop", u"5"};
+// [General] FetchPages=0: a run asks the engines and keeps their results with snippets, without
+// fetching or measuring the result pages.
+inline constexpr TIntSetting FetchPages{u"General", u"FetchPages", 1};
 
 } // namespace SettingsKeys

@@ -1,0 +1,299 @@
+#include "analysis/Positions.h"
+
+#include <QHashFunctions>
+#include <QUrl>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// The positions that count as the first page.
+constexpr int kTop10 = 10;
+constexpr int kTop3 = 3;
+// A drop is reported only while the phrase still stands within this many positions.
+constexpr int kDropWithin = 20;
+
+QString WithoutWww(QString host) {
+    if (host.startsWith(QStringLiteral("www.")))
+        host.remove(0, 4);
+    return host;
+}
+
+bool IsDomainOrSub(const QString& domain, const QString& entry) {
+    return domain == entry || (domain.size() > entry.size() && domain.endsWith(entry) &&
+                               domain.at(domain.size() - entry.size() - 1) == u'.');
+}
+
+TSitePosition Unranked(const QString& name, bool mine, bool failed) {
+    TSitePosition p;
+    p.domain = name;
+    p.mine = mine;
+    p.status = failed ? TPositionStatus::Failed : TPositionStatus::NotInTop;
+    return p;
+}
+
+TSitePosition SitePosition(const TPhraseResults& phrase, const QString& name, bool mine) {
+    TSitePosition p = Unranked(name, mine, phrase.failed);
+    if (phrase.failed)
+        return p;
+    int inTop10 = 0;
+    for (const TRankedResult& r : phrase.results) {
+        if (!IsDomainOrSub(ResultDomain(r.url), name))
+            continue;
+        if (p.status != TPositionStatus::Position || r.position < p.position) {
+            p.status = TPositionStatus::Position;
+            p.position = r.position;
+            p.url = r.url;
+        }
+        if (r.position >= 1 && r.position <= kTop10)
+            ++inTop10;
+    }
+    if (mine && p.status == TPositionStatus::Position) {
+        p.twoPages = inTop10 >= 2;
+        p.wrongPage = !phrase.myPage.isEmpty() && !SamePage(p.url, phrase.myPage);
+    }
+    return p;
+}
+
+bool IsPosition(const TSitePosition& p) {
+    return p.status == TPositionStatus::Position;
+}
+
+// The changes of one followed domain between two runs of one phrase key; neither failed.
+void AddChanges(const TPhraseKey& key, const TSitePosition& before, const TSitePosition& after, int alertDrop,
+                QList<TPositionChange>& out) {
+    const auto add = [&](TChangeKind kind) { out.append({key, kind, before, after}); };
+    if (after.mine) {
+        if (IsPosition(before) && IsPosition(after) && after.position - before.position >= alertDrop &&
+            after.position <= kDropWithin)
+            add(TChangeKind::Drop);
+        if (IsPosition(before) && before.position <= kTop10 &&
+            (!IsPosition(after) || after.position > kTop10))
+            add(TChangeKind::LeftTop10);
+        if (IsPosition(before) && IsPosition(after) && !SamePage(before.url, after.url))
+            add(TChangeKind::UrlChanged);
+    } else if (IsPosition(after) && after.position <= kTop3 &&
+               (!IsPosition(before) || before.position > kTop3)) {
+        add(TChangeKind::CompetitorTop3);
+    }
+}
+
+} // namespace
+
+QString ResultDomain(const QString& url) {
+    return WithoutWww(QUrl(url.trimmed()).host().toLower());
+}
+
+std::optional<TSiteMatch> MatchSite(const QString& domain, const TSiteList& sites) {
+    for (const QString& entry : sites.mine) {
+        if (IsDomainOrSub(domain, entry))
+            return TSiteMatch{entry, true};
+    }
+    for (const QString& entry : sites.competitors) {
+        if (IsDomainOrSub(domain, entry))
+            return TSiteMatch{entry, false};
+    }
+    return std::nullopt;
+}
+
+size_t qHash(const TPhraseKey& key, size_t seed) {
+    return qHashMulti(seed, key.keyword, key.engine, key.region, key.device);
+}
+
+bool SamePage(const QString& a, const QString& b) {
+    const auto normal = [](const QString& address) {
+        const QUrl url(address.trimmed());
+        QString path = url.path();
+        while (path.endsWith(u'/'))
+            path.chop(1);
+        return std::make_tuple(WithoutWww(url.host().toLower()), url.port(), path, url.query());
+    };
+    return normal(a) == normal(b);
+}
+
+QList<TSitePosition> PhrasePositions(const TPhraseResults& phrase, const TSiteList& sites) {
+    QList<TSitePosition> out;
+    for (const QString& name : sites.mine)
+        out << SitePosition(phrase, name, true);
+    for (const QString& name : sites.competitors)
+        out << SitePosition(phrase, name, false);
+    return out;
+}
+
+QList<TPositionRow> PositionRows(const QList<TRunResults>& runs, const TSiteList& sites) {
+    // The groups in order of first appearance, each with its rows oldest first.
+    QList<QList<TPositionRow>> groups;
+    QHash<TPhraseKey, qsizetype> firstGroup; // the group of a key's first followed domain
+    for (const TRunResults& run : runs) {
+        for (const TPhraseResults& phrase : run.phrases) {
+            const QList<TSitePosition> positions = PhrasePositions(phrase, sites);
+            auto found = firstGroup.constFind(phrase.key);
+            if (found == firstGroup.cend()) {
+                found = firstGroup.insert(phrase.key, groups.size());
+                groups.resize(groups.size() + positions.size());
+            }
+            for (qsizetype i = 0; i < positions.size(); ++i)
+                groups[*found + i].append({phrase.key, run.id, run.started, positions[i], {}, {}});
+        }
+    }
+    QList<TPositionRow> out;
+    for (QList<TPositionRow>& group : groups) {
+        std::optional<int> best;
+        for (qsizetype i = 0; i < group.size(); ++i) {
+            const TSitePosition& now = group[i].site;
+            if (IsPosition(now))
+                best = best ? std::min(*best, now.position) : now.position;
+            if (i > 0 && IsPosition(now) && IsPosition(group[i - 1].site))
+                group[i].change = group[i - 1].site.position - now.position;
+        }
+        for (TPositionRow& row : group)
+            row.best = best;
+        out << group;
+    }
+    return out;
+}
+
+QList<double> CurveWeights(TVisibilityCurve curve, const QList<double>& custom) {
+    switch (curve) {
+    case TVisibilityCurve::Weights:
+        return {1,   1,   1,   0.85, 0.6, 0.5,  0.5,  0.3,  0.3,  0.2,
+                0.1, 0.1, 0.1, 0.1,  0.1, 0.05, 0.05, 0.05, 0.05, 0.05};
+    case TVisibilityCurve::Ctr2019: {
+        // Click-through rates of positions 1-10 (per cent), relative to position 1's.
+        const QList<double> ctr{31.7, 24.7, 18.7, 13.6, 9.5, 6.2, 4.2, 3.1, 3.0, 3.1};
+        QList<double> out;
+        for (double c : ctr)
+            out << c / ctr.front();
+        return out;
+    }
+    case TVisibilityCurve::Custom:
+        return custom;
+    }
+    return {};
+}
+
+QList<TDomainVisibility> TopDomains(const TRunResults& run, const TSiteList& sites,
+                                    const QList<double>& weights) {
+    const auto weight = [&](int position) {
+        return position >= 1 && position <= weights.size() ? weights[position - 1] : 0.0;
+    };
+    struct TTally {
+        bool mine = false;
+        double weighted = 0;
+        int top3 = 0;
+        int top10 = 0;
+        qint64 top10Sum = 0;
+    };
+    struct TGroup {
+        QString engine;
+        QString region;
+        double frequencies = 0;
+        std::map<QString, TTally> domains;
+    };
+    QList<TGroup> groups;
+    for (const TPhraseResults& phrase : run.phrases) {
+        if (phrase.failed)
+            continue;
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const TGroup& g) {
+            return g.engine == phrase.key.engine && g.region == phrase.key.region;
+        });
+        if (group == groups.end()) {
+            groups.append({phrase.key.engine, phrase.key.region, 0, {}});
+            group = groups.end() - 1;
+        }
+        const double f = phrase.frequency ? double(*phrase.frequency) : 1.0;
+        group->frequencies += f;
+        // Each domain's best position for this phrase.
+        QHash<QString, QPair<int, bool>> best;
+        for (const TRankedResult& r : phrase.results) {
+            QString domain = ResultDomain(r.url);
+            if (domain.isEmpty() || r.position < 1)
+                continue;
+            bool mine = false;
+            if (const auto match = MatchSite(domain, sites)) {
+                domain = match->name;
+                mine = match->mine;
+            }
+            const auto it = best.constFind(domain);
+            if (it == best.cend() || r.position < it->first)
+                best.insert(domain, {r.position, mine});
+        }
+        for (auto it = best.cbegin(); it != best.cend(); ++it) {
+            const int position = it->first;
+            TTally& tally = group->domains[it.key()];
+            tally.mine = it->second;
+            tally.weighted += weight(position) * f;
+            if (position <= kTop10) {
+                ++tally.top10;
+                tally.top10Sum += position;
+            }
+            if (position <= kTop3)
+                ++tally.top3;
+        }
+    }
+    QList<TDomainVisibility> out;
+    for (const TGroup& group : groups) {
+        QList<TDomainVisibility> rows;
+        for (const auto& [domain, tally] : group.domains) {
+            if (tally.top10 == 0)
+                continue;
+            TDomainVisibility v;
+            v.engine = group.engine;
+            v.region = group.region;
+            v.domain = domain;
+            v.mine = tally.mine;
+            v.visibility = group.frequencies > 0 ? 100.0 * tally.weighted / group.frequencies : 0.0;
+            v.top3 = tally.top3;
+            v.top10 = tally.top10;
+            v.meanPosition = double(tally.top10Sum) / tally.top10;
+            rows << v;
+        }
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const TDomainVisibility& a, const TDomainVisibility& b) {
+                             return a.visibility > b.visibility;
+                         });
+        out << rows;
+    }
+    return out;
+}
+
+QString ChangeKindName(TChangeKind kind) {
+    switch (kind) {
+    case TChangeKind::Drop:
+        return QStringLiteral("drop");
+    case TChangeKind::LeftTop10:
+        return QStringLiteral("left_top10");
+    case TChangeKind::UrlChanged:
+        return QStringLiteral("url_changed");
+    case TChangeKind::CompetitorTop3:
+        return QStringLiteral("competitor_top3");
+    }
+    return {};
+}
+
+QList<TPositionChange> PositionChanges(const QList<TRunResults>& runs, qsizetype index,
+                                       const TSiteList& sites, int alertDrop) {
+    QList<TPositionChange> out;
+    if (index < 0 || index >= runs.size())
+        return out;
+    // Each phrase key's entry in the newest earlier run that reached it.
+    QHash<TPhraseKey, const TPhraseResults*> latest;
+    for (qsizetype i = 0; i < index; ++i) {
+        for (const TPhraseResults& earlier : runs[i].phrases)
+            latest.insert(earlier.key, &earlier);
+    }
+    for (const TPhraseResults& phrase : runs[index].phrases) {
+        if (phrase.failed)
+            continue;
+        const TPhraseResults* before = latest.value(phrase.key);
+        // The newest earlier run decides: when it failed, an older one is not looked up instead.
+        if (!before || before->failed)
+            continue;
+        const QList<TSitePosition> was = PhrasePositions(*before, sites);
+        const QList<TSitePosition> now = PhrasePositions(phrase, sites);
+        for (qsizetype i = 0; i < now.size(); ++i)
+            AddChanges(phrase.key, was[i], now[i], alertDrop, out);
+    }
+    return out;
+}

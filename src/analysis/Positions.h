@@ -1,0 +1,139 @@
+#pragma once
+
+#include "settings/SitesSettings.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <optional>
+
+// Where the user's sites stand in the results of stored runs, and how that moves: the positions of
+// my domains and competitors per phrase, their moves across runs, the visibility of every domain in
+// a run and the changes worth a look. Plain functions over plain structs; the history turns its
+// runs into TRunResults. Nothing here touches a table, a file or a window, so any thread may call it.
+
+// The domains the user follows: `mine` and `competitors` as configured (lower case, no "www."),
+// each gathering its subdomains under its own name.
+struct TSiteList {
+    QStringList mine;
+    QStringList competitors;
+};
+
+// A result's domain: its host in lower case without a leading "www."; empty for an address
+// without a host.
+QString ResultDomain(const QString& url);
+
+// The entry of `sites` that `domain` is, or is a subdomain of: mine first, then competitors;
+// none when it is neither.
+struct TSiteMatch {
+    QString name;
+    bool mine = false;
+};
+std::optional<TSiteMatch> MatchSite(const QString& domain, const TSiteList& sites);
+
+// What a run and a phrase are known by across runs.
+struct TPhraseKey {
+    QString keyword;
+    QString engine;
+    QString region;
+    QString device;
+    bool operator==(const TPhraseKey&) const = default;
+};
+size_t qHash(const TPhraseKey& key, size_t seed = 0);
+
+struct TRankedResult {
+    int position = 0; // 1 for the first organic result
+    QString url;
+};
+
+// One phrase a run reached with one engine, region and device: its results, or none when it failed
+// (an error, a block page). A phrase the run never reached has no entry at all.
+struct TPhraseResults {
+    TPhraseKey key;
+    std::optional<qint64> frequency; // none weighs as 1
+    bool failed = false;
+    QList<TRankedResult> results; // ascending by position
+    QString myPage;               // my page for the phrase, empty when none was given
+};
+
+struct TRunResults {
+    qint64 id = 0;
+    QDateTime started;
+    QList<TPhraseResults> phrases;
+};
+
+enum class TPositionStatus { Position, NotInTop, Failed };
+
+// One followed domain for one phrase of a run.
+struct TSitePosition {
+    QString domain; // the configured name
+    bool mine = false;
+    TPositionStatus status = TPositionStatus::NotInTop;
+    int position = 0;       // the best of the domain and its subdomains; 0 unless a position
+    QString url;            // the URL at that position
+    bool twoPages = false;  // mine: two or more of its URLs in positions 1-10
+    bool wrongPage = false; // mine: the ranking URL is not my page for the phrase
+};
+
+// Every followed domain for `phrase`, mine in configured order, then competitors.
+QList<TSitePosition> PhrasePositions(const TPhraseResults& phrase, const TSiteList& sites);
+
+// Whether two addresses name the same page: scheme, "www.", letter case of the host, a fragment
+// and a final "/" do not count.
+bool SamePage(const QString& a, const QString& b);
+
+// One line of the positions across runs.
+struct TPositionRow {
+    TPhraseKey key;
+    qint64 runId = 0;
+    QDateTime started;
+    TSitePosition site;
+    std::optional<int> change; // up is positive; none where this or the previous line is no position
+    std::optional<int> best;   // the best position over all the listed runs; none when it never had one
+};
+
+// `runs` oldest first: one row per phrase key, followed domain and run that reached the phrase,
+// grouped by phrase key and domain in order of first appearance, oldest run first in each group.
+QList<TPositionRow> PositionRows(const QList<TRunResults>& runs, const TSiteList& sites);
+
+// The weight of each position under `curve` (index 0 for position 1), 0 beyond the list.
+QList<double> CurveWeights(TVisibilityCurve curve, const QList<double>& custom = {});
+
+// A domain of a run's top: every domain with a result in positions 1-10 for an engine and region,
+// followed ones under their configured name.
+struct TDomainVisibility {
+    QString engine;
+    QString region;
+    QString domain;
+    bool mine = false;
+    double visibility = 0;   // 100 * sum(w(position) * f) / sum(f), over the phrases not failed
+    int top3 = 0;            // phrases where it stands in positions 1-3
+    int top10 = 0;           // and 1-10
+    double meanPosition = 0; // over the phrases where it stands in positions 1-10
+};
+
+// The domains of the top of `run`, per engine and region in order of first appearance, most
+// visible first (ties by name).
+QList<TDomainVisibility> TopDomains(const TRunResults& run, const TSiteList& sites,
+                                    const QList<double>& weights);
+
+// A change worth a look, against the newest earlier run that reached the same phrase key.
+enum class TChangeKind { Drop, LeftTop10, UrlChanged, CompetitorTop3 };
+// "drop", "left_top10", "url_changed", "competitor_top3", as the files write them.
+QString ChangeKindName(TChangeKind kind);
+
+struct TPositionChange {
+    TPhraseKey key;
+    TChangeKind kind = TChangeKind::Drop;
+    TSitePosition before;
+    TSitePosition after;
+};
+
+// The changes of run `runs[index]` (runs oldest first) against the runs before it. A failed phrase,
+// before or after, is never a change; `alertDrop`: the fall in positions that is a drop.
+QList<TPositionChange> PositionChanges(const QList<TRunResults>& runs, qsizetype index,
+                                       const TSiteList& sites, int alertDrop);
