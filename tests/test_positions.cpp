@@ -273,7 +273,7 @@ void TestPositions::changes() {
     for (qsizetype i = 0; i < runs.size(); ++i)
         stored << (runs[i] == u"-" ? Run(i + 1, {}) : Run(i + 1, {runs[i]}));
     QStringList shown;
-    for (const TPositionChange& c : PositionChanges(stored, stored.size() - 1, kSites, 5))
+    for (const TSiteChange& c : PositionChanges(stored, stored.size() - 1, kSites, 5))
         shown << QStringLiteral("%1 %2 %3 %4")
                      .arg(c.after.domain, ChangeKindName(c.kind), Shown(c.before), Shown(c.after));
     QTEST(shown, "expected");

@@ -62,7 +62,7 @@ bool IsPosition(const TSitePosition& p) {
 
 // The changes of one followed domain between two runs of one phrase key; neither failed.
 void AddChanges(const TPhraseKey& key, const TSitePosition& before, const TSitePosition& after, int alertDrop,
-                QList<TPositionChange>& out) {
+                QList<TSiteChange>& out) {
     const auto add = [&](TChangeKind kind) { out.append({key, kind, before, after}); };
     if (after.mine) {
         if (IsPosition(before) && IsPosition(after) && after.position - before.position >= alertDrop &&
@@ -272,9 +272,9 @@ QString ChangeKindName(TChangeKind kind) {
     return {};
 }
 
-QList<TPositionChange> PositionChanges(const QList<TRunResults>& runs, qsizetype index,
+QList<TSiteChange> PositionChanges(const QList<TRunResults>& runs, qsizetype index,
                                        const TSiteList& sites, int alertDrop) {
-    QList<TPositionChange> out;
+    QList<TSiteChange> out;
     if (index < 0 || index >= runs.size())
         return out;
     // Each phrase key's entry in the newest earlier run that reached it.

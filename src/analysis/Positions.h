@@ -126,7 +126,7 @@ enum class TChangeKind { Drop, LeftTop10, UrlChanged, CompetitorTop3 };
 // "drop", "left_top10", "url_changed", "competitor_top3", as the files write them.
 QString ChangeKindName(TChangeKind kind);
 
-struct TPositionChange {
+struct TSiteChange {
     TPhraseKey key;
     TChangeKind kind = TChangeKind::Drop;
     TSitePosition before;
@@ -135,5 +135,5 @@ struct TPositionChange {
 
 // The changes of run `runs[index]` (runs oldest first) against the runs before it. A failed phrase,
 // before or after, is never a change; `alertDrop`: the fall in positions that is a drop.
-QList<TPositionChange> PositionChanges(const QList<TRunResults>& runs, qsizetype index,
+QList<TSiteChange> PositionChanges(const QList<TRunResults>& runs, qsizetype index,
                                        const TSiteList& sites, int alertDrop);

@@ -117,6 +117,10 @@ QList<QStringList> MigrationSteps() {
         // 9: the region each result was asked in and its page's facts, empty in the rows
         // stored before them; the region of each result found before its page was measured.
         regionAndFacts + QStringList{QStringLiteral("ALTER TABLE found ADD COLUMN region TEXT")},
+        // 10: the positions across runs read a run's results by engine, phrase and position without
+        // touching the rows' page texts ({INDEX_URL}: the URL too where an index may hold any text).
+        {QStringLiteral(
+            "CREATE INDEX results_positions ON results(run_id, engine, keyword, num, region{INDEX_URL})")},
     };
 }
 
@@ -128,6 +132,9 @@ QString THistoryStore::Dialect(QString sql) const {
     sql.replace(QStringLiteral("{ID}"),
                 postgres ? QStringLiteral("BIGSERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY"));
     sql.replace(QStringLiteral("{INT}"), postgres ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER"));
+    // PostgreSQL's index entries are limited to about 2,700 bytes, which a long URL exceeds; its rows
+    // keep long texts out of line, so reading the URL from the row costs little there.
+    sql.replace(QStringLiteral("{INDEX_URL}"), postgres ? QString() : QStringLiteral(", url"));
     sql.replace(QStringLiteral("{BLOB}"), postgres ? QStringLiteral("BYTEA") : QStringLiteral("BLOB"));
     return sql;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/Brief.h"
+#include "analysis/Positions.h"
 #include "collect/sources/ApiCall.h"
 #include "collect/sources/PendingAnswers.h"
 #include "history/HistoryBatch.h"
@@ -90,7 +91,7 @@ class THistoryStore final {
     Q_DECLARE_TR_FUNCTIONS(THistoryStore)
 
 public:
-    static constexpr int kSchemaVersion = 9;
+    static constexpr int kSchemaVersion = 10;
 
     THistoryStore();
     ~THistoryStore();
@@ -147,6 +148,11 @@ public:
     // read back in the order they came.
     bool AppendFeatures(const THistoryBatch& batch);
     std::optional<QList<TSerpFeature>> Features(qint64 runId);
+    // The stored runs as the positions across runs read them (HistoryPositions.cpp), oldest first:
+    // `runIds` (every run when empty; an unknown id fails with NoSuchRun()), none newer than `upTo`.
+    // Only the phrases a run reached with an engine are there; one without results is failed.
+    std::optional<QList<TRunResults>> PositionRuns(const QList<qint64>& runIds,
+                                                   std::optional<qint64> upTo = std::nullopt);
     // The requests a deferred source posted for a run and has not read yet (HistoryPending.cpp):
     // kept as they are posted, read back by source and engine, forgotten once read.
     bool KeepPending(qint64 runId, const QList<TPendingAnswer>& answers);
