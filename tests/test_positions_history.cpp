@@ -6,8 +6,12 @@
 #include "history/HistoryStore.h"
 #include "history/StoredRun.h"
 #include "support/PostgresServer.h"
+#include "support/ProgramRun.h"
 #include "support/ResultRows.h"
+#include "support/TestEngines.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -80,8 +84,16 @@ private slots:
     void initTestCase();
     void acrossStoredRuns_data();
     void acrossStoredRuns();
+    void programFiles();
+    void badInput_data();
+    void badInput();
+    void afterBatchRuns();
 
 private:
+    // A config.ini in the test's folder: the history at `history`, then `extra` lines.
+    QString config(const QString& name, const QString& history, const QByteArray& extra) const;
+    TProgramRun program(const QStringList& args) const;
+
     QTemporaryDir dir;
     std::unique_ptr<TestPostgres> server;
 };
@@ -169,6 +181,178 @@ void TestPositionsHistory::acrossStoredRuns() {
     QVERIFY(chosen && chosen->size() == 1 && chosen->front().id == *c);
     QVERIFY(!store.PositionRuns({*c, *b}));
     QVERIFY(store.NoSuchRun());
+}
+
+QString TestPositionsHistory::config(const QString& name, const QString& history,
+                                     const QByteArray& extra) const {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("[History]\nDatabase=" + history.toUtf8() + "\n" + extra);
+    return path;
+}
+
+TProgramRun TestPositionsHistory::program(const QStringList& args) const {
+    return RunProgramAt(QStringLiteral(PK_PROGRAM_PATH), args);
+}
+
+// The files of the program alone over a stored history: the positions with their moves, notes and
+// statuses, the visibility by the chosen curve, and --runs choosing runs.
+void TestPositionsHistory::programFiles() {
+    const QString history = dir.filePath(u"files.sqlite"_s);
+    {
+        THistoryStore store;
+        QVERIFY2(store.Open(history), qPrintable(store.LastError()));
+        QVERIFY(StoreRun(store, THistoryRunState::Completed,
+                         {u"alpha Google 1 https://rival.com/"_s, u"alpha Google 2 https://site.ru/a"_s,
+                          u"alpha Google 3 https://blog.site.ru/"_s},
+                         {}));
+        QVERIFY(StoreRun(store, THistoryRunState::Completed,
+                         {u"alpha Google 1 https://site.ru/a;b"_s, u"beta Google 4 https://rival.com/x"_s},
+                         {}));
+    }
+    const QString cfg = config(u"files.ini"_s, history,
+                               "[Export]\nCsvEncoding=utf-8\n[Sites]\nMine=site.ru\nCompetitors=rival.com\n"
+                               "Curve=ctr-2019\n");
+    const QString positions = dir.filePath(u"positions.csv"_s);
+    const QString visibility = dir.filePath(u"visibility.csv"_s);
+    const TProgramRun run =
+        program({u"--positions"_s, positions, u"--visibility"_s, visibility, u"--config"_s, cfg});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    QStringList lines = QString::fromUtf8(ReadAll(positions)).remove(QChar(0xFEFF)).split(u"\r\n"_s);
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    QStringList expected{
+        u"keyword;engine;region;device;domain;run;date;position;url;change;best;status;notes"_s,
+        u"alpha;Google;;desktop;site.ru;1;D;2;https://site.ru/a;;1;;two pages"_s,
+        u"alpha;Google;;desktop;site.ru;2;D;1;\"https://site.ru/a;b\";1;1;;"_s,
+        u"alpha;Google;;desktop;rival.com;1;D;1;https://rival.com/;;1;;"_s,
+        u"alpha;Google;;desktop;rival.com;2;D;;;;1;not in top;"_s,
+        u"alpha;Яндекс;;desktop;site.ru;1;D;;;;;failed;"_s,
+        u"alpha;Яндекс;;desktop;site.ru;2;D;;;;;failed;"_s,
+        u"alpha;Яндекс;;desktop;rival.com;1;D;;;;;failed;"_s,
+        u"alpha;Яндекс;;desktop;rival.com;2;D;;;;;failed;"_s,
+        u"beta;Google;;desktop;site.ru;1;D;;;;;failed;"_s,
+        u"beta;Google;;desktop;site.ru;2;D;;;;;not in top;"_s,
+        u"beta;Google;;desktop;rival.com;1;D;;;;4;failed;"_s,
+        u"beta;Google;;desktop;rival.com;2;D;4;https://rival.com/x;;4;;"_s,
+        u"beta;Яндекс;;desktop;site.ru;1;D;;;;;failed;"_s,
+        u"beta;Яндекс;;desktop;site.ru;2;D;;;;;failed;"_s,
+        u"beta;Яндекс;;desktop;rival.com;1;D;;;;;failed;"_s,
+        u"beta;Яндекс;;desktop;rival.com;2;D;;;;;failed;"_s,
+    };
+    expected.replaceInStrings(u";D;"_s, u";"_s + today + u";"_s);
+    QCOMPARE(lines, expected);
+
+    // ctr-2019: run 1 Google, alpha only (beta failed): rival 100, site.ru at 2 -> 24.7 / 31.7.
+    const QString visible = QString::fromUtf8(ReadAll(visibility)).remove(QChar(0xFEFF));
+    QVERIFY2(
+        visible.startsWith(u"run;date;engine;region;domain;visibility;top3;top10;mean_position;mine\r\n"_s),
+        qPrintable(visible));
+    QVERIFY2(visible.contains(u"1;"_s + today + u";Google;;rival.com;100.00;1;1;1.00;0\r\n"_s),
+             qPrintable(visible));
+    QVERIFY2(visible.contains(u"1;"_s + today + u";Google;;site.ru;77.92;1;1;2.00;1\r\n"_s),
+             qPrintable(visible));
+    QVERIFY2(visible.contains(u"2;"_s + today + u";Google;;site.ru;99.01;1;1;1.00;1\r\n"_s),
+             qPrintable(visible));
+
+    const TProgramRun chosen =
+        program({u"--positions"_s, positions, u"--runs"_s, u"2"_s, u"--config"_s, cfg});
+    QVERIFY2(chosen.exitCode == 0, chosen.err.constData());
+    QVERIFY(!QString::fromUtf8(ReadAll(positions)).contains(u";1;"_s + today));
+}
+
+void TestPositionsHistory::badInput_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("sites");
+    QTest::addColumn<QString>("named"); // in the message on standard error
+    const QString out = u"out.csv"_s;
+    QTest::addRow("unknown curve") << QStringList{u"--positions"_s, out} << QByteArray("Curve=ctr-1999\n")
+                                   << u"[Sites] Curve"_s;
+    QTest::addRow("weight no number") << QStringList{u"--visibility"_s, out}
+                                      << QByteArray("Curve=custom\nWeights=1,half\n") << u"[Sites] Weights"_s;
+    QTest::addRow("drop below 1") << QStringList{u"--positions"_s, out} << QByteArray("AlertDrop=0\n")
+                                  << u"[Sites] AlertDrop"_s;
+    QTest::addRow("changes alone") << QStringList{u"--changes"_s, out} << QByteArray() << u"--changes"_s;
+    QTest::addRow("without the history")
+        << QStringList{u"--batch"_s, u"p.txt"_s, u"--positions"_s, out, u"--no-history"_s} << QByteArray()
+        << u"--no-history"_s;
+    QTest::addRow("unknown run") << QStringList{u"--positions"_s, out, u"--runs"_s, u"1,77"_s} << QByteArray()
+                                 << u"77"_s;
+    QTest::addRow("runs not a list of ids")
+        << QStringList{u"--positions"_s, out, u"--runs"_s, u"1,x"_s} << QByteArray() << u"run id"_s;
+    QTest::addRow("runs after a batch")
+        << QStringList{u"--batch"_s, u"p.txt"_s, u"--positions"_s, out, u"--runs"_s, u"1"_s} << QByteArray()
+        << u"--runs"_s;
+}
+
+// Each refused with status 2, its key or option named, and no file written.
+void TestPositionsHistory::badInput() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, sites);
+    QFETCH(QString, named);
+    const QString history = dir.filePath(u"bad.sqlite"_s);
+    {
+        THistoryStore store;
+        QVERIFY2(store.Open(history), qPrintable(store.LastError()));
+        if (store.ListRuns()->isEmpty())
+            QVERIFY(StoreRun(store, THistoryRunState::Completed, {u"alpha Google 1 https://site.ru/"_s}, {}));
+    }
+    const QString cfg = config(u"bad.ini"_s, history, "[Sites]\nMine=site.ru\n" + sites);
+    QDir folder(dir.filePath(u"bad"_s));
+    QVERIFY(folder.mkpath(u"."_s));
+    for (QString& arg : args) {
+        if (arg.endsWith(u".csv") || arg.endsWith(u".txt"))
+            arg = folder.filePath(arg);
+    }
+    QFile phrases(folder.filePath(u"p.txt"_s));
+    QVERIFY(phrases.open(QIODevice::WriteOnly));
+    phrases.write("alpha\n");
+    phrases.close();
+    const TProgramRun run = program(args + QStringList{u"--config"_s, cfg});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(QString::fromUtf8(run.err).contains(named), run.err.constData());
+    QVERIFY(!QFile::exists(folder.filePath(u"out.csv"_s)));
+}
+
+// Batch runs with --positions and --changes: the first has no earlier run (the changes file holds
+// its header only), the second is listed with the first and the changes hold no position of ours.
+void TestPositionsHistory::afterBatchRuns() {
+    TestEngines engines;
+    const QString history = dir.filePath(u"batch.sqlite"_s);
+    const QString cfg = dir.filePath(u"batch.ini"_s);
+    {
+        QFile file(cfg);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(engines.configIni(0, 10) + "[History]\nDatabase=" + history.toUtf8() +
+                   "\n[Export]\nCsvEncoding=utf-8\n[Sites]\nMine=127.0.0.1\n");
+    }
+    const QString phrases = dir.filePath(u"batch.txt"_s);
+    {
+        QFile file(phrases);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("alpha\n");
+    }
+    const QString positions = dir.filePath(u"batch-positions.csv"_s);
+    const QString changes = dir.filePath(u"batch-changes.csv"_s);
+    const QStringList args{u"--batch"_s,   phrases, u"--positions"_s, positions,
+                           u"--changes"_s, changes, u"--config"_s,    cfg};
+    const TProgramRun first = program(args);
+    QVERIFY2(first.exitCode == 0, first.err.constData());
+    const QByteArray header =
+        "\xEF\xBB\xBFkeyword;engine;region;device;domain;kind;before;after;url_before;url_after\r\n";
+    QCOMPARE(ReadAll(changes), header);
+    const TProgramRun second = program(args);
+    QVERIFY2(second.exitCode == 0, second.err.constData());
+    QCOMPARE(ReadAll(changes), header);
+    const QStringList lines = QString::fromUtf8(ReadAll(positions)).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    // One line per engine and run, both runs listed, at position 1 with two pages of the test site.
+    QCOMPARE(lines.size(), 5);
+    QVERIFY2(lines[1].contains(u";127.0.0.1;%1;"_s.arg(KeptRunId(first))), qPrintable(lines[1]));
+    QVERIFY2(lines[2].contains(u";127.0.0.1;%1;"_s.arg(KeptRunId(second))), qPrintable(lines[2]));
+    QVERIFY2(lines[2].endsWith(u";0;1;;two pages"_s), qPrintable(lines[2]));
 }
 
 QTEST_GUILESS_MAIN(TestPositionsHistory)

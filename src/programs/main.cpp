@@ -1,6 +1,7 @@
 #include "app/AnalyzeMode.h"
 #include "app/BatchMode.h"
 #include "app/HistoryMode.h"
+#include "app/PositionsMode.h"
 #include "app/QueueMode.h"
 #include "app/TerminalText.h"
 #include "app/VersionInfo.h"
@@ -188,6 +189,11 @@ int main(int argc, char** argv) {
         QCoreApplication app(argc, argv);
         ApplyLanguageSetting();
         return RunCompareExport(cmd.compareA, cmd.compareB, cmd.Value(TOption::Export));
+    }
+    if (cmd.mode == TCommandLine::TMode::Positions) {
+        QCoreApplication app(argc, argv);
+        ApplyLanguageSetting();
+        return RunPositionsMode(cmd.runIds, OutputFilesOf(cmd.given));
     }
     if (cmd.mode == TCommandLine::TMode::Analyze) {
         QCoreApplication app(argc, argv);

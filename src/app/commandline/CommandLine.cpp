@@ -38,6 +38,18 @@ qint64 RunIdOf(const QString& text) {
     return ok && id > 0 && !text.startsWith(u'+') ? id : 0;
 }
 
+// Comma-separated run ids; empty when one of them is not a run id.
+QList<qint64> RunIdsOf(const QString& text) {
+    QList<qint64> ids;
+    for (const QString& part : text.split(u',')) {
+        const qint64 id = RunIdOf(part.trimmed());
+        if (id == 0)
+            return {};
+        ids << id;
+    }
+    return ids;
+}
+
 // A whole number of seconds, 0 or more.
 std::optional<int> SecondsOf(const QString& text) {
     bool ok = false;
@@ -147,6 +159,8 @@ bool BadValue(const TParsed& parsed, const TOptionRow& row) {
         return RunIdOf(value) == 0;
     case V::RunIds:
         return parsed.result.compareA == 0 || parsed.result.compareB == 0;
+    case V::RunIdList:
+        return RunIdsOf(value).isEmpty();
     case V::Seconds:
         return !SecondsOf(value);
     default:
@@ -160,6 +174,7 @@ QString BadValueMessage(const TOptionRow& row) {
         return TText::tr("%1 takes one of the counts: %2").arg(row.name, ChartMeasureNames().join(u", "));
     case V::RunId:
     case V::RunIds:
+    case V::RunIdList:
         return TText::tr("a run id is a positive number, as %1 lists it").arg(OptionName(O::History));
     case V::Seconds:
         return TText::tr("%1 takes a whole number of seconds").arg(row.name);
@@ -208,6 +223,8 @@ QString CheckBelongsTo(const TParsed& parsed, const TCombinationRule& rule) {
 
 QString CheckEachBelongs(const TParsed& parsed, const TCombinationRule&) {
     for (const TOptionRow& row : OptionRows()) {
+        if (row.alone != TCommandMode::Gui && row.alone == parsed.result.mode)
+            continue;
         if (parsed.Has(row.option) && !row.belongsTo.isEmpty() && !parsed.HasAny(row.belongsTo))
             return Belongs({row.option}, row.belongsTo);
     }
@@ -218,6 +235,19 @@ QString CheckToolkitInGui(const TParsed& parsed, const TCombinationRule&) {
     if (parsed.result.mode == TCommandMode::Gui || parsed.toolkitOption.isEmpty())
         return QString();
     return TText::tr("%1 is an option of the window").arg(parsed.toolkitOption);
+}
+
+// The outputs that read the history cannot follow a run kept out of it.
+QString CheckReadsHistory(const TParsed& parsed, const TCombinationRule& rule) {
+    const TOption leftOut = rule.unless.value(0);
+    if (!parsed.Has(leftOut))
+        return QString();
+    for (const TOption option : rule.options) {
+        if (parsed.Has(option))
+            return TText::tr("%1 reads the history, which %2 keeps this run out of")
+                .arg(OptionName(option), OptionName(leftOut));
+    }
+    return QString();
 }
 
 QString CheckRule(const TParsed& parsed, const TCombinationRule& rule) {
@@ -236,6 +266,8 @@ QString CheckRule(const TParsed& parsed, const TCombinationRule& rule) {
         return CheckEachBelongs(parsed, rule);
     case TRuleKind::ToolkitInGui:
         return CheckToolkitInGui(parsed, rule);
+    case TRuleKind::ReadsHistory:
+        return CheckReadsHistory(parsed, rule);
     }
     return QString();
 }
@@ -370,6 +402,14 @@ TCommandLine ParseCommandLine(const QStringList& args) {
             (result.mode == TCommandMode::Gui || row.mode < result.mode))
             result.mode = row.mode;
     }
+    // An output that may stand alone chooses its own mode when no other mode is given.
+    if (result.mode == TCommandMode::Gui) {
+        for (const TOptionRow& row : OptionRows()) {
+            if (row.alone != TCommandMode::Gui && result.Has(row.option))
+                result.mode = row.alone;
+        }
+    }
+    result.runIds = RunIdsOf(result.Value(O::Runs));
     for (const TCombinationRule& rule : CombinationRules()) {
         result.error = CheckRule(parsed, rule);
         if (!result.error.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "app/commandline/OptionTable.h"
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,7 @@ struct TCommandLine {
     // --queue-status NAME: where it stands (QueueStatus).
     QString queueName;
     std::optional<int> waitSeconds; // --wait: how long the queue's export waits for its run
+    QList<qint64> runIds;           // --runs: the stored runs --positions and --visibility read alone
     // Set when the arguments make no sense; the program prints it with the usage and exits.
     QString error;
 

@@ -32,6 +32,12 @@ TOptionRow Setting(TOption option, QStringView name, QStringView valueName, V va
             help,   nullptr};
 }
 
+// An output that also stands alone, reading the history.
+TOptionRow HistoryOutput(TOptionRow row) {
+    row.alone = TCommandMode::Positions;
+    return row;
+}
+
 // `row` with a paragraph of --help before it.
 TOptionRow After(const char* paragraph, TOptionRow row) {
     row.before = paragraph;
@@ -110,6 +116,29 @@ QList<TOptionRow> MakeRows() {
                                  "also write the phrases grouped by the results they share, by\n"
                                  "the [Clusters] settings: cluster;head;keyword;common;engine\n"
                                  "(a workbook export gets the sheet \"Clusters\" too)")),
+        HistoryOutput(
+            Output(O::Positions, u"--positions", u"OUT.csv", kRunModes,
+                   QT_TRANSLATE_NOOP("CommandLine",
+                                     "the positions of my sites and competitors ([Sites] Mine and\n"
+                                     "Competitors) in every stored run, oldest first: keyword;engine;\n"
+                                     "region;device;domain;run;date;position;url;change;best;status;notes\n"
+                                     "(after --batch or --resume with this run, with --run up to that run,\n"
+                                     "alone every stored run or those of --runs)"))),
+        HistoryOutput(
+            Output(O::Visibility, u"--visibility", u"OUT.csv", kRunModes,
+                   QT_TRANSLATE_NOOP("CommandLine",
+                                     "the visibility of every domain of the top 10 per stored run and\n"
+                                     "engine by the [Sites] Curve: run;date;engine;region;domain;\n"
+                                     "visibility;top3;top10;mean_position;mine (the same runs as\n"
+                                     "--positions)"))),
+        Output(O::Changes, u"--changes", u"OUT.csv", kRunModes,
+               QT_TRANSLATE_NOOP("CommandLine",
+                                 "the changes worth a look against the run before (drop,\n"
+                                 "left_top10, url_changed, competitor_top3): keyword;engine;region;\n"
+                                 "device;domain;kind;before;after;url_before;url_after")),
+        Setting(
+            O::Runs, u"--runs", u"ID,ID,...", V::RunIdList, {O::Positions, O::Visibility},
+            QT_TRANSLATE_NOOP("CommandLine", "the stored runs that --positions and --visibility read alone")),
         After(QT_TRANSLATE_NOOP(
                   "CommandLine",
                   "Every run is kept in the history database ([History] Database of the settings; by\n"
@@ -202,6 +231,9 @@ QList<TUsageForm> MakeUsageForms() {
         {{Item(O::Run), Item(O::Features), Optional(O::Config)}},
         {{Item(O::Run), Item(O::Queries), Optional(O::Config)}},
         {{Item(O::Compare), Item(O::Export), Optional(O::Config)}},
+        {{Or(Item(O::Positions)), Item(O::Visibility), Optional(O::Runs), Optional(O::Config)}},
+        {{Item(O::Batch), Item(O::Changes), Optional(O::Positions), Optional(O::Visibility),
+          Optional(O::Config)}},
         {{Item(O::Batch), Item(O::Queue), Optional(O::Export), Optional(O::Config)}},
         {{Item(O::Queue), Item(O::Export), Optional(O::Wait), Optional(O::Config)}},
         {{Item(O::QueueStatus), Optional(O::Config)}},
@@ -219,6 +251,8 @@ QList<TCombinationRule> MakeRules() {
         {K::Exclusive, {O::Queue, O::QueueStatus}},
         {K::QueueRules, {}},
         {K::ValueCheck, {}, {}, {}, V::Seconds},
+        {K::Exclusive, {O::Runs, O::Batch, O::Resume, O::Run}},
+        {K::ReadsHistory, {O::Positions, O::Visibility, O::Changes}, {}, {O::NoHistory}},
         {K::NeedsOutput, {O::Resume}, {O::Export, O::Cluster, O::Brief, O::Report, O::Features, O::Queries}},
         {K::NeedsOutput,
          {O::Batch},
@@ -241,6 +275,7 @@ QList<TCombinationRule> MakeRules() {
         {K::EachBelongs, {}},
         {K::ValueCheck, {}, {}, {}, V::Count},
         {K::ValueCheck, {}, {}, {}, V::RunId},
+        {K::ValueCheck, {}, {}, {}, V::RunIdList},
         {K::ToolkitInGui, {}},
         {K::ValueCheck, {}, {}, {}, V::File},
     };

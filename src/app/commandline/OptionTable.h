@@ -33,6 +33,10 @@ enum class TOption {
     Wait,
     QueueStatus,
     Analyze,
+    Positions,
+    Visibility,
+    Changes,
+    Runs,
     Help,
     Version,
 };
@@ -49,19 +53,21 @@ enum class TCommandMode {
     StoredRun,
     Compare,
     QueueExport,
-    QueueStatus
+    QueueStatus,
+    Positions
 };
 
 // What an option's value is, and so how it is read and checked.
 enum class TOptionValue {
-    None,    // a flag
-    Info,    // --help, --version: a flag that may be repeated and wins over every other option
-    File,    // a file name, or another text that may not be empty
-    Text,    // any text, the empty one too (a phrase)
-    Count,   // the name of one of the chart's counts
-    RunId,   // a stored run's id: a positive decimal number
-    RunIds,  // two run ids, the next two arguments ("--compare A B")
-    Seconds, // a whole number of seconds, 0 or more
+    None,      // a flag
+    Info,      // --help, --version: a flag that may be repeated and wins over every other option
+    File,      // a file name, or another text that may not be empty
+    Text,      // any text, the empty one too (a phrase)
+    Count,     // the name of one of the chart's counts
+    RunId,     // a stored run's id: a positive decimal number
+    RunIds,    // two run ids, the next two arguments ("--compare A B")
+    Seconds,   // a whole number of seconds, 0 or more
+    RunIdList, // stored runs' ids, comma-separated ("3,5,8")
 };
 
 // What an option is for.
@@ -87,6 +93,9 @@ struct TOptionRow {
     // OptionParagraph.
     const char* help;
     const char* before;
+    // The mode the option chooses when it is given without any of its belongsTo (--positions alone
+    // reads the history); Gui: none, it needs one of them.
+    TCommandMode alone = TCommandMode::Gui;
 };
 
 // The rows in the order of --help.
@@ -129,6 +138,7 @@ enum class TRuleKind {
     BelongsTo,    // `options` go only with one of the first one's belongsTo: "A and B belong to C"
     EachBelongs,  // every other given option with its belongsTo
     ToolkitInGui, // the toolkit's options only where the window opens
+    ReadsHistory, // none of `options` with `unless[0]`, which keeps the run out of the history they read
 };
 
 struct TCombinationRule {

@@ -2,6 +2,7 @@
 
 #include "advice/ClusterRun.h"
 #include "analysis/Brief.h"
+#include "analysis/Positions.h"
 #include "collect/features/SerpFeatures.h"
 #include "files/BriefReport.h"
 #include "run/Averages.h"
@@ -94,6 +95,10 @@ public:
     const TOutputMessages& Messages() const { return messages; }
     void Problem(const QString& text) const;
     void Notice(const QString& text) const;
+
+    // The stored runs the outputs of positions across runs read, loaded by the first of them (or
+    // given by the caller that read them already).
+    std::optional<QList<TRunResults>> positionRuns;
 
     // The chart's count (--measure; empty: plaintext_words) and the program's chart writer.
     QString chartMeasure;

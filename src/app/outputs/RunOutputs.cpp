@@ -2,6 +2,7 @@
 
 #include "app/Console.h"
 #include "app/outputs/OutputWriters.h"
+#include "app/outputs/PositionWriters.h"
 #include "files/BriefReport.h"
 #include "files/CsvExport.h"
 #include "files/CsvExportTarget.h"
@@ -54,6 +55,9 @@ const QList<TRunOutput>& RunOutputs() {
         {O::Queries, &CsvFileName, &CheckBriefSettings, &Always, nullptr, true, &WriteQueries},
         {O::Export, &CsvFileName, nullptr, &IsWorkbookFileName, &IsWorkbookFileName, true, &WriteExport},
         {O::Cluster, &CsvFileName, nullptr, nullptr, &Always, false, &WriteClusters},
+        {O::Positions, &CsvFileName, &CheckSitesSettings, nullptr, nullptr, false, &WritePositions},
+        {O::Visibility, &CsvFileName, &CheckSitesSettings, nullptr, nullptr, false, &WriteVisibility},
+        {O::Changes, &CsvFileName, &CheckSitesSettings, nullptr, nullptr, false, &WriteChanges},
         {O::Chart, nullptr, nullptr, nullptr, nullptr, true, &WriteChart},
     };
     return outputs;

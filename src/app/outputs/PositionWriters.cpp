@@ -1,0 +1,122 @@
+#include "app/outputs/PositionWriters.h"
+
+#include "files/PositionsCsv.h"
+#include "history/HistorySettings.h"
+#include "history/HistoryStore.h"
+#include "settings/SitesSettings.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace {
+
+struct TText {
+    Q_DECLARE_TR_FUNCTIONS(PositionWriters)
+};
+
+TSiteList SitesOf(const TSitesSettings& settings) {
+    return {settings.mine, settings.competitors};
+}
+
+// The runs of the job, read from the history up to the run written when the caller gave none.
+const QList<TRunResults>& Runs(TOutputJob& job, const TOutputRun& run) {
+    if (job.positionRuns)
+        return *job.positionRuns;
+    if (!run.heading.runId)
+        throw EOutputError(
+            TText::tr("this run is not kept in the history, so it has no positions across runs"));
+    THistoryStore store;
+    if (!store.Open(HistoryDatabasePath(), HistoryDatabasePassword()))
+        throw EOutputError(store.LastError());
+    auto runs = store.PositionRuns({}, run.heading.runId);
+    if (!runs)
+        throw EOutputError(store.LastError());
+    job.positionRuns = std::move(*runs);
+    return *job.positionRuns;
+}
+
+QString PositionCaption(const TSitePosition& p) {
+    switch (p.status) {
+    case TPositionStatus::Position:
+        return QString::number(p.position);
+    case TPositionStatus::NotInTop:
+        return TText::tr("not in the top");
+    case TPositionStatus::Failed:
+        return TText::tr("failed");
+    }
+    return QString();
+}
+
+} // namespace
+
+QString ChangeText(const TSiteChange& c) {
+    const QString before = PositionCaption(c.before);
+    const QString after = PositionCaption(c.after);
+    switch (c.kind) {
+    case TChangeKind::Drop:
+        return TText::tr("%1 dropped from %2 to %3 for \"%4\" (%5)")
+            .arg(c.after.domain, before, after, c.key.keyword, c.key.engine);
+    case TChangeKind::LeftTop10:
+        return TText::tr("%1 left the top 10 for \"%2\" (%3): %4 before, %5 now")
+            .arg(c.after.domain, c.key.keyword, c.key.engine, before, after);
+    case TChangeKind::UrlChanged:
+        return TText::tr("%1 ranks another page for \"%2\" (%3): %4 instead of %5")
+            .arg(c.after.domain, c.key.keyword, c.key.engine, c.after.url, c.before.url);
+    case TChangeKind::CompetitorTop3:
+        return TText::tr("competitor %1 entered the top 3 for \"%2\" (%3): %4 before, %5 now")
+            .arg(c.after.domain, c.key.keyword, c.key.engine, before, after);
+    }
+    return QString();
+}
+
+bool CheckSitesSettings(TOutputJob& job, const QString&) {
+    return job.CheckSettingsOnce(QStringLiteral("Sites"), [&job] {
+        QStringList problems;
+        SitesSettingsFromConfig(&problems);
+        if (!job.positionRuns && HistoryDatabasePath().isEmpty())
+            problems << TText::tr("the history is switched off ([History] Enabled=0)");
+        for (const QString& problem : problems)
+            job.Problem(problem);
+        return problems.isEmpty();
+    });
+}
+
+TOutputWritten WritePositions(TOutputJob& job, TOutputRun& run, const QString& chosen) {
+    const QList<TPositionRow> rows = PositionRows(Runs(job, run), SitesOf(SitesSettingsFromConfig(nullptr)));
+    const QString written = ExportPositionsCsv(rows, chosen);
+    return {written,
+            TText::tr("%1 position rows written to \"%2\"").arg(QString::number(rows.size()), written),
+            {}};
+}
+
+TOutputWritten WriteVisibility(TOutputJob& job, TOutputRun& run, const QString& chosen) {
+    const TSitesSettings settings = SitesSettingsFromConfig(nullptr);
+    const QList<double> weights = CurveWeights(settings.curve, settings.weights);
+    QList<TRunVisibility> visibility;
+    qsizetype lines = 0;
+    for (const TRunResults& stored : Runs(job, run)) {
+        visibility.append({stored.id, stored.started, TopDomains(stored, SitesOf(settings), weights)});
+        lines += visibility.back().domains.size();
+    }
+    const QString written = ExportVisibilityCsv(visibility, chosen);
+    return {
+        written, TText::tr("%1 visibility rows written to \"%2\"").arg(QString::number(lines), written), {}};
+}
+
+TOutputWritten WriteChanges(TOutputJob& job, TOutputRun& run, const QString& chosen) {
+    const TSitesSettings settings = SitesSettingsFromConfig(nullptr);
+    const QList<TRunResults>& runs = Runs(job, run);
+    const auto at = std::find_if(runs.begin(), runs.end(), [&run](const TRunResults& r) {
+        return run.heading.runId && r.id == *run.heading.runId;
+    });
+    // No earlier run, or a run the history lacks: a file with its header only.
+    const QList<TSiteChange> changes =
+        at == runs.end() ? QList<TSiteChange>()
+                         : PositionChanges(runs, at - runs.begin(), SitesOf(settings), settings.alertDrop);
+    for (const TSiteChange& change : changes)
+        job.Notice(ChangeText(change));
+    const QString written = ExportChangesCsv(changes, chosen);
+    return {
+        written, TText::tr("%1 changes written to \"%2\"").arg(QString::number(changes.size()), written), {}};
+}

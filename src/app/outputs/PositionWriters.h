@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/outputs/OutputJob.h"
+
+// The outputs of positions across runs (--positions, --visibility, --changes): they read the
+// history, every stored run up to the run written (TOutputRun::heading's run id) or the runs the
+// caller put into TOutputJob::positionRuns.
+
+// [Sites] is sound and the history is kept; false with the problem reported otherwise.
+bool CheckSitesSettings(TOutputJob& job, const QString& chosen);
+TOutputWritten WritePositions(TOutputJob& job, TOutputRun& run, const QString& chosen);
+TOutputWritten WriteVisibility(TOutputJob& job, TOutputRun& run, const QString& chosen);
+// Also names each change as a notice.
+TOutputWritten WriteChanges(TOutputJob& job, TOutputRun& run, const QString& chosen);
+
+// A change as the log and the window name it, in the language in force.
+QString ChangeText(const TSiteChange& change);
