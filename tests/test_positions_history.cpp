@@ -88,6 +88,7 @@ private slots:
     void badInput_data();
     void badInput();
     void afterBatchRuns();
+    void resultsOnlyRun();
 
 private:
     // A config.ini in the test's folder: the history at `history`, then `extra` lines.
@@ -353,6 +354,39 @@ void TestPositionsHistory::afterBatchRuns() {
     QVERIFY2(lines[1].contains(u";127.0.0.1;%1;"_s.arg(KeptRunId(first))), qPrintable(lines[1]));
     QVERIFY2(lines[2].contains(u";127.0.0.1;%1;"_s.arg(KeptRunId(second))), qPrintable(lines[2]));
     QVERIFY2(lines[2].endsWith(u";0;1;;two pages"_s), qPrintable(lines[2]));
+}
+
+// --results-only asks the engines and fetches no result page: the rows are kept with their
+// snippets and positions, and the positions read them.
+void TestPositionsHistory::resultsOnlyRun() {
+    TestEngines engines;
+    const QString history = dir.filePath(u"results-only.sqlite"_s);
+    const QString cfg = dir.filePath(u"results-only.ini"_s);
+    {
+        QFile file(cfg);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(engines.configIni(0, 10) + "[History]\nDatabase=" + history.toUtf8() +
+                   "\n[Export]\nCsvEncoding=utf-8\n[Sites]\nMine=127.0.0.1\n");
+    }
+    const QString phrases = dir.filePath(u"results-only.txt"_s);
+    {
+        QFile file(phrases);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("alpha\n");
+    }
+    const QString exported = dir.filePath(u"results-only.csv"_s);
+    const QString positions = dir.filePath(u"results-only-positions.csv"_s);
+    const TProgramRun run = program({u"--batch"_s, phrases, u"--results-only"_s, u"--export"_s, exported,
+                                     u"--positions"_s, positions, u"--config"_s, cfg});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    const QStringList pages = TestEngines::expectedResults();
+    for (const auto& request : engines.requests())
+        QVERIFY2(!request.target.startsWith("/pages/"), request.target.constData());
+    // Both engines' results are in the export, with their snippets.
+    const QString text = QString::fromUtf8(ReadAll(exported));
+    QVERIFY2(text.contains(pages.front().section(u'|', 1, 1)), qPrintable(text));
+    QVERIFY2(QString::fromUtf8(ReadAll(positions)).contains(u";127.0.0.1;1;"_s),
+             ReadAll(positions).constData());
 }
 
 QTEST_GUILESS_MAIN(TestPositionsHistory)

@@ -1,11 +1,13 @@
 #include "app/BatchMode.h"
 
 #include "app/BatchStatusLine.h"
+#include "app/DesktopNotice.h"
 #include "app/MyPagesFile.h"
 #include "app/ResumedRun.h"
 #include "app/SettingsLog.h"
 #include "app/StopSignals.h"
 #include "app/TerminalText.h"
+#include "app/outputs/PositionWriters.h"
 #include "collect/GoogleParser.h"
 #include "collect/Keywords.h"
 #include "collect/YandexParser.h"
@@ -18,6 +20,7 @@
 #include "run/TabFilter.h"
 #include "settings/FetchSettings.h"
 #include "settings/QuerySettings.h"
+#include "settings/TOptions.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -29,6 +32,24 @@ namespace {
 struct TText {
     Q_DECLARE_TR_FUNCTIONS(BatchMode)
 };
+
+// --notify: the changes worth a look of the stored run `runId` as a desktop notification.
+void NotifyChanges(qint64 runId) {
+    QString error;
+    const auto changes = StoredRunChanges(runId, error);
+    if (!changes) {
+        PrintError(error);
+        return;
+    }
+    if (changes->isEmpty())
+        return;
+    QStringList lines;
+    for (const TSiteChange& change : *changes)
+        lines << ChangeText(change);
+    SendDesktopNotice(
+        TText::tr("%n changes worth a look in run %1", nullptr, int(changes->size())).arg(runId),
+        lines.mid(0, 5).join(u'\n'));
+}
 
 QString OneLine(QString text) {
     for (QChar& c : text) {
@@ -164,6 +185,8 @@ int RunBatchMode(const TBatchRequest& request) {
             loop.quit();
     });
     controller.SetMyPageUrls(myPageUrls);
+    if (request.resultsOnly)
+        controller.Options().SetFetchPages(false);
     controller.SetReuseAnswers(request.reuseAnswers);
     if (request.resumeRunId != 0) {
         const TResumeOutcome outcome = StartResumedRun(controller, *history, request.resumeRunId);
@@ -198,6 +221,8 @@ int RunBatchMode(const TBatchRequest& request) {
     run.heading = TReportHeading{history ? history->RunId() : std::nullopt, controller.Started()};
     if (const int written = WriteRunOutputs(request.outputs, run, outputs); written != kBatchCompleted)
         return written;
+    if (request.notify && history && history->RunId())
+        NotifyChanges(*history->RunId());
     if (history && history->RunId() && history->Stored())
         Print(QStringLiteral("pellova-kwendari: ") +
               TText::tr("kept in the history as run %1%2")

@@ -21,6 +21,8 @@ struct TBatchRequest {
     QString myPagesFile;        // my page per phrase (PHRASE<TAB>URL lines); empty: none
     qint64 resumeRunId = 0;     // --resume: the stored run to finish instead of the phrase file's
     bool reuseAnswers = true;   // false: --no-cache
+    bool resultsOnly = false;   // --results-only: no result page fetched or measured
+    bool notify = false;        // --notify: a desktop notification when the run finds changes
 };
 
 // Runs both engines over the phrases of the file with the same run control as the window,

@@ -9,6 +9,7 @@
 #include "platform/log/LogData.h"
 #include "platform/threads/Semaphore.h"
 #include "settings/FetchSettings.h"
+#include "settings/TOptions.h"
 #include "settings/RenderSettings.h"
 #include "settings/Settings.h"
 
@@ -130,6 +131,13 @@ THttpResult TParser::FetchForAnalysis(const QString& url, qsizetype maxPageBytes
 void TParser::ParseSite(TSiteInfo* Sender) {
     TSiteInfo* record = Sender;
     const QString url = record->url;
+    // A results-only run keeps the result with its snippet: no fetch, no measures.
+    if (IParserHost* host = Host(); host && !host->Options().FetchPages()) {
+        record->RespCode = kNotFetchedResponse;
+        host->RecordLock().Acquire();
+        host->SendRecord(record);
+        return;
+    }
     SendToLog(lmtInfo, LogMessages::PageStarted(Name(), url));
 
     const qsizetype maxPageBytes = MaxPageBytes();

@@ -22,6 +22,10 @@ struct TMetaInfo {
 // One collected search result with the measures of the page behind it.
 // Owned by exactly one party at a time: the engine parser that creates it, then the
 // page-analysis task that completes it, then the result store that copies and frees it.
+// The RespCode of a result whose page a results-only run did not fetch: it has its snippet and
+// no page measures.
+inline constexpr qint32 kNotFetchedResponse = -2;
+
 class TSiteInfo final {
 public:
     TSiteInfo();

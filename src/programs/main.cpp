@@ -3,6 +3,7 @@
 #include "app/HistoryMode.h"
 #include "app/PositionsMode.h"
 #include "app/QueueMode.h"
+#include "app/Schedules.h"
 #include "app/TerminalText.h"
 #include "app/VersionInfo.h"
 #include "app/commandline/CommandLine.h"
@@ -164,6 +165,8 @@ int main(int argc, char** argv) {
         request.myPagesFile = cmd.myPagesFile;
         request.resumeRunId = cmd.resumeRunId;
         request.reuseAnswers = !cmd.noCache;
+        request.resultsOnly = cmd.Has(TOption::ResultsOnly);
+        request.notify = cmd.Has(TOption::Notify);
 #ifdef PK_WITH_BROWSER
         if (BatchNeedsBrowser())
             return RunBatchWithBrowser(argc, argv, request);
@@ -189,6 +192,16 @@ int main(int argc, char** argv) {
         QCoreApplication app(argc, argv);
         ApplyLanguageSetting();
         return RunCompareExport(cmd.compareA, cmd.compareB, cmd.Value(TOption::Export));
+    }
+    if (cmd.mode == TCommandLine::TMode::Schedule || cmd.mode == TCommandLine::TMode::Schedules ||
+        cmd.mode == TCommandLine::TMode::Unschedule) {
+        QCoreApplication app(argc, argv);
+        ApplyLanguageSetting();
+        if (cmd.mode == TCommandLine::TMode::Schedules)
+            return RunSchedulesList();
+        if (cmd.mode == TCommandLine::TMode::Unschedule)
+            return RunUnscheduleMode(cmd.Value(TOption::Unschedule));
+        return RunScheduleMode(cmd);
     }
     if (cmd.mode == TCommandLine::TMode::Positions) {
         QCoreApplication app(argc, argv);

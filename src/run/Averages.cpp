@@ -3,7 +3,7 @@
 #include "platform/tables/MemTable.h"
 
 bool IsFailedResponse(qint32 respcode) {
-    return respcode == -1 || respcode >= 400;
+    return respcode == -1 || respcode == kNotFetchedResponse || respcode >= 400;
 }
 
 void TAveragesAccumulator::Clear() {

@@ -7,13 +7,16 @@
 #include <QPair>
 #include <QString>
 
+#include "pages/SiteInfo.h"
+
 #include <array>
 #include <optional>
 
 class TMemTable;
 
-// A page whose fetch failed (no status, or 400 and above) counts in no average: it has no
-// page data, and its zeros would pull every average down.
+// A page whose fetch failed (no status, or 400 and above), or that a results-only run did not
+// fetch (kNotFetchedResponse), counts in no average: it has no page data, and its zeros would
+// pull every average down.
 bool IsFailedResponse(qint32 respcode);
 
 // Averages of one engine group or of all rows. A value is empty when no row counts.

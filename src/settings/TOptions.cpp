@@ -13,12 +13,14 @@ void TOptions::LoadParam() {
     FThreadCount.store(ReadSetting(SettingsKeys::ThreadCount));
     FFreqRequests.store(ReadSetting(SettingsKeys::FreqRequests, 0, MaxFreqRequests));
     FNumResults.store(ClampedNumResults(ReadSetting(SettingsKeys::NumResults)));
+    FFetchPages.store(ReadSetting(SettingsKeys::FetchPages) != 0);
 }
 
 void TOptions::SaveParam() const {
     WriteSetting(SettingsKeys::ThreadCount, ThreadCount());
     WriteSetting(SettingsKeys::FreqRequests, FreqRequests());
     WriteSetting(SettingsKeys::NumResults, NumResults());
+    WriteSetting(SettingsKeys::FetchPages, FetchPages() ? 1 : 0);
 }
 
 bool ApplyThreadCount(ThreadPool& pool, qint32 threadCount) {

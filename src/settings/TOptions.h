@@ -27,6 +27,10 @@ public:
     void SetFreqRequests(qint32 v) { FFreqRequests.store(ClampedFreqRequests(v)); }
     qint32 NumResults() const { return FNumResults.load(); }
     void SetNumResults(qint32 v) { FNumResults.store(ClampedNumResults(v)); }
+    // Whether a run fetches and measures its result pages; false keeps the results and their
+    // snippets only ([General] FetchPages=0, --results-only).
+    bool FetchPages() const { return FFetchPages.load(); }
+    void SetFetchPages(bool v) { FFetchPages.store(v); }
 
     static constexpr qint32 DefaultThreadCount = SettingsKeys::ThreadCount.defaultValue;
     static constexpr qint32 DefaultFreqRequests = SettingsKeys::FreqRequests.defaultValue;
@@ -55,6 +59,7 @@ private:
     std::atomic<qint32> FThreadCount{DefaultThreadCount};
     std::atomic<qint32> FFreqRequests{DefaultFreqRequests};
     std::atomic<qint32> FNumResults{DefaultNumResults};
+    std::atomic<bool> FFetchPages{true};
 };
 
 // Asks `pool` to allow the thread count plus 4 workers; the pool ignores a maximum below

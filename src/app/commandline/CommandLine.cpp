@@ -250,6 +250,17 @@ QString CheckReadsHistory(const TParsed& parsed, const TCombinationRule& rule) {
     return QString();
 }
 
+QString CheckRequires(const TParsed& parsed, const TCombinationRule& rule) {
+    const TOption option = rule.options.value(0);
+    if (!parsed.Has(option))
+        return QString();
+    for (const TOption needed : rule.options.mid(1)) {
+        if (!parsed.Has(needed))
+            return TText::tr("%1 needs %2").arg(OptionName(option), WithValue(needed));
+    }
+    return QString();
+}
+
 QString CheckRule(const TParsed& parsed, const TCombinationRule& rule) {
     switch (rule.kind) {
     case TRuleKind::Exclusive:
@@ -268,6 +279,8 @@ QString CheckRule(const TParsed& parsed, const TCombinationRule& rule) {
         return CheckToolkitInGui(parsed, rule);
     case TRuleKind::ReadsHistory:
         return CheckReadsHistory(parsed, rule);
+    case TRuleKind::Requires:
+        return CheckRequires(parsed, rule);
     }
     return QString();
 }

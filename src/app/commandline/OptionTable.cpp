@@ -139,6 +139,31 @@ QList<TOptionRow> MakeRows() {
         Setting(
             O::Runs, u"--runs", u"ID,ID,...", V::RunIdList, {O::Positions, O::Visibility},
             QT_TRANSLATE_NOOP("CommandLine", "the stored runs that --positions and --visibility read alone")),
+        Setting(O::ResultsOnly, u"--results-only", {}, V::None, {O::Batch},
+                QT_TRANSLATE_NOOP("CommandLine",
+                                  "ask the engines and keep their results with snippets without\n"
+                                  "fetching or measuring the result pages (as [General] FetchPages=0)")),
+        Setting(O::Notify, u"--notify", {}, V::None, {O::Batch, O::Resume},
+                QT_TRANSLATE_NOOP("CommandLine",
+                                  "when the run finds changes worth a look, say so in a desktop\n"
+                                  "notification (where a session bus is there)")),
+        After(QT_TRANSLATE_NOOP("CommandLine",
+                                "Runs on their own, as systemd user timers (pellova-kwendari-NAME in\n"
+                                "$XDG_CONFIG_HOME/systemd/user):\n"),
+              Mode(O::Schedule, u"--schedule", u"NAME", V::File, M::Schedule,
+                   QT_TRANSLATE_NOOP("CommandLine",
+                                     "run the batch run given beside it (--batch, its outputs and\n"
+                                     "settings, with --notify) on its own; NAME: letters A-Z and a-z,\n"
+                                     "digits, \"_\" and \"-\"; a schedule of that name is replaced"))),
+        Setting(O::Every, u"--every", u"WHEN", V::Text, {O::Schedule},
+                QT_TRANSLATE_NOOP("CommandLine",
+                                  "daily, weekly (on Mondays), mon, tue, wed, thu, fri, sat or sun")),
+        Setting(O::At, u"--at", u"HH:MM", V::Text, {O::Schedule},
+                QT_TRANSLATE_NOOP("CommandLine", "the time of day of the scheduled run (default 06:00)")),
+        Mode(O::Schedules, u"--schedules", {}, V::None, M::Schedules,
+             QT_TRANSLATE_NOOP("CommandLine", "list the schedules: name, calendar, next run")),
+        Mode(O::Unschedule, u"--unschedule", u"NAME", V::File, M::Unschedule,
+             QT_TRANSLATE_NOOP("CommandLine", "remove the schedule NAME")),
         After(QT_TRANSLATE_NOOP(
                   "CommandLine",
                   "Every run is kept in the history database ([History] Database of the settings; by\n"
@@ -237,6 +262,9 @@ QList<TUsageForm> MakeUsageForms() {
         {{Item(O::Batch), Item(O::Queue), Optional(O::Export), Optional(O::Config)}},
         {{Item(O::Queue), Item(O::Export), Optional(O::Wait), Optional(O::Config)}},
         {{Item(O::QueueStatus), Optional(O::Config)}},
+        {{Item(O::Schedule), Item(O::Every), Optional(O::At), Item(O::Batch), Optional(O::ResultsOnly),
+          Break(Optional(O::Export)), Optional(O::Changes), Optional(O::Config)}},
+        {{Or(Item(O::Schedules)), Item(O::Unschedule), Optional(O::Config)}},
         {{Item(O::Analyze), Optional(O::Config)}},
         {{Or(Item(O::Help)), Item(O::Version)}},
     };
@@ -252,12 +280,16 @@ QList<TCombinationRule> MakeRules() {
         {K::QueueRules, {}},
         {K::ValueCheck, {}, {}, {}, V::Seconds},
         {K::Exclusive, {O::Runs, O::Batch, O::Resume, O::Run}},
+        {K::Exclusive,
+         {O::Schedule, O::Resume, O::Queue, O::Schedules, O::Unschedule, O::History, O::Run, O::Compare,
+          O::Analyze, O::QueueStatus}},
+        {K::Requires, {O::Schedule, O::Batch, O::Every}},
         {K::ReadsHistory, {O::Positions, O::Visibility, O::Changes}, {}, {O::NoHistory}},
         {K::NeedsOutput, {O::Resume}, {O::Export, O::Cluster, O::Brief, O::Report, O::Features, O::Queries}},
         {K::NeedsOutput,
          {O::Batch},
          {O::Export, O::Chart, O::Cluster, O::Brief, O::Report, O::Features, O::Queries},
-         {O::Queue}},
+         {O::Queue, O::Schedule}},
         {K::NeedsOutput, {O::Run}, {O::Export, O::Cluster, O::Brief, O::Report, O::Features, O::Queries}},
         {K::NeedsOutput, {O::Compare}, {O::Export}},
         {K::BelongsTo, {O::Cluster}},

@@ -37,6 +37,13 @@ enum class TOption {
     Visibility,
     Changes,
     Runs,
+    ResultsOnly,
+    Notify,
+    Schedule,
+    Every,
+    At,
+    Schedules,
+    Unschedule,
     Help,
     Version,
 };
@@ -45,6 +52,7 @@ enum class TOption {
 // then refuse), the first in this order is the one reported.
 enum class TCommandMode {
     Gui,
+    Schedule, // before Batch: --schedule NAME --batch PHRASES writes a schedule of that batch run
     Batch,
     Analyze,
     Help,
@@ -54,7 +62,9 @@ enum class TCommandMode {
     Compare,
     QueueExport,
     QueueStatus,
-    Positions
+    Positions,
+    Schedules,
+    Unschedule
 };
 
 // What an option's value is, and so how it is read and checked.
@@ -139,6 +149,7 @@ enum class TRuleKind {
     EachBelongs,  // every other given option with its belongsTo
     ToolkitInGui, // the toolkit's options only where the window opens
     ReadsHistory, // none of `options` with `unless[0]`, which keeps the run out of the history they read
+    Requires,     // `options[0]` needs every other of `options` beside it
 };
 
 struct TCombinationRule {

@@ -120,3 +120,20 @@ TOutputWritten WriteChanges(TOutputJob& job, TOutputRun& run, const QString& cho
     return {
         written, TText::tr("%1 changes written to \"%2\"").arg(QString::number(changes.size()), written), {}};
 }
+
+std::optional<QList<TSiteChange>> StoredRunChanges(qint64 runId, QString& error) {
+    THistoryStore store;
+    if (!store.Open(HistoryDatabasePath(), HistoryDatabasePassword())) {
+        error = store.LastError();
+        return std::nullopt;
+    }
+    const auto runs = store.PositionRuns({}, runId);
+    if (!runs) {
+        error = store.LastError();
+        return std::nullopt;
+    }
+    const TSitesSettings settings = SitesSettingsFromConfig(nullptr);
+    if (runs->isEmpty() || runs->back().id != runId)
+        return QList<TSiteChange>();
+    return PositionChanges(*runs, runs->size() - 1, SitesOf(settings), settings.alertDrop);
+}

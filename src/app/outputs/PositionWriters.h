@@ -15,3 +15,7 @@ TOutputWritten WriteChanges(TOutputJob& job, TOutputRun& run, const QString& cho
 
 // A change as the log and the window name it, in the language in force.
 QString ChangeText(const TSiteChange& change);
+
+// The changes of stored run `runId` against the runs before it, by today's [Sites]; none, with the
+// reason in `error`, when the history cannot be read.
+std::optional<QList<TSiteChange>> StoredRunChanges(qint64 runId, QString& error);
