@@ -1,9 +1,11 @@
 #include "ui/history/HistoryWindow.h"
 
 #include "collect/Engines.h"
+#include "history/HistorySettings.h"
 #include "history/StoredRun.h"
 #include "platform/system/Translations.h"
 #include "ui/history/CompareWindow.h"
+#include "ui/history/PositionsWindow.h"
 #include "ui/look/MarkColours.h"
 
 #include <QColor>
@@ -77,6 +79,10 @@ THistoryForm::THistoryForm(THistoryStore& s, QWidget* parent) : QDialog(parent),
     resumeButton->setToolTip(tr("Finish a stopped or incomplete run: ask what it lacks and append to it"));
     compareButton = buttons->addButton(tr("Compare"), QDialogButtonBox::ActionRole);
     compareButton->setObjectName(QStringLiteral("btnCompare"));
+    auto* positionsButton = buttons->addButton(tr("Positions"), QDialogButtonBox::ActionRole);
+    positionsButton->setObjectName(QStringLiteral("btnPositions"));
+    positionsButton->setToolTip(tr("Where my sites and competitors stand across the stored runs"));
+    connect(positionsButton, &QPushButton::clicked, this, &THistoryForm::ShowPositions);
     deleteButton = buttons->addButton(tr("Delete"), QDialogButtonBox::DestructiveRole);
     deleteButton->setObjectName(QStringLiteral("btnDelete"));
     buttons->addButton(QDialogButtonBox::Close);
@@ -193,6 +199,11 @@ void THistoryForm::CompareSelected() {
     }
     TCompareForm form(a.info, compareA, b.info, compareB, this);
     form.SetFeatures(a.features, b.features);
+    form.exec();
+}
+
+void THistoryForm::ShowPositions() {
+    TPositionsForm form(HistoryDatabasePath(), HistoryDatabasePassword(), this);
     form.exec();
 }
 

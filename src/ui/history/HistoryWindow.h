@@ -27,6 +27,8 @@ public:
     void ResumeSelected();
     void CompareSelected();
     void DeleteSelected();
+    // "Positions": the positions across every stored run of the configured history.
+    void ShowPositions();
 
 signals:
     void runOpenRequested(qint64 runId);
