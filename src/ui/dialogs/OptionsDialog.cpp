@@ -9,6 +9,7 @@
 #include "settings/TOptions.h"
 #include "ui/dialogs/ClusterSettingsBox.h"
 #include "ui/dialogs/MoreSettings.h"
+#include "ui/dialogs/SitesSettingsBox.h"
 #include "ui/dialogs/SourceFields.h"
 #include "ui/look/ColorScheme.h"
 #include "ui/look/TickTrackBar.h"
@@ -265,6 +266,9 @@ void TOptionsForm::BuildControls() {
     moreSettings->setFixedWidth(kMoreWidth);
     auto* moreColumn = new QVBoxLayout;
     moreColumn->addWidget(moreSettings, 1);
+    sitesBox = new TSitesSettingsBox;
+    sitesBox->setFixedWidth(kMoreWidth);
+    moreColumn->addWidget(sitesBox);
     moreColumn->addWidget(buttonPanel);
     columns->addLayout(moreColumn);
     auto* settingsPanel = new QWidget;
@@ -299,6 +303,7 @@ void TOptionsForm::BuildControls() {
         if (fields)
             connect(fields, &TSourceFields::Changed, this, &TOptionsForm::EnableSave);
     connect(clusterBox, &TClusterSettingsBox::changed, this, &TOptionsForm::EnableSave);
+    connect(sitesBox, &TSitesSettingsBox::changed, this, &TOptionsForm::EnableSave);
     connect(saveButton, &QPushButton::clicked, this, &TOptionsForm::btnSaveClick);
     connect(closeButton, &QPushButton::clicked, this, &TOptionsForm::btnCloseClick);
 
@@ -322,6 +327,8 @@ void TOptionsForm::FormCreate() {
         googleSourceFields->SetParams(googleSources->SourceParams());
     yandexSourceFields->SetParams(yandex.SourceParams());
     clusterBox->Load();
+    sitesBox->Load();
+    sitesBox->SetResultsOnly(!options.FetchPages());
     languageCombo->setCurrentIndex(languageCombo->findData(LanguageChoice()));
     moreSettings->Load();
     threadCountLabel->setText(tr("Thread Count : %1").arg(threadCountBar->Position()));
@@ -343,6 +350,7 @@ void TOptionsForm::btnSaveClick() {
         const qint32 numResults = ShownText(resultsCombo).toInt(&isNumber);
         if (isNumber)
             options.SetNumResults(numResults);
+        options.SetFetchPages(!sitesBox->ResultsOnly());
         options.SaveParam();
         ApplyThreadCount(pool, options.ThreadCount());
 
@@ -358,6 +366,7 @@ void TOptionsForm::btnSaveClick() {
         yandex.SaveParam();
 
         clusterBox->Save();
+        sitesBox->Save();
         if (const QString language = languageCombo->currentData().toString(); language != LanguageChoice())
             SaveLanguageChoice(language);
         moreSettings->Save();

@@ -12,6 +12,7 @@ class TOptions;
 class TParser;
 class TSourceFields;
 class TClusterSettingsBox;
+class TSitesSettingsBox;
 class TMoreSettings;
 class QLabel;
 class TTickTrackBar;
@@ -81,6 +82,7 @@ private:
     TSourceFields* yandexSourceFields = nullptr;
     // [Clusters], a block of its own, saved with the rest.
     TClusterSettingsBox* clusterBox = nullptr;
+    TSitesSettingsBox* sitesBox = nullptr;
     // [General] Language: the item data is the setting's value ("system", "ru", "en").
     QComboBox* languageCombo = nullptr;
     TMoreSettings* moreSettings = nullptr;
