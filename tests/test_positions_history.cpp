@@ -9,6 +9,7 @@
 #include "support/ProgramRun.h"
 #include "support/ResultRows.h"
 #include "support/TestEngines.h"
+#include "support/XlsxReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -345,9 +346,27 @@ void TestPositionsHistory::afterBatchRuns() {
     const QByteArray header =
         "\xEF\xBB\xBFkeyword;engine;region;device;domain;kind;before;after;url_before;url_after\r\n";
     QCOMPARE(ReadAll(changes), header);
-    const TProgramRun second = program(args);
+    // The second run also writes a workbook, which gets the sheets of positions and visibility, and
+    // a report, which closes with the changes.
+    const QString workbook = dir.filePath(u"batch.xlsx"_s);
+    const QString visibility = dir.filePath(u"batch-visibility.csv"_s);
+    const QString report = dir.filePath(u"batch-report.html"_s);
+    const TProgramRun second = program(
+        args + QStringList{u"--export"_s, workbook, u"--visibility"_s, visibility, u"--report"_s, report});
     QVERIFY2(second.exitCode == 0, second.err.constData());
     QCOMPARE(ReadAll(changes), header);
+    const QList<TXlsxSheet> sheets = ReadXlsx(workbook);
+    const auto sheet = [&sheets](const QString& name) {
+        return std::find_if(sheets.begin(), sheets.end(),
+                            [&](const TXlsxSheet& s) { return s.name == name; });
+    };
+    QVERIFY(sheet(u"Positions"_s) != sheets.end() && sheet(u"Visibility"_s) != sheets.end());
+    QCOMPARE(sheet(u"Positions"_s)->Row(1, 3), QStringList({u"keyword"_s, u"engine"_s, u"region"_s}));
+    QCOMPARE(sheet(u"Positions"_s)->rowCount, 5);
+    // Visibility of the test site: 100 in both runs and both engines, as a number.
+    QCOMPARE(sheet(u"Visibility"_s)->Cell(2, 5).text, u"100"_s);
+    QCOMPARE(sheet(u"Visibility"_s)->Cell(2, 5).type, QString());
+    QVERIFY(QString::fromUtf8(ReadAll(report)).contains(u"<h2>Changes worth a look</h2>"_s));
     const QStringList lines = QString::fromUtf8(ReadAll(positions)).split(u"\r\n"_s, Qt::SkipEmptyParts);
     // One line per engine and run, both runs listed, at position 1 with two pages of the test site.
     QCOMPARE(lines.size(), 5);

@@ -357,6 +357,10 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
         extraSheets << QStringLiteral("Features");
     if (extras.queries)
         extraSheets << QStringLiteral("Queries");
+    if (extras.positions)
+        extraSheets << QStringLiteral("Positions");
+    if (extras.visibility)
+        extraSheets << QStringLiteral("Visibility");
     if (extras.clusters)
         extraSheets << QStringLiteral("Clusters");
     QStringList named = captions + extraSheets;
@@ -443,6 +447,24 @@ void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const Q
                                    namesOf(QStringLiteral("Queries"), sheetNames[extra++]));
                 for (const TQueryRow& row : extras.queries())
                     sheets.Add(QueryRowCells(row));
+                sheets.Finish();
+            }
+            if (extras.positions) {
+                // Run, position, change and best are numbers (the date and URL between them stay texts).
+                TRowsSheets sheets(parts, PositionColumnNames(), 5, 10, extras.maxSheetRows,
+                                   namesOf(QStringLiteral("Positions"), sheetNames[extra++]));
+                for (const TPositionRow& row : *extras.positions)
+                    sheets.Add(PositionCells(row));
+                sheets.Finish();
+            }
+            if (extras.visibility) {
+                // The figures are numbers.
+                TRowsSheets sheets(parts, VisibilityColumnNames(), 5, 9, extras.maxSheetRows,
+                                   namesOf(QStringLiteral("Visibility"), sheetNames[extra++]));
+                for (const TRunVisibility& run : *extras.visibility) {
+                    for (const TDomainVisibility& domain : run.domains)
+                        sheets.Add(VisibilityCells(run, domain));
+                }
                 sheets.Finish();
             }
             guard.reset();

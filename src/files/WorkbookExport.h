@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collect/features/SerpFeatures.h"
+#include "files/PositionsCsv.h"
 
 #include "advice/BriefTables.h"
 #include "advice/ClusterRun.h"
@@ -48,6 +49,8 @@ struct TWorkbookExtras {
     const QList<TClusterRow>* clusters = nullptr;  // none: no sheet "Clusters"
     const QList<TSerpFeature>* features = nullptr; // none: no sheet "Features"
     std::function<QList<TQueryRow>()> queries;     // the query kinds; empty: no sheet "Queries"
+    const QList<TPositionRow>* positions = nullptr;    // none: no sheet "Positions"
+    const QList<TRunVisibility>* visibility = nullptr; // none: no sheet "Visibility"
     // The rows of one sheet "Brief" or "Terms"; their rows beyond it go on in a further sheet
     // of the same name and a number ("Terms (2)"), each with the header again.
     int maxSheetRows = kWorkbookMaxRows;
@@ -75,6 +78,7 @@ TWorkbookExtras RunWorkbookExtras(const TMemTable& mainTable, const TMemTable& t
 // `extras`: the sheet "Brief" with the rows of the brief file (BriefRows), figures as numbers;
 // "Terms" with the rows of the terms file (TermRows), counts and figures as numbers; "Features"
 // with the columns and lines of the features' CSV file, count and position as numbers;
+// "Positions" and "Visibility" with those of --positions and --visibility, figures as numbers;
 // "Clusters" with the columns and rows of the clusters' CSV export.
 void ExportWorkbook(TMemTable& mainTable, const QStringList& phraseTabs, const QString& activeTab,
                     const QString& yandexName, const QString& fileName, bool byContent = false,

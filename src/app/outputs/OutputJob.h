@@ -5,6 +5,7 @@
 #include "analysis/Positions.h"
 #include "collect/features/SerpFeatures.h"
 #include "files/BriefReport.h"
+#include "files/PositionsCsv.h"
 #include "run/Averages.h"
 
 #include <QHash>
@@ -99,6 +100,9 @@ public:
     // The stored runs the outputs of positions across runs read, loaded by the first of them (or
     // given by the caller that read them already).
     std::optional<QList<TRunResults>> positionRuns;
+    // The lines --positions and --visibility wrote, for the workbook written after them.
+    std::optional<QList<TPositionRow>> positionRows;
+    std::optional<QList<TRunVisibility>> visibilityRows;
 
     // The chart's count (--measure; empty: plaintext_words) and the program's chart writer.
     QString chartMeasure;

@@ -3,6 +3,7 @@
 #include "advice/BriefTables.h"
 #include "advice/QueryTables.h"
 #include "advice/TermsTables.h"
+#include "app/outputs/PositionWriters.h"
 #include "files/BriefCsv.h"
 #include "files/BriefReport.h"
 #include "files/ClusterCsv.h"
@@ -49,6 +50,11 @@ TOutputWritten WriteExport(TOutputJob& job, TOutputRun& run, const QString& chos
             return RunQueryRows(run.mainTable, run.tagTable, run.phrases, run.features ? *run.features : none,
                                 run.leftOut, BriefSettingsFromConfig(nullptr), QueryRulesFromConfig());
         };
+        // --positions and --visibility come before the workbook and leave their lines for it.
+        if (job.positionRows)
+            extras.positions = &*job.positionRows;
+        if (job.visibilityRows)
+            extras.visibility = &*job.visibilityRows;
         if (run.release && job.LastTableReader())
             extras.tablesDone = run.release;
         ExportWorkbook(run.mainTable, run.phrases, run.tab, run.yandexName, chosen, run.byContent, extras);
@@ -105,10 +111,13 @@ TOutputWritten WriteReport(TOutputJob& job, TOutputRun& run, const QString& chos
             job, RunBriefs(run.mainTable, run.tagTable, run.phrases, run.myPages, run.leftOut, settings));
     // A run stored before features were kept has none: its report says nothing about them.
     const QList<TSerpFeature>* features = run.features && !run.features->isEmpty() ? run.features : nullptr;
-    WriteReportHtml(BuildReportHtml(run.mainTable, run.tagTable, run.phrases, run.myPages, run.leftOut,
-                                    settings, TermsSettingsFromConfig(nullptr), run.termCounts, features,
-                                    run.heading),
-                    chosen);
+    QString html =
+        BuildReportHtml(run.mainTable, run.tagTable, run.phrases, run.myPages, run.leftOut, settings,
+                        TermsSettingsFromConfig(nullptr), run.termCounts, features, run.heading);
+    // Where sites are followed, the changes worth a look close the report.
+    if (const QString changes = ChangesReportSection(job, run); !changes.isEmpty())
+        html.insert(html.lastIndexOf(QStringLiteral("</body>")), changes);
+    WriteReportHtml(html, chosen);
     return {chosen, TText::tr("report written to \"%1\"").arg(chosen), {}};
 }
 

@@ -85,6 +85,7 @@ bool CheckSitesSettings(TOutputJob& job, const QString&) {
 TOutputWritten WritePositions(TOutputJob& job, TOutputRun& run, const QString& chosen) {
     const QList<TPositionRow> rows = PositionRows(Runs(job, run), SitesOf(SitesSettingsFromConfig(nullptr)));
     const QString written = ExportPositionsCsv(rows, chosen);
+    job.positionRows = rows;
     return {written,
             TText::tr("%1 position rows written to \"%2\"").arg(QString::number(rows.size()), written),
             {}};
@@ -100,6 +101,7 @@ TOutputWritten WriteVisibility(TOutputJob& job, TOutputRun& run, const QString& 
         lines += visibility.back().domains.size();
     }
     const QString written = ExportVisibilityCsv(visibility, chosen);
+    job.visibilityRows = visibility;
     return {
         written, TText::tr("%1 visibility rows written to \"%2\"").arg(QString::number(lines), written), {}};
 }
@@ -136,4 +138,38 @@ std::optional<QList<TSiteChange>> StoredRunChanges(qint64 runId, QString& error)
     if (runs->isEmpty() || runs->back().id != runId)
         return QList<TSiteChange>();
     return PositionChanges(*runs, runs->size() - 1, SitesOf(settings), settings.alertDrop);
+}
+
+QString ChangesReportSection(TOutputJob& job, const TOutputRun& run) {
+    const TSitesSettings settings = SitesSettingsFromConfig(nullptr);
+    if ((settings.mine.isEmpty() && settings.competitors.isEmpty()) || !run.heading.runId)
+        return QString();
+    QList<TSiteChange> changes;
+    if (job.positionRuns) {
+        const QList<TRunResults>& runs = *job.positionRuns;
+        for (qsizetype i = 0; i < runs.size(); ++i) {
+            if (runs[i].id == *run.heading.runId)
+                changes = PositionChanges(runs, i, SitesOf(settings), settings.alertDrop);
+        }
+    } else {
+        QString error;
+        const auto read = StoredRunChanges(*run.heading.runId, error);
+        if (!read) {
+            job.Notice(error);
+            return QString();
+        }
+        changes = *read;
+    }
+    QString html =
+        QStringLiteral("<section><h2>%1</h2>").arg(TText::tr("Changes worth a look").toHtmlEscaped());
+    if (changes.isEmpty())
+        html += QStringLiteral("<p>%1</p>")
+                    .arg(TText::tr("No changes worth a look against the runs before").toHtmlEscaped());
+    else {
+        html += QStringLiteral("<ul>");
+        for (const TSiteChange& change : changes)
+            html += QStringLiteral("<li>%1</li>").arg(ChangeText(change).toHtmlEscaped());
+        html += QStringLiteral("</ul>");
+    }
+    return html + QStringLiteral("</section>");
 }

@@ -19,3 +19,7 @@ QString ChangeText(const TSiteChange& change);
 // The changes of stored run `runId` against the runs before it, by today's [Sites]; none, with the
 // reason in `error`, when the history cannot be read.
 std::optional<QList<TSiteChange>> StoredRunChanges(qint64 runId, QString& error);
+
+// The report's section of the changes worth a look of the run written (HTML, empty when no site is
+// followed or the run is not in the history); read from the history unless the job has the runs.
+QString ChangesReportSection(TOutputJob& job, const TOutputRun& run);

@@ -53,11 +53,11 @@ const QList<TRunOutput>& RunOutputs() {
         {O::Terms, &CsvFileName, &CheckTermsSettings, &Always, nullptr, true, &WriteTerms},
         {O::Features, &CsvFileName, nullptr, nullptr, nullptr, false, &WriteFeatures},
         {O::Queries, &CsvFileName, &CheckBriefSettings, &Always, nullptr, true, &WriteQueries},
-        {O::Export, &CsvFileName, nullptr, &IsWorkbookFileName, &IsWorkbookFileName, true, &WriteExport},
-        {O::Cluster, &CsvFileName, nullptr, nullptr, &Always, false, &WriteClusters},
         {O::Positions, &CsvFileName, &CheckSitesSettings, nullptr, nullptr, false, &WritePositions},
         {O::Visibility, &CsvFileName, &CheckSitesSettings, nullptr, nullptr, false, &WriteVisibility},
         {O::Changes, &CsvFileName, &CheckSitesSettings, nullptr, nullptr, false, &WriteChanges},
+        {O::Export, &CsvFileName, nullptr, &IsWorkbookFileName, &IsWorkbookFileName, true, &WriteExport},
+        {O::Cluster, &CsvFileName, nullptr, nullptr, &Always, false, &WriteClusters},
         {O::Chart, nullptr, nullptr, nullptr, nullptr, true, &WriteChart},
     };
     return outputs;
