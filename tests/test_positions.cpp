@@ -167,6 +167,9 @@ void TestPositions::rowsAcrossRuns() {
         u"b 1 2  1"_s, u"b 2 1 1 1"_s,     u"b 4 not in top  1"_s,
     };
     QCOMPARE(shown, expected);
+    QCOMPARE(rows[0].worst, std::optional<int>(5));
+    // The same page at another position is no new URL; another page is.
+    QVERIFY(!rows[2].urlChanged && !rows[3].urlChanged);
 }
 
 void TestPositions::visibility_data() {

@@ -134,21 +134,28 @@ QList<TPositionRow> PositionRows(const QList<TRunResults>& runs, const TSiteList
                 groups.resize(groups.size() + positions.size());
             }
             for (qsizetype i = 0; i < positions.size(); ++i)
-                groups[*found + i].append({phrase.key, run.id, run.started, positions[i], {}, {}});
+                groups[*found + i].append({phrase.key, run.id, run.started, positions[i], {}, {}, {}, false});
         }
     }
     QList<TPositionRow> out;
     for (QList<TPositionRow>& group : groups) {
         std::optional<int> best;
+        std::optional<int> worst;
         for (qsizetype i = 0; i < group.size(); ++i) {
             const TSitePosition& now = group[i].site;
-            if (IsPosition(now))
+            if (IsPosition(now)) {
                 best = best ? std::min(*best, now.position) : now.position;
-            if (i > 0 && IsPosition(now) && IsPosition(group[i - 1].site))
+                worst = worst ? std::max(*worst, now.position) : now.position;
+            }
+            if (i > 0 && IsPosition(now) && IsPosition(group[i - 1].site)) {
                 group[i].change = group[i - 1].site.position - now.position;
+                group[i].urlChanged = !SamePage(group[i - 1].site.url, now.url);
+            }
         }
-        for (TPositionRow& row : group)
+        for (TPositionRow& row : group) {
             row.best = best;
+            row.worst = worst;
+        }
         out << group;
     }
     return out;
@@ -272,8 +279,8 @@ QString ChangeKindName(TChangeKind kind) {
     return {};
 }
 
-QList<TSiteChange> PositionChanges(const QList<TRunResults>& runs, qsizetype index,
-                                       const TSiteList& sites, int alertDrop) {
+QList<TSiteChange> PositionChanges(const QList<TRunResults>& runs, qsizetype index, const TSiteList& sites,
+                                   int alertDrop) {
     QList<TSiteChange> out;
     if (index < 0 || index >= runs.size())
         return out;

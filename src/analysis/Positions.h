@@ -94,6 +94,8 @@ struct TPositionRow {
     TSitePosition site;
     std::optional<int> change; // up is positive; none where this or the previous line is no position
     std::optional<int> best;   // the best position over all the listed runs; none when it never had one
+    std::optional<int> worst;  // and the worst
+    bool urlChanged = false;   // the URL differs from the previous listed run's, both positions
 };
 
 // `runs` oldest first: one row per phrase key, followed domain and run that reached the phrase,
@@ -135,5 +137,5 @@ struct TSiteChange {
 
 // The changes of run `runs[index]` (runs oldest first) against the runs before it. A failed phrase,
 // before or after, is never a change; `alertDrop`: the fall in positions that is a drop.
-QList<TSiteChange> PositionChanges(const QList<TRunResults>& runs, qsizetype index,
-                                       const TSiteList& sites, int alertDrop);
+QList<TSiteChange> PositionChanges(const QList<TRunResults>& runs, qsizetype index, const TSiteList& sites,
+                                   int alertDrop);

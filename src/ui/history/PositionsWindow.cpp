@@ -191,7 +191,8 @@ void TPositionsForm::FillGrid() {
     grid->setRowCount(int(lines.size()));
     QStringList captions;
     for (qsizetype line = 0; line < lines.size(); ++line) {
-        captions << LineCaption(data.rows[lines[line].front()]);
+        const TPositionRow& first = data.rows[lines[line].front()];
+        captions << LineCaption(first);
         for (const qsizetype index : std::as_const(lines[line])) {
             const TPositionRow& row = data.rows[index];
             QString text;
@@ -215,6 +216,8 @@ void TPositionsForm::FillGrid() {
                 tip << tr("change: %1")
                            .arg(*row.change > 0 ? u'+' + QString::number(*row.change)
                                                 : QString::number(*row.change));
+            if (row.urlChanged)
+                tip << tr("the ranking URL changed");
             if (row.site.twoPages)
                 tip << tr("two pages of the site in the top 10");
             if (row.site.wrongPage)
@@ -230,6 +233,12 @@ void TPositionsForm::FillGrid() {
         }
     }
     grid->setVerticalHeaderLabels(captions);
+    for (qsizetype line = 0; line < lines.size(); ++line) {
+        const TPositionRow& first = data.rows[lines[line].front()];
+        if (first.best)
+            grid->verticalHeaderItem(int(line))->setToolTip(
+                tr("best %1, worst %2").arg(*first.best).arg(first.worst.value_or(*first.best)));
+    }
     grid->resizeColumnsToContents();
 }
 
