@@ -74,6 +74,8 @@ QStringList ValuesFor(const TOptionRow& row, const QString& valueName) {
         return {QStringLiteral("title_chars")};
     case TOptionValue::Seconds:
         return {QStringLiteral("5")};
+    case TOptionValue::RunIdList:
+        return {QStringLiteral("1,2")};
     default:
         return {valueName.isEmpty() ? row.valueName : valueName};
     }
@@ -161,6 +163,27 @@ void TestCommandLine::arguments_data() {
     QTest::addRow("a queue is no resumed run")
         << L({"--resume", "1", "--queue-status", "n"}) << int(TMode::Batch)
         << QStringLiteral("--resume and --queue-status cannot be combined");
+    // Positions across runs and schedules.
+    QTest::addRow("positions alone read the history")
+        << L({"--positions", "o", "--runs", "1,2"}) << int(TMode::Positions) << QString();
+    QTest::addRow("changes belong to a run")
+        << L({"--changes", "c"}) << int(TMode::Gui)
+        << QStringLiteral("--changes belongs to --batch, --resume or --run");
+    QTest::addRow("positions read the history a run stays out of")
+        << L({"--batch", "p", "--positions", "o", "--no-history"}) << int(TMode::Batch)
+        << QStringLiteral("--positions reads the history, which --no-history keeps this run out of");
+    QTest::addRow("runs only alone") << L({"--run", "3", "--positions", "o", "--runs", "1"})
+                                     << int(TMode::StoredRun)
+                                     << QStringLiteral(
+                                            "--runs, --batch, --resume and --run cannot be combined");
+    QTest::addRow("a list of run ids")
+        << L({"--visibility", "o", "--runs", "1,x"}) << int(TMode::Positions)
+        << QStringLiteral("a run id is a positive number, as --history lists it");
+    QTest::addRow("a schedule of a batch run")
+        << L({"--schedule", "s", "--every", "daily", "--batch", "p"}) << int(TMode::Schedule) << QString();
+    QTest::addRow("a schedule needs its days")
+        << L({"--schedule", "s", "--batch", "p"}) << int(TMode::Schedule)
+        << QStringLiteral("--schedule needs --every WHEN");
     QTest::addRow("an empty name") << QStringList{QStringLiteral("--queue-status"), QString()}
                                    << int(TMode::QueueStatus)
                                    << QStringLiteral("an empty file name was given");

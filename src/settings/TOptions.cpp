@@ -20,7 +20,10 @@ void TOptions::SaveParam() const {
     WriteSetting(SettingsKeys::ThreadCount, ThreadCount());
     WriteSetting(SettingsKeys::FreqRequests, FreqRequests());
     WriteSetting(SettingsKeys::NumResults, NumResults());
-    WriteSetting(SettingsKeys::FetchPages, FetchPages() ? 1 : 0);
+    // Written only once it differs from the file, so that a file without the key stays as it was.
+    const bool fetchInFile = ReadSetting(SettingsKeys::FetchPages) != 0;
+    if (fetchInFile != FetchPages())
+        WriteSetting(SettingsKeys::FetchPages, FetchPages() ? 1 : 0);
 }
 
 bool ApplyThreadCount(ThreadPool& pool, qint32 threadCount) {

@@ -136,9 +136,9 @@ QList<TOptionRow> MakeRows() {
                                  "the changes worth a look against the run before (drop,\n"
                                  "left_top10, url_changed, competitor_top3): keyword;engine;region;\n"
                                  "device;domain;kind;before;after;url_before;url_after")),
-        Setting(
-            O::Runs, u"--runs", u"ID,ID,...", V::RunIdList, {O::Positions, O::Visibility},
-            QT_TRANSLATE_NOOP("CommandLine", "the stored runs that --positions and --visibility read alone")),
+        Setting(O::Runs, u"--runs", u"IDS", V::RunIdList, {O::Positions, O::Visibility},
+                QT_TRANSLATE_NOOP("CommandLine", "the stored runs that --positions and --visibility read "
+                                                 "alone\n(comma-separated ids: 3,5,8)")),
         Setting(O::ResultsOnly, u"--results-only", {}, V::None, {O::Batch},
                 QT_TRANSLATE_NOOP("CommandLine",
                                   "ask the engines and keep their results with snippets without\n"
