@@ -5,12 +5,17 @@
 
 #include "history/HistoryStore.h"
 #include "history/StoredRun.h"
+#include "support/ProgramRun.h"
 #include "support/ResultRows.h"
 #include "support/TempConfig.h"
 #include "ui/history/PositionsWindow.h"
+#include "ui/main/TrackingControls.h"
 
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QTableWidget>
@@ -55,6 +60,7 @@ class TestUiPositions final : public QObject {
 
 private slots:
     void windowOverStoredRuns();
+    void scheduleThisList();
 };
 
 void TestUiPositions::windowOverStoredRuns() {
@@ -120,6 +126,37 @@ void TestUiPositions::windowOverStoredRuns() {
         QDir(qEnvironmentVariable("PK_SCREENSHOT_DIR", shots.path())).filePath(u"positions-window.png"_s);
     QVERIFY(shot.save(target));
     qInfo("screenshot written to %s", qPrintable(target));
+}
+
+// "Schedule this list…": the memo's phrases kept in a file of the schedule's own and a results-only
+// run of them scheduled; a bad name writes nothing. No user service manager is reachable here.
+void TestUiPositions::scheduleThisList() {
+    QTemporaryDir dir;
+    TempConfig config;
+    config.write("[General]\nFetchPages=1\n");
+    qputenv("XDG_CONFIG_HOME", dir.filePath(u"config"_s).toUtf8());
+    qputenv("XDG_RUNTIME_DIR", dir.filePath(u"runtime"_s).toUtf8());
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    TScheduleForm form(u"купить слона\nпродать слона\n"_s);
+    QVERIFY(form.ResultsOnlyBox()->isChecked());
+    form.NameEdit()->setText(u"a b"_s);
+    QCOMPARE(form.Schedule(), 2);
+    const QDir units(dir.filePath(u"config/systemd/user"_s));
+    QVERIFY(units.entryList(QDir::Files).isEmpty());
+    form.NameEdit()->setText(u"elephants"_s);
+    form.EveryBox()->setCurrentIndex(form.EveryBox()->findData(u"fri"_s));
+    QCOMPARE(form.Schedule(), 0);
+    const QString service =
+        QString::fromUtf8(ReadAll(units.filePath(u"pellova-kwendari-elephants.service"_s)));
+    QVERIFY2(service.contains(u"\"--results-only\""_s) && service.contains(u"\"--notify\""_s),
+             qPrintable(service));
+    const QString batch = service.section(u"\"--batch="_s, 1).section(u'"', 0, 0);
+    QCOMPARE(QString::fromUtf8(ReadAll(batch)), u"купить слона\nпродать слона\n"_s);
+    QVERIFY(QString::fromUtf8(ReadAll(units.filePath(u"pellova-kwendari-elephants.timer"_s)))
+                .contains(u"OnCalendar=Fri *-*-* 06:00:00"_s));
+    QVERIFY2(
+        form.LastMessages().contains(u"systemctl --user enable --now pellova-kwendari-elephants.timer"_s),
+        qPrintable(form.LastMessages()));
 }
 
 QTEST_MAIN(TestUiPositions)

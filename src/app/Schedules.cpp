@@ -52,18 +52,15 @@ QString UnitPath(const QString& name, const QString& suffix) {
     return QDir(UserUnitFolder()).filePath(ScheduleUnitName(name) + suffix);
 }
 
-bool WriteUnit(const QString& path, const QString& text) {
+bool WriteUnit(const QString& path, const QString& text, QString& error) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        PrintError(TText::tr("cannot write \"%1\": %2").arg(path, file.errorString()));
-        return false;
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(text.toUtf8());
+        if (file.commit())
+            return true;
     }
-    file.write(text.toUtf8());
-    if (!file.commit()) {
-        PrintError(TText::tr("cannot write \"%1\": %2").arg(path, file.errorString()));
-        return false;
-    }
-    return true;
+    error = TText::tr("cannot write \"%1\": %2").arg(path, file.errorString());
+    return false;
 }
 
 // A value of the key `key` in a unit's text; empty when there is none.
@@ -75,8 +72,8 @@ QString UnitValue(const QString& text, const QString& key) {
     return QString();
 }
 
-void PrintNameProblem(const QString& name) {
-    PrintError(
+QString NameProblem(const QString& name) {
+    return (
         TText::tr("the schedule name \"%1\" may hold only the letters A-Z and a-z, digits, \"_\" and \"-\"")
             .arg(name));
 }
@@ -169,48 +166,46 @@ QStringList ScheduledArguments(const TCommandLine& cmd) {
                << OptionName(O::Notify);
 }
 
-int RunScheduleMode(const TCommandLine& cmd) {
-    const QString name = cmd.Value(TOption::Schedule);
-    const QString every = cmd.Value(TOption::Every);
-    const QString at = cmd.Has(TOption::At) ? cmd.Value(TOption::At) : QStringLiteral("06:00");
-    const QStringList arguments = ScheduledArguments(cmd);
+int WriteSchedule(const TScheduleRequest& request, const TScheduleMessages& messages) {
+    const QString& name = request.name;
     if (!IsScheduleName(name)) {
-        PrintNameProblem(name);
+        messages.problem(NameProblem(name));
         return kBatchBadArguments;
     }
-    const std::optional<QString> calendar = ScheduleCalendar(every, at);
+    const std::optional<QString> calendar = ScheduleCalendar(request.every, request.at);
     if (!calendar) {
-        PrintError(
-            TText::tr("--every takes daily, weekly, mon, tue, wed, thu, fri, sat or sun and --at a time "
-                      "HH:MM, not \"%1\" at \"%2\"")
-                .arg(every, at));
+        messages.problem(
+            TText::tr("--every takes daily, weekly, mon, tue, wed, thu, fri, sat or sun and --at a "
+                      "time HH:MM, not \"%1\" at \"%2\"")
+                .arg(request.every, request.at));
         return kBatchBadArguments;
     }
-    if (!QFileInfo(cmd.phrasesFile).isFile()) {
-        PrintError(TText::tr("the phrase file \"%1\" does not exist").arg(cmd.phrasesFile));
+    if (!QFileInfo(request.phrasesFile).isFile()) {
+        messages.problem(TText::tr("the phrase file \"%1\" does not exist").arg(request.phrasesFile));
         return kBatchBadArguments;
     }
     if (!QDir().mkpath(UserUnitFolder())) {
-        PrintError(TText::tr("cannot make the folder \"%1\"").arg(UserUnitFolder()));
+        messages.problem(TText::tr("cannot make the folder \"%1\"").arg(UserUnitFolder()));
         return kBatchExportFailed;
     }
     const QString service = UnitPath(name, QStringLiteral(".service"));
     const QString timer = UnitPath(name, QStringLiteral(".timer"));
     if (QFile::exists(timer) || QFile::exists(service))
-        PrintError(TText::tr("Warning: the schedule \"%1\" is replaced").arg(name));
-    if (!WriteUnit(service, ScheduleServiceText(name, QCoreApplication::applicationFilePath(), arguments)) ||
-        !WriteUnit(timer, ScheduleTimerText(name, *calendar)))
+        messages.problem(TText::tr("Warning: the schedule \"%1\" is replaced").arg(name));
+    QString error;
+    if (!WriteUnit(service, ScheduleServiceText(name, request.program, request.arguments), error) ||
+        !WriteUnit(timer, ScheduleTimerText(name, *calendar), error)) {
+        messages.problem(error);
         return kBatchExportFailed;
-    Print(QStringLiteral("pellova-kwendari: ") +
-          TText::tr("schedule \"%1\" written to \"%2\"").arg(name, timer) + u'\n');
+    }
+    messages.done(TText::tr("schedule \"%1\" written to \"%2\"").arg(name, timer));
     const QString timerUnit = ScheduleUnitName(name) + QStringLiteral(".timer");
     if (!UserManagerRuns()) {
-        Print(QStringLiteral("pellova-kwendari: ") +
-              TText::tr("no user service manager answers, so the schedule is not enabled yet. Enable it in "
-                        "your login session with: systemctl --user daemon-reload; systemctl --user enable "
-                        "--now %1 (to run it while you are logged out too: loginctl enable-linger)")
-                  .arg(timerUnit) +
-              u'\n');
+        messages.done(
+            TText::tr("no user service manager answers, so the schedule is not enabled yet. Enable it "
+                      "in your login session with: systemctl --user daemon-reload; systemctl --user "
+                      "enable --now %1 (to run it while you are logged out too: loginctl enable-linger)")
+                .arg(timerUnit));
         return kBatchCompleted;
     }
     for (const QStringList& args : {QStringList{QStringLiteral("--user"), QStringLiteral("daemon-reload")},
@@ -218,12 +213,26 @@ int RunScheduleMode(const TCommandLine& cmd) {
                                                 QStringLiteral("--now"), timerUnit}}) {
         const TCommandResult result = RunCommand(QStringLiteral("systemctl"), args);
         if (!result.ok) {
-            PrintError(TText::tr("systemctl %1 failed: %2").arg(args.join(u' '), result.output));
+            messages.problem(TText::tr("systemctl %1 failed: %2").arg(args.join(u' '), result.output));
             return kBatchExportFailed;
         }
     }
-    Print(QStringLiteral("pellova-kwendari: ") + TText::tr("schedule \"%1\" enabled").arg(name) + u'\n');
+    messages.done(TText::tr("schedule \"%1\" enabled").arg(name));
     return kBatchCompleted;
+}
+
+int RunScheduleMode(const TCommandLine& cmd) {
+    TScheduleRequest request;
+    request.name = cmd.Value(TOption::Schedule);
+    request.every = cmd.Value(TOption::Every);
+    if (cmd.Has(TOption::At))
+        request.at = cmd.Value(TOption::At);
+    request.phrasesFile = cmd.phrasesFile;
+    request.program = QCoreApplication::applicationFilePath();
+    request.arguments = ScheduledArguments(cmd);
+    return WriteSchedule(request, {&PrintError, [](const QString& line) {
+                                       Print(QStringLiteral("pellova-kwendari: ") + line + u'\n');
+                                   }});
 }
 
 int RunSchedulesList() {
@@ -253,7 +262,7 @@ int RunSchedulesList() {
 
 int RunUnscheduleMode(const QString& name) {
     if (!IsScheduleName(name)) {
-        PrintNameProblem(name);
+        PrintError(NameProblem(name));
         return kBatchBadArguments;
     }
     const QString service = UnitPath(name, QStringLiteral(".service"));

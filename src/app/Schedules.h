@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Runs on their own: a systemd user service and timer per schedule, named
@@ -37,6 +38,27 @@ QString UserUnitFolder();
 // The modes of the command line; each returns a batch exit status (0 done, 1 a file or systemctl
 // failed, 2 a bad name, time or argument).
 //
+// A schedule to write: the run is `program` with `arguments` (absolute paths already, --notify
+// among them), on `every` at `at`; `phrasesFile` must exist.
+struct TScheduleRequest {
+    QString name;
+    QString every;
+    QString at = QStringLiteral("06:00");
+    QString phrasesFile;
+    QString program;
+    QStringList arguments;
+};
+// Where the messages go: problems and warnings, and what was done.
+struct TScheduleMessages {
+    std::function<void(const QString&)> problem;
+    std::function<void(const QString&)> done;
+};
+// Checks the request, writes the units (replacing a schedule of that name, with a warning), then
+// enables the timer when a user service manager runs, else says how to enable it. A batch exit
+// status: 0 done, 1 a file or systemctl failed, 2 a bad name, time or phrase file; nothing is
+// written on a bad one.
+int WriteSchedule(const TScheduleRequest& request, const TScheduleMessages& messages);
+
 // The scheduled run's arguments from `cmd`: every option but the schedule's own, each file made
 // absolute, each value after "=", then --config with the settings file in force and --notify.
 QStringList ScheduledArguments(const TCommandLine& cmd);

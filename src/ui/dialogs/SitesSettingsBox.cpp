@@ -40,7 +40,7 @@ TSitesSettingsBox::TSitesSettingsBox(QWidget* parent) : QGroupBox(tr("My sites")
     dropSpin->setObjectName(QStringLiteral("spnSitesAlertDrop"));
     dropSpin->setRange(1, kMaxAlertDrop);
     resultsOnlyBox = new QCheckBox(tr("Results only: do not fetch the result pages"), this);
-    resultsOnlyBox->setObjectName(QStringLiteral("chkResultsOnly"));
+    resultsOnlyBox->setObjectName(QStringLiteral("chkOptResultsOnly"));
     resultsOnlyBox->setToolTip(tr(
         "Keep the results with their snippets for tracking positions, without fetching or measuring pages"));
 

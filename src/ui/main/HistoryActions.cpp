@@ -1,17 +1,21 @@
 #include "ui/main/HistoryActions.h"
 
 #include "app/ResumedRun.h"
+#include "app/outputs/PositionWriters.h"
 #include "collect/Parser.h"
 #include "control/HistoryRecorder.h"
 #include "control/RunController.h"
 #include "history/HistorySettings.h"
 #include "history/HistoryStore.h"
+#include "settings/SitesSettings.h"
 #include "ui/history/HistoryWindow.h"
 #include "ui/main/ResultsPanel.h"
 #include "ui/main/StoredRunBar.h"
 
+#include <QFutureWatcher>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
@@ -27,6 +31,30 @@ THistoryActions::THistoryActions(QWidget* window, const std::unique_ptr<TRunCont
         THistoryStore store;
         if (store.Open(HistoryDatabasePath(), HistoryDatabasePassword()))
             store.StoreMyPages(runId, this->controller->MyPages());
+    });
+    // The changes worth a look of a stored run are event-log warnings; they are worked out on a worker
+    // thread with a connection of its own, since they read every earlier run.
+    connect(history.get(), &THistoryRecorder::runStored, this, [this](qint64 runId) {
+        const TSitesSettings sites = SitesSettingsFromConfig(nullptr);
+        if (sites.mine.isEmpty() && sites.competitors.isEmpty())
+            return;
+        auto* watcher = new QFutureWatcher<QStringList>(this);
+        connect(watcher, &QFutureWatcher<QStringList>::finished, this, [this, watcher] {
+            watcher->deleteLater();
+            if (!this->controller)
+                return;
+            for (const QString& row : watcher->result())
+                this->controller->AddLogRow(lmtWarning, row);
+        });
+        watcher->setFuture(QtConcurrent::run([runId] {
+            QString error;
+            QStringList rows;
+            if (const auto changes = StoredRunChanges(runId, error)) {
+                for (const TSiteChange& change : *changes)
+                    rows << ChangeText(change);
+            }
+            return rows;
+        }));
     });
     // A page of one's own set after the run ended belongs to the run on screen, at once.
     connect(controller.get(), &TRunController::myPageSet, this, &THistoryActions::StoreShownRunsPages);

@@ -25,6 +25,7 @@
 #include "ui/main/SessionState.h"
 #include "ui/main/StartChecks.h"
 #include "ui/main/StoredRunBar.h"
+#include "ui/main/TrackingControls.h"
 #include "ui/results/ResultsModel.h"
 #include "ui/results/ResultsView.h"
 #include "ui/semantic/ContentAnalysisWindow.h"
@@ -94,6 +95,7 @@ void TMainForm::FormCreate(const TRunController::TParserFactory& makeGoogle,
     gridSplitter->setObjectName(QStringLiteral("cxspltr1"));
     gridSplitter->setChildrenCollapsible(false);
     gridSplitter->addWidget(BuildKeywordsPanel());
+    AddTrackingControls(this, controller->Options(), phraseEdit);
     gridSplitter->addWidget(BuildResultsPanel());
     gridSplitter->addWidget(BuildDetailPanel());
     gridSplitter->setStretchFactor(0, 0);
