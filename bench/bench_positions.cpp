@@ -10,6 +10,7 @@
 #include "analysis/Positions.h"
 #include "history/HistoryStore.h"
 #include "history/StoredRun.h"
+#include "pages/SiteInfo.h"
 #include "run/ResultFields.h"
 #include "support/PostgresServer.h"
 #include "support/ResultRows.h"
