@@ -35,7 +35,7 @@ QVariantList Row(const QString& phrase, const QString& engine, int num, const QS
         .Set(TResultField::Url, url);
 }
 
-// "PHRASE ENGINE POSITION URL" per line of `rows`; `asked`: "ENGINE PHRASE" marks.
+// "PHRASE ENGINE POSITION URL [REGION]" per line of `rows`; `asked`: "ENGINE PHRASE" marks.
 std::optional<qint64> StoreRun(THistoryStore& store, THistoryRunState state, const QStringList& rows,
                                const QList<QPair<QString, QString>>& asked, const QString& settings = u"{}"_s,
                                const QHash<QString, TMyPage>& myPages = {}) {
@@ -52,7 +52,10 @@ std::optional<qint64> StoreRun(THistoryStore& store, THistoryRunState state, con
     run.mainTable.Open();
     for (const QString& row : rows) {
         const QStringList f = row.split(u' ');
-        run.mainTable.AppendRecord(Row(f[0], f[1], f[2].toInt(), f[3]));
+        QVariantList record = Row(f[0], f[1], f[2].toInt(), f[3]);
+        if (f.size() > 4)
+            record[FieldIndexOf(TResultField::Region)] = f[4];
+        run.mainTable.AppendRecord(record);
     }
     THistoryBatch batch = CopyNewRows(*id, run.mainTable, 0, run.tagTable, 0, run.logTable, 0, 0);
     for (const auto& [engine, phrase] : asked)
@@ -85,6 +88,7 @@ private slots:
     void initTestCase();
     void acrossStoredRuns_data();
     void acrossStoredRuns();
+    void regionsKeyPositions();
     void programFiles();
     void badInput_data();
     void badInput();
@@ -183,6 +187,26 @@ void TestPositionsHistory::acrossStoredRuns() {
     QVERIFY(chosen && chosen->size() == 1 && chosen->front().id == *c);
     QVERIFY(!store.PositionRuns({*c, *b}));
     QVERIFY(store.NoSuchRun());
+}
+
+// A run in two Yandex regions: each region is a phrase key of its own, and a region where a reached
+// phrase found nothing is failed there alone.
+void TestPositionsHistory::regionsKeyPositions() {
+    THistoryStore store;
+    QVERIFY2(store.Open(dir.filePath(u"regions.sqlite"_s)), qPrintable(store.LastError()));
+    QVERIFY2(StoreRun(store, THistoryRunState::Completed,
+                      {u"alpha Яндекс 1 https://site.ru/ 213"_s, u"alpha Яндекс 3 https://site.ru/ 2"_s,
+                       u"beta Яндекс 2 https://site.ru/b 213"_s},
+                      {}),
+             qPrintable(store.LastError()));
+    const auto runs = store.PositionRuns({});
+    QVERIFY2(runs && runs->size() == 1, qPrintable(store.LastError()));
+    QStringList shown;
+    for (const TPositionRow& r : PositionRows(*runs, {{u"site.ru"_s}, {}}))
+        shown << u"%1 %2 %3 %4"_s.arg(r.key.keyword, r.key.engine, r.key.region, Shown(r.site));
+    QCOMPARE(shown,
+             QStringList({u"alpha Google  failed"_s, u"alpha Яндекс 213 1"_s, u"alpha Яндекс 2 3"_s,
+                          u"beta Google  failed"_s, u"beta Яндекс 213 2"_s, u"beta Яндекс 2 failed"_s}));
 }
 
 QString TestPositionsHistory::config(const QString& name, const QString& history,

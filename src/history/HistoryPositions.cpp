@@ -3,6 +3,7 @@
 
 #include "history/HistoryStore.h"
 
+#include "settings/QuerySettings.h"
 #include "settings/SettingsKeys.h"
 
 #include <QJsonArray>
@@ -17,10 +18,10 @@
 
 namespace {
 
-// The region a result row was collected for, as an SQL expression over the results table. Every
-// position is keyed by it; rows keep no region of their own yet, so all share the empty one.
+// The region a result row was collected for, as an SQL expression over the results table: every
+// position is keyed by it. Rows stored before regions were kept have none (the empty one).
 QString RegionColumn() {
-    return QStringLiteral("''");
+    return QStringLiteral("COALESCE(region, '')");
 }
 
 // What the positions need of a run's own line.
@@ -50,11 +51,31 @@ QString DeviceOf(const TRunLine& run, const QString& engine) {
 
 struct TPhraseRows {
     QList<TRankedResult> results;
-    bool asked = false;
 };
 
 // An engine and a region of a run, in order of appearance.
 using TEngineRegion = QPair<QString, QString>;
+
+// The regions engine `engine` of `run` asked its phrases in: those its results name, or where it found
+// nothing at all the run's settings (the Region list, DataForSEO's ApiLocation), else the one
+// without a region. A region whose every phrase failed is known only from the settings.
+QStringList RegionsOf(const TRunLine& run, const QString& engine, const QStringList& seen) {
+    if (!seen.isEmpty())
+        return seen;
+    const QString section = engine == run.yandexName ? QStringLiteral("Yandex") : QStringLiteral("Google");
+    const auto setting = [&](const QString& key) {
+        for (auto it = run.settings.constBegin(); it != run.settings.constEnd(); ++it) {
+            if (it.key().compare(section + u'/' + key, Qt::CaseInsensitive) == 0)
+                return it.value().toString();
+        }
+        return QString();
+    };
+    const bool dataForSeo = setting(QStringLiteral("Source")).trimmed().toLower() == u"dataforseo";
+    QStringList regions =
+        SplitRegionList(setting(dataForSeo ? QStringLiteral("ApiLocation") : QStringLiteral("Region")));
+    regions.removeAll(QStringLiteral("0"));
+    return regions.isEmpty() ? QStringList{QString()} : regions;
+}
 
 } // namespace
 
@@ -104,16 +125,8 @@ std::optional<QList<TRunResults>> THistoryStore::PositionRuns(const QList<qint64
     for (const TRunLine& line : lines) {
         // By engine and region, then phrase: each with its results in position order.
         QHash<TEngineRegion, QHash<QString, TPhraseRows>> byEngine;
-        QList<TEngineRegion> engines;
-        for (const QString& engine : line.engines)
-            engines.append({engine, QString()});
-        const auto rowsOf = [&](const QString& engine,
-                                const QString& region) -> QHash<QString, TPhraseRows>& {
-            const TEngineRegion key{engine, region};
-            if (!engines.contains(key))
-                engines << key;
-            return byEngine[key];
-        };
+        QStringList engines = line.engines;
+        QHash<QString, QStringList> regionsSeen; // per engine, in order of first appearance
         q.prepare(QStringLiteral("SELECT engine, keyword, num, url, %1 FROM results WHERE run_id = ? "
                                  "ORDER BY run_id, engine, keyword, num")
                       .arg(RegionColumn()));
@@ -123,18 +136,31 @@ std::optional<QList<TRunResults>> THistoryStore::PositionRuns(const QList<qint64
             return std::nullopt;
         }
         while (q.next()) {
-            rowsOf(q.value(0).toString(), q.value(4).toString())[q.value(1).toString()].results.append(
+            const QString engine = q.value(0).toString();
+            const QString region = q.value(4).toString();
+            if (!engines.contains(engine))
+                engines << engine;
+            QStringList& regions = regionsSeen[engine];
+            if (!regions.contains(region))
+                regions << region;
+            byEngine[{engine, region}][q.value(1).toString()].results.append(
                 {q.value(2).toInt(), q.value(3).toString()});
         }
         q.finish();
+        // An engine is marked done with a phrase once it asked it in every region.
+        QSet<QPair<QString, QString>> asked;
         q.prepare(QStringLiteral("SELECT engine, keyword FROM asked WHERE run_id = ?"));
         q.addBindValue(line.id);
         if (!q.exec()) {
             Fail(TAccess::Read, Reason(q.lastError()));
             return std::nullopt;
         }
-        while (q.next())
-            rowsOf(q.value(0).toString(), QString())[q.value(1).toString()].asked = true;
+        while (q.next()) {
+            const QString engine = q.value(0).toString();
+            if (!engines.contains(engine))
+                engines << engine;
+            asked.insert({engine, q.value(1).toString()});
+        }
         q.finish();
         QHash<QString, QString> myPages;
         q.prepare(QStringLiteral("SELECT keyword, url FROM my_pages WHERE run_id = ?"));
@@ -171,19 +197,22 @@ std::optional<QList<TRunResults>> THistoryStore::PositionRuns(const QList<qint64
             const QString& keyword = phrases[p];
             const std::optional<qint64> frequency =
                 p < line.frequencies.size() ? line.frequencies[p] : std::optional<qint64>();
-            for (const TEngineRegion& engine : std::as_const(engines)) {
-                const TPhraseRows rows = byEngine.value(engine).value(keyword);
-                // A completed run reached every phrase of every engine; a stopped one as far as its marks go.
-                const bool reached = !rows.results.isEmpty() || rows.asked || line.completed;
-                if (!reached)
-                    continue;
-                TPhraseResults phrase;
-                phrase.key = {keyword, engine.first, engine.second, DeviceOf(line, engine.first)};
-                phrase.frequency = frequency;
-                phrase.results = rows.results;
-                phrase.failed = rows.results.isEmpty();
-                phrase.myPage = myPages.value(keyword);
-                run.phrases << phrase;
+            for (const QString& engine : std::as_const(engines)) {
+                const bool engineAsked = asked.contains({engine, keyword});
+                for (const QString& region : RegionsOf(line, engine, regionsSeen.value(engine))) {
+                    const TPhraseRows rows = byEngine.value({engine, region}).value(keyword);
+                    // A completed run reached every phrase of every engine and region; a stopped one as
+                    // far as its marks go.
+                    if (rows.results.isEmpty() && !engineAsked && !line.completed)
+                        continue;
+                    TPhraseResults phrase;
+                    phrase.key = {keyword, engine, region, DeviceOf(line, engine)};
+                    phrase.frequency = frequency;
+                    phrase.results = rows.results;
+                    phrase.failed = rows.results.isEmpty();
+                    phrase.myPage = myPages.value(keyword);
+                    run.phrases << phrase;
+                }
             }
         }
         runs << run;
