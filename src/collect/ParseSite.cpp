@@ -9,9 +9,9 @@
 #include "platform/log/LogData.h"
 #include "platform/threads/Semaphore.h"
 #include "settings/FetchSettings.h"
-#include "settings/TOptions.h"
 #include "settings/RenderSettings.h"
 #include "settings/Settings.h"
+#include "settings/TOptions.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

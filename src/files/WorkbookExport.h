@@ -44,11 +44,11 @@ inline constexpr int kWorkbookMaxRows = 1048576;
 // is written, one phrase and engine at a time, so that a run of thousands of phrases never holds
 // all their rows at once; whatever the producers read must outlive the export.
 struct TWorkbookExtras {
-    std::function<void(const TBriefSink&)> briefs; // hands every brief to the sink; empty: no sheet
-    std::function<void(const TTermsSink&)> terms;  // the same for the terms
-    const QList<TClusterRow>* clusters = nullptr;  // none: no sheet "Clusters"
-    const QList<TSerpFeature>* features = nullptr; // none: no sheet "Features"
-    std::function<QList<TQueryRow>()> queries;     // the query kinds; empty: no sheet "Queries"
+    std::function<void(const TBriefSink&)> briefs;     // hands every brief to the sink; empty: no sheet
+    std::function<void(const TTermsSink&)> terms;      // the same for the terms
+    const QList<TClusterRow>* clusters = nullptr;      // none: no sheet "Clusters"
+    const QList<TSerpFeature>* features = nullptr;     // none: no sheet "Features"
+    std::function<QList<TQueryRow>()> queries;         // the query kinds; empty: no sheet "Queries"
     const QList<TPositionRow>* positions = nullptr;    // none: no sheet "Positions"
     const QList<TRunVisibility>* visibility = nullptr; // none: no sheet "Visibility"
     // The rows of one sheet "Brief" or "Terms"; their rows beyond it go on in a further sheet
