@@ -431,6 +431,8 @@ void TestClusters::frequenciesStored() {
         // What came after the frequencies goes too: the phrase measures, the pages of one's own
         // and the deferred requests kept for resuming.
         // and the cache of API answers.
+        // An older database has no index of the positions across runs, which holds later columns.
+        QVERIFY(q.exec(QStringLiteral("DROP INDEX results_positions")));
         for (int i = kFirstSchemaFieldCount; i < kResultFieldCount; ++i)
             QVERIFY(q.exec(QStringLiteral("ALTER TABLE results DROP COLUMN \"%1\"")
                                .arg(QString::fromUtf16(kResultFields[size_t(i)].name))));
