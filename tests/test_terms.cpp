@@ -23,6 +23,8 @@ class TestTerms : public QObject {
 private slots:
     void tokens_data();
     void tokens();
+    void textsWithSurrogatesReadAlike_data();
+    void textsWithSurrogatesReadAlike();
     void formsGroupedUnderOneTerm_data();
     void formsGroupedUnderOneTerm();
     void bigrams_data();
@@ -45,6 +47,7 @@ private slots:
     void countedTermsPackedDirectly_data();
     void countedTermsPackedDirectly();
     void pairFormsInTheOrderMet();
+    void counterKeptAcrossPages();
     void manyFormsEachWithItsStem();
     void damagedPackRefused();
     void intakeCountsMatchTheTables();
@@ -95,6 +98,34 @@ void TestTerms::tokens() {
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(Joined(TermTokens(text)), expected);
+}
+
+// A text is read by word masks unless it holds a surrogate, then a character at a time: the two
+// readings give the same terms (a trailing emoji sends the same text down the second).
+void TestTerms::textsWithSurrogatesReadAlike_data() {
+    QTest::addColumn<QString>("text");
+
+    const QString mixed =
+        u"Интернет-магазин north-east-west, O'Neill’s rock'n'roll; 2024 слоны iPhone15 10-20 3d "
+        u"Ёлка зелёная x слон y Z the bike and THE car\r\nкупить слона\tпродать red  bikes\u00a0fast. "_s;
+    QTest::addRow("mixed, across blocks") << mixed.repeated(5);
+    for (const int at : {62, 63, 64, 65, 127, 128}) {
+        // A joiner, a break and a short word at each side of a block's end.
+        QTest::addRow("joiner at %d", at) << QString(at - 3, u' ') + u"слон-слоны bikes"_s;
+        QTest::addRow("comma at %d", at) << QString(at - 5, u' ') + u"слона, слоны"_s;
+        QTest::addRow("short word at %d", at) << QString(at - 1, u' ') + u"ab cd xy"_s;
+    }
+    QTest::addRow("long token") << u"слон "_s + QString(300, u'ы') + u" слоны"_s;
+    QTest::addRow("letters only") << QString(130, u'b');
+}
+
+void TestTerms::textsWithSurrogatesReadAlike() {
+    QFETCH(QString, text);
+    const TPageTerms plain = PageTermsOf({QString(), QString(), {}, text});
+    QVERIFY(!plain.words.isEmpty());
+    const QString withEmoji = text + u" \U0001F600"_s;
+    QVERIFY(PageTermsOf({QString(), QString(), {}, withEmoji}) == plain);
+    QCOMPARE(Joined(TermTokens(withEmoji)), Joined(TermTokens(text)));
 }
 
 void TestTerms::formsGroupedUnderOneTerm_data() {
@@ -475,6 +506,28 @@ void TestTerms::countedTermsPackedDirectly() {
     QVERIFY(*back == counter.Terms());
     QVERIFY(counter.Terms() ==
             PageTermsOf({title, u"слон и слоны"_s, {u"Слоны"_s, u"Слон в посудной лавке"_s}, text}));
+}
+
+// A thread's counter keeps the forms it met from page to page: a page counts and packs as it
+// would on a counter of its own, whatever the pages before it held.
+void TestTerms::counterKeptAcrossPages() {
+    const QStringList pages = {u"слоны слона слон, red bikes and the bike"_s, u"bike bikes red; слон слоны"_s,
+                               u"Слона слонов bikes-bikes red red bike"_s, QString(), u"слон"_s};
+    TTermCounter kept;
+    for (int round = 0; round < 2; ++round) {
+        for (const QString& page : pages) {
+            kept.Clear();
+            kept.Count(u"Слоны"_s, TTermZone::Title);
+            kept.Count(page, TTermZone::Text);
+            kept.Finish();
+            TTermCounter own;
+            own.Count(u"Слоны"_s, TTermZone::Title);
+            own.Count(page, TTermZone::Text);
+            own.Finish();
+            QVERIFY(kept.Terms() == own.Terms());
+            QCOMPARE(PackCountedTerms(kept), PackCountedTerms(own));
+        }
+    }
 }
 
 // A term's forms, and a pair's, come in the order the page first used them, whichever of them

@@ -3,10 +3,15 @@
 #include "semantic/SemanticWordForms.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <memory>
 #include <mutex>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -67,6 +72,9 @@ bool IsJoiner(char32_t c) {
 
 // What the tokens make of a character.
 enum : std::uint8_t { kWord = 1, kLetter = 2, kSpace = 4, kJoiner = 8 };
+// In the table only: a code unit that is neither a word character nor a space on its own (a
+// surrogate is one), and a surrogate.
+enum : std::uint8_t { kOther = 16, kSurrogate = 32 };
 
 std::uint8_t FlagsOf(char32_t c) {
     return std::uint8_t((IsWordChar(c) ? kWord : 0) | (IsLetter(c) ? kLetter : 0) |
@@ -84,7 +92,12 @@ const TCharTable& Chars() {
     static const std::unique_ptr<const TCharTable> table = [] {
         auto made = std::make_unique<TCharTable>();
         for (char32_t c = 0; c < 0x10000; ++c) {
-            made->flags[c] = FlagsOf(c);
+            std::uint8_t flags = FlagsOf(c);
+            if (QChar::isSurrogate(c))
+                flags = kOther | kSurrogate;
+            else if (!(flags & (kWord | kSpace)))
+                flags |= kOther;
+            made->flags[c] = flags;
             made->lower[c] = QChar::isSurrogate(c) ? char16_t(c) : LowerFolded(char16_t(c));
         }
         return made;
@@ -104,17 +117,83 @@ inline std::uint8_t FlagsAt(const TCharTable& table, const char16_t* text, qsize
     return table.flags[c];
 }
 
-constexpr std::uint32_t kHashSeed = 2166136261u;
+// Bit masks over a text, a bit a code unit, 64 to a word.
+// The first set bit at or after `from`, or `size` when there is none.
+inline size_t NextSet(const std::uint64_t* bits, size_t from, size_t size) {
+    size_t word = from >> 6;
+    const size_t words = (size + 63) >> 6;
+    if (word >= words)
+        return size;
+    std::uint64_t rest = bits[word] & (~std::uint64_t(0) << (from & 63));
+    while (rest == 0) {
+        if (++word >= words)
+            return size;
+        rest = bits[word];
+    }
+    return std::min(size, (word << 6) + size_t(std::countr_zero(rest)));
+}
 
-inline std::uint32_t AddToHash(std::uint32_t hash, char16_t c) {
-    return (hash ^ c) * 16777619u;
+// The first clear bit at or after `from`, or `size` when there is none.
+inline size_t NextClear(const std::uint64_t* bits, size_t from, size_t size) {
+    size_t word = from >> 6;
+    const size_t words = (size + 63) >> 6;
+    if (word >= words)
+        return size;
+    std::uint64_t rest = ~bits[word] & (~std::uint64_t(0) << (from & 63));
+    while (rest == 0) {
+        if (++word >= words)
+            return size;
+        rest = ~bits[word];
+    }
+    return std::min(size, (word << 6) + size_t(std::countr_zero(rest)));
+}
+
+// Whether a bit of [from, to) is set; from < to.
+inline bool AnySet(const std::uint64_t* bits, size_t from, size_t to) {
+    const size_t first = from >> 6;
+    const size_t last = (to - 1) >> 6;
+    const std::uint64_t head = ~std::uint64_t(0) << (from & 63);
+    const std::uint64_t tail = ~std::uint64_t(0) >> (63 - ((to - 1) & 63));
+    if (first == last)
+        return (bits[first] & head & tail) != 0;
+    if (bits[first] & head)
+        return true;
+    for (size_t w = first + 1; w < last; ++w)
+        if (bits[w])
+            return true;
+    return (bits[last] & tail) != 0;
+}
+
+inline bool BitAt(const std::uint64_t* bits, size_t at) {
+    return (bits[at >> 6] >> (at & 63)) & 1;
+}
+
+// A form's hash, four units at a time: a multiply for every four units rather than one a unit.
+std::uint32_t HashOf(const char16_t* text, size_t size) {
+    constexpr std::uint64_t kMultiplier = 0xBF58476D1CE4E5B9ull;
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ size;
+    size_t i = 0;
+    for (; i + 4 <= size; i += 4) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, sizeof word);
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 31;
+    }
+    if (i < size) {
+        std::uint64_t word = text[i];
+        if (i + 1 < size)
+            word |= std::uint64_t(text[i + 1]) << 16;
+        if (i + 2 < size)
+            word |= std::uint64_t(text[i + 2]) << 32;
+        hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 31;
+    }
+    hash = (hash ^ (hash >> 32)) * 0x94D049BB133111EBull;
+    return std::uint32_t(hash >> 32);
 }
 
 std::uint32_t HashOf(QStringView text) {
-    std::uint32_t hash = kHashSeed;
-    for (const QChar c : text)
-        hash = AddToHash(hash, c.unicode());
-    return hash;
+    return HashOf(text.utf16(), size_t(text.size()));
 }
 
 std::uint32_t PairHash(int first, int second) {
@@ -124,7 +203,7 @@ std::uint32_t PairHash(int first, int second) {
 }
 
 // Forms are short: four units at a time, without a call.
-bool SameText(const char16_t* a, const char16_t* b, size_t size) {
+inline __attribute__((always_inline)) bool SameText(const char16_t* a, const char16_t* b, size_t size) {
     size_t i = 0;
     for (; i + 4 <= size; i += 4) {
         std::uint64_t x;
@@ -138,6 +217,24 @@ bool SameText(const char16_t* a, const char16_t* b, size_t size) {
         if (a[i] != b[i])
             return false;
     return true;
+}
+
+// The same for texts that may be read eight units past their end (a TUnits block's padding): a
+// form of up to eight units, nearly every one, in two comparisons without a loop.
+inline __attribute__((always_inline)) bool SamePadded(const char16_t* a, const char16_t* b, size_t size) {
+    if (size > 8)
+        return SameText(a, b, size);
+    std::uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, a, 8);
+    std::memcpy(&a1, a + 4, 8);
+    std::memcpy(&b0, b, 8);
+    std::memcpy(&b1, b + 4, 8);
+    const size_t bits = size * 16;
+    const std::uint64_t low = bits >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << bits) - 1;
+    const std::uint64_t high = bits <= 64    ? 0
+                               : bits >= 128 ? ~std::uint64_t(0)
+                                             : (std::uint64_t(1) << (bits - 64)) - 1;
+    return (((a0 ^ b0) & low) | ((a1 ^ b1) & high)) == 0;
 }
 
 // The slot of open-addressing table `table` (a power of two in size, 0 for free, else an entry's
@@ -349,23 +446,37 @@ thread_local std::vector<TQuery> TFormFates::missing;
 
 void TTermCounter::TUnits::Grow(size_t needed) {
     const size_t grown = std::max({needed, capacity * 2, size_t(4096)});
-    auto larger = std::make_unique_for_overwrite<char16_t[]>(grown);
+    auto larger = std::make_unique_for_overwrite<char16_t[]>(grown + kPadding);
+    std::fill(larger.get() + grown, larger.get() + grown + kPadding, char16_t(0));
     if (size > 0)
         std::memcpy(larger.get(), data.get(), size * sizeof(char16_t));
     data = std::move(larger);
     capacity = grown;
 }
 
-TTermCounter::TTermCounter()
-    : formSlots(kSlots, 0), termSlots(kSlots, 0), formPairSlots(kSlots, 0), pairSlots(kSlots, 0) {
+TTermCounter::TTermCounter() : formSlots(kSlots, 0), formPairSlots(kSlots, 0), pairSlots(kSlots, 0) {
     forms.reserve(1024);
     terms.reserve(1024);
     formPairs.reserve(512);
     pairs.reserve(512);
     tokens.reserve(4096);
+    ClearLexicon();
 }
 
 TTermCounter::~TTermCounter() = default;
+
+void TTermCounter::ClearLexicon() {
+    lexicon.clear();
+    lexicon.shrink_to_fit();
+    lexicon.reserve(4096);
+    lexiconSlots.assign(8192, 0);
+    stems.clear();
+    stems.shrink_to_fit();
+    stems.reserve(2048);
+    stemSlots.assign(4096, 0);
+    lexiconChars.Clear(0);
+    lexiconStems.Clear(0);
+}
 
 void TTermCounter::Clear() {
     // The tables go back to their first size (clearing a grown one for every page would cost
@@ -379,7 +490,6 @@ void TTermCounter::Clear() {
     };
     reachedBound = false;
     reset(formSlots);
-    reset(termSlots);
     reset(formPairSlots);
     reset(pairSlots);
     const auto empty = [](auto& list) {
@@ -394,11 +504,110 @@ void TTermCounter::Clear() {
     empty(pairs);
     empty(tokens);
     chars.Clear(kKeptSlots * 8);
-    stems.Clear(kKeptSlots * 8);
+    folded.Clear(kKeptSlots * 8);
     resolved = 0;
+    termUnits = 0;
+    // A page's marks in the lexicon are told from the last page's by its number.
+    ++page;
+    // A lexicon past its bound (or a page of huge forms) starts over; so does one whose page
+    // numbers would wrap.
+    if (lexicon.size() > kMaxLexiconForms || lexiconChars.Size() > kMaxLexiconForms * 16 ||
+        lexiconStems.Size() > kMaxLexiconForms * 16 || page == UINT32_MAX) {
+        ClearLexicon();
+        if (page == UINT32_MAX)
+            page = 1;
+    }
 }
 
 void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
+    // The text is lower-cased and classed a code unit at a time without a branch, into a copy
+    // and three bit masks (word characters, letters, and what ends a pair); the tokens are then
+    // found from the masks, a run of word characters at a time.
+    const TCharTable& table = Chars();
+    const char16_t* p = text.utf16();
+    const size_t n = size_t(text.size());
+    if (n == 0)
+        return;
+    const size_t blocks = (n + 63) / 64;
+    wordBits.resize(blocks);
+    letterBits.resize(blocks);
+    otherBits.resize(blocks);
+    flagBytes.resize(blocks * 64);
+    folded.Clear();
+    char16_t* lower = folded.Extend(n);
+    std::uint8_t* flags = flagBytes.data();
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        flags[i] = table.flags[c];
+        lower[i] = table.lower[c];
+    }
+    std::fill(flags + n, flags + blocks * 64, std::uint8_t(0));
+    std::uint64_t surrogates = 0;
+    for (size_t block = 0; block < blocks; ++block) {
+        const std::uint8_t* from = flags + block * 64;
+        std::uint64_t words = 0;
+        std::uint64_t letters = 0;
+        std::uint64_t others = 0;
+#if defined(__SSE2__)
+        // Each flag moved to the top bit of its byte, and the top bits gathered, 16 at a time.
+        for (int part = 0; part < 4; ++part) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + part * 16));
+            const auto top = [&bytes](auto shifted) {
+                return std::uint64_t(std::uint16_t(_mm_movemask_epi8(shifted)));
+            };
+            words |= top(_mm_slli_epi16(bytes, 7)) << (part * 16);
+            letters |= top(_mm_slli_epi16(bytes, 6)) << (part * 16);
+            others |= top(_mm_slli_epi16(bytes, 3)) << (part * 16);
+            surrogates |= top(_mm_slli_epi16(bytes, 2));
+        }
+#else
+        for (size_t j = 0; j < 64; ++j) {
+            words |= std::uint64_t(from[j] & kWord) << j;
+            letters |= std::uint64_t((from[j] >> 1) & 1) << j;
+            others |= std::uint64_t((from[j] >> 4) & 1) << j;
+            surrogates |= from[j] & kSurrogate;
+        }
+#endif
+        wordBits[block] = words;
+        letterBits[block] = letters;
+        otherBits[block] = others;
+    }
+    // A surrogate pair may be a letter: such a text is read a character at a time.
+    if (surrogates != 0) {
+        ScanAny(text, zone);
+        return;
+    }
+    const std::uint64_t* wordMask = wordBits.data();
+    // Only spaces keep a pair open; a line break, a tab, punctuation or a dropped token end it.
+    bool pairOpen = false;
+    size_t at = 0;
+    for (;;) {
+        const size_t start = NextSet(wordMask, at, n);
+        if (start >= n)
+            break;
+        if (start > at && AnySet(otherBits.data(), at, start))
+            pairOpen = false;
+        // A token runs on over a joiner that a word character follows.
+        size_t end = NextClear(wordMask, start, n);
+        while (end + 1 < n && (table.flags[p[end]] & kJoiner) && BitAt(wordMask, end + 1))
+            end = NextClear(wordMask, end + 1, n);
+        at = end;
+        const size_t length = end - start;
+        if (length < 2 || !AnySet(letterBits.data(), start, end)) {
+            pairOpen = false;
+            continue;
+        }
+        const int form = FormOf(lower + start, length, HashOf(lower + start, length));
+        if (form < 0) {
+            pairOpen = false;
+            continue;
+        }
+        tokens.push_back({form, zone, pairOpen});
+        pairOpen = true;
+    }
+}
+
+void TTermCounter::ScanAny(QStringView text, std::uint8_t zone) {
     const TCharTable& table = Chars();
     const char16_t* p = text.utf16();
     const qsizetype n = text.size();
@@ -407,20 +616,26 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
     qsizetype i = 0;
     while (i < n) {
         int length = 1;
-        std::uint8_t flags = FlagsAt(table, p, n, i, length);
+        std::uint8_t flags = table.flags[p[i]];
         if (!(flags & kWord)) {
-            if (!(flags & kSpace))
+            if (flags & kSpace) {
+                ++i;
+                continue;
+            }
+            if (QChar::isHighSurrogate(p[i]))
+                flags = FlagsAt(table, p, n, i, length);
+            if (!(flags & kWord)) {
                 pairOpen = false;
-            i += length;
-            continue;
+                i += length;
+                continue;
+            }
         }
-        // A token: its characters are lower-cased and hashed as they are read. It runs on over
-        // a joiner that a word character follows.
+        // A token: its characters are lower-cased as they are read. It runs on over a joiner
+        // that a word character follows.
         const qsizetype start = i;
         int codePoints = 0;
         std::uint8_t seen = 0; // the flags of its characters, or-ed
         bool simple = true;    // no surrogate pair in it
-        std::uint32_t hash = kHashSeed;
         folded.Clear();
         for (;;) {
             // The run of word characters of the basic plane, nearly all of a token, in one loop.
@@ -435,9 +650,7 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
                 if (!(f & kWord))
                     break;
                 seen |= f;
-                const char16_t lower = table.lower[c];
-                *out++ = lower;
-                hash = AddToHash(hash, lower);
+                *out++ = table.lower[c];
                 ++i;
             }
             folded.Truncate(size_t(out - folded.Data()));
@@ -456,9 +669,7 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
             }
             int next = 1;
             if ((flags & kJoiner) && i + 1 < n && (FlagsAt(table, p, n, i + 1, next) & kWord)) {
-                const char16_t lower = table.lower[p[i]];
-                folded.Push(lower);
-                hash = AddToHash(hash, lower);
+                folded.Push(table.lower[p[i]]);
                 ++codePoints;
                 i += length;
                 continue;
@@ -471,11 +682,12 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
         }
         int form = 0;
         if (simple) {
-            form = FormOf(folded.Data(), folded.Size(), hash);
+            form = FormOf(folded.Data(), folded.Size(), HashOf(folded.Data(), folded.Size()));
         } else {
             const QString lower = QStringView(p + start, i - start).toString().toLower().replace(u'ё', u'е');
-            form =
-                FormOf(reinterpret_cast<const char16_t*>(lower.utf16()), size_t(lower.size()), HashOf(lower));
+            folded.Clear();
+            folded.Append(reinterpret_cast<const char16_t*>(lower.utf16()), size_t(lower.size()));
+            form = FormOf(folded.Data(), folded.Size(), HashOf(lower));
         }
         if (form < 0) {
             pairOpen = false;
@@ -489,37 +701,112 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
 void TTermCounter::Resolve(size_t first) {
     if (first >= forms.size())
         return;
-    // By shard, so that each shard's lock is taken once for the text. The queries view the
-    // forms' texts in `chars`, which does not grow while they are looked up (stems go apart).
-    static thread_local std::array<std::vector<TQuery>, 16> byShard;
-    for (std::vector<TQuery>& queries : byShard)
-        queries.clear();
-    for (size_t id = first; id < forms.size(); ++id) {
-        const TForm& form = forms[id];
-        byShard[TFormFates::ShardOf(form.hash)].push_back({Text(form.text), form.hash, int(id)});
+    // The page's new forms in the lexicon, in three passes over them so that the cache misses
+    // overlap instead of queuing: every slot fetched, then every candidate entry, then each
+    // form compared.
+    static thread_local std::vector<std::uint32_t> found;
+    const size_t count = forms.size() - first;
+    found.resize(count);
+    const size_t mask = lexiconSlots.size() - 1;
+    for (size_t i = 0; i < count; ++i)
+        __builtin_prefetch(&lexiconSlots[forms[first + i].hash & mask]);
+    for (size_t i = 0; i < count; ++i) {
+        const std::uint32_t hash = forms[first + i].hash;
+        std::uint32_t candidate = 0;
+        for (size_t slot = hash & mask; lexiconSlots[slot] != 0; slot = (slot + 1) & mask) {
+            if (std::uint32_t(lexiconSlots[slot] >> 32) == hash) {
+                candidate = std::uint32_t(lexiconSlots[slot]);
+                __builtin_prefetch(&lexicon[candidate - 1]);
+                break;
+            }
+        }
+        found[i] = candidate;
     }
-    // The answers come shard by shard, found ones first; they are kept aside and the forms then
-    // join their terms in their own order, so that terms and a term's forms keep the order in
-    // which the page first used them.
-    constexpr std::uint32_t kStopWord = UINT32_MAX;
-    static thread_local std::vector<TSpan> answers;
-    static thread_local TUnits answerStems;
-    answers.assign(forms.size() - first, TSpan{0, kStopWord});
-    answerStems.Clear(kKeptSlots * 8);
-    for (const std::vector<TQuery>& queries : byShard)
-        TFormFates::Instance().LookUp(queries, [&](const TQuery& query, bool significant, QStringView stem) {
-            if (!significant)
-                return;
-            answers[size_t(query.id) - first] = {std::uint32_t(answerStems.Size()),
-                                                 std::uint32_t(stem.size())};
-            answerStems.Append(stem.utf16(), size_t(stem.size()));
-        });
-    for (size_t id = first; id < forms.size(); ++id) {
-        const TSpan stem = answers[id - first];
-        if (stem.size == kStopWord)
-            forms[id].term = -1;
+    // Forms the lexicon lacks are looked up in the shared table, by shard, so that each shard's
+    // lock is taken once for the page. The queries view the forms' texts in `chars`, which does
+    // not grow while they are looked up.
+    static thread_local std::array<std::vector<TQuery>, 16> byShard;
+    bool anyMissing = false;
+    for (size_t i = 0; i < count; ++i) {
+        const TForm& form = forms[first + i];
+        const QStringView text = Text(form.text);
+        int id = int(found[i]) - 1;
+        if (id >= 0) {
+            const TLexiconForm& entry = lexicon[size_t(id)];
+            if (entry.size != form.text.size ||
+                !SameText(lexiconChars.Data() + entry.at, text.utf16(), text.size()))
+                id = -1; // another form of the same hash: the slow way
+        }
+        if (id < 0) {
+            for (size_t slot = form.hash & mask; lexiconSlots[slot] != 0; slot = (slot + 1) & mask) {
+                const std::uint64_t entry = lexiconSlots[slot];
+                const int candidate = int(entry & 0xFFFFFFFFu) - 1;
+                if (std::uint32_t(entry >> 32) == form.hash && LexiconText(candidate) == text) {
+                    id = candidate;
+                    break;
+                }
+            }
+        }
+        if (id < 0) {
+            if (!anyMissing) {
+                for (std::vector<TQuery>& queries : byShard)
+                    queries.clear();
+                anyMissing = true;
+            }
+            byShard[TFormFates::ShardOf(form.hash)].push_back({text, form.hash, int(i)});
+        }
+        found[i] = std::uint32_t(id + 1);
+    }
+    if (anyMissing) {
+        // The answers come shard by shard; they are kept aside, then the forms join the lexicon
+        // in the page's order.
+        constexpr std::uint32_t kStopWord = UINT32_MAX;
+        static thread_local std::vector<TSpan> answers;
+        static thread_local TUnits answerStems;
+        answers.assign(count, TSpan{0, kStopWord});
+        answerStems.Clear(kKeptSlots * 8);
+        for (const std::vector<TQuery>& queries : byShard)
+            TFormFates::Instance().LookUp(queries, [&](const TQuery& query, bool significant,
+                                                       QStringView stem) {
+                if (!significant)
+                    return;
+                answers[size_t(query.id)] = {std::uint32_t(answerStems.Size()), std::uint32_t(stem.size())};
+                answerStems.Append(stem.utf16(), size_t(stem.size()));
+            });
+        for (size_t i = 0; i < count; ++i) {
+            if (found[i] != 0)
+                continue;
+            const int id = AddToLexicon(int(first + i));
+            found[i] = std::uint32_t(id + 1);
+            const TSpan answer = answers[i];
+            if (answer.size == kStopWord) {
+                lexicon[size_t(id)].stem = -1;
+                continue;
+            }
+            const QStringView stem(answerStems.Data() + answer.at, qsizetype(answer.size));
+            const QStringView text = LexiconText(id);
+            lexicon[size_t(id)].stem = LexiconStemOf(stem);
+            // The form after its stem, for the packed terms: what the two share, never half a
+            // surrogate pair.
+            qsizetype shared = 0;
+            const qsizetype most = qMin(stem.size(), text.size());
+            while (shared < most && stem[shared] == text[shared])
+                ++shared;
+            if (shared > 0 && text[shared - 1].isHighSurrogate())
+                --shared;
+            lexicon[size_t(id)].shared = std::uint32_t(shared);
+        }
+    }
+    // The forms join their terms in the page's order, so that terms and a term's forms keep the
+    // order in which the page first used them.
+    for (size_t i = 0; i < count; ++i) {
+        const TLexiconForm& entry = lexicon[found[i] - 1];
+        TForm& form = forms[first + i];
+        form.shared = entry.shared;
+        if (entry.stem < 0)
+            form.term = -1;
         else
-            SetTerm(int(id), QStringView(answerStems.Data() + stem.at, qsizetype(stem.size)));
+            SetTerm(int(first + i), entry.stem);
     }
 }
 
@@ -544,7 +831,7 @@ int TTermCounter::FormOf(const char16_t* text, size_t length, std::uint32_t hash
             continue;
         const int id = int(entry & 0xFFFFFFFFu) - 1;
         const TForm& form = forms[size_t(id)];
-        if (form.text.size == length && SameText(chars.Data() + form.text.at, text, length))
+        if (form.text.size == length && SamePadded(chars.Data() + form.text.at, text, length))
             return id;
     }
     if (forms.size() >= size_t(kMaxPageTermForms)) {
@@ -570,8 +857,73 @@ int TTermCounter::FormOf(const char16_t* text, size_t length, std::uint32_t hash
     return id;
 }
 
-void TTermCounter::SetTerm(int id, QStringView stem) {
-    const int termId = TermOf(stem, HashOf(stem));
+int TTermCounter::AddToLexicon(int form) {
+    const TForm& page = forms[size_t(form)];
+    const int id = int(lexicon.size());
+    TLexiconForm& entry = lexicon.emplace_back();
+    entry.at = std::uint32_t(lexiconChars.Size());
+    entry.size = page.text.size;
+    entry.hash = page.hash;
+    lexiconChars.Append(chars.Data() + page.text.at, page.text.size);
+    size_t mask = lexiconSlots.size() - 1;
+    if ((lexicon.size() * 2 > lexiconSlots.size())) {
+        lexiconSlots.assign(lexiconSlots.size() * 2, 0);
+        mask = lexiconSlots.size() - 1;
+        for (size_t i = 0; i + 1 < lexicon.size(); ++i) {
+            size_t at = lexicon[i].hash & mask;
+            while (lexiconSlots[at] != 0)
+                at = (at + 1) & mask;
+            lexiconSlots[at] = std::uint64_t(lexicon[i].hash) << 32 | std::uint64_t(i + 1);
+        }
+    }
+    size_t at = entry.hash & mask;
+    while (lexiconSlots[at] != 0)
+        at = (at + 1) & mask;
+    lexiconSlots[at] = std::uint64_t(entry.hash) << 32 | std::uint64_t(id + 1);
+    return id;
+}
+
+int TTermCounter::LexiconStemOf(QStringView text) {
+    const std::uint32_t hash = HashOf(text);
+    const size_t mask = stemSlots.size() - 1;
+    size_t slot = hash & mask;
+    for (std::uint64_t entry; (entry = stemSlots[slot]) != 0; slot = (slot + 1) & mask) {
+        if (std::uint32_t(entry >> 32) != hash)
+            continue;
+        const int id = int(entry & 0xFFFFFFFFu) - 1;
+        const TSpan span = stems[size_t(id)].text;
+        if (span.size == std::uint32_t(text.size()) &&
+            SameText(lexiconStems.Data() + span.at, text.utf16(), size_t(text.size())))
+            return id;
+    }
+    const int id = int(stems.size());
+    TLexiconStem& stem = stems.emplace_back();
+    stem.text = {std::uint32_t(lexiconStems.Size()), std::uint32_t(text.size())};
+    stem.hash = hash;
+    lexiconStems.Append(text.utf16(), size_t(text.size()));
+    stemSlots[slot] = std::uint64_t(hash) << 32 | std::uint64_t(id + 1);
+    if (stems.size() * 2 > stemSlots.size()) {
+        stemSlots.assign(stemSlots.size() * 2, 0);
+        const size_t grownMask = stemSlots.size() - 1;
+        for (size_t i = 0; i < stems.size(); ++i) {
+            size_t at = stems[i].hash & grownMask;
+            while (stemSlots[at] != 0)
+                at = (at + 1) & grownMask;
+            stemSlots[at] = std::uint64_t(stems[i].hash) << 32 | std::uint64_t(i + 1);
+        }
+    }
+    return id;
+}
+
+void TTermCounter::SetTerm(int id, int stemId) {
+    TLexiconStem& stem = stems[size_t(stemId)];
+    if (stem.page != page) {
+        stem.page = page;
+        stem.pageTerm = int(terms.size());
+        terms.push_back({stemId});
+        termUnits += stem.text.size;
+    }
+    const int termId = stem.pageTerm;
     TForm& form = forms[size_t(id)];
     TTerm& term = terms[size_t(termId)];
     form.term = termId;
@@ -581,25 +933,6 @@ void TTermCounter::SetTerm(int id, QStringView stem) {
     else
         term.firstForm = id;
     term.lastForm = id;
-}
-
-int TTermCounter::TermOf(QStringView text, std::uint32_t hash) {
-    const std::uint32_t slot = Probe(termSlots, hash, [&](int id) {
-        const TTerm& term = terms[size_t(id)];
-        return term.hash == hash && term.text.size == std::uint32_t(text.size()) &&
-               SameText(stems.Data() + term.text.at, text.utf16(), size_t(text.size()));
-    });
-    if (termSlots[slot] != 0)
-        return int(termSlots[slot] - 1);
-    const int id = int(terms.size());
-    TTerm term;
-    term.text = {std::uint32_t(stems.Size()), std::uint32_t(text.size())};
-    stems.Append(text.utf16(), size_t(text.size()));
-    term.hash = hash;
-    terms.push_back(term);
-    termSlots[slot] = std::uint32_t(id + 1);
-    GrowIfFull(termSlots, terms.size(), [&](size_t i) { return terms[i].hash; });
-    return id;
 }
 
 int TTermCounter::PairOf(int firstTerm, int secondTerm) {

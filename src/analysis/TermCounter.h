@@ -11,14 +11,19 @@
 #include <memory>
 #include <vector>
 
-// The terms of one page counted as its texts are read, zone by zone. A text is read in three
-// steps: its tokens are read on a view of it, each distinct form of the page lower-cased once
-// and numbered in a flat hash of the page, the text kept as a list of form numbers; the forms
-// new to the page are then looked up all at once in a table shared by every thread (stop word
-// or term, and the stem: the stop lists and the stemmer are asked once per form the program
-// meets), shard by shard, with the table's memory fetched ahead; last the list is counted, each
-// term by its stem's number, each pair by its two form numbers. Nothing becomes a string of
-// its own until the terms are given out, and the packed terms (PackCountedTerms) need none.
+// The terms of one page counted as its texts are read, zone by zone. A text is read in two
+// steps: its tokens are read on a view of it, each lower-cased and looked up in the counter's
+// lexicon (every form it has met on this page and the pages before, with its stop-word test and
+// stem, so that a form seen before costs one probe of a flat hash and no more), the text kept as
+// a list of the page's form numbers; the forms new to the lexicon are then looked up all at once
+// in a table shared by every thread (stop word or term, and the stem: the stop lists and the
+// stemmer are asked once per form the program meets), shard by shard, with the table's memory
+// fetched ahead; last the list is counted, each term by its stem's number, each pair by its two
+// form numbers. Nothing becomes a string of its own until the terms are given out, and the
+// packed terms (PackCountedTerms) need none.
+//
+// The lexicon stays from page to page (a thread keeps one counter for its pages) and starts over
+// once it holds kMaxLexiconForms forms: some 5 MB at most.
 //
 // Terms, forms and pairs come out in the order they were first met. Not shared between threads.
 class TTermCounter final {
@@ -30,7 +35,8 @@ public:
     TTermCounter(const TTermCounter&) = delete;
     TTermCounter& operator=(const TTermCounter&) = delete;
 
-    // Forgets every page read, for the next (a thread keeps one counter for its pages).
+    // Forgets the page read, for the next (a thread keeps one counter for its pages); the
+    // lexicon stays.
     void Clear();
 
     // Reads the tokens of `text` (see TermTokens) for `zone`; a pair never spans two texts.
@@ -52,7 +58,7 @@ public:
 
     // The single terms (stems), numbered in the order first met.
     int TermCount() const { return int(terms.size()); }
-    QStringView TermText(int term) const { return TermText(terms[size_t(term)].text); }
+    QStringView TermText(int term) const { return StemText(terms[size_t(term)].stem); }
     const TZones& TermZones(int term) const { return terms[size_t(term)].zones; }
     // A term's forms, in the order first met: the first, then each one's next (-1 after the last).
     int TermFormCount(int term) const { return terms[size_t(term)].formCount; }
@@ -61,6 +67,8 @@ public:
 
     int FormCount() const { return int(forms.size()); }
     QStringView FormText(int form) const { return Text(forms[size_t(form)].text); }
+    // How many of the form's first code units its term's text shares (never half a surrogate pair).
+    int FormSharedWithTerm(int form) const { return forms[size_t(form)].shared; }
     // All of a form's occurrences, over the zones.
     int FormTotal(int form) const { return Total(forms[size_t(form)].zones); }
     // The form's place among its term's forms.
@@ -80,13 +88,15 @@ public:
     int FormPairTotal(int formPair) const { return Total(formPairs[size_t(formPair)].zones); }
     int FormPairCount() const { return int(formPairs.size()); }
     // The code units of every form's and term's text.
-    size_t TextUnits() const { return chars.Size() + stems.Size(); }
+    size_t TextUnits() const { return chars.Size() + termUnits; }
 
 private:
     // A growable block of code units, not filled when it grows (as a vector is): the counter
-    // appends a few units at a time, tens of thousands of times a page.
+    // appends a few units at a time, tens of thousands of times a page. kPadding units past its
+    // room may be read (they hold zeros), so that short texts are compared a word at a time.
     class TUnits final {
     public:
+        static constexpr size_t kPadding = 8;
         const char16_t* Data() const { return data.get(); }
         char16_t* Data() { return data.get(); }
         size_t Size() const { return size; }
@@ -131,23 +141,40 @@ private:
     static constexpr size_t kKeptSlots = 4096;
     // The most units a token's run of letters is read in at once.
     static constexpr size_t kRunChunk = 256;
+    // The most forms the lexicon keeps from page to page.
+    static constexpr size_t kMaxLexiconForms = 1 << 16;
 
-    // A text in `chars`: its start and length.
+    // A text in a block of units: its start and length.
     struct TSpan {
         std::uint32_t at = 0;
         std::uint32_t size = 0;
     };
-    struct TForm {
-        TSpan text;
+    // A form of the lexicon. A stem of -1 marks a stop word, -2 a form not looked up yet.
+    struct TLexiconForm {
+        std::uint32_t at = 0;     // its text in lexiconChars
+        std::uint32_t size = 0;   // its length
+        std::uint32_t shared = 0; // the units it shares with its stem's start
         std::uint32_t hash = 0;
-        int term = -2; // -1 for a stop word, -2 until looked up
+        int stem = -2;
+    };
+    // A stem of the lexicon.
+    struct TLexiconStem {
+        TSpan text; // in lexiconStems
+        std::uint32_t hash = 0;
+        std::uint32_t page = 0; // the last page that used it, and its term number there
+        int pageTerm = -1;
+    };
+    struct TForm {
+        TSpan text; // in chars
+        std::uint32_t hash = 0;
+        std::uint32_t shared = 0; // as its lexicon entry's
+        int term = -2;            // -1 for a stop word, -2 until looked up
         int place = 0;
         int next = -1; // the term's next form
         TZones zones{};
     };
     struct TTerm {
-        TSpan text;
-        std::uint32_t hash = 0;
+        int stem;
         int formCount = 0;
         int firstForm = -1;
         int lastForm = -1;
@@ -180,32 +207,54 @@ private:
     static int Total(const TZones& zones) { return zones[0] + zones[1] + zones[2] + zones[3]; }
     // Reads `text` onto `tokens`; forms new to the page are added unresolved.
     void Scan(QStringView text, std::uint8_t zone);
-    // Looks up the forms from `first` on: their terms.
+    // The same a character at a time, for a text that holds surrogates.
+    void ScanAny(QStringView text, std::uint8_t zone);
+    // Looks up the page's forms from `first` on in the lexicon, and those new to it in the table
+    // shared by every thread: their terms.
     void Resolve(size_t first);
     // Calls `take(form, pairsWithPrevious, zone)` for each significant token read.
     template <typename TTake> void Replay(TTake&& take) const;
-    // The number of the lower-case form `text`, added when new; -1 for a form new to a page that
-    // has kMaxPageTermForms already.
+    // The page's number of the lower-case form `text`, added when new; -1 for a form new to a page
+    // that has kMaxPageTermForms already.
     int FormOf(const char16_t* text, size_t length, std::uint32_t hash);
-    void SetTerm(int form, QStringView stem);
-    int TermOf(QStringView stem, std::uint32_t hash);
+    // Adds the page's form `form` to the lexicon, unresolved; its number.
+    int AddToLexicon(int form);
+    int LexiconStemOf(QStringView stem);
+    void SetTerm(int form, int stem);
     // The pair's number; -1 for a pair new to a page that has kMaxPageTermPairs already.
     int FormPairOf(int first, int second);
     int PairOf(int firstTerm, int secondTerm);
+    void ClearLexicon();
     QStringView Text(TSpan span) const { return QStringView(chars.Data() + span.at, qsizetype(span.size)); }
-    QStringView TermText(TSpan span) const {
-        return QStringView(stems.Data() + span.at, qsizetype(span.size));
+    QStringView LexiconText(int form) const {
+        const TLexiconForm& entry = lexicon[size_t(form)];
+        return QStringView(lexiconChars.Data() + entry.at, qsizetype(entry.size));
+    }
+    QStringView StemText(int stem) const {
+        const TSpan span = stems[size_t(stem)].text;
+        return QStringView(lexiconStems.Data() + span.at, qsizetype(span.size));
     }
 
-    TUnits chars;               // every form's text, one after another
-    TUnits stems;               // every term's text
-    TUnits folded;              // the token being lower-cased
-    std::vector<TToken> tokens; // read since the last Finish
-    size_t resolved = 0;        // the forms looked up so far
+    // The lexicon: forms and stems met on this page and the ones before.
+    TUnits lexiconChars;
+    TUnits lexiconStems;
+    std::vector<TLexiconForm> lexicon;
+    std::vector<std::uint64_t> lexiconSlots; // open addressing: hash << 32 | (form + 1), 0 when free
+    std::vector<TLexiconStem> stems;
+    std::vector<std::uint64_t> stemSlots;
+    std::uint32_t page = 1; // the page being read, for the stems' marks
+
+    // The page.
+    TUnits chars;                                               // every form's text, one after another
+    TUnits folded;                                              // the text (or token) being lower-cased
+    std::vector<std::uint8_t> flagBytes;                        // the text's classes, a byte a unit
+    std::vector<std::uint64_t> wordBits, letterBits, otherBits; // the same, a bit a unit
+    std::vector<TToken> tokens;                                 // read since the last Finish
+    size_t resolved = 0;                                        // the forms given their terms so far
+    size_t termUnits = 0;                                       // the units of the page's terms' texts
     std::vector<TForm> forms;
-    std::vector<std::uint64_t> formSlots; // open addressing: hash << 32 | (form number + 1), 0 when free
+    std::vector<std::uint64_t> formSlots; // open addressing: hash << 32 | (form + 1), 0 when free
     std::vector<TTerm> terms;
-    std::vector<std::uint32_t> termSlots;
     std::vector<TFormPair> formPairs;
     std::vector<std::uint32_t> formPairSlots;
     std::vector<TPair> pairs;

@@ -3,6 +3,7 @@
 #include "analysis/TermCounter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -305,46 +306,112 @@ QString PackPageTerms(const TPageTerms& terms) {
     return out.Result();
 }
 
+namespace {
+
+// The packed layout written through a pointer into room reserved once for the most it can take:
+// no check of the room per number (the intake packs some 1,500 numbers and texts a page).
+class TReservedWriter final {
+public:
+    explicit TReservedWriter(size_t most) {
+        out.resize(qsizetype(most));
+        at = reinterpret_cast<char16_t*>(out.data());
+        begin = at;
+    }
+
+    void Unit(char16_t unit) { *at++ = unit; }
+
+    void Number(quint64 value) {
+        if (value <= kChunkMask) [[likely]] {
+            *at++ = char16_t(1 + value);
+            return;
+        }
+        do {
+            const auto chunk = char16_t(value & kChunkMask);
+            value >>= kBitsPerUnit;
+            *at++ = char16_t(1 + chunk + (value ? kMoreFlag : 0));
+        } while (value);
+    }
+
+    void Text(const char16_t* text, size_t size) {
+        Number(size);
+        std::memcpy(at, text, size * sizeof(char16_t));
+        at += size;
+    }
+
+    // As TPackWriter::Zones.
+    void Zones(const std::array<int, kTermZoneCount>& zones) {
+        int mask = 0;
+        for (size_t z = 0; z < zones.size(); ++z)
+            mask |= zones[z] > 0 ? 1 << z : 0;
+        if (mask == 0) {
+            Number(0);
+            return;
+        }
+        const int first = std::countr_zero(unsigned(mask));
+        Number(quint64(zones[size_t(first)]) << kTermZoneCount | quint64(mask));
+        for (size_t z = size_t(first) + 1; z < zones.size(); ++z)
+            if (zones[z] > 0)
+                Number(quint64(zones[z]));
+    }
+
+    QString Result() {
+        out.truncate(at - begin);
+        return std::move(out);
+    }
+
+private:
+    QString out;
+    char16_t* begin = nullptr;
+    char16_t* at = nullptr;
+};
+
+} // namespace
+
 QString PackCountedTerms(const TTermCounter& counter) {
     // The layout of PackPageTerms, from the counter's numbers: the single terms by their
     // numbers, which are their places, and a pair's forms by their places in their terms.
     // Every form's count is its part of its term's zones, so the last one is always derived.
-    TPackWriter out;
-    // The most it can take: every text, and the most units each number can take.
-    out.Reserve(8 + counter.TextUnits() +
-                size_t(kMaxUnitsPerNumber) *
-                    (size_t(counter.TermCount() + counter.PairCount()) * (3 + kTermZoneCount) +
-                     size_t(counter.FormCount()) * 3 + size_t(counter.FormPairCount()) * 2));
-    out.Mark();
-    out.Number(counter.TermCount());
+    // The room: every text, and the most units each number can take.
+    TReservedWriter out(8 + counter.TextUnits() +
+                        size_t(kMaxUnitsPerNumber) *
+                            (size_t(counter.TermCount() + counter.PairCount()) * (3 + kTermZoneCount) +
+                             size_t(counter.FormCount()) * 3 + size_t(counter.FormPairCount()) * 2));
+    out.Unit(kLayoutMark);
+    out.Number(quint64(counter.TermCount()));
     for (int term = 0; term < counter.TermCount(); ++term) {
         const QStringView stem = counter.TermText(term);
-        out.Text(stem);
+        out.Text(stem.utf16(), size_t(stem.size()));
         out.Zones(counter.TermZones(term));
         const int formCount = counter.TermFormCount(term);
-        out.Number(qint64(formCount) << 1 | (formCount > 0 ? 1 : 0));
-        for (int form = counter.FirstForm(term); form >= 0; form = counter.NextForm(form)) {
-            out.FormAfter(stem, counter.FormText(form));
-            if (counter.NextForm(form) >= 0)
-                out.Number(counter.FormTotal(form));
+        out.Number(quint64(formCount) << 1 | (formCount > 0 ? 1 : 0));
+        for (int form = counter.FirstForm(term); form >= 0;) {
+            const int shared = counter.FormSharedWithTerm(form);
+            const QStringView text = counter.FormText(form);
+            out.Number(quint64(shared));
+            out.Text(text.utf16() + shared, size_t(text.size() - shared));
+            const int next = counter.NextForm(form);
+            if (next >= 0)
+                out.Number(quint64(counter.FormTotal(form)));
+            form = next;
         }
     }
-    out.Number(counter.PairCount());
+    out.Number(quint64(counter.PairCount()));
     for (int pair = 0; pair < counter.PairCount(); ++pair) {
         const int second = counter.PairSecond(pair);
-        out.Number(counter.PairFirst(pair) + 1);
-        out.Number(second + 1);
+        out.Number(quint64(counter.PairFirst(pair)) + 1);
+        out.Number(quint64(second) + 1);
         out.Zones(counter.PairZones(pair));
         const int formCount = counter.PairFormCount(pair);
-        const qint64 secondForms = counter.TermFormCount(second);
-        out.Number(qint64(formCount) << 1 | (formCount > 0 ? 1 : 0));
-        for (int formPair = counter.FirstFormPair(pair); formPair >= 0;
-             formPair = counter.NextFormPair(formPair)) {
-            const int a = counter.FormPlace(counter.FormPairFirst(formPair));
-            const int b = counter.FormPlace(counter.FormPairSecond(formPair));
-            out.Number(qint64(a) * secondForms + b + 1);
-            if (counter.NextFormPair(formPair) >= 0)
-                out.Number(counter.FormPairTotal(formPair));
+        const quint64 secondForms = quint64(counter.TermFormCount(second));
+        out.Number(quint64(formCount) << 1 | (formCount > 0 ? 1 : 0));
+        for (int formPair = counter.FirstFormPair(pair); formPair >= 0;) {
+            const quint64 a = quint64(counter.FormPlace(counter.FormPairFirst(formPair)));
+            const quint64 b = quint64(counter.FormPlace(counter.FormPairSecond(formPair)));
+            out.Number(a * secondForms + b + 1);
+            const int next = counter.NextFormPair(formPair);
+            if (next >= 0)
+                out.Number(quint64(counter.FormPairTotal(formPair)));
+            formPair = next;
         }
     }
     return out.Result();
