@@ -46,6 +46,7 @@ private slots:
     void title_data();
     void title();
     void domQueries();
+    void attributesReadByKey();
     void tagsInAnyLetterCase();
     void rewriteReplacesTree();
     void deepTreeFreedWithoutLimits();
@@ -196,6 +197,43 @@ void TestHtmlDocument::domQueries() {
     QCOMPARE(metas[0]->content(), QStringLiteral("a, b"));
     QCOMPARE(metas[1]->name(), QString());
     QCOMPARE(metas[1]->content(), QStringLiteral("5"));
+}
+
+// The walks' reads of several attributes at once, and of the id and class apart, give what
+// attributeBytes gives, name by name.
+void TestHtmlDocument::attributesReadByKey() {
+    THtmlDocument doc;
+    doc.write(
+        QStringLiteral("<body><p>none</p><p id=a>id</p><p class='x y'>class</p><p class=c id=i>both</p>"
+                       "<p id=i2 data-q='Q?' class=c2 role=heading>more</p><a data-text-ad href=/u>empty</a>"
+                       "<p data-q=one data-q=two>repeated</p><svg><a xlink:href='#s' id=s1></a></svg>"));
+    const char* names[] = {"id", "class", "role", "href", "data-q", "data-text-ad", "data-nowhere"};
+    constexpr size_t kNames = std::size(names);
+    std::uintptr_t keys[kNames];
+    for (size_t k = 0; k < kNames; ++k)
+        keys[k] = doc.attributeKey(names[k]);
+    QCOMPARE(keys[kNames - 1], std::uintptr_t(0)); // no element has it
+    QVERIFY(keys[4] != 0);
+    for (const THtmlElement* e : doc.all()) {
+        QByteArrayView values[kNames];
+        e->attributesByKey(keys, kNames, values);
+        for (size_t k = 0; k < kNames; ++k) {
+            const QByteArrayView expected = e->attributeBytes(names[k]);
+            QCOMPARE(values[k].isNull(), expected.isNull());
+            QCOMPARE(values[k], expected);
+        }
+        QByteArrayView id;
+        QByteArrayView classes;
+        const bool others = e->idAndClass(id, classes);
+        QCOMPARE(id.isNull(), e->attributeBytes("id").isNull());
+        QCOMPARE(id, e->attributeBytes("id"));
+        QCOMPARE(classes, e->attributeBytes("class"));
+        int count = 0;
+        e->forEachAttribute([&count](QByteArrayView name, QByteArrayView) {
+            count += name != QByteArrayView("id") && name != QByteArrayView("class");
+        });
+        QCOMPARE(others, count > 0);
+    }
 }
 
 void TestHtmlDocument::tagsInAnyLetterCase() {

@@ -59,33 +59,146 @@ TElementMarks TElementMarks::Of(const THtmlElement& element) {
     return m;
 }
 
+namespace {
+
+constexpr const char* kMarkNames[TElementMarks::TKeys::kCount] = {
+    "id",       "class",       "role",         "aria-level",     "href",          "data-q",
+    "data-vid", "data-attrid", "data-text-ad", "data-fast-name", "data-fast-wzrd"};
+
+} // namespace
+
+TElementMarks::TKeys::TKeys(const THtmlDocument& document) {
+    for (size_t k = 0; k < kCount; ++k)
+        keys[k] = document.attributeKey(kMarkNames[k]);
+}
+
+TElementMarks TElementMarks::Of(const THtmlElement& element, const TKeys& keys) {
+    QByteArrayView values[TKeys::kCount];
+    element.attributesByKey(keys.keys, TKeys::kCount, values);
+    TElementMarks m;
+    m.id = values[0];
+    m.classes = values[1];
+    m.role = values[2];
+    m.ariaLevel = values[3];
+    m.href = values[4];
+    m.dataQ = values[5];
+    m.dataVid = values[6];
+    m.dataAttrid = values[7];
+    m.textAd = !values[8].isNull();
+    m.fastName = values[9];
+    m.fastWizard = values[10];
+    return m;
+}
+
+TFeatureTag FeatureTagOf(const QString& tag) {
+    using T = TFeatureTag;
+    struct TName {
+        QLatin1String name;
+        T tag;
+    };
+    static const TName kNames[] = {
+        {QLatin1String("A"), T::A},
+        {QLatin1String("H2"), T::H2},
+        {QLatin1String("H3"), T::H3},
+        {QLatin1String("H4"), T::H4},
+        {QLatin1String("LI"), T::Li},
+        {QLatin1String("UL"), T::Ul},
+        {QLatin1String("OL"), T::Ol},
+        {QLatin1String("BODY"), T::Body},
+        {QLatin1String("HTML"), T::Html},
+        {QLatin1String("MAIN"), T::Main},
+        {QLatin1String("SCRIPT"), T::Script},
+        {QLatin1String("STYLE"), T::Style},
+        {QLatin1String("SVG"), T::Svg},
+        {QLatin1String("NOSCRIPT"), T::Noscript},
+        {QLatin1String("TEMPLATE"), T::Template},
+        {QLatin1String("BLOCK-COMPONENT"), T::BlockComponent},
+        {QLatin1String("G-INNER-CARD"), T::GInnerCard},
+        {QLatin1String("VIDEO-VOYAGER"), T::VideoVoyager},
+        {QLatin1String("G-SECTION-WITH-HEADER"), T::GSectionWithHeader},
+    };
+    // Most elements are DIV and SPAN: the length and the first letter rule nearly all out.
+    constexpr std::uint32_t kLengths = 1u << 1 | 1u << 2 | 1u << 3 | 1u << 4 | 1u << 5 | 1u << 6 | 1u << 8 |
+                                       1u << 12 | 1u << 13 | 1u << 15 | 1u << 21;
+    if (tag.size() >= 32 || !((kLengths >> tag.size()) & 1) || tag == QLatin1String("SPAN") ||
+        tag == QLatin1String("DIV"))
+        return T::Other;
+    for (const TName& n : kNames)
+        if (n.name.size() == tag.size() && tag.front() == QLatin1Char(n.name.front()) && tag == n.name)
+            return n.tag;
+    return T::Other;
+}
+
 TFeatureWalk::TFeatureWalk(const THtmlDocument& document, const TOrganicLinks& organicLinks)
-    : all(document.all()), organic(organicLinks) {
-    // Depths from the parents, on a stack of the open ancestors.
-    depth.resize(all.size());
-    std::vector<const THtmlElement*> open;
-    for (size_t i = 0; i < all.size(); ++i) {
+    : all(document.all()), keys(document), organic(organicLinks) {
+    // Depths, parents, subtrees' ends and tags in one pass, on a stack of the open ancestors.
+    const size_t count = all.size();
+    depth.resize(count);
+    parentOf.resize(count);
+    subtreeEnd.resize(count);
+    tags.resize(count);
+    holds.assign(count, 0);
+    std::vector<size_t> open;
+    // Known tags share their name's text: a tag is named once per distinct text.
+    struct TCached {
+        const QChar* name = nullptr;
+        TFeatureTag tag = TFeatureTag::Other;
+    };
+    TCached cache[64];
+    for (size_t i = 0; i < count; ++i) {
         const THtmlElement* parent = all[i]->parentElement();
-        while (!open.empty() && open.back() != parent)
+        while (!open.empty() && all[open.back()] != parent) {
+            subtreeEnd[open.back()] = i;
             open.pop_back();
+        }
         depth[i] = int(open.size());
-        open.push_back(all[i]);
+        parentOf[i] = open.empty() ? -1 : int(open.back());
+        open.push_back(i);
+        const QString& name = all[i]->tagName();
+        TCached& cached = cache[(reinterpret_cast<std::uintptr_t>(name.constData()) >> 4) & 63];
+        if (cached.name != name.constData())
+            cached = {name.constData(), FeatureTagOf(name)};
+        tags[i] = cached.tag;
     }
-    for (const THtmlElement* link : organic)
-        for (const THtmlElement* p = link; p; p = p->parentElement())
-            ++holds[p];
+    for (const size_t i : open)
+        subtreeEnd[i] = count;
+    // The organic links' places: the document keeps its elements in one block in document
+    // order, so a place is found by a binary search on the addresses.
+    const bool ordered = std::is_sorted(all.begin(), all.end(), std::less<>());
+    for (const THtmlElement* link : organic) {
+        const auto found = ordered ? std::lower_bound(all.begin(), all.end(), link, std::less<>())
+                                   : std::find(all.begin(), all.end(), link);
+        if (found == all.end() || *found != link)
+            continue;
+        for (int p = int(found - all.begin()); p >= 0; p = parentOf[size_t(p)])
+            ++holds[size_t(p)];
+    }
+}
+
+void TFeatureWalk::SetClassTokens(std::vector<QByteArrayView> tokens) {
+    classTokens = std::move(tokens);
+    classLengths = 0;
+    for (const QByteArrayView token : classTokens)
+        if (token.size() < 64)
+            classLengths |= std::uint64_t(1) << token.size();
 }
 
 void TFeatureWalk::FindOrganicBlocks() {
-    blockOf.clear();
+    blockOf.assign(all.size(), -1);
+    const bool ordered = std::is_sorted(all.begin(), all.end(), std::less<>());
     for (size_t r = 0; r < organic.size(); ++r) {
-        const THtmlElement* block = organic[r];
-        if (holds[block] != 1)
+        const auto found = ordered ? std::lower_bound(all.begin(), all.end(), organic[r], std::less<>())
+                                   : std::find(all.begin(), all.end(), organic[r]);
+        if (found == all.end() || *found != organic[r])
+            continue;
+        int block = int(found - all.begin());
+        if (holds[size_t(block)] != 1)
             continue; // the same link twice: no block of its own
-        while (block->parentElement() && holds[block->parentElement()] == 1 &&
-               !IsContainer(*block->parentElement()))
-            block = block->parentElement();
-        blockOf.emplace(block, int(r));
+        while (parentOf[size_t(block)] >= 0 && holds[size_t(parentOf[size_t(block)])] == 1 &&
+               !IsContainer(size_t(parentOf[size_t(block)])))
+            block = parentOf[size_t(block)];
+        if (blockOf[size_t(block)] < 0)
+            blockOf[size_t(block)] = int(r);
     }
 }
 
@@ -129,35 +242,46 @@ void TFeatureWalk::Run(const std::function<void(TFeatureWalk&, const THtmlElemen
         }
         current = i;
         // Nothing is read in what no reader looks into: scripts, styles, drawings.
-        const QString& tag = e->tagName();
-        if (tag == QLatin1String("SCRIPT") || tag == QLatin1String("STYLE") || tag == QLatin1String("SVG") ||
-            tag == QLatin1String("NOSCRIPT") || tag == QLatin1String("TEMPLATE")) {
+        switch (tags[i]) {
+        case TFeatureTag::Script:
+        case TFeatureTag::Style:
+        case TFeatureTag::Svg:
+        case TFeatureTag::Noscript:
+        case TFeatureTag::Template:
             claimDepth = d;
             continue;
+        default:
+            break;
         }
-        marks = TElementMarks::Of(*e);
+        otherAttributes = e->idAndClass(id, classes);
+        marksRead = false;
         classMask = 0;
-        if (!marks.classes.isEmpty() && !classTokens.empty()) {
-            ForEachClass(marks.classes, [this](QByteArrayView token) {
+        if (!classes.isEmpty() && classLengths != 0) {
+            ForEachClass(classes, [this](QByteArrayView token) {
+                if (token.size() >= 64 || !((classLengths >> token.size()) & 1))
+                    return;
                 for (size_t t = 0; t < classTokens.size(); ++t)
                     if (token == classTokens[t])
                         classMask |= 1u << t;
             });
         }
-        if (organicDepth < 0) {
-            const auto block = blockOf.find(e);
-            if (block != blockOf.end()) {
-                organicBlock = block->second;
-                organicDepth = d;
-            }
+        if (organicDepth < 0 && blockOf[i] >= 0) {
+            organicBlock = blockOf[i];
+            organicDepth = d;
         }
-        if (sideDepth < 0 && !marks.id.isEmpty()) {
-            for (const QByteArrayView id : sideIds)
-                if (marks.id == id)
+        if (sideDepth < 0 && !id.isEmpty()) {
+            for (const QByteArrayView side : sideIds)
+                if (id == side)
                     sideDepth = d;
         }
         visit(*this, *e);
     }
+}
+
+bool TFeatureWalk::HoldsOrganicBelow(size_t index) const {
+    // `holds` counts the element itself when it is one of the links.
+    const bool isLink = std::find(organic.begin(), organic.end(), all[index]) != organic.end();
+    return holds[index] > (isLink ? 1 : 0);
 }
 
 void TFeatureWalk::MarkSide() {
@@ -169,12 +293,18 @@ void TFeatureWalk::ClaimElement() {
     claimDepth = depth[current];
 }
 
-bool TFeatureWalk::IsContainer(const THtmlElement& element) const {
-    const QString& tag = element.tagName();
-    if (tag == QLatin1String("BODY") || tag == QLatin1String("HTML") || tag == QLatin1String("MAIN") ||
-        tag == QLatin1String("UL") || tag == QLatin1String("OL"))
+bool TFeatureWalk::IsContainer(size_t index) const {
+    switch (tags[index]) {
+    case TFeatureTag::Body:
+    case TFeatureTag::Html:
+    case TFeatureTag::Main:
+    case TFeatureTag::Ul:
+    case TFeatureTag::Ol:
         return true;
-    const QByteArrayView id = element.attributeBytes("id");
+    default:
+        break;
+    }
+    const QByteArrayView id = all[index]->attributeBytes("id");
     if (id.isEmpty())
         return false;
     for (const QByteArrayView c : containerIds)
@@ -187,34 +317,19 @@ bool TFeatureWalk::IsContainer(const THtmlElement& element) const {
 }
 
 size_t TFeatureWalk::SectionRoot() const {
-    const THtmlElement* root = all[current];
-    if (holds.count(root))
+    if (holds[current] > 0)
         return current;
-    int up = 0;
-    for (const THtmlElement* p = root->parentElement(); p; p = p->parentElement()) {
-        if (holds.count(p) || IsContainer(*p))
+    size_t root = current;
+    for (int p = parentOf[current]; p >= 0; p = parentOf[size_t(p)]) {
+        if (holds[size_t(p)] > 0 || IsContainer(size_t(p)))
             break;
-        root = p;
-        ++up;
+        root = size_t(p);
     }
-    // The root is an ancestor of the visited element: it stands `up` levels above it, and
-    // before it in document order.
-    size_t index = current;
-    const int rootDepth = depth[current] - up;
-    while (index > 0 && depth[index] != rootDepth)
-        --index;
-    return index;
+    return root;
 }
 
 void TFeatureWalk::ClaimSection() {
     claimDepth = depth[SectionRoot()];
-}
-
-size_t TFeatureWalk::SubtreeEnd(size_t index) const {
-    size_t end = index + 1;
-    while (end < all.size() && depth[end] > depth[index])
-        ++end;
-    return end;
 }
 
 TSerpFeature& TFeatureWalk::Add(TSerpFeatureKind kind, int count) {
@@ -232,16 +347,16 @@ QList<TSerpFeature> TFeatureWalk::TakeFeatures() {
     return out;
 }
 
-TBlockScan::TBlockScan(const TFeatureWalk& walk, size_t first, size_t end) {
+TBlockScan::TBlockScan(const TFeatureWalk& walk, size_t first, size_t end, bool withLinks) {
     QSet<QString> seenAll;
     for (size_t i = first; i < end; ++i) {
         const THtmlElement& e = walk.At(i);
-        const TElementMarks m = TElementMarks::Of(e);
-        const QString& tag = e.tagName();
-        if (tag == QLatin1String("A")) {
-            if (FeatureLinks::IsSearchLink(m.href)) {
+        const TElementMarks m = walk.MarksAt(i);
+        const TFeatureTag tag = walk.TagAt(i);
+        if (tag == TFeatureTag::A) {
+            if (withLinks && FeatureLinks::IsSearchLink(m.href)) {
                 searchLinks.push_back(&e);
-            } else {
+            } else if (withLinks) {
                 const QString url = FeatureLinks::WebAddress(m.href);
                 const QString key = FeatureLinks::Comparable(url);
                 if (!url.isEmpty() && !seenAll.contains(key)) {
@@ -251,11 +366,11 @@ TBlockScan::TBlockScan(const TFeatureWalk& walk, size_t first, size_t end) {
                         links.append(url);
                 }
             }
-        } else if (tag == QLatin1String("H3") || tag == QLatin1String("H4")) {
+        } else if (tag == TFeatureTag::H3 || tag == TFeatureTag::H4) {
             ++headings;
-        } else if (tag == QLatin1String("G-INNER-CARD")) {
+        } else if (tag == TFeatureTag::GInnerCard) {
             ++cards;
-        } else if (tag == QLatin1String("VIDEO-VOYAGER")) {
+        } else if (tag == TFeatureTag::VideoVoyager) {
             ++videos;
         }
         bool questionPair = false;
@@ -298,7 +413,18 @@ void AddLinks(TSerpFeature& feature, const TBlockScan& scan) {
 
 void ReadBlock(TFeatureWalk& w, TSerpFeatureKind kind, size_t root) {
     using K = TSerpFeatureKind;
-    const TBlockScan scan(w, root + 1, w.SubtreeEnd(root));
+    switch (kind) {
+    case K::Images:
+    case K::KnowledgePanel:
+    case K::QuickAnswer:
+        w.Add(kind, 1); // nothing in the block is counted
+        return;
+    default:
+        break;
+    }
+    const bool withLinks =
+        kind != K::LocalPack && kind != K::AdsTop && kind != K::AdsBottom && kind != K::PeopleAlsoAsk;
+    const TBlockScan scan(w, root + 1, w.SubtreeEnd(root), withLinks);
     const int links = int(scan.links.size());
     switch (kind) {
     case K::RelatedSearches: {
@@ -329,11 +455,6 @@ void ReadBlock(TFeatureWalk& w, TSerpFeatureKind kind, size_t root) {
             AddFeatureUrl(f, url);
         break;
     }
-    case K::Images:
-    case K::KnowledgePanel:
-    case K::QuickAnswer:
-        w.Add(kind, 1);
-        break;
     case K::LocalPack:
         w.Add(kind, FirstOf({scan.places, scan.headings}));
         break;

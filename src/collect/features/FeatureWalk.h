@@ -5,9 +5,34 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
+
+// The tags the readers tell apart, named once per element so that a walk compares numbers.
+enum class TFeatureTag : std::uint8_t {
+    Other,
+    A,
+    H2,
+    H3,
+    H4,
+    Li,
+    Ul,
+    Ol,
+    Body,
+    Html,
+    Main,
+    Script,
+    Style,
+    Svg,
+    Noscript,
+    Template,
+    BlockComponent,
+    GInnerCard,
+    VideoVoyager,
+    GSectionWithHeader,
+};
+TFeatureTag FeatureTagOf(const QString& tagName);
 
 // The attributes the readers look at, taken in one pass over an element's attributes (a lookup
 // by name per attribute costs more than the whole pass). Views into the document.
@@ -15,7 +40,17 @@ struct TElementMarks {
     QByteArrayView id, classes, role, ariaLevel, href, dataQ, dataVid, dataAttrid, fastName, fastWizard;
     bool textAd = false; // data-text-ad, with or without a value
 
+    // The document's keys of the attributes read (THtmlDocument::attributeKey), in the order of
+    // TElementMarks' fields.
+    struct TKeys {
+        static constexpr size_t kCount = 11;
+        std::uintptr_t keys[kCount] = {};
+        explicit TKeys(const THtmlDocument& document);
+    };
+
     static TElementMarks Of(const THtmlElement& element);
+    // The same by the document's keys, without reading the attributes' names.
+    static TElementMarks Of(const THtmlElement& element, const TKeys& keys);
     bool IsLevel3Heading() const {
         return role == QByteArrayView("heading") && ariaLevel == QByteArrayView("3");
     }
@@ -36,9 +71,23 @@ public:
 
     // Of the element being visited:
     size_t Index() const { return current; }
-    const TElementMarks& Marks() const { return marks; }
-    QByteArrayView Id() const { return marks.id; }
-    QByteArrayView Class() const { return marks.classes; }
+    TFeatureTag Tag() const { return tags[current]; }
+    // Its marks, read when first asked for (most elements need only their id and class).
+    const TElementMarks& Marks() const {
+        if (!marksRead) {
+            if (otherAttributes) {
+                marks = MarksAt(current);
+            } else {
+                marks = TElementMarks();
+                marks.id = id;
+                marks.classes = classes;
+            }
+            marksRead = true;
+        }
+        return marks;
+    }
+    QByteArrayView Id() const { return id; }
+    QByteArrayView Class() const { return classes; }
     // Whether its class attribute holds the token of index `token` of SetClassTokens.
     bool HasClass(int token) const { return (classMask >> token) & 1u; }
     // The organic result whose own block holds it (the largest part of the page around the
@@ -59,11 +108,17 @@ public:
     size_t SectionRoot() const;
 
     // Indexes [first, end) of the subtree of element `index` (descendants only).
-    size_t SubtreeEnd(size_t index) const;
+    size_t SubtreeEnd(size_t index) const { return subtreeEnd[index]; }
     const THtmlElement& At(size_t index) const { return *all[index]; }
+    // The marks of element `index`, as TElementMarks::Of gives them.
+    TElementMarks MarksAt(size_t index) const { return TElementMarks::Of(*all[index], keys); }
+    TFeatureTag TagAt(size_t index) const { return tags[index]; }
     size_t Size() const { return all.size(); }
     int OrganicCount() const { return int(organic.size()); }
     const TOrganicLinks& Organic() const { return organic; }
+
+    // Whether an organic result's link stands below element `index`.
+    bool HoldsOrganicBelow(size_t index) const;
 
     // The visited element starts the side column (a reader that knows it by its class).
     void MarkSide();
@@ -82,7 +137,7 @@ public:
     void SetSideIds(std::vector<QByteArrayView> ids) { sideIds = std::move(ids); }
     // The class tokens the reader asks HasClass about (at most 32), found in one pass over each
     // element's class attribute.
-    void SetClassTokens(std::vector<QByteArrayView> tokens) { classTokens = std::move(tokens); }
+    void SetClassTokens(std::vector<QByteArrayView> tokens);
 
     static bool ClassHas(QByteArrayView classes, QByteArrayView token);
     // Calls `visit` with each token of a class attribute.
@@ -99,28 +154,40 @@ public:
             at = end;
         }
     }
-    static bool IsClassSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+    static bool IsClassSpace(char c) {
+        return static_cast<unsigned char>(c) <= ' ' &&
+               (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f');
+    }
     static bool Equals(QByteArrayView a, const char* b) { return a == QByteArrayView(b); }
 
 private:
-    bool IsContainer(const THtmlElement& element) const;
+    bool IsContainer(size_t index) const;
     // The block of each organic result: the largest part of the page around its link that holds
     // no other result and is no container.
     void FindOrganicBlocks();
 
     const std::vector<const THtmlElement*>& all;
+    TElementMarks::TKeys keys;
     TOrganicLinks organic;
+    // Of each element, by its place in document order: its depth, its parent's place (-1 for
+    // none), the end of its subtree, its tag, the number of organic results' links it holds or
+    // is, and the organic result whose block it is the root of (-1 for none).
     std::vector<int> depth;
-    // Elements above an organic result's link, with the number of results each holds.
-    std::unordered_map<const THtmlElement*, int> holds;
-    // The block root of each organic result.
-    std::unordered_map<const THtmlElement*, int> blockOf;
+    std::vector<int> parentOf;
+    std::vector<size_t> subtreeEnd;
+    std::vector<TFeatureTag> tags;
+    std::vector<int> holds;
+    std::vector<int> blockOf;
     std::vector<QByteArrayView> containerIds;
     std::vector<QByteArrayView> sideIds;
     std::vector<QByteArrayView> classTokens;
+    std::uint64_t classLengths = 0; // bit n: a class token of n bytes (n < 64) is asked about
 
     size_t current = 0;
-    TElementMarks marks;
+    QByteArrayView id, classes;
+    mutable TElementMarks marks;
+    mutable bool marksRead = false;
+    bool otherAttributes = false; // besides the id and the class
     quint32 classMask = 0;
     size_t nextOrganic = 0;
     int passed = 0;
@@ -134,7 +201,9 @@ private:
 // What a block holds, counted in one pass over its subtree [first, end): the pieces the readers
 // count a block's items by, whichever of them the engine's markup of the year has.
 struct TBlockScan {
-    TBlockScan(const TFeatureWalk& walk, size_t first, size_t end);
+    // `withLinks` false leaves the links (all three lists) out, for the kinds counted by what
+    // else a block holds.
+    TBlockScan(const TFeatureWalk& walk, size_t first, size_t end, bool withLinks = true);
 
     QStringList links;    // distinct addresses of other sites than the engine's, in order
     QStringList allLinks; // distinct web addresses, the engine's own pages too (no searches)

@@ -73,12 +73,12 @@ private:
         const QByteArrayView id = w.Id();
         if (!id.isEmpty() && VisitId(w, e, id))
             return;
-        const QString& tag = e.tagName();
+        const TFeatureTag tag = w.Tag();
         if (w.HasClass(KpWholepage) || w.HasClass(KnowledgePanel)) {
             ReadKnowledgePanel(w);
             return;
         }
-        if (tag == QLatin1String("BLOCK-COMPONENT") || w.HasClass(KpBlk)) {
+        if (tag == TFeatureTag::BlockComponent || w.HasClass(KpBlk)) {
             if (ReadAnswerBlock(w))
                 return;
         }
@@ -88,7 +88,7 @@ private:
             return;
         }
         if (w.OrganicBlock() >= 0) {
-            if (tag == QLatin1String("A"))
+            if (tag == TFeatureTag::A && &e != w.Organic()[size_t(w.OrganicBlock())])
                 NoteSitelink(w, e, w.Marks().href);
             return;
         }
@@ -127,7 +127,7 @@ private:
         return false;
     }
 
-    void VisitItem(TFeatureWalk& w, const THtmlElement& e, const QString& tag) {
+    void VisitItem(TFeatureWalk& w, const THtmlElement& e, TFeatureTag tag) {
         const TElementMarks& m = w.Marks();
         if (!m.dataQ.isEmpty() || w.HasClass(RelatedQuestionPair)) {
             TSerpFeature& f = w.Add(K::PeopleAlsoAsk, 1);
@@ -146,7 +146,7 @@ private:
             w.ClaimElement();
             return;
         }
-        if (!m.dataVid.isEmpty() || tag == QLatin1String("VIDEO-VOYAGER")) {
+        if (!m.dataVid.isEmpty() || tag == TFeatureTag::VideoVoyager) {
             TSerpFeature& f = w.Add(K::Video, 1);
             const TBlockScan scan(w, w.Index() + 1, w.SubtreeEnd(w.Index()));
             if (!scan.links.isEmpty())
@@ -174,11 +174,11 @@ private:
                 return;
             }
         }
-        const bool heading = tag == QLatin1String("H2") || tag == QLatin1String("H3") ||
-                             tag == QLatin1String("H4") || m.role == QByteArrayView("heading");
+        const bool heading = tag == TFeatureTag::H2 || tag == TFeatureTag::H3 || tag == TFeatureTag::H4 ||
+                             m.role == QByteArrayView("heading");
         if (heading)
             ReadHeadedSection(w, e.innerText());
-        else if (tag == QLatin1String("G-SECTION-WITH-HEADER"))
+        else if (tag == TFeatureTag::GSectionWithHeader)
             ReadHeadedSection(w, SectionHeader(w));
     }
 
@@ -187,7 +187,7 @@ private:
         const size_t end = std::min(w.SubtreeEnd(w.Index()), w.Index() + 16);
         for (size_t i = w.Index() + 1; i < end; ++i) {
             const THtmlElement& e = w.At(i);
-            if (e.tagName() == QLatin1String("A"))
+            if (w.TagAt(i) == TFeatureTag::A)
                 continue;
             const QString text = e.innerText().simplified();
             if (!text.isEmpty())
@@ -208,7 +208,7 @@ private:
         TSerpFeature& f = w.Add(K::KnowledgePanel, 1);
         const size_t end = w.SubtreeEnd(w.Index());
         for (size_t i = w.Index() + 1; i < end; ++i) {
-            if (TElementMarks::Of(w.At(i)).dataAttrid == QByteArrayView("title")) {
+            if (w.MarksAt(i).dataAttrid == QByteArrayView("title")) {
                 AddFeatureText(f, w.At(i).innerText());
                 break;
             }
@@ -261,7 +261,7 @@ private:
     static QString PlaceName(const TFeatureWalk& w) {
         const size_t end = w.SubtreeEnd(w.Index());
         for (size_t i = w.Index() + 1; i < end; ++i)
-            if (TElementMarks::Of(w.At(i)).role == QByteArrayView("heading"))
+            if (w.MarksAt(i).role == QByteArrayView("heading"))
                 return w.At(i).innerText();
         return w.At(w.Index()).innerText().section(QLatin1Char('\n'), 0, 0);
     }

@@ -105,13 +105,13 @@ public:
     }
 
 private:
-    void Visit(TFeatureWalk& w, const THtmlElement& e) {
+    void Visit(TFeatureWalk& w, const THtmlElement&) {
         const QByteArrayView classes = w.Class();
         if (classes.isEmpty())
             return;
         if (w.HasClass(RightColumn) || w.HasClass(RightList))
             w.MarkSide();
-        if (e.tagName() == QLatin1String("LI") && w.HasClass(SerpItem)) {
+        if (w.Tag() == TFeatureTag::Li && w.HasClass(SerpItem)) {
             ReadItem(w);
             w.ClaimElement();
             return;
@@ -129,7 +129,7 @@ private:
 
     void ReadItem(TFeatureWalk& w) {
         const size_t end = w.SubtreeEnd(w.Index());
-        if (w.OrganicBlock() >= 0 || HoldsOrganic(w, end)) {
+        if (w.OrganicBlock() >= 0 || w.HoldsOrganicBelow(w.Index())) {
             ReadSitelinks(w, end);
             return;
         }
@@ -152,13 +152,12 @@ private:
             w.Add(K::LocalPack, qMax(1, Organisations(w, end)));
             return;
         }
-        const TBlockScan scan(w, w.Index() + 1, end);
-        if (kind == K::FeaturedSnippet && scan.links.isEmpty()) {
-            w.Add(K::QuickAnswer, 1);
-            return;
-        }
         if (kind == K::FeaturedSnippet) {
-            AddFeatureUrl(w.Add(K::FeaturedSnippet, 1), scan.links.front());
+            const TBlockScan scan(w, w.Index() + 1, end);
+            if (scan.links.isEmpty())
+                w.Add(K::QuickAnswer, 1);
+            else
+                AddFeatureUrl(w.Add(K::FeaturedSnippet, 1), scan.links.front());
             return;
         }
         FeatureBlocks::ReadBlock(w, kind, w.Index());
@@ -167,20 +166,12 @@ private:
             w.Last().count = 1;
     }
 
-    static bool HoldsOrganic(const TFeatureWalk& w, size_t end) {
-        for (const THtmlElement* link : w.Organic())
-            for (size_t i = w.Index() + 1; i < end; ++i)
-                if (&w.At(i) == link)
-                    return true;
-        return false;
-    }
-
     static bool IsAd(const TFeatureWalk& w, size_t end) {
         if (w.Marks().fastName == QByteArrayView("direct"))
             return true;
         for (size_t i = w.Index() + 1; i < end; ++i) {
             const THtmlElement& e = w.At(i);
-            const TElementMarks m = TElementMarks::Of(e);
+            const TElementMarks m = w.MarksAt(i);
             if (m.href.contains("yabs.yandex"))
                 return true;
             if (TFeatureWalk::ClassHas(m.classes, "label_theme_direct"))
@@ -197,7 +188,7 @@ private:
     static int Organisations(const TFeatureWalk& w, size_t end) {
         QSet<QByteArray> seen;
         for (size_t i = w.Index() + 1; i < end; ++i) {
-            const QByteArrayView href = TElementMarks::Of(w.At(i)).href;
+            const QByteArrayView href = w.MarksAt(i).href;
             const qsizetype at = href.indexOf("/maps/org/");
             if (at >= 0) {
                 // ".../maps/org/NAME/ID/..." names one organisation by its id.
@@ -217,9 +208,9 @@ private:
         QSet<QString> seen;
         for (size_t i = w.Index() + 1; i < end; ++i) {
             const THtmlElement& e = w.At(i);
-            if (e.tagName() != QLatin1String("A"))
+            if (w.TagAt(i) != TFeatureTag::A)
                 continue;
-            const TElementMarks m = TElementMarks::Of(e);
+            const TElementMarks m = w.MarksAt(i);
             if (!m.classes.contains("sitelinks") && !m.classes.contains("Sitelinks"))
                 continue;
             const QString url = FeatureLinks::WebAddress(m.href);

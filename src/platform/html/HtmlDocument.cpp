@@ -139,6 +139,53 @@ QByteArrayView THtmlElement::attributeBytes(const char* name) const {
     return attr ? AttributeValueOf(attr) : QByteArrayView();
 }
 
+bool THtmlElement::idAndClass(QByteArrayView& id, QByteArrayView& classes) const {
+    const lxb_dom_element_t* element = lxb_dom_interface_element(const_cast<lxb_dom_node_t*>(node));
+    id = element->attr_id ? AttributeValueOf(element->attr_id) : QByteArrayView();
+    classes = element->attr_class ? AttributeValueOf(element->attr_class) : QByteArrayView();
+    // The list holds the id and the class and nothing else when its ends are those two.
+    const lxb_dom_attr_t* first = element->first_attr;
+    if (!first)
+        return false;
+    const lxb_dom_attr_t* last = element->last_attr;
+    const auto kept = [element](const lxb_dom_attr_t* attr) {
+        return attr == element->attr_id || attr == element->attr_class;
+    };
+    return !(kept(first) && kept(last) && (first == last || first->next == last));
+}
+
+void THtmlElement::attributesByKey(const std::uintptr_t* keys, size_t count, QByteArrayView* values) const {
+    // A bit for each key asked for: most attributes are ruled out by it without a comparison.
+    const auto bit = [](std::uintptr_t key) {
+        return std::uint64_t(1) << ((std::uint64_t(key) * 0x9E3779B97F4A7C15ull) >> 58);
+    };
+    std::uint64_t asked = 0;
+    for (size_t k = 0; k < count; ++k)
+        asked |= bit(keys[k]);
+    for (const lxb_dom_attr_t* attr =
+             lxb_dom_interface_element(const_cast<lxb_dom_node_t*>(node))->first_attr;
+         attr; attr = attr->next) {
+        const std::uintptr_t key = attr->node.local_name;
+        if (!(asked & bit(key)))
+            continue;
+        for (size_t k = 0; k < count; ++k) {
+            if (keys[k] == key) {
+                values[k] = AttributeValueOf(attr);
+                break;
+            }
+        }
+    }
+}
+
+std::uintptr_t THtmlDocument::attributeKey(const char* name) const {
+    if (!document)
+        return 0;
+    const lxb_dom_attr_data_t* data =
+        lxb_dom_attr_data_by_local_name(lxb_dom_interface_document(document)->attrs,
+                                        reinterpret_cast<const lxb_char_t*>(name), std::strlen(name));
+    return data ? data->attr_id : 0;
+}
+
 const lxb_dom_attr* THtmlElement::FirstAttribute(const lxb_dom_node* element) {
     return lxb_dom_interface_element(const_cast<lxb_dom_node_t*>(element))->first_attr;
 }

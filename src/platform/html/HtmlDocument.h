@@ -38,6 +38,13 @@ public:
              attribute = NextAttribute(attribute))
             visit(AttributeName(attribute), AttributeValue(attribute));
     }
+    // The id and class attributes as attributeBytes gives them, read without a search (the
+    // parser keeps them apart); returns whether the element has attributes besides them.
+    bool idAndClass(QByteArrayView& id, QByteArrayView& classes) const;
+    // The values of several attributes in one pass over the element's attributes, each named by
+    // its document's key (THtmlDocument::attributeKey): values[k] as attributeBytes gives it,
+    // left as it is when the element has no such attribute. No name is read or compared.
+    void attributesByKey(const std::uintptr_t* keys, size_t count, QByteArrayView* values) const;
     // The visible text of the element and its descendants, laid out as a browser's
     // innerText does for an unstyled page; line breaks are CR LF.
     QString innerText() const;
@@ -91,6 +98,9 @@ public:
     const THtmlElement* body() const;
     // Every element in document order.
     const std::vector<const THtmlElement*>& all() const { return allElements; }
+    // The number the document gives attribute `name` (lower case) for attributesByKey; 0 when
+    // no element of the document has it.
+    std::uintptr_t attributeKey(const char* name) const;
     // The elements with the given tag name (any letter case), in document order.
     std::vector<const THtmlElement*> tags(const QString& name) const;
 
