@@ -180,12 +180,36 @@ std::uint32_t HashOf(const char16_t* text, size_t size) {
         hash ^= hash >> 31;
     }
     if (i < size) {
-        std::uint64_t word = text[i];
-        if (i + 1 < size)
-            word |= std::uint64_t(text[i + 1]) << 16;
-        if (i + 2 < size)
-            word |= std::uint64_t(text[i + 2]) << 32;
+        std::uint64_t word = 0;
+        std::memcpy(&word, text + i, (size - i) * sizeof(char16_t));
         hash = (hash ^ word) * kMultiplier;
+        hash ^= hash >> 31;
+    }
+    hash = (hash ^ (hash >> 32)) * 0x94D049BB133111EBull;
+    return std::uint32_t(hash >> 32);
+}
+
+// HashOf for a text of at most eight units that may be read sixteen bytes from its start (a
+// TUnits block's padding): the same value without a loop.
+inline std::uint32_t HashOfPadded(const char16_t* text, size_t size) {
+    // The masks keep a word's first units on a little-endian machine only.
+    if (size > 8 || std::endian::native != std::endian::little)
+        return HashOf(text, size);
+    constexpr std::uint64_t kMultiplier = 0xBF58476D1CE4E5B9ull;
+    std::uint64_t first;
+    std::uint64_t second;
+    std::memcpy(&first, text, 8);
+    std::memcpy(&second, text + 4, 8);
+    const size_t bits = size * 16;
+    first &= bits >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << bits) - 1;
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ size;
+    if (size > 0) {
+        hash = (hash ^ first) * kMultiplier;
+        hash ^= hash >> 31;
+    }
+    if (size > 4) {
+        second &= bits >= 128 ? ~std::uint64_t(0) : (std::uint64_t(1) << (bits - 64)) - 1;
+        hash = (hash ^ second) * kMultiplier;
         hash ^= hash >> 31;
     }
     hash = (hash ^ (hash >> 32)) * 0x94D049BB133111EBull;
@@ -222,7 +246,8 @@ inline __attribute__((always_inline)) bool SameText(const char16_t* a, const cha
 // The same for texts that may be read eight units past their end (a TUnits block's padding): a
 // form of up to eight units, nearly every one, in two comparisons without a loop.
 inline __attribute__((always_inline)) bool SamePadded(const char16_t* a, const char16_t* b, size_t size) {
-    if (size > 8)
+    // The masks keep a word's first units on a little-endian machine only.
+    if (size > 8 || std::endian::native != std::endian::little)
         return SameText(a, b, size);
     std::uint64_t a0, a1, b0, b1;
     std::memcpy(&a0, a, 8);
@@ -454,7 +479,8 @@ void TTermCounter::TUnits::Grow(size_t needed) {
     capacity = grown;
 }
 
-TTermCounter::TTermCounter() : formSlots(kSlots, 0), formPairSlots(kSlots, 0), pairSlots(kSlots, 0) {
+TTermCounter::TTermCounter()
+    : formSlots(kSlots, TFormSlot{}), formPairSlots(kSlots, 0), pairSlots(kSlots, 0) {
     forms.reserve(1024);
     terms.reserve(1024);
     formPairs.reserve(512);
@@ -483,10 +509,11 @@ void TTermCounter::Clear() {
     // more than growing it again for the few pages that need it); the lists keep their room
     // unless a huge page grew them.
     const auto reset = [](auto& table) {
+        using TSlot = typename std::decay_t<decltype(table)>::value_type;
         if (table.size() > kSlots)
-            table.assign(kSlots, 0);
+            table.assign(kSlots, TSlot{});
         else
-            std::fill(table.begin(), table.end(), 0);
+            std::fill(table.begin(), table.end(), TSlot{});
     };
     reachedBound = false;
     reset(formSlots);
@@ -577,7 +604,10 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
         ScanAny(text, zone);
         return;
     }
+    // The tokens first, each hashed; then their forms, each form's slot fetched a few tokens
+    // ahead so that the page's table is not waited for.
     const std::uint64_t* wordMask = wordBits.data();
+    scanned.clear();
     // Only spaces keep a pair open; a line break, a tab, punctuation or a dropped token end it.
     bool pairOpen = false;
     size_t at = 0;
@@ -597,13 +627,27 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
             pairOpen = false;
             continue;
         }
-        const int form = FormOf(lower + start, length, HashOf(lower + start, length));
+        scanned.push_back(
+            {std::uint32_t(start), std::uint32_t(length), HashOfPadded(lower + start, length), pairOpen});
+        pairOpen = true;
+    }
+    constexpr size_t kAhead = 8;
+    const size_t mask = formSlots.size() - 1;
+    for (size_t t = 0; t < scanned.size() && t < kAhead; ++t)
+        __builtin_prefetch(&formSlots[scanned[t].hash & mask]);
+    // A token dropped at the bound ends a pair, as a short one does.
+    bool dropped = false;
+    for (size_t t = 0; t < scanned.size(); ++t) {
+        if (t + kAhead < scanned.size())
+            __builtin_prefetch(&formSlots[scanned[t + kAhead].hash & (formSlots.size() - 1)]);
+        const TFound& token = scanned[t];
+        const int form = FormOf(lower + token.start, token.length, token.hash);
         if (form < 0) {
-            pairOpen = false;
+            dropped = true;
             continue;
         }
-        tokens.push_back({form, zone, pairOpen});
-        pairOpen = true;
+        tokens.push_back({form, zone, token.joined && !dropped});
+        dropped = false;
     }
 }
 
@@ -754,6 +798,8 @@ void TTermCounter::Resolve(size_t first) {
                 anyMissing = true;
             }
             byShard[TFormFates::ShardOf(form.hash)].push_back({text, form.hash, int(i)});
+        } else if (lexicon[size_t(id)].stem >= 0) {
+            __builtin_prefetch(&stems[size_t(lexicon[size_t(id)].stem)]); // for SetTerm below
         }
         found[i] = std::uint32_t(id + 1);
     }
@@ -823,16 +869,14 @@ template <typename TTake> void TTermCounter::Replay(TTake&& take) const {
 }
 
 int TTermCounter::FormOf(const char16_t* text, size_t length, std::uint32_t hash) {
-    // The slots hold the hashes, so that a probe reads a form's entry only when they match.
+    // The slots hold the hashes and texts, so that a probe reads no form's entry.
     const size_t mask = formSlots.size() - 1;
     size_t slot = hash & mask;
-    for (std::uint64_t entry; (entry = formSlots[slot]) != 0; slot = (slot + 1) & mask) {
-        if (std::uint32_t(entry >> 32) != hash)
-            continue;
-        const int id = int(entry & 0xFFFFFFFFu) - 1;
-        const TForm& form = forms[size_t(id)];
-        if (form.text.size == length && SamePadded(chars.Data() + form.text.at, text, length))
-            return id;
+    for (; formSlots[slot].form != 0; slot = (slot + 1) & mask) {
+        const TFormSlot& entry = formSlots[slot];
+        if (entry.hash == hash && entry.text.size == length &&
+            SamePadded(chars.Data() + entry.text.at, text, length))
+            return int(entry.form) - 1;
     }
     if (forms.size() >= size_t(kMaxPageTermForms)) {
         reachedBound = true;
@@ -843,15 +887,15 @@ int TTermCounter::FormOf(const char16_t* text, size_t length, std::uint32_t hash
     entry.text = {std::uint32_t(chars.Size()), std::uint32_t(length)};
     entry.hash = hash;
     chars.Append(text, length);
-    formSlots[slot] = std::uint64_t(hash) << 32 | std::uint64_t(id + 1);
+    formSlots[slot] = {hash, std::uint32_t(id + 1), entry.text};
     if (forms.size() * 2 > formSlots.size()) {
-        formSlots.assign(formSlots.size() * 2, 0);
+        formSlots.assign(formSlots.size() * 2, TFormSlot{});
         const size_t grownMask = formSlots.size() - 1;
         for (size_t i = 0; i < forms.size(); ++i) {
             size_t at = forms[i].hash & grownMask;
-            while (formSlots[at] != 0)
+            while (formSlots[at].form != 0)
                 at = (at + 1) & grownMask;
-            formSlots[at] = std::uint64_t(forms[i].hash) << 32 | std::uint64_t(i + 1);
+            formSlots[at] = {forms[i].hash, std::uint32_t(i + 1), forms[i].text};
         }
     }
     return id;

@@ -245,15 +245,31 @@ private:
     std::uint32_t page = 1; // the page being read, for the stems' marks
 
     // The page.
-    TUnits chars;                                               // every form's text, one after another
-    TUnits folded;                                              // the text (or token) being lower-cased
+    TUnits chars;  // every form's text, one after another
+    TUnits folded; // the text (or token) being lower-cased
+    // A token of the text being read: where it stands, its hash, whether it pairs with the one
+    // before.
+    struct TFound {
+        std::uint32_t start;
+        std::uint32_t length;
+        std::uint32_t hash;
+        bool joined;
+    };
+    std::vector<TFound> scanned;
     std::vector<std::uint8_t> flagBytes;                        // the text's classes, a byte a unit
     std::vector<std::uint64_t> wordBits, letterBits, otherBits; // the same, a bit a unit
     std::vector<TToken> tokens;                                 // read since the last Finish
     size_t resolved = 0;                                        // the forms given their terms so far
     size_t termUnits = 0;                                       // the units of the page's terms' texts
     std::vector<TForm> forms;
-    std::vector<std::uint64_t> formSlots; // open addressing: hash << 32 | (form + 1), 0 when free
+    // Open addressing over the page's forms, each slot with what a probe compares: the form's
+    // hash, number + 1 (0 when free) and text.
+    struct TFormSlot {
+        std::uint32_t hash;
+        std::uint32_t form;
+        TSpan text;
+    };
+    std::vector<TFormSlot> formSlots;
     std::vector<TTerm> terms;
     std::vector<TFormPair> formPairs;
     std::vector<std::uint32_t> formPairSlots;
