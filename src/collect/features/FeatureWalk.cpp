@@ -178,9 +178,12 @@ TFeatureWalk::TFeatureWalk(const THtmlDocument& document, const TOrganicLinks& o
 void TFeatureWalk::SetClassTokens(std::vector<QByteArrayView> tokens) {
     classTokens = std::move(tokens);
     classLengths = 0;
-    for (const QByteArrayView token : classTokens)
+    joinedTokens = true;
+    for (const QByteArrayView token : classTokens) {
         if (token.size() < 64)
             classLengths |= std::uint64_t(1) << token.size();
+        joinedTokens = joinedTokens && (token.contains('-') || token.contains('_'));
+    }
 }
 
 void TFeatureWalk::FindOrganicBlocks() {
@@ -256,7 +259,10 @@ void TFeatureWalk::Run(const std::function<void(TFeatureWalk&, const THtmlElemen
         otherAttributes = e->idAndClass(id, classes);
         marksRead = false;
         classMask = 0;
-        if (!classes.isEmpty() && classLengths != 0) {
+        // Generated class names have no hyphen nor underscore: when every token asked about has
+        // one, a class attribute without them is not read further.
+        if (!classes.isEmpty() && classLengths != 0 &&
+            (!joinedTokens || classes.contains('-') || classes.contains('_'))) {
             ForEachClass(classes, [this](QByteArrayView token) {
                 if (token.size() >= 64 || !((classLengths >> token.size()) & 1))
                     return;
@@ -374,12 +380,14 @@ TBlockScan::TBlockScan(const TFeatureWalk& walk, size_t first, size_t end, bool 
             ++videos;
         }
         bool questionPair = false;
-        TFeatureWalk::ForEachClass(m.classes, [&](QByteArrayView token) {
-            products += token == QByteArrayView("pla-unit") ? 1 : 0;
-            places += token == QByteArrayView("rllt__link") ? 1 : 0;
-            ads += token == QByteArrayView("ads-ad") ? 1 : 0;
-            questionPair = questionPair || token == QByteArrayView("related-question-pair");
-        });
+        // The classes counted all hold a hyphen or an underscore.
+        if (m.classes.contains('-') || m.classes.contains('_'))
+            TFeatureWalk::ForEachClass(m.classes, [&](QByteArrayView token) {
+                products += token == QByteArrayView("pla-unit") ? 1 : 0;
+                places += token == QByteArrayView("rllt__link") ? 1 : 0;
+                ads += token == QByteArrayView("ads-ad") ? 1 : 0;
+                questionPair = questionPair || token == QByteArrayView("related-question-pair");
+            });
         if (!m.dataQ.isEmpty())
             questions.append(QString::fromUtf8(m.dataQ));
         else if (questionPair)

@@ -182,6 +182,7 @@ private:
     std::vector<QByteArrayView> sideIds;
     std::vector<QByteArrayView> classTokens;
     std::uint64_t classLengths = 0; // bit n: a class token of n bytes (n < 64) is asked about
+    bool joinedTokens = false;      // every token asked about holds a "-" or a "_"
 
     size_t current = 0;
     QByteArrayView id, classes;
