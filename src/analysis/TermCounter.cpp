@@ -604,10 +604,25 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
         ScanAny(text, zone);
         return;
     }
-    // The tokens first, each hashed; then their forms, each form's slot fetched a few tokens
-    // ahead so that the page's table is not waited for.
+    // Each token is hashed as it is found and its form looked up a few tokens later, its slot
+    // in the page's table fetched meanwhile, so that the table is not waited for.
     const std::uint64_t* wordMask = wordBits.data();
-    scanned.clear();
+    constexpr size_t kAhead = 8;
+    TFound ahead[kAhead];
+    size_t found = 0;
+    size_t looked = 0;
+    // A token dropped at the bound ends a pair, as a short one does.
+    bool dropped = false;
+    const auto lookUp = [&] {
+        const TFound& token = ahead[looked++ % kAhead];
+        const int form = FormOf(lower + token.start, token.length, token.hash);
+        if (form < 0) {
+            dropped = true;
+            return;
+        }
+        tokens.push_back({form, zone, token.joined && !dropped});
+        dropped = false;
+    };
     // Only spaces keep a pair open; a line break, a tab, punctuation or a dropped token end it.
     bool pairOpen = false;
     size_t at = 0;
@@ -627,28 +642,15 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
             pairOpen = false;
             continue;
         }
-        scanned.push_back(
-            {std::uint32_t(start), std::uint32_t(length), HashOfPadded(lower + start, length), pairOpen});
+        if (found - looked == kAhead)
+            lookUp();
+        const std::uint32_t hash = HashOfPadded(lower + start, length);
+        __builtin_prefetch(&formSlots[hash & (formSlots.size() - 1)]);
+        ahead[found++ % kAhead] = {std::uint32_t(start), std::uint32_t(length), hash, pairOpen};
         pairOpen = true;
     }
-    constexpr size_t kAhead = 8;
-    const size_t mask = formSlots.size() - 1;
-    for (size_t t = 0; t < scanned.size() && t < kAhead; ++t)
-        __builtin_prefetch(&formSlots[scanned[t].hash & mask]);
-    // A token dropped at the bound ends a pair, as a short one does.
-    bool dropped = false;
-    for (size_t t = 0; t < scanned.size(); ++t) {
-        if (t + kAhead < scanned.size())
-            __builtin_prefetch(&formSlots[scanned[t + kAhead].hash & (formSlots.size() - 1)]);
-        const TFound& token = scanned[t];
-        const int form = FormOf(lower + token.start, token.length, token.hash);
-        if (form < 0) {
-            dropped = true;
-            continue;
-        }
-        tokens.push_back({form, zone, token.joined && !dropped});
-        dropped = false;
-    }
+    while (looked < found)
+        lookUp();
 }
 
 void TTermCounter::ScanAny(QStringView text, std::uint8_t zone) {
@@ -766,6 +768,15 @@ void TTermCounter::Resolve(size_t first) {
         }
         found[i] = candidate;
     }
+    // The candidates' texts and stems, fetched in turn.
+    for (size_t i = 0; i < count; ++i) {
+        if (found[i] == 0)
+            continue;
+        const TLexiconForm& entry = lexicon[found[i] - 1];
+        __builtin_prefetch(lexiconChars.Data() + entry.at);
+        if (entry.stem >= 0)
+            __builtin_prefetch(&stems[size_t(entry.stem)]);
+    }
     // Forms the lexicon lacks are looked up in the shared table, by shard, so that each shard's
     // lock is taken once for the page. The queries view the forms' texts in `chars`, which does
     // not grow while they are looked up.
@@ -798,8 +809,6 @@ void TTermCounter::Resolve(size_t first) {
                 anyMissing = true;
             }
             byShard[TFormFates::ShardOf(form.hash)].push_back({text, form.hash, int(i)});
-        } else if (lexicon[size_t(id)].stem >= 0) {
-            __builtin_prefetch(&stems[size_t(lexicon[size_t(id)].stem)]); // for SetTerm below
         }
         found[i] = std::uint32_t(id + 1);
     }
@@ -966,6 +975,7 @@ void TTermCounter::SetTerm(int id, int stemId) {
         stem.pageTerm = int(terms.size());
         terms.push_back({stemId});
         termUnits += stem.text.size;
+        __builtin_prefetch(lexiconStems.Data() + stem.text.at); // read when the terms are packed
     }
     const int termId = stem.pageTerm;
     TForm& form = forms[size_t(id)];

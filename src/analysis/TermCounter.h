@@ -56,6 +56,9 @@ public:
     // title, description and headings, read before the text, always are.
     bool ReachedBound() const { return reachedBound; }
 
+    // The texts below (TermText, FormText) stand in blocks that may be read eight units past
+    // their ends, for the packing's word-sized copies.
+
     // The single terms (stems), numbered in the order first met.
     int TermCount() const { return int(terms.size()); }
     QStringView TermText(int term) const { return StemText(terms[size_t(term)].stem); }
@@ -255,7 +258,6 @@ private:
         std::uint32_t hash;
         bool joined;
     };
-    std::vector<TFound> scanned;
     std::vector<std::uint8_t> flagBytes;                        // the text's classes, a byte a unit
     std::vector<std::uint64_t> wordBits, letterBits, otherBits; // the same, a bit a unit
     std::vector<TToken> tokens;                                 // read since the last Finish

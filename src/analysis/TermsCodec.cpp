@@ -313,7 +313,7 @@ namespace {
 class TReservedWriter final {
 public:
     explicit TReservedWriter(size_t most) {
-        out.resize(qsizetype(most));
+        out.resize(qsizetype(most + kSlack));
         at = reinterpret_cast<char16_t*>(out.data());
         begin = at;
     }
@@ -332,9 +332,16 @@ public:
         } while (value);
     }
 
-    void Text(const char16_t* text, size_t size) {
+    // A text that may be read eight units past its end (the counter's blocks of units are
+    // padded so): a short one, nearly every form and stem, is copied in two words without a
+    // call; the room holds eight units more than is written for that.
+    void PaddedText(const char16_t* text, size_t size) {
         Number(size);
-        std::memcpy(at, text, size * sizeof(char16_t));
+        if (size <= 8) {
+            std::memcpy(at, text, 16);
+        } else {
+            std::memcpy(at, text, size * sizeof(char16_t));
+        }
         at += size;
     }
 
@@ -360,6 +367,7 @@ public:
     }
 
 private:
+    static constexpr size_t kSlack = 8;
     QString out;
     char16_t* begin = nullptr;
     char16_t* at = nullptr;
@@ -380,7 +388,7 @@ QString PackCountedTerms(const TTermCounter& counter) {
     out.Number(quint64(counter.TermCount()));
     for (int term = 0; term < counter.TermCount(); ++term) {
         const QStringView stem = counter.TermText(term);
-        out.Text(stem.utf16(), size_t(stem.size()));
+        out.PaddedText(stem.utf16(), size_t(stem.size()));
         out.Zones(counter.TermZones(term));
         const int formCount = counter.TermFormCount(term);
         out.Number(quint64(formCount) << 1 | (formCount > 0 ? 1 : 0));
@@ -388,7 +396,7 @@ QString PackCountedTerms(const TTermCounter& counter) {
             const int shared = counter.FormSharedWithTerm(form);
             const QStringView text = counter.FormText(form);
             out.Number(quint64(shared));
-            out.Text(text.utf16() + shared, size_t(text.size() - shared));
+            out.PaddedText(text.utf16() + shared, size_t(text.size() - shared));
             const int next = counter.NextForm(form);
             if (next >= 0)
                 out.Number(quint64(counter.FormTotal(form)));
