@@ -23,7 +23,8 @@
 // packed terms (PackCountedTerms) need none.
 //
 // The lexicon stays from page to page (a thread keeps one counter for its pages) and starts over
-// once it holds kMaxLexiconForms forms: some 5 MB at most.
+// once it holds kMaxLexiconForms forms or a million units of text: some 3.4 MB for 33,000 forms,
+// under 16 MB at most.
 //
 // Terms, forms and pairs come out in the order they were first met. Not shared between threads.
 class TTermCounter final {
