@@ -70,11 +70,12 @@ constexpr const char* kMarkNames[TElementMarks::TKeys::kCount] = {
 TElementMarks::TKeys::TKeys(const THtmlDocument& document) {
     for (size_t k = 0; k < kCount; ++k)
         keys[k] = document.attributeKey(kMarkNames[k]);
+    filter = THtmlElement::keyFilter(keys, kCount);
 }
 
 TElementMarks TElementMarks::Of(const THtmlElement& element, const TKeys& keys) {
     QByteArrayView values[TKeys::kCount];
-    element.attributesByKey(keys.keys, TKeys::kCount, values);
+    element.attributesByKey(keys.keys, TKeys::kCount, values, keys.filter);
     TElementMarks m;
     m.id = values[0];
     m.classes = values[1];
@@ -186,6 +187,14 @@ void TFeatureWalk::SetClassTokens(std::vector<QByteArrayView> tokens) {
     }
 }
 
+void TFeatureWalk::SetOrganicTags(std::initializer_list<TFeatureTag> wanted) {
+    static_assert(int(TFeatureTag::GSectionWithHeader) < 32);
+    organicTags = 0;
+    for (const TFeatureTag tag : wanted)
+        organicTags |= 1u << unsigned(tag);
+    organicFilter = true;
+}
+
 void TFeatureWalk::FindOrganicBlocks() {
     blockOf.assign(all.size(), -1);
     const bool ordered = std::is_sorted(all.begin(), all.end(), std::less<>());
@@ -208,7 +217,7 @@ void TFeatureWalk::FindOrganicBlocks() {
 bool TFeatureWalk::ClassHas(QByteArrayView classes, QByteArrayView token) {
     qsizetype from = 0;
     while (true) {
-        const qsizetype at = classes.indexOf(token, from);
+        const qsizetype at = Find(classes, token, from);
         if (at < 0)
             return false;
         const qsizetype end = at + token.size();
@@ -261,8 +270,7 @@ void TFeatureWalk::Run(const std::function<void(TFeatureWalk&, const THtmlElemen
         classMask = 0;
         // Generated class names have no hyphen nor underscore: when every token asked about has
         // one, a class attribute without them is not read further.
-        if (!classes.isEmpty() && classLengths != 0 &&
-            (!joinedTokens || classes.contains('-') || classes.contains('_'))) {
+        if (!classes.isEmpty() && classLengths != 0 && (!joinedTokens || HasJoiner(classes))) {
             ForEachClass(classes, [this](QByteArrayView token) {
                 if (token.size() >= 64 || !((classLengths >> token.size()) & 1))
                     return;
@@ -275,6 +283,10 @@ void TFeatureWalk::Run(const std::function<void(TFeatureWalk&, const THtmlElemen
             organicBlock = blockOf[i];
             organicDepth = d;
         }
+        // Most of a result's block is its title, address and snippet, which no reader looks at.
+        if (organicFilter && organicBlock >= 0 && classMask == 0 && id.isEmpty() &&
+            !((organicTags >> unsigned(tags[i])) & 1u))
+            continue;
         if (sideDepth < 0 && !id.isEmpty()) {
             for (const QByteArrayView side : sideIds)
                 if (id == side)
@@ -381,7 +393,7 @@ TBlockScan::TBlockScan(const TFeatureWalk& walk, size_t first, size_t end, bool 
         }
         bool questionPair = false;
         // The classes counted all hold a hyphen or an underscore.
-        if (m.classes.contains('-') || m.classes.contains('_'))
+        if (TFeatureWalk::HasJoiner(m.classes))
             TFeatureWalk::ForEachClass(m.classes, [&](QByteArrayView token) {
                 products += token == QByteArrayView("pla-unit") ? 1 : 0;
                 places += token == QByteArrayView("rllt__link") ? 1 : 0;
@@ -510,9 +522,10 @@ QString UnwrapRedirect(QByteArrayView href) {
 bool IsSearchLink(QByteArrayView href) {
     if (href.isEmpty())
         return false;
-    const bool search = href.contains("/search?") || href.contains("/search/?") ||
+    using W = TFeatureWalk;
+    const bool search = W::Contains(href, "/search?") || W::Contains(href, "/search/?") ||
                         href.startsWith("/search") || href.startsWith("search?");
-    if (!search || !(href.contains("q=") || href.contains("text=")))
+    if (!search || !(W::Contains(href, "q=") || W::Contains(href, "text=")))
         return false;
     if (href.startsWith("/") || href.startsWith("?") || href.startsWith("search"))
         return true;
@@ -531,7 +544,7 @@ QString WebAddress(QByteArrayView href) {
     QString url = QString::fromUtf8(href);
     if (href.startsWith("/url?"))
         url = UnwrapRedirect(href);
-    else if (href.contains("google.") && href.contains("/url?"))
+    else if (TFeatureWalk::Contains(href, "google.") && TFeatureWalk::Contains(href, "/url?"))
         url = UnwrapGoogleRedirect(url);
     if (!url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
         !url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))

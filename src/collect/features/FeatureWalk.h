@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <string_view>
 #include <vector>
 
 // The tags the readers tell apart, named once per element so that a walk compares numbers.
@@ -45,6 +47,7 @@ struct TElementMarks {
     struct TKeys {
         static constexpr size_t kCount = 11;
         std::uintptr_t keys[kCount] = {};
+        std::uint64_t filter = 0; // THtmlElement::keyFilter of the keys
         explicit TKeys(const THtmlDocument& document);
     };
 
@@ -138,6 +141,10 @@ public:
     // The class tokens the reader asks HasClass about (at most 32), found in one pass over each
     // element's class attribute.
     void SetClassTokens(std::vector<QByteArrayView> tokens);
+    // Inside an organic result's block the reader looks only at elements that have an id, a
+    // class token asked about or one of these tags: the walk passes the others by without
+    // calling it.
+    void SetOrganicTags(std::initializer_list<TFeatureTag> tags);
 
     static bool ClassHas(QByteArrayView classes, QByteArrayView token);
     // Calls `visit` with each token of a class attribute.
@@ -154,11 +161,29 @@ public:
             at = end;
         }
     }
+    // Whether a class attribute holds a "-" or a "_" (one loop: the attributes are short).
+    static bool HasJoiner(QByteArrayView classes) {
+        for (const char c : classes)
+            if (c == '-' || c == '_')
+                return true;
+        return false;
+    }
     static bool IsClassSpace(char c) {
         return static_cast<unsigned char>(c) <= ' ' &&
                (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f');
     }
     static bool Equals(QByteArrayView a, const char* b) { return a == QByteArrayView(b); }
+    // Where `needle` first stands in `text` from `from` on, or -1: QByteArrayView::indexOf, by a
+    // search that costs little on the short texts of attributes (the general one prepares a
+    // table for each call).
+    static qsizetype Find(QByteArrayView text, QByteArrayView needle, qsizetype from = 0) {
+        if (from < 0 || from > text.size())
+            return -1;
+        const size_t at = std::string_view(text.data(), size_t(text.size()))
+                              .find(std::string_view(needle.data(), size_t(needle.size())), size_t(from));
+        return at == std::string_view::npos ? -1 : qsizetype(at);
+    }
+    static bool Contains(QByteArrayView text, QByteArrayView needle) { return Find(text, needle) >= 0; }
 
 private:
     bool IsContainer(size_t index) const;
@@ -183,6 +208,8 @@ private:
     std::vector<QByteArrayView> classTokens;
     std::uint64_t classLengths = 0; // bit n: a class token of n bytes (n < 64) is asked about
     bool joinedTokens = false;      // every token asked about holds a "-" or a "_"
+    std::uint32_t organicTags = 0;  // bit n: tag n is looked at inside an organic block
+    bool organicFilter = false;     // SetOrganicTags was called
 
     size_t current = 0;
     QByteArrayView id, classes;
@@ -241,6 +268,7 @@ bool IsEngineHost(const QString& host);
 // Whether two hosts belong to one site: the same registered domain (the last two labels, three
 // under a short second level such as "co.uk" or "com.au").
 bool SameSite(const QString& hostA, const QString& hostB);
+
 // The address without its fragment and trailing "/", for comparing two links to one page.
 QString Comparable(const QString& url);
 } // namespace FeatureLinks

@@ -52,6 +52,9 @@ public:
         walk.SetClassTokens({"kp-wholepage", "knowledge-panel", "kp-blk", "commercial-unit-desktop-top",
                              "commercial-unit-desktop-rhs", "cu-container", "related-question-pair",
                              "rllt__link", "pla-unit"});
+        // Inside a result's block: its other links (sitelinks) and the blocks Visit knows by
+        // their ids, classes and tags.
+        walk.SetOrganicTags({TFeatureTag::A, TFeatureTag::BlockComponent});
         for (const THtmlElement* link : organic) {
             const QString url = FeatureLinks::WebAddress(*link);
             organicKeys.insert(FeatureLinks::Comparable(url));

@@ -172,13 +172,13 @@ private:
         for (size_t i = w.Index() + 1; i < end; ++i) {
             const THtmlElement& e = w.At(i);
             const TElementMarks m = w.MarksAt(i);
-            if (m.href.contains("yabs.yandex"))
+            if (TFeatureWalk::Contains(m.href, "yabs.yandex"))
                 return true;
             if (TFeatureWalk::ClassHas(m.classes, "label_theme_direct"))
                 return true;
             // The label is a small element of its own; its text is read only then.
-            if ((m.classes.contains("label") || m.classes.contains("Label")) && w.SubtreeEnd(i) - i <= 2 &&
-                IsAdLabel(e.innerText()))
+            if ((TFeatureWalk::Contains(m.classes, "label") || TFeatureWalk::Contains(m.classes, "Label")) &&
+                w.SubtreeEnd(i) - i <= 2 && IsAdLabel(e.innerText()))
                 return true;
         }
         return false;
@@ -189,7 +189,7 @@ private:
         QSet<QByteArray> seen;
         for (size_t i = w.Index() + 1; i < end; ++i) {
             const QByteArrayView href = w.MarksAt(i).href;
-            const qsizetype at = href.indexOf("/maps/org/");
+            const qsizetype at = TFeatureWalk::Find(href, "/maps/org/");
             if (at >= 0) {
                 // ".../maps/org/NAME/ID/..." names one organisation by its id.
                 const QByteArrayView rest = href.sliced(at + 10);
@@ -211,7 +211,8 @@ private:
             if (w.TagAt(i) != TFeatureTag::A)
                 continue;
             const TElementMarks m = w.MarksAt(i);
-            if (!m.classes.contains("sitelinks") && !m.classes.contains("Sitelinks"))
+            if (!TFeatureWalk::Contains(m.classes, "sitelinks") &&
+                !TFeatureWalk::Contains(m.classes, "Sitelinks"))
                 continue;
             const QString url = FeatureLinks::WebAddress(m.href);
             if (url.isEmpty() || seen.contains(FeatureLinks::Comparable(url)))

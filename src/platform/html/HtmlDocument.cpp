@@ -154,19 +154,33 @@ bool THtmlElement::idAndClass(QByteArrayView& id, QByteArrayView& classes) const
     return !(kept(first) && kept(last) && (first == last || first->next == last));
 }
 
-void THtmlElement::attributesByKey(const std::uintptr_t* keys, size_t count, QByteArrayView* values) const {
-    // A bit for each key asked for: most attributes are ruled out by it without a comparison.
-    const auto bit = [](std::uintptr_t key) {
-        return std::uint64_t(1) << ((std::uint64_t(key) * 0x9E3779B97F4A7C15ull) >> 58);
-    };
-    std::uint64_t asked = 0;
+namespace {
+
+// A bit for each key asked for: most attributes are ruled out by it without a comparison.
+std::uint64_t KeyBit(std::uintptr_t key) {
+    return std::uint64_t(1) << ((std::uint64_t(key) * 0x9E3779B97F4A7C15ull) >> 58);
+}
+
+} // namespace
+
+std::uint64_t THtmlElement::keyFilter(const std::uintptr_t* keys, size_t count) {
+    std::uint64_t filter = 0;
     for (size_t k = 0; k < count; ++k)
-        asked |= bit(keys[k]);
+        filter |= KeyBit(keys[k]);
+    return filter;
+}
+
+void THtmlElement::attributesByKey(const std::uintptr_t* keys, size_t count, QByteArrayView* values) const {
+    attributesByKey(keys, count, values, keyFilter(keys, count));
+}
+
+void THtmlElement::attributesByKey(const std::uintptr_t* keys, size_t count, QByteArrayView* values,
+                                   std::uint64_t filter) const {
     for (const lxb_dom_attr_t* attr =
              lxb_dom_interface_element(const_cast<lxb_dom_node_t*>(node))->first_attr;
          attr; attr = attr->next) {
         const std::uintptr_t key = attr->node.local_name;
-        if (!(asked & bit(key)))
+        if (!(filter & KeyBit(key)))
             continue;
         for (size_t k = 0; k < count; ++k) {
             if (keys[k] == key) {

@@ -45,6 +45,11 @@ public:
     // its document's key (THtmlDocument::attributeKey): values[k] as attributeBytes gives it,
     // left as it is when the element has no such attribute. No name is read or compared.
     void attributesByKey(const std::uintptr_t* keys, size_t count, QByteArrayView* values) const;
+    // The same with the keys' filter (keyFilter) made once, for a caller that asks every element
+    // of a page for the same keys.
+    void attributesByKey(const std::uintptr_t* keys, size_t count, QByteArrayView* values,
+                         std::uint64_t filter) const;
+    static std::uint64_t keyFilter(const std::uintptr_t* keys, size_t count);
     // The visible text of the element and its descendants, laid out as a browser's
     // innerText does for an unstyled page; line breaks are CR LF.
     QString innerText() const;
