@@ -5,7 +5,7 @@
 namespace {
 
 struct THeading {
-    const char16_t* text; // lower case
+    QStringView text; // lower case (its length counted once)
     TSerpFeatureKind kind;
     bool prefix; // the heading may go on ("images for cats")
 };

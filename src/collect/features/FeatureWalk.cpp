@@ -132,37 +132,59 @@ TFeatureTag FeatureTagOf(const QString& tag) {
 
 TFeatureWalk::TFeatureWalk(const THtmlDocument& document, const TOrganicLinks& organicLinks)
     : all(document.all()), keys(document), organic(organicLinks) {
-    // Depths, parents, subtrees' ends and tags in one pass, on a stack of the open ancestors.
     const size_t count = all.size();
     depth.resize(count);
     parentOf.resize(count);
     subtreeEnd.resize(count);
     tags.resize(count);
     holds.assign(count, 0);
-    std::vector<size_t> open;
     // Known tags share their name's text: a tag is named once per distinct text.
     struct TCached {
         const QChar* name = nullptr;
         TFeatureTag tag = TFeatureTag::Other;
     };
     TCached cache[64];
-    for (size_t i = 0; i < count; ++i) {
-        const THtmlElement* parent = all[i]->parentElement();
-        while (!open.empty() && all[open.back()] != parent) {
-            subtreeEnd[open.back()] = i;
-            open.pop_back();
-        }
-        depth[i] = int(open.size());
-        parentOf[i] = open.empty() ? -1 : int(open.back());
-        open.push_back(i);
-        const QString& name = all[i]->tagName();
+    const auto tagOf = [&cache](const THtmlElement* e) {
+        const QString& name = e->tagName();
         TCached& cached = cache[(reinterpret_cast<std::uintptr_t>(name.constData()) >> 4) & 63];
         if (cached.name != name.constData())
             cached = {name.constData(), FeatureTagOf(name)};
-        tags[i] = cached.tag;
+        return cached.tag;
+    };
+    // The document keeps its elements in one block in document order: a parent's place is then
+    // its distance from the first element, and the subtrees' ends come in one pass backwards.
+    const bool block = count > 0 && all.back() - all.front() == std::ptrdiff_t(count - 1) &&
+                       std::is_sorted(all.begin(), all.end(), std::less<>());
+    if (block) {
+        const THtmlElement* first = all.front();
+        for (size_t i = 0; i < count; ++i) {
+            const THtmlElement* parent = all[i]->parentElement();
+            const int p = parent ? int(parent - first) : -1;
+            parentOf[i] = p;
+            depth[i] = p >= 0 ? depth[size_t(p)] + 1 : 0;
+            subtreeEnd[i] = i + 1;
+            tags[i] = tagOf(all[i]);
+        }
+        for (size_t i = count; i-- > 0;)
+            if (const int p = parentOf[i]; p >= 0 && subtreeEnd[size_t(p)] < subtreeEnd[i])
+                subtreeEnd[size_t(p)] = subtreeEnd[i];
+    } else {
+        // Depths, parents and subtrees' ends on a stack of the open ancestors.
+        std::vector<size_t> open;
+        for (size_t i = 0; i < count; ++i) {
+            const THtmlElement* parent = all[i]->parentElement();
+            while (!open.empty() && all[open.back()] != parent) {
+                subtreeEnd[open.back()] = i;
+                open.pop_back();
+            }
+            depth[i] = int(open.size());
+            parentOf[i] = open.empty() ? -1 : int(open.back());
+            open.push_back(i);
+            tags[i] = tagOf(all[i]);
+        }
+        for (const size_t i : open)
+            subtreeEnd[i] = count;
     }
-    for (const size_t i : open)
-        subtreeEnd[i] = count;
     // The organic links' places: the document keeps its elements in one block in document
     // order, so a place is found by a binary search on the addresses.
     const bool ordered = std::is_sorted(all.begin(), all.end(), std::less<>());
@@ -322,7 +344,8 @@ bool TFeatureWalk::IsContainer(size_t index) const {
     default:
         break;
     }
-    const QByteArrayView id = all[index]->attributeBytes("id");
+    QByteArrayView id, classes;
+    all[index]->idAndClass(id, classes);
     if (id.isEmpty())
         return false;
     for (const QByteArrayView c : containerIds)

@@ -116,6 +116,8 @@ public:
     // The marks of element `index`, as TElementMarks::Of gives them.
     TElementMarks MarksAt(size_t index) const { return TElementMarks::Of(*all[index], keys); }
     TFeatureTag TagAt(size_t index) const { return tags[index]; }
+    // The place of element `index`'s parent, -1 for none.
+    int ParentAt(size_t index) const { return parentOf[index]; }
     size_t Size() const { return all.size(); }
     int OrganicCount() const { return int(organic.size()); }
     const TOrganicLinks& Organic() const { return organic; }

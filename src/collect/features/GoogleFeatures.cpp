@@ -228,24 +228,21 @@ private:
         const size_t end = w.SubtreeEnd(w.Index());
         QString source;
         for (size_t i = w.Index() + 1; i < end; ++i) {
-            const THtmlElement& e = w.At(i);
-            if (!e.attributeBytes("data-q").isEmpty() ||
-                TFeatureWalk::ClassHas(e.attributeBytes("class"), "related-question-pair"))
+            const TElementMarks m = w.MarksAt(i);
+            if (!m.dataQ.isEmpty() || TFeatureWalk::ClassHas(m.classes, "related-question-pair"))
                 return false;
-            if (!source.isEmpty() || (e.tagName() != QLatin1String("H3") &&
-                                      !(e.attributeBytes("role") == QByteArrayView("heading") &&
-                                        e.attributeBytes("aria-level") == QByteArrayView("3"))))
+            if (!source.isEmpty() || (w.TagAt(i) != TFeatureTag::H3 && !m.IsLevel3Heading()))
                 continue;
             // The heading's link: around it (today's markup) or inside it (the old one).
             const THtmlElement* link = nullptr;
-            for (const THtmlElement* p = e.parentElement(); p && !link; p = p->parentElement()) {
-                if (p == &w.At(w.Index()))
+            for (int p = w.ParentAt(i); p >= 0 && !link; p = w.ParentAt(size_t(p))) {
+                if (size_t(p) == w.Index())
                     break;
-                if (p->tagName() == QLatin1String("A"))
-                    link = p;
+                if (w.TagAt(size_t(p)) == TFeatureTag::A)
+                    link = &w.At(size_t(p));
             }
             for (size_t j = i + 1; !link && j < w.SubtreeEnd(i); ++j)
-                if (w.At(j).tagName() == QLatin1String("A"))
+                if (w.TagAt(j) == TFeatureTag::A)
                     link = &w.At(j);
             if (link)
                 source = FeatureLinks::WebAddress(*link);
