@@ -274,6 +274,14 @@ void TFeatureWalk::Run(const std::function<void(TFeatureWalk&, const THtmlElemen
                 continue;
             claimDepth = -1;
         }
+        // In the plain part of a result's block only the tags the reader looks at there are
+        // read; the others are passed by without touching the parser's element.
+        if (plainDepth >= 0) {
+            if (d > plainDepth && !((organicTags >> unsigned(tags[i])) & 1u))
+                continue;
+            if (d <= plainDepth)
+                plainDepth = -1;
+        }
         current = i;
         // Nothing is read in what no reader looks into: scripts, styles, drawings.
         switch (tags[i]) {
@@ -305,10 +313,17 @@ void TFeatureWalk::Run(const std::function<void(TFeatureWalk&, const THtmlElemen
             organicBlock = blockOf[i];
             organicDepth = d;
         }
-        // Most of a result's block is its title, address and snippet, which no reader looks at.
-        if (organicFilter && organicBlock >= 0 && classMask == 0 && id.isEmpty() &&
-            !((organicTags >> unsigned(tags[i])) & 1u))
-            continue;
+        if (organicFilter && organicBlock >= 0) {
+            // A result's block is its link and what wraps it (an answer block around a result,
+            // say), and beside them its title, address, snippet and sitelinks. What stands
+            // beside is looked at, but below it only its links and answer blocks are, unless it
+            // is an area of the page of its own (the side column, a results list).
+            if (holds[i] == 0 && plainDepth < 0 && !IsAreaId(id))
+                plainDepth = d;
+            // Most elements there have no id and no class asked about: the reader skips them.
+            if (classMask == 0 && id.isEmpty() && !((organicTags >> unsigned(tags[i])) & 1u))
+                continue;
+        }
         if (sideDepth < 0 && !id.isEmpty()) {
             for (const QByteArrayView side : sideIds)
                 if (id == side)
@@ -333,6 +348,18 @@ void TFeatureWalk::ClaimElement() {
     claimDepth = depth[current];
 }
 
+bool TFeatureWalk::IsAreaId(QByteArrayView id) const {
+    if (id.isEmpty())
+        return false;
+    for (const QByteArrayView c : containerIds)
+        if (id == c)
+            return true;
+    for (const QByteArrayView c : sideIds)
+        if (id == c)
+            return true;
+    return false;
+}
+
 bool TFeatureWalk::IsContainer(size_t index) const {
     switch (tags[index]) {
     case TFeatureTag::Body:
@@ -346,15 +373,7 @@ bool TFeatureWalk::IsContainer(size_t index) const {
     }
     QByteArrayView id, classes;
     all[index]->idAndClass(id, classes);
-    if (id.isEmpty())
-        return false;
-    for (const QByteArrayView c : containerIds)
-        if (id == c)
-            return true;
-    for (const QByteArrayView c : sideIds)
-        if (id == c)
-            return true;
-    return false;
+    return IsAreaId(id);
 }
 
 size_t TFeatureWalk::SectionRoot() const {

@@ -144,8 +144,9 @@ public:
     // element's class attribute.
     void SetClassTokens(std::vector<QByteArrayView> tokens);
     // Inside an organic result's block the reader looks only at elements that have an id, a
-    // class token asked about or one of these tags: the walk passes the others by without
-    // calling it.
+    // class token asked about or one of these tags, and below what stands beside the result's
+    // link and its wrappers only at these tags: the walk passes the others by without calling
+    // it.
     void SetOrganicTags(std::initializer_list<TFeatureTag> tags);
 
     static bool ClassHas(QByteArrayView classes, QByteArrayView token);
@@ -189,6 +190,8 @@ public:
 
 private:
     bool IsContainer(size_t index) const;
+    // Whether `id` names a container or the side column.
+    bool IsAreaId(QByteArrayView id) const;
     // The block of each organic result: the largest part of the page around its link that holds
     // no other result and is no container.
     void FindOrganicBlocks();
@@ -225,6 +228,7 @@ private:
     int organicDepth = -1;
     int sideDepth = -1;
     int claimDepth = -1; // elements deeper than this after the claimed one are skipped
+    int plainDepth = -1; // below it, in a result's block, only the organic tags are read
     QList<TSerpFeature> features;
 };
 
