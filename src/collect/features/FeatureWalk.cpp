@@ -117,6 +117,10 @@ TFeatureTag FeatureTagOf(const QString& tag) {
         {QLatin1String("G-INNER-CARD"), T::GInnerCard},
         {QLatin1String("VIDEO-VOYAGER"), T::VideoVoyager},
         {QLatin1String("G-SECTION-WITH-HEADER"), T::GSectionWithHeader},
+        {QLatin1String("FORM"), T::Form},
+        {QLatin1String("NAV"), T::Nav},
+        {QLatin1String("HEADER"), T::Header},
+        {QLatin1String("FOOTER"), T::Footer},
     };
     // Most elements are DIV and SPAN: the length and the first letter rule nearly all out.
     constexpr std::uint32_t kLengths = 1u << 1 | 1u << 2 | 1u << 3 | 1u << 4 | 1u << 5 | 1u << 6 | 1u << 8 |
@@ -210,7 +214,7 @@ void TFeatureWalk::SetClassTokens(std::vector<QByteArrayView> tokens) {
 }
 
 void TFeatureWalk::SetOrganicTags(std::initializer_list<TFeatureTag> wanted) {
-    static_assert(int(TFeatureTag::GSectionWithHeader) < 32);
+    static_assert(int(TFeatureTag::Footer) < 32);
     organicTags = 0;
     for (const TFeatureTag tag : wanted)
         organicTags |= 1u << unsigned(tag);
@@ -292,6 +296,17 @@ void TFeatureWalk::Run(const std::function<void(TFeatureWalk&, const THtmlElemen
         case TFeatureTag::Template:
             claimDepth = d;
             continue;
+        // Nor in the page's own furniture (its search form, menus, header and footer) unless a
+        // result stands in it.
+        case TFeatureTag::Form:
+        case TFeatureTag::Nav:
+        case TFeatureTag::Header:
+        case TFeatureTag::Footer:
+            if (holds[i] == 0) {
+                claimDepth = d;
+                continue;
+            }
+            break;
         default:
             break;
         }

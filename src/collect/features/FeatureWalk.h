@@ -33,6 +33,10 @@ enum class TFeatureTag : std::uint8_t {
     GInnerCard,
     VideoVoyager,
     GSectionWithHeader,
+    Form,
+    Nav,
+    Header,
+    Footer,
 };
 TFeatureTag FeatureTagOf(const QString& tagName);
 
