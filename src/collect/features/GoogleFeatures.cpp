@@ -183,6 +183,18 @@ private:
             ReadHeadedSection(w, e.innerText());
         else if (tag == TFeatureTag::GSectionWithHeader)
             ReadHeadedSection(w, SectionHeader(w));
+        else if (IsFurniture(m.role) && !w.HoldsOrganicBelow(w.Index()))
+            w.ClaimElement(); // menus, the pages list, the search box: no block stands there
+    }
+
+    // The ARIA roles of the page's own furniture.
+    static bool IsFurniture(QByteArrayView role) {
+        if (role.isEmpty())
+            return false;
+        for (const char* furniture : {"navigation", "contentinfo", "search", "menu", "menubar", "listbox"})
+            if (role == QByteArrayView(furniture))
+                return true;
+        return false;
     }
 
     // The header of a g-section-with-header: its first short text among its first elements.
