@@ -184,14 +184,15 @@ private:
         else if (tag == TFeatureTag::GSectionWithHeader)
             ReadHeadedSection(w, SectionHeader(w));
         else if (IsFurniture(m.role) && !w.HoldsOrganicBelow(w.Index()))
-            w.ClaimElement(); // menus, the pages list, the search box: no block stands there
+            w.ClaimElement(); // menus, the pages list, the search box, dialogs: no block stands there
     }
 
-    // The ARIA roles of the page's own furniture.
+    // The ARIA roles of the page's own furniture and of its pop-ups (settings, consent, voice search).
     static bool IsFurniture(QByteArrayView role) {
         if (role.isEmpty())
             return false;
-        for (const char* furniture : {"navigation", "contentinfo", "search", "menu", "menubar", "listbox"})
+        for (const char* furniture : {"navigation", "contentinfo", "search", "menu", "menubar", "listbox",
+                                      "dialog", "alertdialog", "banner", "toolbar", "tablist"})
             if (role == QByteArrayView(furniture))
                 return true;
         return false;
