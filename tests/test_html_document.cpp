@@ -199,8 +199,8 @@ void TestHtmlDocument::domQueries() {
     QCOMPARE(metas[1]->content(), QStringLiteral("5"));
 }
 
-// The walks' reads of several attributes at once, and of the id and class apart, give what
-// attributeBytes gives, name by name.
+// The walks' reads of several attributes at once (with the keys' filter made per call or once),
+// and of the id and class apart, give what attributeBytes gives, name by name.
 void TestHtmlDocument::attributesReadByKey() {
     THtmlDocument doc;
     doc.write(
@@ -214,13 +214,19 @@ void TestHtmlDocument::attributesReadByKey() {
         keys[k] = doc.attributeKey(names[k]);
     QCOMPARE(keys[kNames - 1], std::uintptr_t(0)); // no element has it
     QVERIFY(keys[4] != 0);
+    const std::uint64_t filter = THtmlElement::keyFilter(keys, kNames);
     for (const THtmlElement* e : doc.all()) {
         QByteArrayView values[kNames];
         e->attributesByKey(keys, kNames, values);
+        // The same with the keys' filter made once for the whole document.
+        QByteArrayView filtered[kNames];
+        e->attributesByKey(keys, kNames, filtered, filter);
         for (size_t k = 0; k < kNames; ++k) {
             const QByteArrayView expected = e->attributeBytes(names[k]);
             QCOMPARE(values[k].isNull(), expected.isNull());
             QCOMPARE(values[k], expected);
+            QCOMPARE(filtered[k].isNull(), expected.isNull());
+            QCOMPARE(filtered[k], expected);
         }
         QByteArrayView id;
         QByteArrayView classes;
