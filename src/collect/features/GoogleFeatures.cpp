@@ -120,6 +120,10 @@ private:
             w.ClaimSection();
             return true;
         }
+        if (id == QByteArrayView("gb") && !w.HoldsOrganicBelow(w.Index())) {
+            w.ClaimElement(); // the Google bar: the account, the apps, the settings
+            return true;
+        }
         if (id == QByteArrayView("wob_wc") || id == QByteArrayView("cwos") ||
             id == QByteArrayView("cwmcwd") || id == QByteArrayView("tw-main") ||
             id == QByteArrayView("knowledge-currency__updatable-data-column")) {
@@ -187,12 +191,13 @@ private:
             w.ClaimElement(); // menus, the pages list, the search box, dialogs: no block stands there
     }
 
-    // The ARIA roles of the page's own furniture and of its pop-ups (settings, consent, voice search).
+    // The ARIA roles of the page's own furniture and of its pop-ups (settings, consent, voice
+    // search) and loading signs.
     static bool IsFurniture(QByteArrayView role) {
         if (role.isEmpty())
             return false;
         for (const char* furniture : {"navigation", "contentinfo", "search", "menu", "menubar", "listbox",
-                                      "dialog", "alertdialog", "banner", "toolbar", "tablist"})
+                                      "dialog", "alertdialog", "banner", "toolbar", "tablist", "progressbar"})
             if (role == QByteArrayView(furniture))
                 return true;
         return false;
