@@ -3,7 +3,7 @@
 //   text; word forms in the visible text; all words in the title) on every corpus page, against
 //   the page extraction they are part of: at most 5 % of its processor time;
 // - the briefs of 100 phrases x 2 engines x 20 pages (the pages from the result table, heading
-//   counts from the tag table, competitor sets, quartiles and verdicts of 24 measures), against
+//   counts from the tag table, competitor sets, quartiles and verdicts of 28 measures), against
 //   the CSV export of the same 4,000 rows (ExportCsv with its averages, to a file): at most 0.2
 //   of it. The briefs' own CSV lines are measured too, without a target.
 
@@ -146,7 +146,7 @@ QString OutputPath() {
 }
 
 // The briefs themselves: the pages of every phrase and engine from the tables, the competitor
-// sets, the figures of 24 measures and the verdicts.
+// sets, the figures of 28 measures and the verdicts.
 void BM_Brief(benchmark::State& state) {
     TBriefTables& t = Tables();
     for (auto _ : state) {

@@ -1,6 +1,7 @@
 // The batch mode: command line, phrase file, and whole runs of the built program against the
 // local test engines.
 
+#include "analysis/Brief.h"
 #include "app/BatchMode.h"
 #include "app/commandline/CommandLine.h"
 #include "collect/Keywords.h"
@@ -723,9 +724,9 @@ void TestBatchMode::workbookAndChart() {
     QCOMPARE(sheets[0].name, QStringLiteral("All"));
     QCOMPARE(sheets[1].name, QStringLiteral("alpha"));
     QCOMPARE(sheets[2].name, QStringLiteral("б_2"));
-    // The brief: a header, 25 lines per phrase and engine.
+    // The brief: a header, a line per measure and the score per phrase and engine.
     QCOMPARE(sheets[3].name, QStringLiteral("Brief"));
-    QCOMPARE(sheets[3].rowCount, 1 + 2 * 2 * 25);
+    QCOMPARE(sheets[3].rowCount, 1 + 2 * 2 * (kBriefMeasureCount + 1));
     QCOMPARE(sheets[3].Cell(1, 11).text, QStringLiteral("verdict"));
     // The terms: their file's header, counts and figures as numbers, the words as text.
     QCOMPARE(sheets[4].name, QStringLiteral("Terms"));

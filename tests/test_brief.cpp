@@ -14,6 +14,8 @@ private slots:
     void excludeDomainsSetting_data();
     void excludeDomainsSetting();
     void verdictsAndScore();
+    void factVerdicts_data();
+    void factVerdicts();
     void fewPagesGiveNoData();
     void failedMyPageHasNoVerdicts();
     void figuresFormatted_data();
@@ -21,6 +23,7 @@ private slots:
 };
 
 using TValues = std::vector<double>;
+Q_DECLARE_METATYPE(TVerdict)
 
 void TestBrief::quartiles_data() {
     QTest::addColumn<TValues>("values");
@@ -231,6 +234,61 @@ void TestBrief::verdictsAndScore() {
         MakeBrief(QStringLiteral("k"), QStringLiteral("Google"), top, &mine, TBriefSettings());
     QCOMPARE(allOk.lines[11].verdict, TVerdict::Ok);
     QCOMPARE(allOk.score, std::optional<int>(100));
+}
+
+// The page facts that are numbers: prices judged both ways, the size and the answer time only
+// when above Q3, the cart by the majority of the top.
+void TestBrief::factVerdicts_data() {
+    QTest::addColumn<int>("measure");
+    QTest::addColumn<TValues>("top");
+    QTest::addColumn<double>("mine");
+    QTest::addColumn<TVerdict>("verdict");
+
+    const TValues prices{0, 2, 4}; // Q1 1, Q3 3
+    QTest::addRow("fewer prices than the top") << kBriefPriceCount << prices << 0.0 << TVerdict::Add;
+    QTest::addRow("prices within the top") << kBriefPriceCount << prices << 3.0 << TVerdict::Ok;
+    QTest::addRow("more prices than the top") << kBriefPriceCount << prices << 10.0 << TVerdict::Cut;
+    const TValues sizes{100000, 200000, 300000}; // Q1 150000, Q3 250000
+    QTest::addRow("a small page is no fault") << kBriefHtmlBytes << sizes << 1000.0 << TVerdict::Ok;
+    QTest::addRow("a heavy page") << kBriefHtmlBytes << sizes << 250001.0 << TVerdict::Cut;
+    const TValues times{200, 400, 800}; // Q1 300, Q3 600
+    QTest::addRow("a fast answer is no fault") << kBriefResponseMs << times << 10.0 << TVerdict::Ok;
+    QTest::addRow("exactly Q3 is ok") << kBriefResponseMs << times << 600.0 << TVerdict::Ok;
+    QTest::addRow("a slow answer") << kBriefResponseMs << times << 900.0 << TVerdict::Cut;
+    const TValues mostHave{1, 1, 0};
+    const TValues fewHave{0, 0, 1, 0};
+    const TValues halfHave{1, 0, 1, 0};
+    QTest::addRow("no cart where most have one") << kBriefCart << mostHave << 0.0 << TVerdict::Add;
+    QTest::addRow("a cart where most have one") << kBriefCart << mostHave << 1.0 << TVerdict::Ok;
+    QTest::addRow("a cart where few have one") << kBriefCart << fewHave << 1.0 << TVerdict::Cut;
+    QTest::addRow("no cart where few have one") << kBriefCart << fewHave << 0.0 << TVerdict::Ok;
+    QTest::addRow("no cart where half have one") << kBriefCart << halfHave << 0.0 << TVerdict::Ok;
+    QTest::addRow("a cart where half have one") << kBriefCart << halfHave << 1.0 << TVerdict::Ok;
+}
+
+void TestBrief::factVerdicts() {
+    QFETCH(int, measure);
+    QFETCH(TValues, top);
+    QFETCH(double, mine);
+    QFETCH(TVerdict, verdict);
+    std::vector<TBriefPage> pages;
+    for (size_t i = 0; i < top.size(); ++i) {
+        TBriefPage page = Page(int(i) + 1, QStringLiteral("https://s%1.com/").arg(i), 100);
+        page.values[size_t(measure)] = top[i];
+        pages.push_back(page);
+    }
+    TMyPage my;
+    my.values[size_t(measure)] = mine;
+    const TBrief brief =
+        MakeBrief(QStringLiteral("k"), QStringLiteral("Google"), pages, &my, TBriefSettings());
+    const TBriefLine& line = brief.lines[size_t(measure)];
+    QCOMPARE(line.verdict, verdict);
+    QCOMPARE(line.figures.n, int(top.size()));
+    // The files name the measure by its field, as the export's header does.
+    const QStringList names{QStringLiteral("price_count"), QStringLiteral("cart"),
+                            QStringLiteral("html_bytes"), QStringLiteral("response_ms")};
+    QCOMPARE(BriefMeasureName(measure), names.at(measure - kBriefFactsFirst));
+    QCOMPARE(brief.score, std::optional<int>(verdict == TVerdict::Ok ? 100 : 0));
 }
 
 void TestBrief::fewPagesGiveNoData() {

@@ -157,6 +157,18 @@ void TestUiBrief::briefOfPhraseTab() {
     const QString verdict = table->item(words, kVerdict)->text();
     QVERIFY2(verdict == u"add" || verdict == u"cut" || verdict == u"ok", qPrintable(verdict));
     QVERIFY(table->item(words, kVerdict)->background().color().isValid());
+    // The page facts join the brief; a page read from a file has its size but no answer time.
+    const TMyPage mine = form.Controller()->MyPages().value(phrase);
+    QCOMPARE(mine.values[kBriefHtmlBytes],
+             std::optional<double>(QFileInfo(QStringLiteral(PK_FIXTURES_DIR "/brief/my-page.html")).size()));
+    QVERIFY(!mine.values[kBriefResponseMs]);
+    QCOMPARE(mine.values[kBriefPriceCount], std::optional<double>(0));
+    const int responseTime = MeasureRow(table, QStringLiteral("Google"), QStringLiteral("response_ms"));
+    QVERIFY(responseTime >= 0);
+    QCOMPARE(table->item(responseTime, 0)->text(), QStringLiteral("Response ms"));
+    QVERIFY(!table->item(responseTime, kMedian)->text().isEmpty());
+    QCOMPARE(table->item(responseTime, kVerdict)->text(), QStringLiteral("no data"));
+    QVERIFY(MeasureRow(table, QStringLiteral("Google"), QStringLiteral("cart")) >= 0);
     // The snippet measures are never judged.
     QCOMPARE(table->item(MeasureRow(table, QStringLiteral("Google"), QStringLiteral("title_chars")), kVerdict)
                  ->text(),

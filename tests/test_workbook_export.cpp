@@ -599,16 +599,16 @@ void TestWorkbookExport::briefAndTermsSheets_data() {
 
     QTest::addRow("one sheet each") << kWorkbookMaxRows << 2 << 5 << QStringList()
                                     << QStringList{QStringLiteral("Brief"), QStringLiteral("Terms")}
-                                    << QList<int>{1 + 2 * 25, 1 + 5};
+                                    << QList<int>{1 + 2 * (kBriefMeasureCount + 1), 1 + 5};
     QTest::addRow("nothing to write: the headers alone")
         << kWorkbookMaxRows << 0 << 0 << QStringList()
         << QStringList{QStringLiteral("Brief"), QStringLiteral("Terms")} << QList<int>{1, 1};
-    // 25 brief rows in sheets of 9; 9 term rows fill one sheet exactly, and no empty one follows.
+    // 29 brief rows in sheets of 9; 9 term rows fill one sheet exactly, and no empty one follows.
     QTest::addRow("full sheets go on in further ones")
         << 10 << 1 << 9 << QStringList()
         << QStringList{QStringLiteral("Brief"), QStringLiteral("Brief (2)"), QStringLiteral("Brief (3)"),
-                       QStringLiteral("Terms")}
-        << QList<int>{10, 10, 8, 10};
+                       QStringLiteral("Brief (4)"), QStringLiteral("Terms")}
+        << QList<int>{10, 10, 10, 3, 10};
     QTest::addRow("further names clear of the tabs'")
         << 10 << 0 << 12 << QStringList{QStringLiteral("terms (2)")}
         << QStringList{QStringLiteral("Brief"), QStringLiteral("Terms"), QStringLiteral("Terms (3)")}

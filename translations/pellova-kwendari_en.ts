@@ -345,6 +345,22 @@
             <source>ok</source>
             <translation>ok</translation>
         </message>
+        <message>
+            <source>price_count</source>
+            <translation>price_count</translation>
+        </message>
+        <message>
+            <source>cart</source>
+            <translation>cart</translation>
+        </message>
+        <message>
+            <source>html_bytes</source>
+            <translation>html_bytes</translation>
+        </message>
+        <message>
+            <source>response_ms</source>
+            <translation>response_ms</translation>
+        </message>
     </context>
     <context>
         <name>BriefReport</name>

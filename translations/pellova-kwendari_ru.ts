@@ -348,6 +348,22 @@
             <source>ok</source>
             <translation>норма</translation>
         </message>
+        <message>
+            <source>price_count</source>
+            <translation>Цен на странице</translation>
+        </message>
+        <message>
+            <source>cart</source>
+            <translation>Корзина</translation>
+        </message>
+        <message>
+            <source>html_bytes</source>
+            <translation>Байт HTML</translation>
+        </message>
+        <message>
+            <source>response_ms</source>
+            <translation>Ответ, мс</translation>
+        </message>
     </context>
     <context>
         <name>BriefReport</name>

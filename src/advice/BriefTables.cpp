@@ -31,6 +31,14 @@ constexpr std::array<TResultField, 6> kPhraseFields = {
     TResultField::SiteTitlePhrase, TResultField::MetaDescrPhrase, TResultField::H1Phrase,
     TResultField::ContentPhrase,   TResultField::ContentForms,    TResultField::SiteTitleAllWords,
 };
+// The page facts that are numbers, in brief order from kBriefFactsFirst.
+constexpr std::array<TResultField, 4> kFactFields = {
+    TResultField::PriceCount,
+    TResultField::Cart,
+    TResultField::HtmlBytes,
+    TResultField::ResponseMs,
+};
+static_assert(kBriefFactsFirst + int(kFactFields.size()) == kBriefMeasureCount);
 
 // 1..6 for a tag name "H1".."H6" (any letter case), else 0.
 int HeadingLevel(QStringView name) {
@@ -75,6 +83,9 @@ TBriefValues BriefValuesOf(const TSiteInfo& r) {
                              r.plaintext_phrase, r.plaintext_forms,       r.SiteTitle_allwords};
     for (size_t i = 0; i < kPhraseFields.size(); ++i)
         v[kBriefPhraseFirst + i] = phrase[i];
+    const qint32 facts[] = {r.price_count, r.cart, r.html_bytes, r.response_ms};
+    for (size_t i = 0; i < kFactFields.size(); ++i)
+        v[kBriefFactsFirst + i] = facts[i];
     return v;
 }
 
@@ -197,6 +208,12 @@ std::vector<TBriefPage> BriefPagesOf(const TMemTable& mainTable, const TRunRows&
             const int field = FieldIndexOf(kPhraseFields[i]);
             if (!mainTable.IsNull(row, field))
                 page.values[kBriefPhraseFirst + i] = mainTable.IntValue(row, field);
+        }
+        // A run stored before the page facts were kept has none: no value, not zero.
+        for (size_t i = 0; i < kFactFields.size(); ++i) {
+            const int field = FieldIndexOf(kFactFields[i]);
+            if (!mainTable.IsNull(row, field))
+                page.values[kBriefFactsFirst + i] = mainTable.IntValue(row, field);
         }
     }
     return pages;

@@ -45,6 +45,10 @@ constexpr std::array<const char*, kBriefMeasureCount> kMeasureNames = {
     QT_TRANSLATE_NOOP("Brief", "plaintext_phrase"),
     QT_TRANSLATE_NOOP("Brief", "plaintext_forms"),
     QT_TRANSLATE_NOOP("Brief", "SiteTitle_allwords"),
+    QT_TRANSLATE_NOOP("Brief", "price_count"),
+    QT_TRANSLATE_NOOP("Brief", "cart"),
+    QT_TRANSLATE_NOOP("Brief", "html_bytes"),
+    QT_TRANSLATE_NOOP("Brief", "response_ms"),
 };
 
 } // namespace
@@ -159,10 +163,30 @@ QString VerdictCaption(TVerdict verdict) {
     return QCoreApplication::translate("Brief", kVerdictNames.at(size_t(verdict)));
 }
 
-TVerdict VerdictOf(const TBriefFigures& figures, std::optional<double> mine) {
+TVerdictRule VerdictRuleOf(int measure) {
+    switch (measure) {
+    case kBriefCart:
+        return TVerdictRule::Share;
+    case kBriefHtmlBytes:
+    case kBriefResponseMs:
+        return TVerdictRule::LowerIsBetter;
+    default:
+        return TVerdictRule::Range;
+    }
+}
+
+TVerdict VerdictOf(const TBriefFigures& figures, std::optional<double> mine, TVerdictRule rule) {
     if (!figures.enough || !mine)
         return TVerdict::NoData;
-    if (*mine < figures.q1)
+    if (rule == TVerdictRule::Share) {
+        const bool has = *mine > 0;
+        if (figures.mean > 0.5 && !has)
+            return TVerdict::Add;
+        if (figures.mean < 0.5 && has)
+            return TVerdict::Cut;
+        return TVerdict::Ok;
+    }
+    if (rule == TVerdictRule::Range && *mine < figures.q1)
         return TVerdict::Add;
     if (*mine > figures.q3)
         return TVerdict::Cut;
@@ -216,7 +240,7 @@ TBrief MakeBrief(const QString& keyword, const QString& engine, const std::vecto
         line.figures = FiguresOf(std::move(values));
         if (mineUsable && !IsSnippetMeasure(m))
             line.mine = mine->values[size_t(m)];
-        line.verdict = VerdictOf(line.figures, line.mine);
+        line.verdict = VerdictOf(line.figures, line.mine, VerdictRuleOf(m));
         if (line.verdict != TVerdict::NoData) {
             ++judged;
             ok += line.verdict == TVerdict::Ok ? 1 : 0;

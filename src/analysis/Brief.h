@@ -10,11 +10,17 @@
 #include <vector>
 
 // The measures of a brief, in the order the window and the files list them: the twelve text
-// counts, the numbers of H1..H6 headings, then the six phrase measures.
-inline constexpr int kBriefMeasureCount = 24;
+// counts, the numbers of H1..H6 headings, the six phrase measures, then the page facts that are
+// numbers (prices, cart, HTML bytes, response time).
+inline constexpr int kBriefMeasureCount = 28;
 inline constexpr int kBriefHeadingsFirst = 12;  // h1_count
 inline constexpr int kBriefPhraseFirst = 18;    // SiteTitle_phrase
+inline constexpr int kBriefFactsFirst = 24;     // price_count
 inline constexpr int kBriefSnippetMeasures = 4; // title_chars .. description_words come first
+inline constexpr int kBriefPriceCount = kBriefFactsFirst;
+inline constexpr int kBriefCart = kBriefFactsFirst + 1;
+inline constexpr int kBriefHtmlBytes = kBriefFactsFirst + 2;
+inline constexpr int kBriefResponseMs = kBriefFactsFirst + 3;
 
 // "title_chars", ..., "h1_count", ..., "SiteTitle_allwords": the record's field names, as the
 // files write them.
@@ -71,12 +77,23 @@ struct TBriefFigures {
 TBriefFigures FiguresOf(std::vector<double> values);
 
 enum class TVerdict : quint8 { NoData, Add, Cut, Ok };
+
+// How a measure's verdict is given:
+// - Range: below Q1 add, above Q3 cut, otherwise ok (the texts, headings, phrases, prices);
+// - LowerIsBetter: above Q3 cut, otherwise ok, as a smaller page or a faster answer is never
+//   a fault (html_bytes, response_ms);
+// - Share: a yes/no measure (cart, 0 or 1) whose mean is the share of the top that has it; my
+//   page follows the majority: add when more than half has it and mine has not, cut when fewer
+//   than half has it and mine has, otherwise ok.
+enum class TVerdictRule : quint8 { Range, LowerIsBetter, Share };
+TVerdictRule VerdictRuleOf(int measure);
 // "add", "cut", "ok", "no data", as the files write them.
 QString VerdictName(TVerdict verdict);
 // The verdict as the user reads it in the window and the report, in the language in force.
 QString VerdictCaption(TVerdict verdict);
-// Below Q1 add, above Q3 cut, otherwise ok; "no data" without figures or a value of my own.
-TVerdict VerdictOf(const TBriefFigures& figures, std::optional<double> mine);
+// The verdict by `rule` (Range unless given); "no data" without figures or a value of my own.
+TVerdict VerdictOf(const TBriefFigures& figures, std::optional<double> mine,
+                   TVerdictRule rule = TVerdictRule::Range);
 
 struct TPageTerms;
 

@@ -397,6 +397,9 @@ void TRunController::MeasureMyPage(const QString& keyword, const QString& url) {
                                   ReadSetting(SettingsKeys::MaxTextChars));
                 record->RespCode = 200;
                 page.values = BriefValuesOf(*record);
+                // A file is read, not fetched: its bytes are its size, and it has no answer time.
+                page.values[kBriefHtmlBytes] = double(std::min<qsizetype>(file.bytes.size(), maxPageBytes));
+                page.values[kBriefResponseMs] = std::nullopt;
                 page.terms = MyPageTermsOf(*record);
             } catch (const std::exception& e) {
                 page.failed = true;
