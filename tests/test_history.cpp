@@ -40,22 +40,35 @@ TProgramRun RunProgram(const QStringList& args) {
 
 // A result row with the fields a comparison reads; every other count is 0.
 QVariantList Row(const QString& phrase, const QString& engine, int num, const QString& url,
-                 int titleWords = 3, int textWords = 100, int code = 200) {
-    return TResultRow()
-        .Set(TResultField::Num, num)
+                 int titleWords = 3, int textWords = 100, int code = 200, const QString& region = {}) {
+    TResultRow row;
+    row.Set(TResultField::Num, num)
         .Set(TResultField::Engine, engine)
         .Set(TResultField::RespCode, code)
         .Set(TResultField::Keyword, phrase)
         .Set(TResultField::Url, url)
         .Set(TResultField::SiteTitleWords, titleWords)
         .Set(TResultField::ContentWords, textWords);
+    if (!region.isEmpty())
+        row.Set(TResultField::Region, region);
+    return row;
 }
 
-// "phrase|engine|url|change" lines.
+// A row of an engine asked in `region`.
+QVariantList RegionRow(const QString& phrase, const QString& engine, const QString& region, int num,
+                       const QString& url) {
+    return Row(phrase, engine, num, url, 3, 100, 200, region);
+}
+
+// "phrase|engine|url|change" lines, and "|region" where a row has one.
 QStringList Describe(const QList<TComparisonRow>& rows) {
     QStringList out;
-    for (const TComparisonRow& r : rows)
-        out << QStringList{r.phrase, r.engine, r.url, ChangeText(r)}.join(u'|');
+    for (const TComparisonRow& r : rows) {
+        QStringList cells{r.phrase, r.engine, r.url, ChangeText(r)};
+        if (!r.region.isEmpty())
+            cells << r.region;
+        out << cells.join(u'|');
+    }
     return out;
 }
 
@@ -83,6 +96,7 @@ private slots:
     void comparison();
     void comparisonExport();
     void comparisonWithAStoppedRun();
+    void comparisonPerRegion();
     void comparisonExportGuarded_data();
     void comparisonExportGuarded();
 
@@ -860,6 +874,22 @@ void TestHistory::comparison_data() {
         << QList<QVariantList>{Row(QStringLiteral("x"), y, 1, u("a"))}
         << QList<QVariantList>{Row(QStringLiteral("X"), y, 1, u("a"))}
         << L({"x|Яндекс|http://a|lost", "X|Яндекс|http://a|new"});
+    const QString moscow = QStringLiteral("213");
+    const QString spb = QStringLiteral("2");
+    QTest::addRow("same URL in another region is another URL")
+        << QList<QVariantList>{RegionRow(p, y, moscow, 1, u("a")), RegionRow(p, y, spb, 1, u("b"))}
+        << QList<QVariantList>{RegionRow(p, y, moscow, 2, u("a")), RegionRow(p, y, spb, 1, u("a"))}
+        << L({"слон|Яндекс|http://a|new|2", "слон|Яндекс|http://b|lost|2",
+              "слон|Яндекс|http://a|down 1|213"});
+    QTest::addRow("a run kept before regions meets the one region of the other")
+        << QList<QVariantList>{Row(p, y, 1, u("a")), Row(p, g, 1, u("b"))}
+        << QList<QVariantList>{RegionRow(p, y, moscow, 2, u("a")),
+                               RegionRow(p, g, QStringLiteral("us"), 1, u("b"))}
+        << L({"слон|Яндекс|http://a|down 1|213", "слон|Google|http://b|same|us"});
+    QTest::addRow("a run kept before regions meets two regions")
+        << QList<QVariantList>{Row(p, y, 1, u("a"))}
+        << QList<QVariantList>{RegionRow(p, y, moscow, 1, u("a")), RegionRow(p, y, spb, 1, u("a"))}
+        << L({"слон|Яндекс|http://a|lost", "слон|Яндекс|http://a|new|2", "слон|Яндекс|http://a|new|213"});
 }
 
 void TestHistory::comparison() {
@@ -895,8 +925,9 @@ void TestHistory::comparisonExport() {
     const QStringList lines = ComparisonCsvLines(CompareRuns(a.mainTable, b.mainTable), true);
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines[0].startsWith(QStringLiteral("keyword;engine;url;position_a;position_b;change;")));
-    QCOMPARE(lines[1], QStringLiteral("\"a;b\";Google;http://u;3;1;up 2;5;7;+2;100;90;-10;200;404"));
-    QCOMPARE(lines[2], QStringLiteral("\"a;b\";Google;http://v;4;;lost;1;;;1;;;200;"));
+    QVERIFY(lines[0].endsWith(QStringLiteral(";respcode_a;respcode_b;region")));
+    QCOMPARE(lines[1], QStringLiteral("\"a;b\";Google;http://u;3;1;up 2;5;7;+2;100;90;-10;200;404;"));
+    QCOMPARE(lines[2], QStringLiteral("\"a;b\";Google;http://v;4;;lost;1;;;1;;;200;;"));
     const QString file = WriteCsvLines(lines, QFileInfo(config.path()).dir().filePath(QStringLiteral("cmp")));
     QCOMPARE(ReadAll(file), QByteArray("\xEF\xBB\xBF") +
                                 (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
@@ -968,8 +999,96 @@ void TestHistory::comparisonWithAStoppedRun() {
                           QStringLiteral("beta|Google|http://u3|not collected")}));
 
     const QStringList lines = ComparisonCsvLines(rows, true);
-    QCOMPARE(lines[2], QStringLiteral("alpha;Google;http://u2;2;2;same;3;;;100;;;200;"));
-    QCOMPARE(lines[4], QStringLiteral("beta;Google;http://u3;1;;not collected;3;;;100;;;200;"));
+    QCOMPARE(lines[2], QStringLiteral("alpha;Google;http://u2;2;2;same;3;;;100;;;200;;"));
+    QCOMPARE(lines[4], QStringLiteral("beta;Google;http://u3;1;;not collected;3;;;100;;;200;;"));
+}
+
+// Two stored runs that asked Yandex in two regions (213 and 2) and Google in one, compared as
+// --compare does: a URL moves within its region only, and the file names the region last. The
+// newer run stopped after region 213 of "beta": its region 2 is not collected, never lost.
+void TestHistory::comparisonPerRegion() {
+    const QString g = QStringLiteral("Google");
+    const QString y = QStringLiteral("Яндекс");
+    const QString alpha = QStringLiteral("alpha");
+    const QString beta = QStringLiteral("beta");
+    const QString moscow = QStringLiteral("213");
+    const QString spb = QStringLiteral("2");
+    const QString us = QStringLiteral("us");
+    TempConfig config;
+    const QDir here = QFileInfo(config.path()).dir();
+    const QString database = here.filePath(QStringLiteral("regions.sqlite"));
+    config.write("[History]\nDatabase=" + database.toUtf8() + "\n[Export]\nCsvEncoding=utf-8\n");
+    QList<qint64> ids;
+    {
+        THistoryStore store;
+        QVERIFY2(store.Open(database), qPrintable(store.LastError()));
+        const auto keep = [&](const QList<QVariantList>& rows, THistoryRunState state,
+                              const THistoryBatch* marks) {
+            const auto id = store.BeginRun({QDateTime::currentDateTime(),
+                                            {alpha, beta},
+                                            {{g, QStringLiteral("html")}, {y, QStringLiteral("html")}},
+                                            y,
+                                            QStringLiteral("{}")});
+            QVERIFY(id);
+            TStoredRun run;
+            run.mainTable.Open();
+            for (const QVariantList& row : rows)
+                run.mainTable.AppendRecord(row);
+            QVERIFY(
+                store.AppendBatch(CopyNewRows(*id, run.mainTable, 0, run.tagTable, 0, run.logTable, 0, 0)));
+            if (marks) {
+                THistoryBatch own = *marks;
+                own.runId = *id;
+                QVERIFY(store.AppendResumeRows(own));
+            }
+            QVERIFY(store.EndRun(*id, state, QDateTime::currentDateTime()));
+            ids << *id;
+        };
+        const auto u = [](const char* s) -> QString {
+            return QStringLiteral("http://") + QString::fromLatin1(s);
+        };
+        keep({RegionRow(alpha, y, moscow, 1, u("a")), RegionRow(alpha, y, moscow, 2, u("b")),
+              RegionRow(alpha, y, spb, 1, u("b")), RegionRow(alpha, y, spb, 2, u("a")),
+              RegionRow(alpha, g, us, 1, u("a")), RegionRow(beta, y, moscow, 1, u("c")),
+              RegionRow(beta, y, spb, 1, u("d"))},
+             THistoryRunState::Completed, nullptr);
+        // The newer run: "a" and "b" changed places in Moscow, nowhere else; stopped after
+        // region 213 of "beta".
+        THistoryBatch marks;
+        marks.asked = {{y, alpha}, {g, alpha}};
+        keep({RegionRow(alpha, y, moscow, 1, u("b")), RegionRow(alpha, y, moscow, 2, u("a")),
+              RegionRow(alpha, y, spb, 1, u("b")), RegionRow(alpha, y, spb, 2, u("a")),
+              RegionRow(alpha, g, us, 1, u("a")), RegionRow(beta, y, moscow, 1, u("c"))},
+             THistoryRunState::Stopped, &marks);
+    }
+    QCOMPARE(ids.size(), 2);
+    const QString out = here.filePath(QStringLiteral("cmp.csv"));
+    QCOMPARE(RunCompareExport(ids[0], ids[1], out), 0);
+    const QStringList lines =
+        QString::fromUtf8(ReadAll(out).mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QStringList expected{
+        QStringLiteral("keyword;engine;url;position_a;position_b;change;SiteTitle_words_a;"
+                       "SiteTitle_words_b;SiteTitle_words_change;plaintext_words_a;"
+                       "plaintext_words_b;plaintext_words_change;respcode_a;respcode_b;region")};
+    const auto line = [](const QString& phrase, const QString& engine, const char* url, const QString& a,
+                         const QString& b, const QString& change, const QString& region) {
+        const QString measures =
+            b.isEmpty() ? QStringLiteral("3;;;100;;;200;") : QStringLiteral("3;3;0;100;100;0;200;200");
+        return QStringList{phrase,   engine, QStringLiteral("http://") + QString::fromLatin1(url),
+                           a,        b,      change,
+                           measures, region}
+            .join(u';');
+    };
+    const QString n1 = QStringLiteral("1");
+    const QString n2 = QStringLiteral("2");
+    expected << line(alpha, y, "b", n1, n1, QStringLiteral("same"), spb)
+             << line(alpha, y, "a", n2, n2, QStringLiteral("same"), spb)
+             << line(alpha, y, "b", n2, n1, QStringLiteral("up 1"), moscow)
+             << line(alpha, y, "a", n1, n2, QStringLiteral("down 1"), moscow)
+             << line(alpha, g, "a", n1, n1, QStringLiteral("same"), us)
+             << line(beta, y, "d", n1, QString(), QStringLiteral("not collected"), spb)
+             << line(beta, y, "c", n1, n1, QStringLiteral("same"), moscow);
+    QCOMPARE(lines, expected);
 }
 
 void TestHistory::comparisonExportGuarded_data() {
@@ -1030,7 +1149,7 @@ void TestHistory::comparisonExportGuarded() {
         QString::fromUtf8(ReadAll(out).mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[1],
-             QStringLiteral("%1;Google;%2;1;2;down 1;3;3;0;100;100;0;200;200").arg(phraseCell, urlCell));
+             QStringLiteral("%1;Google;%2;1;2;down 1;3;3;0;100;100;0;200;200;").arg(phraseCell, urlCell));
 }
 
 QTEST_GUILESS_MAIN(TestHistory)

@@ -12,6 +12,7 @@
 #include <array>
 #include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -30,33 +31,52 @@ std::optional<int> IntOf(const TMemTable& t, int row, TResultField f) {
     return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
 }
 
-// Entries per phrase and engine, in position order; the phrases in order of first appearance.
+// An engine and the region it was asked in.
+using TEngineRegion = std::pair<QString, QString>;
+
+// Engines descending ("Яндекс" before "Google"), as the view orders them; an engine's regions
+// ascending.
+struct TEngineRegionOrder {
+    bool operator()(const TEngineRegion& x, const TEngineRegion& y) const {
+        if (x.first != y.first)
+            return x.first > y.first;
+        return x.second < y.second;
+    }
+};
+
+using TEngineEntries = std::map<TEngineRegion, QList<TEntry>, TEngineRegionOrder>;
+
+// Entries per phrase, engine and region, in position order; the phrases in order of first
+// appearance.
 struct TRunEntries {
     QStringList phrases;
-    QHash<QString, std::map<QString, QList<TEntry>, std::greater<>>> byPhrase;
+    QHash<QString, TEngineEntries> byPhrase;
 };
 
 TRunEntries EntriesOf(const TComparedRun& run) {
     TRunEntries out;
-    const auto add = [&out](const QString& phrase, const QString& engine, TEntry entry) {
+    const auto add = [&out](const QString& phrase, const QString& engine, const QString& region,
+                            TEntry entry) {
         if (!out.byPhrase.contains(phrase))
             out.phrases << phrase;
-        out.byPhrase[phrase][engine].append(std::move(entry));
+        out.byPhrase[phrase][{engine, region}].append(std::move(entry));
     };
     if (run.results) {
         const TMemTable& t = *run.results;
         const int keyword = FieldIndexOf(TResultField::Keyword);
         const int engine = FieldIndexOf(TResultField::Engine);
+        const int region = FieldIndexOf(TResultField::Region);
         const int url = FieldIndexOf(TResultField::Url);
         for (int row = 0; row < t.RecordCount(); ++row)
-            add(t.TextValue(row, keyword), t.TextValue(row, engine),
+            add(t.TextValue(row, keyword), t.TextValue(row, engine), t.TextValue(row, region),
                 {t.TextValue(row, url), IntOf(t, row, TResultField::Num),
                  IntOf(t, row, TResultField::SiteTitleWords), IntOf(t, row, TResultField::ContentWords),
                  IntOf(t, row, TResultField::RespCode)});
     }
     // Found but never measured: the URL stood there, its measures are unknown.
     for (const THistoryFound& found : run.unmeasured)
-        add(found.keyword, found.engine, {found.url, found.num, std::nullopt, std::nullopt, std::nullopt});
+        add(found.keyword, found.engine, found.region,
+            {found.url, found.num, std::nullopt, std::nullopt, std::nullopt});
     // Pages arrive in the order their analysis ends, not by position.
     for (auto& engines : out.byPhrase) {
         for (auto& [name, entries] : engines) {
@@ -68,10 +88,38 @@ TRunEntries EntriesOf(const TComparedRun& run) {
     return out;
 }
 
-TComparisonRow RowOf(const QString& phrase, const QString& engine, const TEntry* a, const TEntry* b) {
+// A run stored before regions were kept has no region on its rows. Where it meets a run that
+// asked the same engine in one region, its rows count as that region's, so that comparing an
+// old run with a new one still matches their URLs.
+void MatchRegionNotKept(TEngineEntries& a, TEngineEntries& b) {
+    QHash<QString, QStringList> regionsA;
+    QHash<QString, QStringList> regionsB;
+    for (const auto& [key, entries] : a)
+        regionsA[key.first] << key.second;
+    for (const auto& [key, entries] : b)
+        regionsB[key.first] << key.second;
+    const auto moveInto = [](TEngineEntries& run, const QString& engine, const QString& region) {
+        auto it = run.find({engine, QString()});
+        run[{engine, region}] = std::move(it->second);
+        run.erase(it);
+    };
+    for (auto it = regionsA.cbegin(); it != regionsA.cend(); ++it) {
+        const QStringList& inA = it.value();
+        const QStringList inB = regionsB.value(it.key());
+        if (inA.size() != 1 || inB.size() != 1 || inA.first() == inB.first())
+            continue;
+        if (inA.first().isEmpty())
+            moveInto(a, it.key(), inB.first());
+        else if (inB.first().isEmpty())
+            moveInto(b, it.key(), inA.first());
+    }
+}
+
+TComparisonRow RowOf(const QString& phrase, const TEngineRegion& engine, const TEntry* a, const TEntry* b) {
     TComparisonRow row;
     row.phrase = phrase;
-    row.engine = engine;
+    row.engine = engine.first;
+    row.region = engine.second;
     if (a) {
         row.url = a->url;
         row.positionA = a->position;
@@ -101,7 +149,7 @@ TComparisonRow RowOf(const QString& phrase, const QString& engine, const TEntry*
     return row;
 }
 
-void CompareEngine(const QString& phrase, const QString& engine, const QList<TEntry>& a,
+void CompareEngine(const QString& phrase, const TEngineRegion& engine, const QList<TEntry>& a,
                    const QList<TEntry>& b, QList<TComparisonRow>& out) {
     // The k-th occurrence of a URL in B pairs with its k-th occurrence in A.
     QHash<QString, QList<int>> unmatchedA;
@@ -156,6 +204,10 @@ QString CollectedKey(const QString& engine, const QString& phrase) {
     return engine + u'\t' + phrase;
 }
 
+QString CollectedKey(const QString& engine, const QString& phrase, const QString& region) {
+    return CollectedKey(engine, phrase) + u'\t' + region;
+}
+
 bool ReadComparedRun(THistoryStore& store, const THistoryRunInfo& run, const TMemTable& results,
                      TComparedRun& compared) {
     compared = TComparedRun();
@@ -189,14 +241,15 @@ bool ReadComparedRun(THistoryStore& store, const THistoryRunInfo& run, const TMe
                 collected.insert(CollectedKey(engine, phrase));
         }
     } else {
-        // A stopped run collected what its engines were done with, and, for runs kept before the
-        // marks were, what brought results.
+        // A stopped run collected what its engines were done with (a phrase is done with after
+        // its last region), and, for runs kept before the marks were, what brought results in
+        // the region that brought them.
         for (const THistoryAsked& asked : progress.asked)
             collected.insert(CollectedKey(asked.engine, asked.keyword));
         for (const TRunProgress::TMeasured& m : progress.measured)
-            collected.insert(CollectedKey(m.engine, m.keyword));
+            collected.insert(CollectedKey(m.engine, m.keyword, m.region));
         for (const THistoryFound& found : compared.unmeasured)
-            collected.insert(CollectedKey(found.engine, found.keyword));
+            collected.insert(CollectedKey(found.engine, found.keyword, found.region));
     }
     compared.collected = std::move(collected);
     return true;
@@ -213,8 +266,9 @@ QList<TComparisonRow> CompareRuns(const TMemTable& a, const TMemTable& b) {
 QList<TComparisonRow> CompareRuns(const TComparedRun& compareA, const TComparedRun& compareB) {
     const TRunEntries runA = EntriesOf(compareA);
     const TRunEntries runB = EntriesOf(compareB);
-    const auto collected = [](const TComparedRun& run, const QString& engine, const QString& phrase) {
-        return !run.collected || run.collected->contains(CollectedKey(engine, phrase));
+    const auto collected = [](const TComparedRun& run, const TEngineRegion& engine, const QString& phrase) {
+        return !run.collected || run.collected->contains(CollectedKey(engine.first, phrase)) ||
+               run.collected->contains(CollectedKey(engine.first, phrase, engine.second));
     };
     QStringList phrases = runA.phrases;
     for (const QString& p : runB.phrases) {
@@ -224,9 +278,10 @@ QList<TComparisonRow> CompareRuns(const TComparedRun& compareA, const TComparedR
     const QList<TEntry> none;
     QList<TComparisonRow> out;
     for (const QString& phrase : phrases) {
-        const auto enginesA = runA.byPhrase.value(phrase);
-        const auto enginesB = runB.byPhrase.value(phrase);
-        std::map<QString, int, std::greater<>> engines;
+        TEngineEntries enginesA = runA.byPhrase.value(phrase);
+        TEngineEntries enginesB = runB.byPhrase.value(phrase);
+        MatchRegionNotKept(enginesA, enginesB);
+        std::map<TEngineRegion, int, TEngineRegionOrder> engines;
         for (const auto& [name, entries] : enginesA)
             engines[name] = 0;
         for (const auto& [name, entries] : enginesB)
@@ -253,7 +308,7 @@ QStringList ComparisonCsvLines(const QList<TComparisonRow>& rows, bool formulaGu
     QStringList lines;
     lines << QStringLiteral("keyword;engine;url;position_a;position_b;change;SiteTitle_words_a;"
                             "SiteTitle_words_b;SiteTitle_words_change;plaintext_words_a;plaintext_words_b;"
-                            "plaintext_words_change;respcode_a;respcode_b");
+                            "plaintext_words_change;respcode_a;respcode_b;region");
     for (const TComparisonRow& r : rows) {
         lines << TCsvLine(formulaGuard)
                      .Text(r.phrase)
@@ -270,6 +325,7 @@ QStringList ComparisonCsvLines(const QList<TComparisonRow>& rows, bool formulaGu
                      .Value(Difference(r.textWordsA, r.textWordsB))
                      .Number(r.respCodeA)
                      .Number(r.respCodeB)
+                     .Text(r.region)
                      .Line();
     }
     return lines;
@@ -282,12 +338,12 @@ struct TPageKinds {
     std::array<int, kSerpFeatureKindCount> counts{};
 };
 
-using TPageKey = std::pair<QString, QString>; // phrase, engine
+using TPageKey = std::tuple<QString, QString, QString>; // phrase, engine, region
 
 std::map<TPageKey, TPageKinds> KindsByPage(const QList<TSerpFeature>& features) {
     std::map<TPageKey, TPageKinds> pages;
     for (const TSerpFeature& f : features) {
-        TPageKinds& page = pages[{f.phrase, f.engine}];
+        TPageKinds& page = pages[{f.phrase, f.engine, f.region}];
         if (f.feature == TSerpFeatureKind::Unavailable)
             page.unavailable = true;
         else
@@ -311,11 +367,12 @@ QList<TFeatureChange> CompareFeatures(const QList<TSerpFeature>& a, const QList<
             order.push_back(key);
     };
     for (const TComparisonRow& r : rows) {
-        list({r.phrase, r.engine});
+        const TPageKey key{r.phrase, r.engine, r.region};
+        list(key);
         if (r.positionA)
-            results[0].insert({r.phrase, r.engine});
+            results[0].insert(key);
         if (r.positionB)
-            results[1].insert({r.phrase, r.engine});
+            results[1].insert(key);
     }
     for (const auto& [key, kinds] : pagesA)
         list(key);
@@ -338,8 +395,8 @@ QList<TFeatureChange> CompareFeatures(const QList<TSerpFeature>& a, const QList<
             const int countA = kindsA.counts[size_t(k)];
             const int countB = kindsB.counts[size_t(k)];
             if ((countA > 0) != (countB > 0))
-                out.append(
-                    {key.first, key.second, TSerpFeatureKind(k), countB > 0, countB > 0 ? countB : countA});
+                out.append({std::get<0>(key), std::get<1>(key), TSerpFeatureKind(k), countB > 0,
+                            countB > 0 ? countB : countA, std::get<2>(key)});
         }
     }
     return out;

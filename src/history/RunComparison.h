@@ -26,13 +26,16 @@ enum class TPositionChange : quint8 { New, Lost, Up, Down, Same, NotCollected };
 struct TComparedRun {
     const TMemTable* results = nullptr;
     std::vector<THistoryFound> unmeasured;
-    // The keys (CollectedKey) of the phrase and engine pairs the run collected; none: every
-    // pair counts as collected.
+    // The keys (CollectedKey) of the phrase and engine pairs the run collected in every region it
+    // asked, and of the phrase, engine and region triples it collected in one region; none:
+    // everything counts as collected.
     std::optional<QSet<QString>> collected;
 };
 
-// The key of TComparedRun::collected.
+// The key of TComparedRun::collected: a phrase of an engine in all its regions, or, with
+// `region`, in that region alone.
 QString CollectedKey(const QString& engine, const QString& phrase);
+QString CollectedKey(const QString& engine, const QString& phrase, const QString& region);
 
 // Run `run` of `store` with its result rows `results` (loaded already) as a comparison reads it:
 // a run that ran out (completed or failed) collected every phrase it listed of each of its
@@ -41,7 +44,7 @@ QString CollectedKey(const QString& engine, const QString& phrase);
 bool ReadComparedRun(THistoryStore& store, const THistoryRunInfo& run, const TMemTable& results,
                      TComparedRun& compared);
 
-// One URL of one phrase and engine in two runs. Positions are the engines' "num"; a measure is
+// One URL of one phrase, engine and region in two runs. Positions are the engines' "num"; a measure is
 // empty where the URL is missing from that run (or the run stored no value).
 struct TComparisonRow {
     QString phrase;
@@ -55,18 +58,22 @@ struct TComparisonRow {
     std::optional<int> titleWordsA, titleWordsB;
     std::optional<int> textWordsA, textWordsB;
     std::optional<int> respCodeA, respCodeB;
+    QString region = {}; // the region the engine was asked in; empty for none
 };
 
 // "new", "lost", "up 3", "down 1", "same", "not collected".
 QString ChangeText(const TComparisonRow& row);
 
 // Compares every row of two result tables (physical rows; the filters do not matter), per
-// phrase and engine. A URL that appears several times within one phrase and engine is matched
-// occurrence by occurrence in position order: its second place in A with its second in B.
+// phrase, engine and region: a URL of one region is never matched with the same URL of another.
+// Rows without a region (a run stored before regions were kept) count as those of the one
+// region the other run asked that engine in, if it asked one.
+// A URL that appears several times within one phrase, engine and region is matched occurrence
+// by occurrence in position order: its second place in A with its second in B.
 // Order: phrases as A lists them, then those only B has; within a phrase the engines
-// descending ("Яндекс" before "Google"); within an engine the URLs of B by position, then
-// the lost ones by their position in A. Both tables count as whole runs that collected every
-// phrase.
+// descending ("Яндекс" before "Google"), an engine's regions ascending; within a region the
+// URLs of B by position, then the lost ones by their position in A. Both tables count as whole runs that
+// collected every phrase.
 QList<TComparisonRow> CompareRuns(const TMemTable& a, const TMemTable& b);
 // The same of two runs as ReadComparedRun gives them: a found URL whose page was not measured is
 // present, and every URL of a phrase and engine that one run did not collect is NotCollected.
@@ -80,16 +87,18 @@ struct TFeatureChange {
     TSerpFeatureKind feature = TSerpFeatureKind::Unavailable;
     bool came = false; // shown by B only; otherwise by A only (it went)
     int count = 0;     // its count in the run that shows it (sitelinks: the results that have them)
+    QString region = {};
 };
 
-// The blocks that came or went from run A to run B, per phrase and engine: only where both runs
-// read the phrase's page on that engine (their features or their results say so) and both
-// sources could see the blocks. Order: phrases and engines as `rows` (CompareRuns) lists them,
-// then by kind.
+// The blocks that came or went from run A to run B, per phrase, engine and region: only where
+// both runs read the phrase's page on that engine in that region (their features or their
+// results say so) and both sources could see the blocks. Order: pages as `rows` (CompareRuns)
+// lists them, then by kind.
 QList<TFeatureChange> CompareFeatures(const QList<TSerpFeature>& a, const QList<TSerpFeature>& b,
                                       const QList<TComparisonRow>& rows);
 
 // The comparison as CSV lines (header first), in the export's field style: with `formulaGuard`
-// (the setting "CsvFormulaGuard", CsvFormulaGuardSetting()) the phrase, engine and URL pass the
-// formula guard as every exported text does.
+// (the setting "CsvFormulaGuard", CsvFormulaGuardSetting()) the phrase, engine, URL and region
+// pass the formula guard as every exported text does. The region is the last column, so that
+// no column of files written before it moved.
 QStringList ComparisonCsvLines(const QList<TComparisonRow>& rows, bool formulaGuard);

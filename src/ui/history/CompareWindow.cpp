@@ -99,6 +99,20 @@ QString TCompareForm::ResponseText(const std::optional<int>& code) {
 
 namespace {
 
+// The engines that the rows show in more than one region: their cells name the region too.
+QSet<QString> EnginesInSeveralRegions(const QList<TComparisonRow>& rows) {
+    QHash<QString, QString> firstRegion;
+    QSet<QString> several;
+    for (const TComparisonRow& r : rows) {
+        const auto it = firstRegion.constFind(r.engine);
+        if (it == firstRegion.constEnd())
+            firstRegion.insert(r.engine, r.region);
+        else if (*it != r.region)
+            several.insert(r.engine);
+    }
+    return several;
+}
+
 TComparedRun WholeRun(const TMemTable& table) {
     TComparedRun run;
     run.results = &table;
@@ -113,7 +127,7 @@ TCompareForm::TCompareForm(const THistoryRunInfo& infoA, const TMemTable& a, con
 
 TCompareForm::TCompareForm(const THistoryRunInfo& infoA, const TComparedRun& a, const THistoryRunInfo& infoB,
                            const TComparedRun& b, QWidget* parent)
-    : QDialog(parent), rows(CompareRuns(a, b)) {
+    : QDialog(parent), rows(CompareRuns(a, b)), regionalEngines(EnginesInSeveralRegions(rows)) {
     setObjectName(QStringLiteral("CompareForm"));
     setWindowTitle(tr("Compare"));
     resize(1000, 520);
@@ -171,6 +185,10 @@ TCompareForm::TCompareForm(const THistoryRunInfo& infoA, const TComparedRun& a, 
     Fill(QString());
 }
 
+QString TCompareForm::EngineCell(const QString& engine, const QString& region) const {
+    return EngineCaption(regionalEngines.contains(engine) ? EngineGroupName(engine, region) : engine);
+}
+
 void TCompareForm::SetFeatures(const QList<TSerpFeature>& a, const QList<TSerpFeature>& b) {
     featureChanges = CompareFeatures(a, b, rows);
     // Phrases with a change of blocks only are chosen in the box too.
@@ -192,7 +210,7 @@ void TCompareForm::Fill(const QString& phrase) {
         const QString label = IsSingleFeature(c.feature)
                                   ? FeatureLabel(c.feature)
                                   : tr("%1 (%2)").arg(FeatureLabel(c.feature)).arg(c.count);
-        const QString cells[] = {c.phrase, EngineCaption(c.engine), label,
+        const QString cells[] = {c.phrase, EngineCell(c.engine, c.region), label,
                                  c.came ? tr("★ came in B") : tr("✖ went in B")};
         for (int col = 0; col < 4; ++col) {
             auto* item = new QTableWidgetItem(cells[col]);
@@ -212,7 +230,7 @@ void TCompareForm::Fill(const QString& phrase) {
             continue;
         table->insertRow(row);
         const QString cells[kColumnCount] = {r.phrase,
-                                             EngineCaption(r.engine),
+                                             EngineCell(r.engine, r.region),
                                              r.url,
                                              Num(r.positionA),
                                              Num(r.positionB),

@@ -4,12 +4,14 @@
 #include "history/RunComparison.h"
 
 #include <QDialog>
+#include <QSet>
 
 class QComboBox;
 class QTableWidget;
 class TMemTable;
 
-// "Compare": two stored runs side by side per phrase and engine. Each URL's place in both,
+// "Compare": two stored runs side by side per phrase, engine and region (an engine asked in
+// several regions shows its region beside its name). Each URL's place in both,
 // an arrow and a colour for its move (green up, red down, blue new, grey lost; a phrase one
 // run did not collect "not collected"), and the change of its title and text words and its
 // response codes. "Export" writes the comparison as CSV, as the batch mode's --compare does.
@@ -39,8 +41,11 @@ public:
 private:
     void Fill(const QString& phrase);
     void Export();
+    // The engine's caption, with the region where the runs asked the engine in several.
+    QString EngineCell(const QString& engine, const QString& region) const;
 
     QList<TComparisonRow> rows;
+    QSet<QString> regionalEngines;
     QComboBox* phraseBox = nullptr;
     QTableWidget* table = nullptr;
     QList<TFeatureChange> featureChanges;
