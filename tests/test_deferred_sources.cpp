@@ -1,8 +1,10 @@
 // The deferred modes of the search API sources against local fake providers: Yandex
 // operations that are not done, done, failed or never done; DataForSEO's queue with tasks
 // posted in batches of 100 and ready in another order; requests kept for a resumed run and
-// read instead of posted again; a whole run that waits, and one stopped while it waits.
+// read instead of posted again; a whole run that waits, and one stopped while it waits; a
+// stopped run of two regions resumed, each kept answer read into its own region.
 
+#include "app/ResumedRun.h"
 #include "collect/GoogleParser.h"
 #include "collect/YandexParser.h"
 #include "collect/sources/DataForSeoQueueSource.h"
@@ -141,6 +143,7 @@ private slots:
     void historyKeepsPendingByRun();
     void wholeRunWaitsAndMeasures();
     void stopWhileWaitingLogsUnread();
+    void resumedRunReadsEachAnswerIntoItsRegion();
 };
 
 void TestDeferredSources::yandexOperations_data() {
@@ -482,6 +485,77 @@ void TestDeferredSources::stopWhileWaitingLogsUnread() {
     QCOMPARE(kept->at(0).phrase, QStringLiteral("neverdone"));
     QCOMPARE(kept->at(1).page, 1);
     QCOMPARE(kept->at(3).phrase, QStringLiteral("neverdone 2"));
+}
+
+// Yandex asked in regions 213 and 2, one deferred run each: region 213's operations are not
+// done within DeferredTimeout (kept for a resumed run), and Stop comes while region 2's are
+// awaited, so the kept requests span both regions. The resumed run reads every kept answer
+// into the region it was asked in (the fake's titles name it) and posts nothing again.
+void TestDeferredSources::resumedRunReadsEachAnswerIntoItsRegion() {
+    FakeSearchApis apis;
+    apis.setTitlesNameRegion(true);
+    apis.setOperationPolls(1'000'000);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+    TempConfig config;
+    // Google asks the Yandex-only source: its phrases fail before anything is posted.
+    config.write("[General]\nFreqRequests=0\nNumResults=10\n[History]\nDatabase=" + path.toUtf8() + "\n" +
+                 DeferredSection(apis, kGoogle, QStringLiteral("yandex-cloud")) +
+                 DeferredSection(apis, kYandex, QStringLiteral("yandex-cloud"), 1) + "Region=213|2\n");
+    TRunController controller([](IParserHost* host) { return std::make_unique<TGParser>(host); },
+                              [](IParserHost* host) { return std::make_unique<TYParser>(host); });
+    THistoryRecorder recorder(controller, [path] { return path; });
+    const QStringList phrases{QStringLiteral("alpha"), QStringLiteral("beta")};
+    QVERIFY(controller.Start(phrases));
+    QVERIFY(recorder.RunId());
+    const qint64 runId = *recorder.RunId();
+    // One page a phrase: two posted in region 213, then, once they timed out, two in region 2.
+    QTRY_COMPARE_WITH_TIMEOUT(apis.requests("/v2/web/searchAsync").size(), 4, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller.Counts().awaited, 2, 20000);
+    QVERIFY(controller.Stop());
+    QTRY_COMPARE_WITH_TIMEOUT(controller.Pool().UnfinishedTasks(), 0, 10000);
+    recorder.WaitUntilStored();
+    QStringList keptRegions;
+    {
+        THistoryStore store;
+        QVERIFY2(store.Open(path), qPrintable(store.LastError()));
+        const auto kept = store.Pending(runId, QStringLiteral("yandex-cloud"), TEngine::Yandex);
+        QVERIFY(kept);
+        for (const TPendingAnswer& a : *kept)
+            keptRegions << a.phrase + u'@' + a.region;
+    }
+    QCOMPARE(keptRegions, (QStringList{QStringLiteral("alpha@213"), QStringLiteral("beta@213"),
+                                       QStringLiteral("alpha@2"), QStringLiteral("beta@2")}));
+
+    // The operations are done now.
+    apis.setOperationPolls(0);
+    const TResumeOutcome resumed = StartResumedRun(controller, recorder, runId);
+    QVERIFY2(resumed.failure == TResumeFailure::None, qPrintable(resumed.message));
+    QVERIFY(WaitForRunEnd(controller));
+    EndResumedRun(controller);
+    QCOMPARE(apis.requests("/v2/web/searchAsync").size(), 4);
+
+    TMemTable& main = controller.MainTable();
+    QMap<QString, int> rows; // "phrase@region" -> Yandex rows
+    for (int r = 0; r < main.RecordCount(); ++r) {
+        if (main.TextValue(r, main.FieldByName(QStringLiteral("engine"))) != u"Яндекс")
+            continue;
+        const QString keyword = main.TextValue(r, main.FieldByName(QStringLiteral("keyword")));
+        const QString region = main.TextValue(r, main.FieldByName(QStringLiteral("region")));
+        const int num = main.IntValue(r, main.FieldByName(QStringLiteral("num")));
+        QCOMPARE(main.TextValue(r, main.FieldByName(QStringLiteral("title"))),
+                 FakeSearchApis::xmlTitle(QStringLiteral("%1 [%2]").arg(keyword, region), num));
+        ++rows[keyword + u'@' + region];
+    }
+    const QMap<QString, int> expected{{QStringLiteral("alpha@213"), 10},
+                                      {QStringLiteral("alpha@2"), 10},
+                                      {QStringLiteral("beta@213"), 10},
+                                      {QStringLiteral("beta@2"), 10}};
+    QCOMPARE(rows, expected);
+    recorder.WaitUntilStored();
+    THistoryStore store;
+    QVERIFY2(store.Open(path), qPrintable(store.LastError()));
+    QCOMPARE(store.Pending(runId, QStringLiteral("yandex-cloud"), TEngine::Yandex)->size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDeferredSources)

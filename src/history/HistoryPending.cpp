@@ -24,7 +24,7 @@ bool THistoryStore::KeepPending(qint64 runId, const QList<TPendingAnswer>& answe
         QSqlQuery q(db);
         q.prepare(
             QStringLiteral("INSERT INTO pending_answers(run_id, source, engine, phrase, page, provider_id, "
-                           "submitted) VALUES(?, ?, ?, ?, ?, ?, ?)"));
+                           "submitted, region) VALUES(?, ?, ?, ?, ?, ?, ?, ?)"));
         q.addBindValue(runId);
         q.addBindValue(a.source);
         q.addBindValue(EngineText(a.engine));
@@ -32,6 +32,7 @@ bool THistoryStore::KeepPending(qint64 runId, const QList<TPendingAnswer>& answe
         q.addBindValue(a.page);
         q.addBindValue(StorableText(a.providerId));
         q.addBindValue(a.submitted.toMSecsSinceEpoch());
+        q.addBindValue(StorableText(a.region));
         if (!q.exec()) {
             const QString reason = q.lastError().text();
             db.rollback();
@@ -46,9 +47,9 @@ bool THistoryStore::KeepPending(qint64 runId, const QList<TPendingAnswer>& answe
 std::optional<QList<TPendingAnswer>> THistoryStore::Pending(qint64 runId, const QString& source,
                                                             TEngine engine) {
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
-    q.prepare(
-        QStringLiteral("SELECT phrase, page, provider_id, submitted FROM pending_answers WHERE run_id = ? "
-                       "AND source = ? AND engine = ? ORDER BY id"));
+    q.prepare(QStringLiteral(
+        "SELECT phrase, page, provider_id, submitted, region FROM pending_answers WHERE run_id = ? "
+        "AND source = ? AND engine = ? ORDER BY id"));
     q.addBindValue(runId);
     q.addBindValue(source);
     q.addBindValue(EngineText(engine));
@@ -59,7 +60,7 @@ std::optional<QList<TPendingAnswer>> THistoryStore::Pending(qint64 runId, const 
     QList<TPendingAnswer> out;
     while (q.next())
         out.append({source, engine, q.value(0).toString(), q.value(1).toInt(), q.value(2).toString(),
-                    QDateTime::fromMSecsSinceEpoch(q.value(3).toLongLong(), Qt::UTC)});
+                    QDateTime::fromMSecsSinceEpoch(q.value(3).toLongLong(), Qt::UTC), q.value(4).toString()});
     return out;
 }
 

@@ -121,6 +121,9 @@ QList<QStringList> MigrationSteps() {
         // touching the rows' page texts ({INDEX_URL}: the URL too where an index may hold any text).
         {QStringLiteral(
             "CREATE INDEX results_positions ON results(run_id, engine, keyword, num, region{INDEX_URL})")},
+        // 11: the region each posted request was asked in, so that a resumed run of several
+        // regions reads each answer into its own; empty in the rows kept before it.
+        {QStringLiteral("ALTER TABLE pending_answers ADD COLUMN region TEXT")},
     };
 }
 

@@ -91,7 +91,7 @@ class THistoryStore final {
     Q_DECLARE_TR_FUNCTIONS(THistoryStore)
 
 public:
-    static constexpr int kSchemaVersion = 10;
+    static constexpr int kSchemaVersion = 11;
 
     THistoryStore();
     ~THistoryStore();

@@ -122,7 +122,12 @@ FakeSearchApis::FakeSearchApis() {
                                  .value(QStringLiteral("groupsOnPage"))
                                  .toVariant()
                                  .toInt();
-            xml = XmlResults(baseUrl(), phrase, page * size, size);
+            // A title may name the region asked, so that a test sees where each answer went.
+            const QString region = body.value(QStringLiteral("region")).toString();
+            const QString titled = titlesNameRegion.load() && !region.isEmpty()
+                                       ? phrase + QStringLiteral(" [%1]").arg(region)
+                                       : phrase;
+            xml = XmlResults(baseUrl(), titled, page * size, size);
         }
         const QString raw =
             phrase == u"badbase64" ? QStringLiteral("%%%not*base64%%%") : QString::fromLatin1(xml.toBase64());
@@ -300,6 +305,10 @@ QList<TestHttpServer::Request> FakeSearchApis::requests(const QByteArray& prefix
         if (r.target.startsWith(prefix))
             out.append(r);
     return out;
+}
+
+void FakeSearchApis::setTitlesNameRegion(bool on) {
+    titlesNameRegion.store(on);
 }
 
 void FakeSearchApis::setOperationPolls(int polls) {

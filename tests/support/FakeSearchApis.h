@@ -8,6 +8,8 @@
 #include <QMutex>
 #include <QString>
 
+#include <atomic>
+
 // Local stand-ins for the four search APIs, on 127.0.0.1 with a port chosen by the system,
 // each answering in its own documented format:
 //   POST /v2/web/search                         Yandex Cloud (JSON with base64 XML in rawData)
@@ -56,6 +58,9 @@ public:
 
     // Yandex operations: how many reads answer "not done" before the operation is done.
     void setOperationPolls(int polls);
+    // Yandex Cloud: a request that names a region gets titles "Result N PHRASE [REGION]"
+    // (xmlTitle of the phrase and its region) instead of "Result N PHRASE".
+    void setTitlesNameRegion(bool on);
     // DataForSEO: ids of other runs' tasks that tasks_ready lists besides this run's, ready
     // to be read (reading one is recorded as any request).
     void setForeignReadyTasks(const QStringList& ids);
@@ -99,6 +104,7 @@ private:
     TestHttpServer server;
     mutable QMutex deferredLock;
     int operationPolls = 1;
+    std::atomic<bool> titlesNameRegion{false};
     QHash<QString, Operation> operations;
     QList<QueuedTask> queue;
     QStringList foreignReady;

@@ -62,7 +62,7 @@ bool TDeferredRun::Stopped() const {
 }
 
 TPendingAnswer TDeferredRun::PendingOf(const TRequest& r) const {
-    return {sourceName, settings.engine, phrases[r.phrase], r.page, r.providerId, r.since};
+    return {sourceName, settings.engine, phrases[r.phrase], r.page, r.providerId, r.since, settings.region};
 }
 
 int TDeferredRun::Awaited() const {
@@ -109,10 +109,16 @@ void TDeferredRun::ReportAwaited(const TDeferredHooks& hooks) {
 void TDeferredRun::TakeUpKept() {
     if (!pending)
         return;
-    // Each kept request serves one page of one phrase; a phrase given twice posts again.
+    // Each kept request serves one page of one phrase in its own region; a phrase given twice
+    // posts again. A run asks its regions one after another, each with a deferred run of its
+    // own, and all their requests are kept together: another region's answer is not this
+    // one's. A request kept without a region (before regions were kept, when a run had one)
+    // serves as it always did.
     QMultiHash<QPair<QString, int>, QString> kept;
-    for (const TPendingAnswer& a : pending->Kept(sourceName, settings.engine))
-        kept.insert({a.phrase, a.page}, a.providerId);
+    for (const TPendingAnswer& a : pending->Kept(sourceName, settings.engine)) {
+        if (a.region.isEmpty() || a.region == settings.region)
+            kept.insert({a.phrase, a.page}, a.providerId);
+    }
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (int i = 0; i < requests.size(); ++i) {
         TRequest& r = requests[i];

@@ -16,6 +16,8 @@ struct TPendingAnswer {
     int page = 0;       // page index, 0 for the first
     QString providerId; // the operation's or the task's id
     QDateTime submitted;
+    // The region it was asked in; empty for none, and for a request kept before regions were.
+    QString region = {};
     bool operator==(const TPendingAnswer&) const = default;
 };
 
