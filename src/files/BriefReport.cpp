@@ -76,6 +76,13 @@ QString BriefTable(const TBrief& brief) {
                      QT_TRANSLATE_NOOP("BriefReport", "verdict")});
     for (const TBriefLine& line : brief.lines) {
         const TBriefFigures& f = line.figures;
+        // A measure no page has a value for (page facts of a run stored before them, a results-only
+        // run) would be a row of dashes, and a page fact that is zero on every page and mine (no
+        // prices, no cart anywhere) a row of zeros with nothing to judge: leave them out, so that a
+        // report of many phrases stays small.
+        const bool noneMine = !line.mine || *line.mine == 0;
+        if (noneMine && (f.n == 0 || (line.measure >= kBriefFactsFirst && f.max == 0)))
+            continue;
         html += QStringLiteral("<tr><td>") + Esc(BriefMeasureCaption(line.measure));
         const QString figures[] = {line.mine ? FormatFigure(*line.mine) : QString(),
                                    Figure(f, &TBriefFigures::min),
