@@ -122,13 +122,13 @@ QList<TSerpFeature> ReadSerpApiFeatures(const QJsonObject& answer) {
     return out;
 }
 
-QString SerpApiOverviewToken(const QJsonObject& answer) {
+QString SerpApiOverviewPageId(const QJsonObject& answer) {
     const QJsonObject overview = answer.value(QStringLiteral("ai_overview")).toObject();
-    const QString token = overview.value(QStringLiteral("page_token")).toString();
-    if (token.isEmpty() || overview.contains(QStringLiteral("text_blocks")) ||
+    const QString pageId = overview.value(QStringLiteral("page_token")).toString();
+    if (pageId.isEmpty() || overview.contains(QStringLiteral("text_blocks")) ||
         overview.contains(QStringLiteral("references")))
         return {};
-    return token;
+    return pageId;
 }
 
 std::optional<TSerpFeature> ReadSerpApiOverview(const QJsonObject& answer) {

@@ -19,8 +19,8 @@
 QList<TSerpFeature> ReadSerpApiFeatures(const QJsonObject& answer);
 
 // Whether the answer's AI overview is only announced: it holds a page_token and no text or
-// references yet, to be asked for with engine=google_ai_overview. The token, or "".
-QString SerpApiOverviewToken(const QJsonObject& answer);
+// references yet, to be asked for with engine=google_ai_overview. That page id, or "".
+QString SerpApiOverviewPageId(const QJsonObject& answer);
 // The AI overview of an answer of the google_ai_overview engine, or none when it holds none.
 std::optional<TSerpFeature> ReadSerpApiOverview(const QJsonObject& answer);
 

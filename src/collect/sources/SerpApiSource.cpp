@@ -60,12 +60,12 @@ TSourcePage TSerpApiSource::FetchPage(const TSourceQuery& query, int pageIndex) 
     }
     page.features = ReadSerpApiFeatures(root);
     // The AI overview Google loads after the page: one request more when the settings allow it,
-    // never for an answer from the cache (its token has long expired).
+    // never for an answer from the cache (its page id has long expired).
     const bool fromCache = query.call && !query.call->freshKey;
-    const QString pageToken = SerpApiOverviewToken(root); // the answer's page id, not a credential
+    const QString overviewPage = SerpApiOverviewPageId(root);
     if (pageIndex == 0 && query.engine == TEngine::Google && query.params.AiOverview == 1 && !fromCache &&
-        !pageToken.isEmpty()) {
-        if (const std::optional<TSerpFeature> overview = FetchOverview(query, request.url, pageToken)) {
+        !overviewPage.isEmpty()) {
+        if (const std::optional<TSerpFeature> overview = FetchOverview(query, request.url, overviewPage)) {
             for (TSerpFeature& f : page.features)
                 if (f.feature == TSerpFeatureKind::AiOverview)
                     f = *overview;
@@ -80,19 +80,19 @@ int TSerpApiSource::PagesNeeded(const TSourceQuery& query) const {
 }
 
 std::optional<TSerpFeature> TSerpApiSource::FetchOverview(const TSourceQuery& query, const QString& firstUrl,
-                                                          const QString& token) const {
+                                                          const QString& pageId) const {
     const QUrl first(firstUrl);
-    // The same endpoint and key, the other engine and the token.
+    // The same endpoint and key, the other engine and the overview's page id.
     QString url = first.toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::FullyEncoded) +
                   QStringLiteral("?engine=google_ai_overview&page_token=") +
-                  QString::fromLatin1(QUrl::toPercentEncoding(token));
+                  QString::fromLatin1(QUrl::toPercentEncoding(pageId));
     const QString key = QUrlQuery(first).queryItemValue(QStringLiteral("api_key"), QUrl::FullyEncoded);
     if (!key.isEmpty())
         url += QStringLiteral("&api_key=") + key;
     TApiRequest request;
     request.url = url;
     request.headers = {{"Accept", "application/json"}};
-    // A token lives minutes: its answer is worth nothing to a later run.
+    // An overview's page id lives minutes: its answer is worth nothing to a later run.
     request.cacheable = false;
     try {
         const QJsonObject root = ReadJson(query, Send(query, request));

@@ -15,5 +15,5 @@ private:
     // The AI overview that an answer only announced, asked for with engine=google_ai_overview
     // at the answer's own endpoint; none when that fails (the announced overview stays).
     std::optional<TSerpFeature> FetchOverview(const TSourceQuery& query, const QString& firstUrl,
-                                              const QString& token) const;
+                                              const QString& pageId) const;
 };
