@@ -33,13 +33,16 @@ TSitePosition Unranked(const QString& name, bool mine, bool failed) {
     return p;
 }
 
-TSitePosition SitePosition(const TPhraseResults& phrase, const QString& name, bool mine) {
+// `domains`: the domain of each of the phrase's results, in the same order.
+TSitePosition SitePosition(const TPhraseResults& phrase, const QStringList& domains, const QString& name,
+                           bool mine) {
     TSitePosition p = Unranked(name, mine, phrase.failed);
     if (phrase.failed)
         return p;
     int inTop10 = 0;
-    for (const TRankedResult& r : phrase.results) {
-        if (!IsDomainOrSub(ResultDomain(r.url), name))
+    for (qsizetype i = 0; i < phrase.results.size(); ++i) {
+        const TRankedResult& r = phrase.results[i];
+        if (!IsDomainOrSub(domains[i], name))
             continue;
         if (p.status != TPositionStatus::Position || r.position < p.position) {
             p.status = TPositionStatus::Position;
@@ -79,10 +82,54 @@ void AddChanges(const TPhraseKey& key, const TSitePosition& before, const TSiteP
     }
 }
 
+// The host of an ordinary web address, "http(s)://" and a plain ASCII name, found by a scan; none
+// when the address is anything else (a port, user info, an IP address, an international name,
+// odd labels), which QUrl then reads. The scan gives what QUrl gives for the addresses it takes.
+std::optional<QStringView> PlainHost(QStringView url) {
+    qsizetype i = 0;
+    if (url.startsWith(u"https://", Qt::CaseInsensitive))
+        i = 8;
+    else if (url.startsWith(u"http://", Qt::CaseInsensitive))
+        i = 7;
+    else
+        return std::nullopt;
+    const qsizetype start = i;
+    qsizetype labelStart = i;
+    const auto labelOk = [&](qsizetype end) {
+        const QStringView label = url.sliced(labelStart, end - labelStart);
+        return !label.isEmpty() && label.size() <= 63 && label.front() != u'-' && label.back() != u'-' &&
+               !(label.size() >= 4 && label[2] == u'-' && label[3] == u'-');
+    };
+    for (; i < url.size(); ++i) {
+        const char16_t c = url[i].unicode();
+        if (c == u'/' || c == u'?' || c == u'#')
+            break;
+        if (c == u'.') {
+            if (!labelOk(i))
+                return std::nullopt;
+            labelStart = i + 1;
+        } else if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                     c == u'-')) {
+            return std::nullopt;
+        }
+    }
+    // The last label must not start with a digit: an IPv4 address in one of its many spellings.
+    if (!labelOk(i) || (url[labelStart] >= u'0' && url[labelStart] <= u'9') || i - start > 253)
+        return std::nullopt;
+    return url.sliced(start, i - start);
+}
+
 } // namespace
 
 QString ResultDomain(const QString& url) {
-    return WithoutWww(QUrl(url.trimmed()).host().toLower());
+    const QStringView trimmed = QStringView(url).trimmed();
+    if (const auto host = PlainHost(trimmed)) {
+        QStringView name = *host;
+        if (name.startsWith(u"www.", Qt::CaseInsensitive))
+            name = name.sliced(4);
+        return name.toString().toLower();
+    }
+    return WithoutWww(QUrl(trimmed.toString()).host().toLower());
 }
 
 std::optional<TSiteMatch> MatchSite(const QString& domain, const TSiteList& sites) {
@@ -102,6 +149,8 @@ size_t qHash(const TPhraseKey& key, size_t seed) {
 }
 
 bool SamePage(const QString& a, const QString& b) {
+    if (a == b)
+        return true;
     const auto normal = [](const QString& address) {
         const QUrl url(address.trimmed());
         QString path = url.path();
@@ -114,10 +163,17 @@ bool SamePage(const QString& a, const QString& b) {
 
 QList<TSitePosition> PhrasePositions(const TPhraseResults& phrase, const TSiteList& sites) {
     QList<TSitePosition> out;
+    out.reserve(sites.mine.size() + sites.competitors.size());
+    QStringList domains;
+    if (!phrase.failed) {
+        domains.reserve(phrase.results.size());
+        for (const TRankedResult& r : phrase.results)
+            domains << ResultDomain(r.url);
+    }
     for (const QString& name : sites.mine)
-        out << SitePosition(phrase, name, true);
+        out << SitePosition(phrase, domains, name, true);
     for (const QString& name : sites.competitors)
-        out << SitePosition(phrase, name, false);
+        out << SitePosition(phrase, domains, name, false);
     return out;
 }
 
