@@ -3,6 +3,9 @@
 
 #include "history/HistoryStore.h"
 
+#include "history/HistoryPostgres.h"
+#include "history/HistorySqlite.h"
+
 #include "settings/QuerySettings.h"
 #include "settings/SettingsKeys.h"
 
@@ -121,32 +124,84 @@ std::optional<QList<TRunResults>> THistoryStore::PositionRuns(const QList<qint64
         }
     }
 
+    // A run's results in the order of the index, through SQLite's or libpq's own interface where
+    // the connection has one (Qt SQL's per-cell values cost most of the read), else through Qt.
+    const QString resultsSql =
+        QStringLiteral("SELECT engine, keyword, num, url, %1 FROM results WHERE run_id = "
+                       "%2 ORDER BY run_id, engine, keyword, num")
+            .arg(RegionColumn());
+    const TRawConnection sqlite(db);
+    std::optional<TRawStatement> sqliteRows;
+    if (sqlite.Usable())
+        sqliteRows.emplace(sqlite, resultsSql.arg(QStringLiteral("?")).toUtf8());
+    TPostgresRows postgresRows(db);
+    const QByteArray postgresSql = resultsSql.arg(QStringLiteral("$1")).toUtf8();
+
     QList<TRunResults> runs;
     for (const TRunLine& line : lines) {
         // By engine and region, then phrase: each with its results in position order.
         QHash<TEngineRegion, QHash<QString, TPhraseRows>> byEngine;
         QStringList engines = line.engines;
         QHash<QString, QStringList> regionsSeen; // per engine, in order of first appearance
-        q.prepare(QStringLiteral("SELECT engine, keyword, num, url, %1 FROM results WHERE run_id = ? "
-                                 "ORDER BY run_id, engine, keyword, num")
-                      .arg(RegionColumn()));
-        q.addBindValue(line.id);
-        if (!q.exec()) {
-            Fail(TAccess::Read, Reason(q.lastError()));
-            return std::nullopt;
+        // The previous row's engine, phrase and region, and where its results go: rows come
+        // grouped, so the tables are looked up only when one of them changes.
+        QString engine;
+        QString keyword;
+        QString region;
+        TPhraseRows* rows = nullptr;
+        const auto addRow = [&](QStringView rowEngine, QStringView rowKeyword, QStringView rowRegion, int num,
+                                QString url) {
+            if (!rows || rowEngine != engine || rowKeyword != keyword || rowRegion != region) {
+                if (!rows || rowEngine != engine)
+                    engine = rowEngine.toString();
+                if (!rows || rowKeyword != keyword)
+                    keyword = rowKeyword.toString();
+                if (!rows || rowRegion != region)
+                    region = rowRegion.toString();
+                if (!engines.contains(engine))
+                    engines << engine;
+                QStringList& regions = regionsSeen[engine];
+                if (!regions.contains(region))
+                    regions << region;
+                rows = &byEngine[{engine, region}][keyword];
+            }
+            rows->results.append({num, std::move(url)});
+        };
+        if (sqliteRows) {
+            sqliteRows->Bind(1, line.id);
+            while (sqliteRows->NextRow())
+                addRow(sqliteRows->Text(0), sqliteRows->Text(1), sqliteRows->Text(4), int(sqliteRows->Int(2)),
+                       sqliteRows->Text(3));
+            if (sqliteRows->Failed()) {
+                Fail(TAccess::Read, sqlite.Error());
+                return std::nullopt;
+            }
+        } else if (postgresRows.Usable()) {
+            if (!postgresRows.Exec(postgresSql.constData(), {QByteArray::number(line.id)})) {
+                Fail(TAccess::Read, postgresRows.Error());
+                return std::nullopt;
+            }
+            const auto text = [&](int row, int column) {
+                return postgresRows.IsNull(row, column) ? QString()
+                                                        : QString::fromUtf8(postgresRows.Cell(row, column),
+                                                                            postgresRows.Length(row, column));
+            };
+            for (int r = 0, count = postgresRows.Rows(); r < count; ++r) {
+                const int num = postgresRows.IsNull(r, 2) ? 0 : QByteArray(postgresRows.Cell(r, 2)).toInt();
+                addRow(text(r, 0), text(r, 1), text(r, 4), num, text(r, 3));
+            }
+        } else {
+            q.prepare(resultsSql.arg(QStringLiteral("?")));
+            q.addBindValue(line.id);
+            if (!q.exec()) {
+                Fail(TAccess::Read, Reason(q.lastError()));
+                return std::nullopt;
+            }
+            while (q.next())
+                addRow(q.value(0).toString(), q.value(1).toString(), q.value(4).toString(),
+                       q.value(2).toInt(), q.value(3).toString());
+            q.finish();
         }
-        while (q.next()) {
-            const QString engine = q.value(0).toString();
-            const QString region = q.value(4).toString();
-            if (!engines.contains(engine))
-                engines << engine;
-            QStringList& regions = regionsSeen[engine];
-            if (!regions.contains(region))
-                regions << region;
-            byEngine[{engine, region}][q.value(1).toString()].results.append(
-                {q.value(2).toInt(), q.value(3).toString()});
-        }
-        q.finish();
         // An engine is marked done with a phrase once it asked it in every region.
         QSet<QPair<QString, QString>> asked;
         q.prepare(QStringLiteral("SELECT engine, keyword FROM asked WHERE run_id = ?"));
@@ -193,20 +248,25 @@ std::optional<QList<TRunResults>> THistoryStore::PositionRuns(const QList<qint64
                 phrases << other;
             }
         }
+        // Each engine's device and regions, the same for every phrase.
+        QHash<QString, QPair<QString, QStringList>> engineSetup;
+        for (const QString& name : std::as_const(engines))
+            engineSetup.insert(name, {DeviceOf(line, name), RegionsOf(line, name, regionsSeen.value(name))});
         for (qsizetype p = 0; p < phrases.size(); ++p) {
             const QString& keyword = phrases[p];
             const std::optional<qint64> frequency =
                 p < line.frequencies.size() ? line.frequencies[p] : std::optional<qint64>();
             for (const QString& engine : std::as_const(engines)) {
                 const bool engineAsked = asked.contains({engine, keyword});
-                for (const QString& region : RegionsOf(line, engine, regionsSeen.value(engine))) {
+                const auto& [device, engineRegions] = *engineSetup.constFind(engine);
+                for (const QString& region : engineRegions) {
                     const TPhraseRows rows = byEngine.value({engine, region}).value(keyword);
                     // A completed run reached every phrase of every engine and region; a stopped one as
                     // far as its marks go.
                     if (rows.results.isEmpty() && !engineAsked && !line.completed)
                         continue;
                     TPhraseResults phrase;
-                    phrase.key = {keyword, engine, region, DeviceOf(line, engine)};
+                    phrase.key = {keyword, engine, region, device};
                     phrase.frequency = frequency;
                     phrase.results = rows.results;
                     phrase.failed = rows.results.isEmpty();

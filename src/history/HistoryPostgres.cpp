@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <vector>
 
 #ifdef PK_HAVE_LIBPQ
 #include <libpq-fe.h>
@@ -284,3 +285,79 @@ TPostgresCopyResult CopyBatchToPostgres(const QSqlDatabase&, const THistoryBatch
 }
 
 #endif
+
+TPostgresRows::TPostgresRows(const QSqlDatabase& db) {
+#ifdef PK_HAVE_LIBPQ
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (v.isValid() && (qstrcmp(v.typeName(), "pg_conn*") == 0 || qstrcmp(v.typeName(), "PGconn*") == 0))
+        conn = *static_cast<PGconn* const*>(v.constData());
+    if (conn && PQstatus(conn) != CONNECTION_OK)
+        conn = nullptr;
+#else
+    Q_UNUSED(db);
+#endif
+}
+
+TPostgresRows::~TPostgresRows() {
+#ifdef PK_HAVE_LIBPQ
+    PQclear(result);
+#endif
+}
+
+bool TPostgresRows::Exec(const char* sql, const QList<QByteArray>& params) {
+#ifdef PK_HAVE_LIBPQ
+    PQclear(result);
+    std::vector<const char*> values;
+    for (const QByteArray& p : params)
+        values.push_back(p.constData());
+    result = PQexecParams(conn, sql, int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+    if (PQresultStatus(result) == PGRES_TUPLES_OK)
+        return true;
+    error = MessageOf(result ? PQresultErrorMessage(result) : PQerrorMessage(conn));
+    PQclear(result);
+    result = nullptr;
+    return false;
+#else
+    Q_UNUSED(sql);
+    Q_UNUSED(params);
+    return false;
+#endif
+}
+
+int TPostgresRows::Rows() const {
+#ifdef PK_HAVE_LIBPQ
+    return result ? PQntuples(result) : 0;
+#else
+    return 0;
+#endif
+}
+
+bool TPostgresRows::IsNull(int row, int column) const {
+#ifdef PK_HAVE_LIBPQ
+    return PQgetisnull(result, row, column) != 0;
+#else
+    Q_UNUSED(row);
+    Q_UNUSED(column);
+    return true;
+#endif
+}
+
+const char* TPostgresRows::Cell(int row, int column) const {
+#ifdef PK_HAVE_LIBPQ
+    return PQgetvalue(result, row, column);
+#else
+    Q_UNUSED(row);
+    Q_UNUSED(column);
+    return "";
+#endif
+}
+
+int TPostgresRows::Length(int row, int column) const {
+#ifdef PK_HAVE_LIBPQ
+    return PQgetlength(result, row, column);
+#else
+    Q_UNUSED(row);
+    Q_UNUSED(column);
+    return 0;
+#endif
+}

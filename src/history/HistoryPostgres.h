@@ -62,3 +62,34 @@ enum class TPostgresCopyResult {
 // Failed: the caller rolls back. Unavailable: no libpq in this build, another driver, or no
 // transaction open and idle.
 TPostgresCopyResult CopyBatchToPostgres(const QSqlDatabase& db, const THistoryBatch& batch, QString& error);
+
+struct pg_conn;
+struct pg_result;
+
+// A query's rows read through libpq on Qt's PostgreSQL connection (borrowed on the thread that
+// owns it, while no query of Qt's runs on it), every cell in PostgreSQL's text form: Qt SQL's
+// per-cell values cost many times what libpq does for a large read. The whole result is held
+// until the next Exec or the end of the object.
+class TPostgresRows final {
+public:
+    // Unusable without libpq in this build or on another driver: the caller reads through Qt.
+    explicit TPostgresRows(const QSqlDatabase& db);
+    ~TPostgresRows();
+    TPostgresRows(const TPostgresRows&) = delete;
+    TPostgresRows& operator=(const TPostgresRows&) = delete;
+
+    bool Usable() const { return conn != nullptr; }
+    // Runs `sql` with `params` ($1, $2, ...) as texts; false with Error() when the server refused it.
+    bool Exec(const char* sql, const QList<QByteArray>& params);
+    QString Error() const { return error; }
+    int Rows() const;
+    bool IsNull(int row, int column) const;
+    // The cell's bytes in UTF-8 (the connection's encoding), and their length.
+    const char* Cell(int row, int column) const;
+    int Length(int row, int column) const;
+
+private:
+    pg_conn* conn = nullptr;
+    pg_result* result = nullptr;
+    QString error;
+};

@@ -53,3 +53,26 @@ bool TRawStatement::Step() {
     sqlite3_reset(statement);
     return rc == SQLITE_DONE;
 }
+
+bool TRawStatement::NextRow() {
+    failed = !statement;
+    if (failed)
+        return false;
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW)
+        return true;
+    failed = rc != SQLITE_DONE;
+    sqlite3_reset(statement);
+    return false;
+}
+
+qint64 TRawStatement::Int(int column) const {
+    return sqlite3_column_int64(statement, column);
+}
+
+QString TRawStatement::Text(int column) const {
+    const void* text = sqlite3_column_text16(statement, column);
+    if (!text)
+        return QString();
+    return QString(static_cast<const QChar*>(text), sqlite3_column_bytes16(statement, column) / 2);
+}

@@ -40,6 +40,15 @@ public:
     // Runs the statement once and resets it for the next row; false when SQLite refused it.
     bool Step();
 
+    // For a query: steps to its next row; false at the end, where the statement is reset for new
+    // parameters, or when SQLite failed (Failed() then says so until the next row is asked for).
+    bool NextRow();
+    bool Failed() const { return failed; }
+    // The cells of the current row, columns counted from 0; a NULL text is a null string.
+    qint64 Int(int column) const;
+    QString Text(int column) const;
+
 private:
     sqlite3_stmt* statement = nullptr;
+    bool failed = false;
 };
