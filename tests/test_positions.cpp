@@ -72,6 +72,8 @@ class TestPositions final : public QObject {
 private slots:
     void domains_data();
     void domains();
+    void domainsAsQUrlReadsThem_data();
+    void domainsAsQUrlReadsThem();
     void phrasePositions_data();
     void phrasePositions();
     void rowsAcrossRuns();
@@ -104,6 +106,51 @@ void TestPositions::domains() {
     QCOMPARE(ResultDomain(url), domain);
     const auto match = MatchSite(domain, kSites);
     QCOMPARE(match ? (match->mine ? u"mine:" : u"rival:") + match->name : QString(), site);
+}
+
+// The domain of addresses on the edge of the plain scan is the host QUrl reads in them.
+void TestPositions::domainsAsQUrlReadsThem_data() {
+    QTest::addColumn<QString>("url");
+    for (const QString& url : {
+             u"https://site.ru"_s,
+             u"  HTTP://Www.Site.Ru?q#f  "_s,
+             u"https://www.ru/"_s,
+             u"https://www./"_s,
+             u"https://user:pw@site.ru/"_s,
+             u"https://site.ru:8080/a"_s,
+             u"https://site.ru:99999/a"_s,
+             u"https://192.168.0.1/a"_s,
+             u"https://0x7f.1/"_s,
+             u"https://127.1/"_s,
+             u"https://[::1]/"_s,
+             u"https://xn--d1acufc.xn--p1ai/"_s,
+             u"https://пример.рф/путь"_s,
+             u"https://site..ru/"_s,
+             u"https://.site.ru/"_s,
+             u"https://site.ru./"_s,
+             u"https://-site.ru/"_s,
+             u"https://ab--cd.ru/"_s,
+             u"https://site_1.ru/"_s,
+             u"https://site.ru\\path"_s,
+             u"https://si%41te.ru/"_s,
+             u"https:///path"_s,
+             u"https:site.ru/"_s,
+             u"ftp://site.ru/"_s,
+             u"//site.ru/x"_s,
+             u"site.ru/x"_s,
+             u"https://site.ru/a b"_s,
+             u"https://%s.ru/"_s,
+             u""_s,
+         })
+        QTest::addRow("%s", qPrintable(url)) << url;
+}
+
+void TestPositions::domainsAsQUrlReadsThem() {
+    QFETCH(QString, url);
+    QString expected = QUrl(url.trimmed()).host().toLower();
+    if (expected.startsWith(u"www."_s))
+        expected.remove(0, 4);
+    QCOMPARE(ResultDomain(url), expected);
 }
 
 void TestPositions::phrasePositions_data() {
