@@ -2,9 +2,9 @@
 
 #include <QHashFunctions>
 #include <QUrl>
+#include <QVarLengthArray>
 
 #include <algorithm>
-#include <map>
 
 namespace {
 
@@ -252,7 +252,7 @@ QList<TDomainVisibility> TopDomains(const TRunResults& run, const TSiteList& sit
         QString engine;
         QString region;
         double frequencies = 0;
-        std::map<QString, TTally> domains;
+        QHash<QString, TTally> domains;
     };
     QList<TGroup> groups;
     for (const TPhraseResults& phrase : run.phrases) {
@@ -267,25 +267,36 @@ QList<TDomainVisibility> TopDomains(const TRunResults& run, const TSiteList& sit
         }
         const double f = phrase.frequency ? double(*phrase.frequency) : 1.0;
         group->frequencies += f;
-        // Each domain's best position for this phrase.
-        QHash<QString, QPair<int, bool>> best;
+        // Each domain's best position for this phrase: a phrase has a handful of results, so a
+        // list looked through beats a table.
+        struct TBest {
+            QString domain;
+            int position = 0;
+            bool mine = false;
+        };
+        QVarLengthArray<TBest, 16> best;
         for (const TRankedResult& r : phrase.results) {
+            if (r.position < 1)
+                continue;
             QString domain = ResultDomain(r.url);
-            if (domain.isEmpty() || r.position < 1)
+            if (domain.isEmpty())
                 continue;
             bool mine = false;
             if (const auto match = MatchSite(domain, sites)) {
                 domain = match->name;
                 mine = match->mine;
             }
-            const auto it = best.constFind(domain);
-            if (it == best.cend() || r.position < it->first)
-                best.insert(domain, {r.position, mine});
+            const auto it =
+                std::find_if(best.begin(), best.end(), [&](const TBest& b) { return b.domain == domain; });
+            if (it == best.end())
+                best.append({std::move(domain), r.position, mine});
+            else if (r.position < it->position)
+                *it = {std::move(domain), r.position, mine};
         }
-        for (auto it = best.cbegin(); it != best.cend(); ++it) {
-            const int position = it->first;
-            TTally& tally = group->domains[it.key()];
-            tally.mine = it->second;
+        for (const TBest& b : best) {
+            const int position = b.position;
+            TTally& tally = group->domains[b.domain];
+            tally.mine = b.mine;
             tally.weighted += weight(position) * f;
             if (position <= kTop10) {
                 ++tally.top10;
@@ -298,7 +309,9 @@ QList<TDomainVisibility> TopDomains(const TRunResults& run, const TSiteList& sit
     QList<TDomainVisibility> out;
     for (const TGroup& group : groups) {
         QList<TDomainVisibility> rows;
-        for (const auto& [domain, tally] : group.domains) {
+        for (auto it = group.domains.cbegin(); it != group.domains.cend(); ++it) {
+            const QString& domain = it.key();
+            const TTally& tally = *it;
             if (tally.top10 == 0)
                 continue;
             TDomainVisibility v;
@@ -312,10 +325,9 @@ QList<TDomainVisibility> TopDomains(const TRunResults& run, const TSiteList& sit
             v.meanPosition = double(tally.top10Sum) / tally.top10;
             rows << v;
         }
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const TDomainVisibility& a, const TDomainVisibility& b) {
-                             return a.visibility > b.visibility;
-                         });
+        std::sort(rows.begin(), rows.end(), [](const TDomainVisibility& a, const TDomainVisibility& b) {
+            return a.visibility != b.visibility ? a.visibility > b.visibility : a.domain < b.domain;
+        });
         out << rows;
     }
     return out;

@@ -15,6 +15,8 @@
 // my domains and competitors per phrase, their moves across runs, the visibility of every domain in
 // a run and the changes worth a look. Plain functions over plain structs; the history turns its
 // runs into TRunResults. Nothing here touches a table, a file or a window, so any thread may call it.
+// The structs hold Qt's implicitly shared values and plain numbers only, so lists of them grow by
+// moving their bytes (Q_RELOCATABLE_TYPE) rather than by copying each element.
 
 // The domains the user follows: `mine` and `competitors` as configured (lower case, no "www."),
 // each gathering its subdomains under its own name.
@@ -44,11 +46,13 @@ struct TPhraseKey {
     bool operator==(const TPhraseKey&) const = default;
 };
 size_t qHash(const TPhraseKey& key, size_t seed = 0);
+Q_DECLARE_TYPEINFO(TPhraseKey, Q_RELOCATABLE_TYPE);
 
 struct TRankedResult {
     int position = 0; // 1 for the first organic result
     QString url;
 };
+Q_DECLARE_TYPEINFO(TRankedResult, Q_RELOCATABLE_TYPE);
 
 // One phrase a run reached with one engine, region and device: its results, or none when it failed
 // (an error, a block page). A phrase the run never reached has no entry at all.
@@ -59,6 +63,7 @@ struct TPhraseResults {
     QList<TRankedResult> results; // ascending by position
     QString myPage;               // my page for the phrase, empty when none was given
 };
+Q_DECLARE_TYPEINFO(TPhraseResults, Q_RELOCATABLE_TYPE);
 
 struct TRunResults {
     qint64 id = 0;
@@ -78,6 +83,7 @@ struct TSitePosition {
     bool twoPages = false;  // mine: two or more of its URLs in positions 1-10
     bool wrongPage = false; // mine: the ranking URL is not my page for the phrase
 };
+Q_DECLARE_TYPEINFO(TSitePosition, Q_RELOCATABLE_TYPE);
 
 // Every followed domain for `phrase`, mine in configured order, then competitors.
 QList<TSitePosition> PhrasePositions(const TPhraseResults& phrase, const TSiteList& sites);
@@ -97,6 +103,7 @@ struct TPositionRow {
     std::optional<int> worst;  // and the worst
     bool urlChanged = false;   // the URL differs from the previous listed run's, both positions
 };
+Q_DECLARE_TYPEINFO(TPositionRow, Q_RELOCATABLE_TYPE);
 
 // `runs` oldest first: one row per phrase key, followed domain and run that reached the phrase,
 // grouped by phrase key and domain in order of first appearance, oldest run first in each group.
@@ -117,6 +124,7 @@ struct TDomainVisibility {
     int top10 = 0;           // and 1-10
     double meanPosition = 0; // over the phrases where it stands in positions 1-10
 };
+Q_DECLARE_TYPEINFO(TDomainVisibility, Q_RELOCATABLE_TYPE);
 
 // The domains of the top of `run`, per engine and region in order of first appearance, most
 // visible first (ties by name).
