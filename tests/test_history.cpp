@@ -97,6 +97,7 @@ private slots:
     void comparisonExport();
     void comparisonWithAStoppedRun();
     void comparisonPerRegion();
+    void comparisonOfAStoppedRunWithoutRegions();
     void comparisonExportGuarded_data();
     void comparisonExportGuarded();
 
@@ -906,6 +907,26 @@ void TestHistory::comparison() {
     for (const QVariantList& row : b)
         runB.mainTable.AppendRecord(row);
     QCOMPARE(Describe(CompareRuns(runA.mainTable, runB.mainTable)), expected);
+}
+
+// A stopped run kept before regions marked what it measured with no region; compared with a run
+// of one region its results stand in that region and still count as collected.
+void TestHistory::comparisonOfAStoppedRunWithoutRegions() {
+    const QString p = QStringLiteral("слон");
+    const QString g = QStringLiteral("Google");
+    TStoredRun runA;
+    TStoredRun runB;
+    runA.mainTable.Open();
+    runB.mainTable.Open();
+    runA.mainTable.AppendRecord(Row(p, g, 1, QStringLiteral("http://a")));
+    runB.mainTable.AppendRecord(RegionRow(p, g, QStringLiteral("us"), 2, QStringLiteral("http://a")));
+    TComparedRun a;
+    a.results = &runA.mainTable;
+    a.collected = QSet<QString>{CollectedKey(g, p, QString())};
+    TComparedRun b;
+    b.results = &runB.mainTable;
+    b.collected = QSet<QString>{CollectedKey(g, p)};
+    QCOMPARE(Describe(CompareRuns(a, b)), QStringList{QStringLiteral("слон|Google|http://a|down 1|us")});
 }
 
 void TestHistory::comparisonExport() {

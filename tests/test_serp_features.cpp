@@ -161,6 +161,7 @@ private slots:
     void storedWithTheRun();
     void runIndexes();
     void featuresThatCameOrWent();
+    void featuresOfARunWithoutRegions();
 
 private:
     std::unique_ptr<TempConfig> cfg;
@@ -856,6 +857,41 @@ void TestSerpFeatures::featuresThatCameOrWent() {
     QCOMPARE(withDogs[0].phrase, QStringLiteral("dogs"));
     QCOMPARE(withDogs[0].feature, K::Video);
     QVERIFY(!withDogs[0].came);
+}
+
+// A run stored before regions were kept: its blocks carry no region (Google) or the old setting's
+// code (Yandex), while the comparison put its results in the new run's one region. The same blocks
+// on both sides are no change, and a block that came is counted once, in that region.
+void TestSerpFeatures::featuresOfARunWithoutRegions() {
+    const QString g = QStringLiteral("Google");
+    const QString y = QStringLiteral("Яндекс");
+    const auto row = [](const QString& engine, const QString& region) {
+        TComparisonRow r;
+        r.phrase = QStringLiteral("cats");
+        r.engine = engine;
+        r.region = region;
+        r.positionA = 1;
+        r.positionB = 1;
+        return r;
+    };
+    const auto inRegion = [](TSerpFeature f, const QString& region) {
+        f.region = region;
+        return f;
+    };
+    const QList<TSerpFeature> a = {
+        Line(QStringLiteral("cats"), g, K::AdsTop, 2),
+        inRegion(Line(QStringLiteral("cats"), y, K::AdsTop, 1), QStringLiteral("213"))};
+    const QList<TSerpFeature> b = {
+        inRegion(Line(QStringLiteral("cats"), g, K::AdsTop, 3), QStringLiteral("us")),
+        inRegion(Line(QStringLiteral("cats"), y, K::AdsTop, 1), QStringLiteral("2")),
+        inRegion(Line(QStringLiteral("cats"), y, K::Video, 2), QStringLiteral("2"))};
+    const QList<TFeatureChange> changes =
+        CompareFeatures(a, b, {row(g, QStringLiteral("us")), row(y, QStringLiteral("2"))});
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes[0].engine, y);
+    QCOMPARE(changes[0].region, QStringLiteral("2"));
+    QCOMPARE(changes[0].feature, K::Video);
+    QVERIFY(changes[0].came);
 }
 
 QTEST_GUILESS_MAIN(TestSerpFeatures)

@@ -267,8 +267,12 @@ QList<TComparisonRow> CompareRuns(const TComparedRun& compareA, const TComparedR
     const TRunEntries runA = EntriesOf(compareA);
     const TRunEntries runB = EntriesOf(compareB);
     const auto collected = [](const TComparedRun& run, const TEngineRegion& engine, const QString& phrase) {
+        // A run stored before regions were kept marked what it measured with no region; its rows
+        // may stand in the other run's region now (MatchRegionNotKept). A run with regions never
+        // marks an empty one.
         return !run.collected || run.collected->contains(CollectedKey(engine.first, phrase)) ||
-               run.collected->contains(CollectedKey(engine.first, phrase, engine.second));
+               run.collected->contains(CollectedKey(engine.first, phrase, engine.second)) ||
+               run.collected->contains(CollectedKey(engine.first, phrase, QString()));
     };
     QStringList phrases = runA.phrases;
     for (const QString& p : runB.phrases) {
@@ -340,10 +344,39 @@ struct TPageKinds {
 
 using TPageKey = std::tuple<QString, QString, QString>; // phrase, engine, region
 
-std::map<TPageKey, TPageKinds> KindsByPage(const QList<TSerpFeature>& features) {
+using TPhraseEngine = std::pair<QString, QString>;
+
+// The region a run's blocks of a phrase and engine are compared in: the region the comparison put
+// that run's results in. They differ for a run stored before regions were kept, whose results
+// MatchRegionNotKept moved into the other run's region and whose blocks carry no region (Google)
+// or the old setting's code (Yandex); the blocks follow their results when the run shows one
+// region of each for the phrase and engine.
+std::map<TPhraseEngine, QString> RegionMoves(const QList<TSerpFeature>& features,
+                                             const QList<TComparisonRow>& rows, bool sideA) {
+    std::map<TPhraseEngine, QSet<QString>> ofResults;
+    for (const TComparisonRow& r : rows)
+        if (sideA ? r.positionA : r.positionB)
+            ofResults[{r.phrase, r.engine}].insert(r.region);
+    std::map<TPhraseEngine, QSet<QString>> ofFeatures;
+    for (const TSerpFeature& f : features)
+        ofFeatures[{f.phrase, f.engine}].insert(f.region);
+    std::map<TPhraseEngine, QString> moves;
+    for (const auto& [key, regions] : ofFeatures) {
+        const auto results = ofResults.find(key);
+        if (regions.size() == 1 && results != ofResults.end() && results->second.size() == 1 &&
+            *regions.cbegin() != *results->second.cbegin())
+            moves[key] = *results->second.cbegin();
+    }
+    return moves;
+}
+
+std::map<TPageKey, TPageKinds> KindsByPage(const QList<TSerpFeature>& features,
+                                           const QList<TComparisonRow>& rows, bool sideA) {
+    const std::map<TPhraseEngine, QString> moves = RegionMoves(features, rows, sideA);
     std::map<TPageKey, TPageKinds> pages;
     for (const TSerpFeature& f : features) {
-        TPageKinds& page = pages[{f.phrase, f.engine, f.region}];
+        const auto moved = moves.find({f.phrase, f.engine});
+        TPageKinds& page = pages[{f.phrase, f.engine, moved == moves.end() ? f.region : moved->second}];
         if (f.feature == TSerpFeatureKind::Unavailable)
             page.unavailable = true;
         else
@@ -356,8 +389,8 @@ std::map<TPageKey, TPageKinds> KindsByPage(const QList<TSerpFeature>& features) 
 
 QList<TFeatureChange> CompareFeatures(const QList<TSerpFeature>& a, const QList<TSerpFeature>& b,
                                       const QList<TComparisonRow>& rows) {
-    const std::map<TPageKey, TPageKinds> pagesA = KindsByPage(a);
-    const std::map<TPageKey, TPageKinds> pagesB = KindsByPage(b);
+    const std::map<TPageKey, TPageKinds> pagesA = KindsByPage(a, rows, true);
+    const std::map<TPageKey, TPageKinds> pagesB = KindsByPage(b, rows, false);
     // Pages in the comparison's order; a page either run has results or features for.
     std::vector<TPageKey> order;
     std::set<TPageKey> results[2];
