@@ -579,7 +579,7 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
         // Each flag moved to the top bit of its byte, and the top bits gathered, 16 at a time.
         for (int part = 0; part < 4; ++part) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + part * 16));
-            const auto top = [&bytes](auto shifted) {
+            const auto top = [](auto shifted) {
                 return std::uint64_t(std::uint16_t(_mm_movemask_epi8(shifted)));
             };
             words |= top(_mm_slli_epi16(bytes, 7)) << (part * 16);
