@@ -1,5 +1,6 @@
 #include "advice/BriefTables.h"
 
+#include "advice/PhraseOrder.h"
 #include "collect/Engines.h"
 #include "pages/SiteInfo.h"
 #include "platform/tables/MemTable.h"
@@ -146,13 +147,7 @@ TRunRows IndexRunRows(const TMemTable& mainTable, const TMemTable& tagTable, con
             }
         }
     }
-    QSet<QString> ordered;
-    for (const QString& phrase : phrases) {
-        if (!ordered.contains(phrase)) {
-            ordered.insert(phrase);
-            run.order.append(phrase);
-        }
-    }
+    TPhraseOrder order(phrases);
     // A run's rows come phrase by phrase and engine by engine, so the list of the previous row
     // is usually the one.
     std::vector<int>* list = nullptr;
@@ -164,16 +159,14 @@ TRunRows IndexRunRows(const TMemTable& mainTable, const TMemTable& tagTable, con
         const QString keyword = mainTable.TextValue(row, keywordField);
         const QString engine = EngineGroupOf(mainTable, row);
         if (!list || keyword != lastKeyword || engine != lastEngine) {
-            if (!ordered.contains(keyword)) {
-                ordered.insert(keyword);
-                run.order.append(keyword);
-            }
+            order.Add(keyword);
             list = &run.rows[keyword][engine];
             lastKeyword = keyword;
             lastEngine = engine;
         }
         list->push_back(row);
     }
+    run.order = order.Take();
     return run;
 }
 

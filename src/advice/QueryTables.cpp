@@ -1,5 +1,6 @@
 #include "advice/QueryTables.h"
 
+#include "advice/PhraseOrder.h"
 #include "platform/tables/MemTable.h"
 #include "run/Averages.h"
 #include "run/ResultFields.h"
@@ -85,21 +86,11 @@ QList<TQueryRow> RunQueryRows(const TMemTable& mainTable, const TMemTable& tagTa
         return out;
     const int rowCount = mainTable.RecordCount();
     const auto field = [](TResultField f) { return FieldIndexOf(f); };
-    QStringList order;
-    QSet<QString> ordered;
-    for (const QString& phrase : phrases) {
-        if (!ordered.contains(phrase)) {
-            ordered.insert(phrase);
-            order.append(phrase);
-        }
-    }
+    TPhraseOrder order(phrases);
     QHash<QString, std::map<QString, TEngineRows, std::greater<>>> byPhrase;
     for (int row = 0; row < rowCount; ++row) {
         const QString keyword = mainTable.TextValue(row, field(TResultField::Keyword));
-        if (!ordered.contains(keyword)) {
-            ordered.insert(keyword);
-            order.append(keyword);
-        }
+        order.Add(keyword);
         TEngineRows& engine = byPhrase[keyword][mainTable.TextValue(row, field(TResultField::Engine))];
         const QString region = mainTable.TextValue(row, field(TResultField::Region));
         if (!engine.rows.contains(region))
@@ -119,7 +110,7 @@ QList<TQueryRow> RunQueryRows(const TMemTable& mainTable, const TMemTable& tagTa
         }
     }
     const QHash<QString, TSerpSignals> serp = SignalsOf(features);
-    for (const QString& keyword : order) {
+    for (const QString& keyword : order.List()) {
         const auto engines = byPhrase.constFind(keyword);
         if (engines == byPhrase.constEnd())
             continue;

@@ -1,5 +1,6 @@
 #include "advice/TermsTables.h"
 
+#include "advice/PhraseOrder.h"
 #include "advice/RunTermCounts.h"
 #include "collect/Engines.h"
 #include "pages/SiteInfo.h"
@@ -185,14 +186,7 @@ void ForEachRunTerms(const TMemTable& mainTable, const TMemTable& tagTable, cons
     const int respField = FieldIndexOf(TResultField::RespCode);
     const int keywordField = FieldIndexOf(TResultField::Keyword);
     const QSet<QString> listed(phrases.begin(), phrases.end());
-    QStringList order;
-    QSet<QString> ordered;
-    for (const QString& phrase : phrases) {
-        if (!ordered.contains(phrase)) {
-            ordered.insert(phrase);
-            order.append(phrase);
-        }
-    }
+    TPhraseOrder order(phrases);
     // Only rows within the depth and not left out are read further; their pages' terms only
     // when the fetch succeeded, their snippets' highlights either way.
     std::vector<char> wanted(size_t(rowCount), 0);
@@ -205,7 +199,7 @@ void ForEachRunTerms(const TMemTable& mainTable, const TMemTable& tagTable, cons
     // A live run's rows of the listed phrases come from the counts' notes, and their tags by
     // a binary search: a refresh of one phrase reads neither every row nor every tag.
     bool noted = onlyListedPhrases && counts;
-    for (const QString& phrase : order) {
+    for (const QString& phrase : order.List()) {
         const std::vector<int>* rows = noted ? counts->RowsOfPhrase(phrase, rowCount) : nullptr;
         noted = rows != nullptr;
         if (!noted)
@@ -222,10 +216,7 @@ void ForEachRunTerms(const TMemTable& mainTable, const TMemTable& tagTable, cons
             if (onlyListedPhrases && !listed.contains(keyword))
                 continue;
             want(row);
-            if (!ordered.contains(keyword)) {
-                ordered.insert(keyword);
-                order.append(keyword);
-            }
+            order.Add(keyword);
             rowsOf[keyword].push_back(row);
         }
     }
@@ -234,7 +225,7 @@ void ForEachRunTerms(const TMemTable& mainTable, const TMemTable& tagTable, cons
     const bool searchTags = noted || TagsInParentOrder(tagTable);
     const TTagIndex tagIndex = searchTags ? TTagIndex() : TermTagIndex(tagTable, wanted);
     // One phrase at a time, so that only its pages' terms are in memory at once.
-    for (const QString& keyword : order) {
+    for (const QString& keyword : order.List()) {
         const auto rows = rowsOf.constFind(keyword);
         if (rows == rowsOf.constEnd())
             continue;
