@@ -181,6 +181,11 @@ void TestCommandLine::arguments_data() {
         << QStringLiteral("a run id is a positive number, as --history lists it");
     QTest::addRow("a schedule of a batch run")
         << L({"--schedule", "s", "--every", "daily", "--batch", "p"}) << int(TMode::Schedule) << QString();
+    QTest::addRow("a run that tells of its changes keeps its results in the history")
+        << L({"--batch", "p", "--results-only", "--notify"}) << int(TMode::Batch) << QString();
+    QTest::addRow("telling of changes reads the history a run stays out of")
+        << L({"--batch", "p", "--export", "o", "--notify", "--no-history"}) << int(TMode::Batch)
+        << QStringLiteral("--notify reads the history, which --no-history keeps this run out of");
     QTest::addRow("a schedule needs its days")
         << L({"--schedule", "s", "--batch", "p"}) << int(TMode::Schedule)
         << QStringLiteral("--schedule needs --every WHEN");

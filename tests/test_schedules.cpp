@@ -14,6 +14,38 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The arguments of a service's ExecStart as systemd reads them, the program first.
+QStringList ExecStartArguments(const QString& serviceText) {
+    const QString line = serviceText.section(u"\nExecStart="_s, 1).section(u'\n', 0, 0);
+    QStringList out;
+    QString argument;
+    bool quoted = false;
+    // A QChar past the end reads as 0.
+    const auto at = [&line](qsizetype i) { return i < line.size() ? line[i] : QChar(); };
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (!quoted) {
+            quoted = c == u'"';
+            argument.clear();
+        } else if (c == u'"') {
+            out << argument;
+            quoted = false;
+        } else if (c == u'\\' && at(i + 1) == u'x') {
+            argument += QChar(line.mid(i + 2, 2).toUShort(nullptr, 16));
+            i += 3;
+        } else if (c == u'\\' || ((c == u'%' || c == u'$') && at(i + 1) == c)) {
+            argument += at(++i);
+        } else {
+            argument += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 class TestSchedules final : public QObject {
     Q_OBJECT
 
@@ -28,6 +60,9 @@ private slots:
     void scheduleVerifiedListedRemoved();
     void badSchedules_data();
     void badSchedules();
+    void scheduledArgumentsParse_data();
+    void scheduledArgumentsParse();
+    void noServiceWithoutTimer();
 
 private:
     TProgramRun program(const QStringList& args) const;
@@ -143,6 +178,13 @@ void TestSchedules::scheduleVerifiedListedRemoved() {
         qPrintable(serviceText));
     QVERIFY2(timerText.contains(u"OnCalendar=Tue *-*-* 07:30:00\nPersistent=true\n"_s),
              qPrintable(timerText));
+    // The timer's run is one the program takes.
+    const QStringList execStart = ExecStartArguments(serviceText);
+    QCOMPARE(execStart.value(4), u"--config="_s + dir.filePath(u"config.ini"_s));
+    const TCommandLine scheduled = ParseCommandLine(execStart.mid(1));
+    QCOMPARE(scheduled.error, QString());
+    QCOMPARE(scheduled.mode, TCommandMode::Batch);
+    QCOMPARE(scheduled.Value(TOption::Export), out);
 
     const QString analyze = QStandardPaths::findExecutable(u"systemd-analyze"_s);
     if (analyze.isEmpty()) {
@@ -179,6 +221,9 @@ void TestSchedules::badSchedules_data() {
                               << u"--at"_s;
     QTest::addRow("without every") << QStringList{u"--schedule"_s, u"x"_s} << u"--every"_s;
     QTest::addRow("unschedule a path") << QStringList{u"--unschedule"_s, u"../../x"_s} << u"../../x"_s;
+    QTest::addRow("a run that keeps nothing")
+        << QStringList{u"--schedule"_s, u"x"_s, u"--every"_s, u"daily"_s, u"--no-history"_s}
+        << u"--batch needs"_s;
 }
 
 void TestSchedules::badSchedules() {
@@ -190,6 +235,48 @@ void TestSchedules::badSchedules() {
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(QString::fromUtf8(run.err).contains(named), run.err.constData());
     QVERIFY(QDir(unitFolder()).entryList(QDir::Files).isEmpty());
+}
+
+// Each schedule the command line takes is written with a run the command line takes too.
+void TestSchedules::scheduledArgumentsParse_data() {
+    QTest::addColumn<QStringList>("given");
+    QTest::addRow("no output: the history keeps it") << QStringList{};
+    QTest::addRow("results only, changes") << QStringList{u"--results-only"_s, u"--changes"_s, u"c.csv"_s};
+    QTest::addRow("an export kept out of the history")
+        << QStringList{u"--export"_s, u"o.csv"_s, u"--no-history"_s};
+}
+
+void TestSchedules::scheduledArgumentsParse() {
+    QFETCH(QStringList, given);
+    const TCommandLine cmd = ParseCommandLine(
+        QStringList{u"--schedule"_s, u"s"_s, u"--every"_s, u"daily"_s, u"--batch"_s, u"p.txt"_s} + given);
+    QCOMPARE(cmd.error, QString());
+    const TCommandLine scheduled = ParseCommandLine(ScheduledArguments(cmd));
+    QCOMPARE(scheduled.error, QString());
+    QCOMPARE(scheduled.mode, TCommandMode::Batch);
+}
+
+// A timer that cannot be written takes its service away with it.
+void TestSchedules::noServiceWithoutTimer() {
+    QTemporaryDir home;
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    const QDir units(home.filePath(u"systemd/user"_s));
+    QVERIFY(units.mkpath(u"pellova-kwendari-blocked.timer"_s)); // a folder where the timer goes
+    TScheduleRequest request;
+    request.name = u"blocked"_s;
+    request.every = u"daily"_s;
+    request.phrasesFile = dir.filePath(u"phrases.txt"_s);
+    request.program = QStringLiteral(PK_PROGRAM_PATH);
+    request.arguments = {u"--batch="_s + request.phrasesFile, u"--notify"_s};
+    QStringList problems;
+    const int status =
+        WriteSchedule(request, {[&problems](const QString& p) { problems << p; }, [](auto&) {}});
+    qputenv("XDG_CONFIG_HOME", saved);
+    QCOMPARE(status, 1);
+    QVERIFY2(problems.join(u'\n').contains(u"pellova-kwendari-blocked.timer"_s),
+             qPrintable(problems.join(u'\n')));
+    QVERIFY(!units.exists(u"pellova-kwendari-blocked.service"_s));
 }
 
 QTEST_GUILESS_MAIN(TestSchedules)

@@ -162,8 +162,11 @@ QStringList ScheduledArguments(const TCommandLine& cmd) {
             value = QFileInfo(value).absoluteFilePath();
         out << (row.value == TOptionValue::None ? row.name : row.name + u'=' + value);
     }
-    return out << OptionName(O::Config) + u'=' + QFileInfo(ConfigFilePath()).absoluteFilePath()
-               << OptionName(O::Notify);
+    out << OptionName(O::Config) + u'=' + QFileInfo(ConfigFilePath()).absoluteFilePath();
+    // A run kept out of the history has no changes to tell of.
+    if (!cmd.Has(O::NoHistory))
+        out << OptionName(O::Notify);
+    return out;
 }
 
 int WriteSchedule(const TScheduleRequest& request, const TScheduleMessages& messages) {
@@ -184,6 +187,12 @@ int WriteSchedule(const TScheduleRequest& request, const TScheduleMessages& mess
         messages.problem(TText::tr("the phrase file \"%1\" does not exist").arg(request.phrasesFile));
         return kBatchBadArguments;
     }
+    // The timer would start a run that ends on its first argument error every time.
+    const TCommandLine scheduled = ParseCommandLine(request.arguments);
+    if (!scheduled.error.isEmpty()) {
+        messages.problem(scheduled.error);
+        return kBatchBadArguments;
+    }
     if (!QDir().mkpath(UserUnitFolder())) {
         messages.problem(TText::tr("cannot make the folder \"%1\"").arg(UserUnitFolder()));
         return kBatchExportFailed;
@@ -193,8 +202,13 @@ int WriteSchedule(const TScheduleRequest& request, const TScheduleMessages& mess
     if (QFile::exists(timer) || QFile::exists(service))
         messages.problem(TText::tr("Warning: the schedule \"%1\" is replaced").arg(name));
     QString error;
-    if (!WriteUnit(service, ScheduleServiceText(name, request.program, request.arguments), error) ||
-        !WriteUnit(timer, ScheduleTimerText(name, *calendar), error)) {
+    if (!WriteUnit(service, ScheduleServiceText(name, request.program, request.arguments), error)) {
+        messages.problem(error);
+        return kBatchExportFailed;
+    }
+    if (!WriteUnit(timer, ScheduleTimerText(name, *calendar), error)) {
+        // A service without its timer is no schedule: leave none behind.
+        QFile::remove(service);
         messages.problem(error);
         return kBatchExportFailed;
     }

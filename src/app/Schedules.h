@@ -55,12 +55,13 @@ struct TScheduleMessages {
 };
 // Checks the request, writes the units (replacing a schedule of that name, with a warning), then
 // enables the timer when a user service manager runs, else says how to enable it. A batch exit
-// status: 0 done, 1 a file or systemctl failed, 2 a bad name, time or phrase file; nothing is
-// written on a bad one.
+// status: 0 done, 1 a file or systemctl failed, 2 a bad name, time, phrase file or arguments the
+// command line refuses; nothing is written on a bad one, nor is a service left without its timer.
 int WriteSchedule(const TScheduleRequest& request, const TScheduleMessages& messages);
 
 // The scheduled run's arguments from `cmd`: every option but the schedule's own, each file made
-// absolute, each value after "=", then --config with the settings file in force and --notify.
+// absolute, each value after "=", then --config with the settings file in force and --notify
+// (unless --no-history keeps the run out of the history the changes are read from).
 QStringList ScheduledArguments(const TCommandLine& cmd);
 // --schedule NAME --every ... [--at HH:MM] --batch ...: writes the units (replacing a schedule of
 // that name, with a warning), then enables the timer when a user service manager runs, else says

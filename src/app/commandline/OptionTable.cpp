@@ -284,12 +284,14 @@ QList<TCombinationRule> MakeRules() {
          {O::Schedule, O::Resume, O::Queue, O::Schedules, O::Unschedule, O::History, O::Run, O::Compare,
           O::Analyze, O::QueueStatus}},
         {K::Requires, {O::Schedule, O::Batch, O::Every}},
-        {K::ReadsHistory, {O::Positions, O::Visibility, O::Changes}, {}, {O::NoHistory}},
+        {K::ReadsHistory, {O::Positions, O::Visibility, O::Changes, O::Notify}, {}, {O::NoHistory}},
         {K::NeedsOutput, {O::Resume}, {O::Export, O::Cluster, O::Brief, O::Report, O::Features, O::Queries}},
+        // A run with --notify keeps its results in the history and tells of their changes there, as
+        // a scheduled run does: it needs no file.
         {K::NeedsOutput,
          {O::Batch},
          {O::Export, O::Chart, O::Cluster, O::Brief, O::Report, O::Features, O::Queries},
-         {O::Queue, O::Schedule}},
+         {O::Queue, O::Schedule, O::Notify}},
         {K::NeedsOutput, {O::Run}, {O::Export, O::Cluster, O::Brief, O::Report, O::Features, O::Queries}},
         {K::NeedsOutput, {O::Compare}, {O::Export}},
         {K::BelongsTo, {O::Cluster}},
