@@ -89,6 +89,7 @@ private slots:
     void acrossStoredRuns_data();
     void acrossStoredRuns();
     void regionsKeyPositions();
+    void repeatedPhraseFrequencies();
     void programFiles();
     void badInput_data();
     void badInput();
@@ -207,6 +208,27 @@ void TestPositionsHistory::regionsKeyPositions() {
     QCOMPARE(shown,
              QStringList({u"alpha Google  failed"_s, u"alpha Яндекс 213 1"_s, u"alpha Яндекс 2 3"_s,
                           u"beta Google  failed"_s, u"beta Яндекс 213 2"_s, u"beta Яндекс 2 failed"_s}));
+}
+
+// A phrase listed twice keeps the frequency of its first line; the phrases after it keep theirs.
+void TestPositionsHistory::repeatedPhraseFrequencies() {
+    THistoryStore store;
+    QVERIFY2(store.Open(dir.filePath(u"repeated.sqlite"_s)), qPrintable(store.LastError()));
+    THistoryRunStart start{QDateTime::currentDateTime(),
+                           {u"alpha"_s, u"beta"_s, u"alpha"_s, u"gamma"_s},
+                           {{kGoogle, u"html"_s}},
+                           kYandex,
+                           u"{}"_s};
+    start.frequencies = {std::nullopt, 20, 500, 100};
+    const auto id = store.BeginRun(start);
+    QVERIFY2(id && store.EndRun(*id, THistoryRunState::Completed, QDateTime::currentDateTime()),
+             qPrintable(store.LastError()));
+    const auto runs = store.PositionRuns({});
+    QVERIFY2(runs && runs->size() == 1, qPrintable(store.LastError()));
+    QStringList shown;
+    for (const TPhraseResults& p : runs->front().phrases)
+        shown << p.key.keyword + u' ' + (p.frequency ? QString::number(*p.frequency) : u"-"_s);
+    QCOMPARE(shown, QStringList({u"alpha -"_s, u"beta 20"_s, u"gamma 100"_s}));
 }
 
 QString TestPositionsHistory::config(const QString& name, const QString& history,

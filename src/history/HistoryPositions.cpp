@@ -233,9 +233,17 @@ std::optional<QList<TRunResults>> THistoryStore::PositionRuns(const QList<qint64
         run.started = line.started;
         // The phrases in list order (and any other after them), each with the engines in the order of
         // the run's sources.
-        QStringList phrases = line.phrases;
-        phrases.removeDuplicates();
-        QSet<QString> listed(phrases.begin(), phrases.end());
+        // A phrase listed twice keeps its first place and the frequency given there.
+        QStringList phrases;
+        QList<std::optional<qint64>> frequencies;
+        QSet<QString> listed;
+        for (qsizetype p = 0; p < line.phrases.size(); ++p) {
+            if (!listed.contains(line.phrases[p])) {
+                listed.insert(line.phrases[p]);
+                phrases << line.phrases[p];
+                frequencies << line.frequencies.value(p);
+            }
+        }
         for (const auto& engine : std::as_const(byEngine)) {
             QStringList others;
             for (auto it = engine.cbegin(); it != engine.cend(); ++it) {
@@ -254,8 +262,7 @@ std::optional<QList<TRunResults>> THistoryStore::PositionRuns(const QList<qint64
             engineSetup.insert(name, {DeviceOf(line, name), RegionsOf(line, name, regionsSeen.value(name))});
         for (qsizetype p = 0; p < phrases.size(); ++p) {
             const QString& keyword = phrases[p];
-            const std::optional<qint64> frequency =
-                p < line.frequencies.size() ? line.frequencies[p] : std::optional<qint64>();
+            const std::optional<qint64> frequency = frequencies.value(p);
             for (const QString& engine : std::as_const(engines)) {
                 const bool engineAsked = asked.contains({engine, keyword});
                 const auto& [device, engineRegions] = *engineSetup.constFind(engine);
