@@ -89,6 +89,8 @@ private slots:
     void acrossStoredRuns_data();
     void acrossStoredRuns();
     void regionsKeyPositions();
+    void regionsFromSettings_data();
+    void regionsFromSettings();
     void repeatedPhraseFrequencies();
     void programFiles();
     void badInput_data();
@@ -208,6 +210,39 @@ void TestPositionsHistory::regionsKeyPositions() {
     QCOMPARE(shown,
              QStringList({u"alpha Google  failed"_s, u"alpha Яндекс 213 1"_s, u"alpha Яндекс 2 3"_s,
                           u"beta Google  failed"_s, u"beta Яндекс 213 2"_s, u"beta Яндекс 2 failed"_s}));
+}
+
+// An engine that found nothing at all is keyed by the regions and device its settings gave the run,
+// as the run read them: Yandex's "0" is no region, Google's is one.
+void TestPositionsHistory::regionsFromSettings_data() {
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QStringList>("keys"); // "alpha" per engine and region: "ENGINE REGION DEVICE"
+    QTest::addRow("none") << u"{}"_s << QStringList({u"Google  desktop"_s, u"Яндекс  desktop"_s});
+    QTest::addRow("region 0") << u"{\"Google/Region\":\"0\",\"yandex/region\":\"0\"}"_s
+                              << QStringList({u"Google 0 desktop"_s, u"Яндекс  desktop"_s});
+    QTest::addRow("DataForSEO locations, mobile")
+        << u"{\"google/source\":\" DataForSEO\",\"Google/ApiLocation\":\"2840|2826\",\"Google/Region\":\"5\","
+           u"\"Yandex/ApiLocation\":\"2643\",\"Yandex/Region\":\"213|2\",\"Yandex/Device\":\"Mobile\"}"_s
+        << QStringList({u"Google 2840 desktop"_s, u"Google 2826 desktop"_s, u"Яндекс 213 mobile"_s,
+                        u"Яндекс 2 mobile"_s});
+}
+
+void TestPositionsHistory::regionsFromSettings() {
+    QFETCH(QString, settings);
+    QFETCH(QStringList, keys);
+    THistoryStore store;
+    QVERIFY2(store.Open(dir.filePath(u"regions-settings.sqlite"_s)), qPrintable(store.LastError()));
+    const auto id = StoreRun(store, THistoryRunState::Completed, {}, {}, settings);
+    QVERIFY2(id, qPrintable(store.LastError()));
+    const auto runs = store.PositionRuns({*id});
+    QVERIFY2(runs && runs->size() == 1, qPrintable(store.LastError()));
+    QStringList shown;
+    for (const TPhraseResults& p : runs->front().phrases) {
+        QVERIFY(p.failed);
+        if (p.key.keyword == u"alpha")
+            shown << u"%1 %2 %3"_s.arg(p.key.engine, p.key.region, p.key.device);
+    }
+    QCOMPARE(shown, keys);
 }
 
 // A phrase listed twice keeps the frequency of its first line; the phrases after it keep theirs.

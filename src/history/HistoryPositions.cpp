@@ -8,6 +8,7 @@
 
 #include "settings/QuerySettings.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SourceSettings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,19 +40,6 @@ struct TRunLine {
     QJsonObject settings; // the settings the run was made with (its resume settings)
 };
 
-// The device an engine's results were asked for, as the run's settings say ("desktop" when they
-// say nothing).
-QString DeviceOf(const TRunLine& run, const QString& engine) {
-    const QString section = engine == run.yandexName ? QStringLiteral("Yandex") : QStringLiteral("Google");
-    const QString key = section + u'/' + SettingsKeys::Device.key.toString();
-    for (auto it = run.settings.constBegin(); it != run.settings.constEnd(); ++it) {
-        if (it.key().compare(key, Qt::CaseInsensitive) == 0)
-            return it.value().toString().trimmed().toLower() == u"mobile" ? QStringLiteral("mobile")
-                                                                          : QStringLiteral("desktop");
-    }
-    return QStringLiteral("desktop");
-}
-
 struct TPhraseRows {
     QList<TRankedResult> results;
 };
@@ -59,25 +47,31 @@ struct TPhraseRows {
 // An engine and a region of a run, in order of appearance.
 using TEngineRegion = QPair<QString, QString>;
 
-// The regions engine `engine` of `run` asked its phrases in: those its results name, or where it found
-// nothing at all the run's settings (the Region list, DataForSEO's ApiLocation), else the one
-// without a region. A region whose every phrase failed is known only from the settings.
-QStringList RegionsOf(const TRunLine& run, const QString& engine, const QStringList& seen) {
-    if (!seen.isEmpty())
-        return seen;
-    const QString section = engine == run.yandexName ? QStringLiteral("Yandex") : QStringLiteral("Google");
-    const auto setting = [&](const QString& key) {
-        for (auto it = run.settings.constBegin(); it != run.settings.constEnd(); ++it) {
-            if (it.key().compare(section + u'/' + key, Qt::CaseInsensitive) == 0)
-                return it.value().toString();
-        }
-        return QString();
-    };
-    const bool dataForSeo = setting(QStringLiteral("Source")).trimmed().toLower() == u"dataforseo";
-    QStringList regions =
-        SplitRegionList(setting(dataForSeo ? QStringLiteral("ApiLocation") : QStringLiteral("Region")));
-    regions.removeAll(QStringLiteral("0"));
-    return regions.isEmpty() ? QStringList{QString()} : regions;
+// The device and regions engine `engine` of `run` asked its phrases in. The regions are those its
+// results name (`seen`), or where it found nothing at all those the run's settings give, as the run
+// read them; a region whose every phrase failed is known only from the settings.
+struct TEngineSetup {
+    QString device;
+    QStringList regions;
+};
+
+TEngineSetup EngineSetupOf(const TRunLine& run, const QString& engine, const QStringList& seen) {
+    using namespace SettingsKeys;
+    const TTextSetting& region = engine == run.yandexName ? YandexRegion : GoogleRegion;
+    const QString section = region.section.toString();
+    // The section's keys in lower case; the stored ones are as written in the file.
+    const QString prefix = section + u'/';
+    QHash<QString, QString> keys;
+    for (auto it = run.settings.constBegin(); it != run.settings.constEnd(); ++it) {
+        if (it.key().startsWith(prefix, Qt::CaseInsensitive))
+            keys.insert(it.key().sliced(prefix.size()).toLower(), it.value().toString());
+    }
+    const auto value = [&keys](QStringView key) { return keys.value(key.toString().toLower()); };
+    TSourceParams source;
+    source.Source = SourceFromName(value(Source.key));
+    source.ApiLocation = value(ApiLocation.key);
+    source.Device = DeviceFromName(value(Device.key));
+    return {source.Device, seen.isEmpty() ? RegionsOf(section, source, value(region.key)) : seen};
 }
 
 } // namespace
@@ -257,9 +251,9 @@ std::optional<QList<TRunResults>> THistoryStore::PositionRuns(const QList<qint64
             }
         }
         // Each engine's device and regions, the same for every phrase.
-        QHash<QString, QPair<QString, QStringList>> engineSetup;
+        QHash<QString, TEngineSetup> engineSetup;
         for (const QString& name : std::as_const(engines))
-            engineSetup.insert(name, {DeviceOf(line, name), RegionsOf(line, name, regionsSeen.value(name))});
+            engineSetup.insert(name, EngineSetupOf(line, name, regionsSeen.value(name)));
         for (qsizetype p = 0; p < phrases.size(); ++p) {
             const QString& keyword = phrases[p];
             const std::optional<qint64> frequency = frequencies.value(p);
