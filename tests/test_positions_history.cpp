@@ -101,6 +101,10 @@ private slots:
 private:
     // A config.ini in the test's folder: the history at `history`, then `extra` lines.
     QString config(const QString& name, const QString& history, const QByteArray& extra) const;
+    // For a batch run against `engines`: NAME.ini with the history NAME.sqlite and my site the
+    // engines' host, and the one-phrase file NAME.txt ("alpha"). The settings file; empty when
+    // a file could not be written.
+    QString batchConfig(const TestEngines& engines, const QString& name) const;
     TProgramRun program(const QStringList& args) const;
 
     QTemporaryDir dir;
@@ -276,6 +280,14 @@ QString TestPositionsHistory::config(const QString& name, const QString& history
     return path;
 }
 
+QString TestPositionsHistory::batchConfig(const TestEngines& engines, const QString& name) const {
+    QFile phrases(dir.filePath(name + u".txt"_s));
+    if (!phrases.open(QIODevice::WriteOnly) || phrases.write("alpha\n") < 0)
+        return {};
+    return config(name + u".ini"_s, dir.filePath(name + u".sqlite"_s),
+                  "[Export]\nCsvEncoding=utf-8\n[Sites]\nMine=127.0.0.1\n" + engines.configIni(0, 10));
+}
+
 TProgramRun TestPositionsHistory::program(const QStringList& args) const {
     return RunProgramAt(QStringLiteral(PK_PROGRAM_PATH), args);
 }
@@ -404,20 +416,9 @@ void TestPositionsHistory::badInput() {
 // its header only), the second is listed with the first and the changes hold no position of ours.
 void TestPositionsHistory::afterBatchRuns() {
     TestEngines engines;
-    const QString history = dir.filePath(u"batch.sqlite"_s);
-    const QString cfg = dir.filePath(u"batch.ini"_s);
-    {
-        QFile file(cfg);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(engines.configIni(0, 10) + "[History]\nDatabase=" + history.toUtf8() +
-                   "\n[Export]\nCsvEncoding=utf-8\n[Sites]\nMine=127.0.0.1\n");
-    }
+    const QString cfg = batchConfig(engines, u"batch"_s);
+    QVERIFY(!cfg.isEmpty());
     const QString phrases = dir.filePath(u"batch.txt"_s);
-    {
-        QFile file(phrases);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("alpha\n");
-    }
     const QString positions = dir.filePath(u"batch-positions.csv"_s);
     const QString changes = dir.filePath(u"batch-changes.csv"_s);
     const QStringList args{u"--batch"_s,   phrases, u"--positions"_s, positions,
@@ -460,20 +461,9 @@ void TestPositionsHistory::afterBatchRuns() {
 // snippets and positions, and the positions read them.
 void TestPositionsHistory::resultsOnlyRun() {
     TestEngines engines;
-    const QString history = dir.filePath(u"results-only.sqlite"_s);
-    const QString cfg = dir.filePath(u"results-only.ini"_s);
-    {
-        QFile file(cfg);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(engines.configIni(0, 10) + "[History]\nDatabase=" + history.toUtf8() +
-                   "\n[Export]\nCsvEncoding=utf-8\n[Sites]\nMine=127.0.0.1\n");
-    }
+    const QString cfg = batchConfig(engines, u"results-only"_s);
+    QVERIFY(!cfg.isEmpty());
     const QString phrases = dir.filePath(u"results-only.txt"_s);
-    {
-        QFile file(phrases);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("alpha\n");
-    }
     const QString exported = dir.filePath(u"results-only.csv"_s);
     const QString positions = dir.filePath(u"results-only-positions.csv"_s);
     const TProgramRun run = program({u"--batch"_s, phrases, u"--results-only"_s, u"--export"_s, exported,
