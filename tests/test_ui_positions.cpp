@@ -3,6 +3,7 @@
 // no position, the domains of the top and the changes of the run chosen. Its picture goes to
 // PK_SCREENSHOT_DIR as positions-window.png when that is set (docs/ for the README).
 
+#include "collect/Engines.h"
 #include "history/HistoryStore.h"
 #include "history/StoredRun.h"
 #include "support/ProgramRun.h"
@@ -27,8 +28,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // One completed run of "купить слона" and "продать слона" on Google: `urls` in position order per phrase
-// (";" between phrases, empty: failed).
-std::optional<qint64> Store(THistoryStore& store, const QString& urls) {
+// (";" between phrases, empty: failed), each phrase asked in its entry of `regions` (none: no region).
+std::optional<qint64> Store(THistoryStore& store, const QString& urls, const QStringList& regions = {}) {
     const QStringList phrases{u"купить слона"_s, u"продать слона"_s};
     const auto id = store.BeginRun(
         {QDateTime::currentDateTime(), phrases, {{u"Google"_s, u"html"_s}}, u"Яндекс"_s, u"{}"_s});
@@ -45,6 +46,7 @@ std::optional<qint64> Store(THistoryStore& store, const QString& urls) {
                                            .Set(TResultField::Engine, u"Google"_s)
                                            .Set(TResultField::RespCode, 200)
                                            .Set(TResultField::Keyword, phrases[p])
+                                           .Set(TResultField::Region, regions.value(p))
                                            .Set(TResultField::Url, QString(u"https://"_s + url)));
     }
     if (!store.AppendBatch(CopyNewRows(*id, run.mainTable, 0, run.tagTable, 0, run.logTable, 0, 0)) ||
@@ -60,6 +62,7 @@ class TestUiPositions final : public QObject {
 
 private slots:
     void windowOverStoredRuns();
+    void regionsApart();
     void scheduleThisList();
 };
 
@@ -110,6 +113,7 @@ void TestUiPositions::windowOverStoredRuns() {
     // The newest run: slon.ru mine and most visible; its changes name the drop of run 3 only there.
     QVERIFY(form.TopDomains()->rowCount() >= 4);
     QVERIFY(form.TopDomains()->item(0, 1)->text().contains(u"slon.ru"_s));
+    QCOMPARE(form.TopDomains()->item(0, 0)->text(), EngineCaption(u"Google"));
     form.ShowRun(2);
     QStringList changes;
     for (int i = 0; i < form.Changes()->count(); ++i)
@@ -126,6 +130,46 @@ void TestUiPositions::windowOverStoredRuns() {
         QDir(qEnvironmentVariable("PK_SCREENSHOT_DIR", shots.path())).filePath(u"positions-window.png"_s);
     QVERIFY(shot.save(target));
     qInfo("screenshot written to %s", qPrintable(target));
+}
+
+// A run in two regions: the visibility chart draws a line per region and names it, and the domains
+// of the top name the region of each row.
+void TestUiPositions::regionsApart() {
+    QTemporaryDir dir;
+    TempConfig config;
+    const QString history = dir.filePath(u"h.sqlite"_s);
+    config.write("[History]\nDatabase=" + history.toUtf8() + "\n[Sites]\nMine=slon.ru\nCurve=ctr-2019\n");
+    {
+        THistoryStore store;
+        QVERIFY2(store.Open(history), qPrintable(store.LastError()));
+        QVERIFY2(Store(store, u"slon.ru/buy a.org;a.org b.org slon.ru/sell"_s, {u"213"_s, u"2"_s}),
+                 qPrintable(store.LastError()));
+    }
+    TPositionsForm form(history, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(form.Loaded(), 20000);
+    QVERIFY2(form.Data().error.isEmpty(), qPrintable(form.Data().error));
+
+    const QString inMoscow = EngineCaption(EngineGroupName(u"Google", u"213"));
+    const QString inSaintPetersburg = EngineCaption(EngineGroupName(u"Google", u"2"));
+    QHash<QString, double> charted; // series name: its value
+    for (QAbstractSeries* s : form.VisibilityChart()->chart()->series()) {
+        const auto* line = static_cast<QLineSeries*>(s);
+        QVERIFY2(!charted.contains(line->name()), qPrintable(line->name()));
+        charted.insert(line->name(), line->points().value(0).y());
+    }
+    const QString moscowLine = u"slon.ru (%1)"_s.arg(inMoscow);
+    const QString petersburgLine = u"slon.ru (%1)"_s.arg(inSaintPetersburg);
+    QVERIFY2(charted.contains(moscowLine) && charted.contains(petersburgLine),
+             qPrintable(QStringList(charted.keys()).join(u", "_s)));
+    // First in Moscow, third in Saint Petersburg.
+    QVERIFY(charted[moscowLine] > charted[petersburgLine]);
+
+    QStringList rows;
+    for (int r = 0; r < form.TopDomains()->rowCount(); ++r)
+        rows << form.TopDomains()->item(r, 0)->text() + u' ' + form.TopDomains()->item(r, 1)->text();
+    QCOMPARE(rows.filter(u"slon.ru"_s),
+             QStringList({inMoscow + u' ' + form.tr("%1 (mine)").arg(u"slon.ru"_s),
+                          inSaintPetersburg + u' ' + form.tr("%1 (mine)").arg(u"slon.ru"_s)}));
 }
 
 // "Schedule this list…": the memo's phrases kept in a file of the schedule's own and a results-only

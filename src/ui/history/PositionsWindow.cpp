@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QSet>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -22,6 +23,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -38,6 +40,31 @@ QString LineCaption(const TPositionRow& row) {
 
 bool SameLine(const TPositionRow& a, const TPositionRow& b) {
     return a.key == b.key && a.site.domain == b.site.domain;
+}
+
+// The engines that asked their phrases in more than one region over `runs`.
+QSet<QString> RegionalEngines(std::span<const TRunResults> runs) {
+    QHash<QString, QString> regionOf;
+    QSet<QString> regional;
+    for (const TRunResults& run : runs) {
+        for (const TPhraseResults& phrase : run.phrases) {
+            const auto known = regionOf.constFind(phrase.key.engine);
+            if (known == regionOf.cend())
+                regionOf.insert(phrase.key.engine, phrase.key.region);
+            else if (*known != phrase.key.region)
+                regional.insert(phrase.key.engine);
+        }
+    }
+    return regional;
+}
+
+// The engine of `v`, with its region where the engine asked in several.
+QString EngineCell(const TDomainVisibility& v, const QSet<QString>& regional) {
+    return EngineCaption(regional.contains(v.engine) ? EngineGroupName(v.engine, v.region) : v.engine);
+}
+
+bool SameDomain(const TDomainVisibility& a, const TDomainVisibility& b) {
+    return a.engine == b.engine && a.region == b.region && a.domain == b.domain;
 }
 
 } // namespace
@@ -294,24 +321,24 @@ void TPositionsForm::FillVisibilityChart() {
     auto* chart = new QChart;
     chart->setTitle(tr("Visibility"));
     chart->legend()->setAlignment(Qt::AlignBottom);
-    // My domains and the most visible others of the newest run, each per engine.
-    QList<QPair<QString, QString>> charted; // engine, domain
+    // My domains and the most visible others of the newest run, each per engine and region.
+    QList<TDomainVisibility> charted;
     if (!data.visibility.isEmpty()) {
         QHash<QString, int> others;
         for (const TDomainVisibility& v : data.visibility.back()) {
-            const QPair<QString, QString> key{v.engine, v.domain};
-            if (v.mine || others[v.engine]++ < kChartedOthers)
-                charted << key;
+            if (v.mine || others[EngineGroupName(v.engine, v.region)]++ < kChartedOthers)
+                charted << v;
         }
     }
+    const QSet<QString> regional = RegionalEngines(data.runs);
     double top = 10;
-    for (const auto& [engine, domain] : std::as_const(charted)) {
+    for (const TDomainVisibility& line : std::as_const(charted)) {
         auto* series = new QLineSeries(chart);
-        series->setName(QStringLiteral("%1 (%2)").arg(domain, EngineCaption(engine)));
+        series->setName(QStringLiteral("%1 (%2)").arg(line.domain, EngineCell(line, regional)));
         for (qsizetype i = 0; i < data.visibility.size(); ++i) {
             double value = 0;
             for (const TDomainVisibility& v : data.visibility[i]) {
-                if (v.engine == engine && v.domain == domain)
+                if (SameDomain(v, line))
                     value = v.visibility;
             }
             series->append(double(i + 1), value);
@@ -344,11 +371,12 @@ void TPositionsForm::ShowRun(int index) {
     if (index < 0 || index >= data.runs.size())
         return;
     const QList<TDomainVisibility>& domains = data.visibility[index];
+    const QSet<QString> regional = RegionalEngines(std::span(data.runs).subspan(index, 1));
     topDomains->setRowCount(int(domains.size()));
     for (int r = 0; r < domains.size(); ++r) {
         const TDomainVisibility& v = domains[r];
         const QStringList cells{
-            EngineCaption(v.engine),      v.mine ? tr("%1 (mine)").arg(v.domain) : v.domain,
+            EngineCell(v, regional),      v.mine ? tr("%1 (mine)").arg(v.domain) : v.domain,
             ShownNumber(v.visibility, 2), QString::number(v.top3),
             QString::number(v.top10),     ShownNumber(v.meanPosition, 2)};
         for (int c = 0; c < cells.size(); ++c) {
