@@ -87,10 +87,8 @@ TPositionsData ReadPositionsData(const QString& location, const QString& passwor
     const TSiteList list{sites.mine, sites.competitors};
     out.rows = PositionRows(out.runs, list);
     const QList<double> weights = CurveWeights(sites.curve, sites.weights);
-    for (qsizetype i = 0; i < out.runs.size(); ++i) {
-        out.visibility << TopDomains(out.runs[i], list, weights);
-        out.changes << PositionChanges(out.runs, i, list, sites.alertDrop);
-    }
+    for (const TRunResults& run : std::as_const(out.runs))
+        out.visibility << TopDomains(run, list, weights);
     return out;
 }
 
@@ -389,8 +387,11 @@ void TPositionsForm::ShowRun(int index) {
             topDomains->setItem(r, c, item);
         }
     }
-    for (const TSiteChange& change : data.changes[index])
+    // Worked out for the run shown alone: each run's changes look through every run before it.
+    const QList<TSiteChange> changes =
+        PositionChanges(data.runs, index, {data.sites.mine, data.sites.competitors}, data.sites.alertDrop);
+    for (const TSiteChange& change : changes)
         changeList->addItem(ChangeText(change));
-    if (data.changes[index].isEmpty())
+    if (changes.isEmpty())
         changeList->addItem(tr("No changes worth a look against the runs before"));
 }

@@ -20,9 +20,8 @@ struct TPositionsData {
     TSitesSettings sites;
     QList<TRunResults> runs; // oldest first
     QList<TPositionRow> rows;
-    // Per run (parallel to `runs`): the domains of its top and its changes worth a look.
+    // Per run (parallel to `runs`): the domains of its top.
     QList<QList<TDomainVisibility>> visibility;
-    QList<QList<TSiteChange>> changes;
 };
 
 // Reads the history at `location` and works the positions out by `sites`: on any thread (it opens
