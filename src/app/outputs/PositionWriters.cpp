@@ -36,6 +36,8 @@ const QList<TRunResults>& Runs(TOutputJob& job, const TOutputRun& run) {
     return *job.positionRuns;
 }
 
+} // namespace
+
 QString PositionCaption(const TSitePosition& p) {
     switch (p.status) {
     case TPositionStatus::Position:
@@ -47,8 +49,6 @@ QString PositionCaption(const TSitePosition& p) {
     }
     return QString();
 }
-
-} // namespace
 
 QString ChangeText(const TSiteChange& c) {
     const QString before = PositionCaption(c.before);

@@ -15,6 +15,9 @@ TOutputWritten WriteChanges(TOutputJob& job, TOutputRun& run, const QString& cho
 
 // A change as the log and the window name it, in the language in force.
 QString ChangeText(const TSiteChange& change);
+// A position as the changes and the window name it: its number, "not in the top" or "failed", in
+// the language in force.
+QString PositionCaption(const TSitePosition& position);
 
 // The changes of stored run `runId` against the runs before it, by today's [Sites]; none, with the
 // reason in `error`, when the history cannot be read.

@@ -9,6 +9,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -65,6 +66,27 @@ QString EngineCell(const TDomainVisibility& v, const QSet<QString>& regional) {
 
 bool SameDomain(const TDomainVisibility& a, const TDomainVisibility& b) {
     return a.engine == b.engine && a.region == b.region && a.domain == b.domain;
+}
+
+// Shows `chart` in `view` instead of the chart there, which is deleted. Given `y`, the chart's
+// series are drawn against it and an axis of the runs, 1 to `runs`.
+void ShowChart(QChartView* view, QChart* chart, QValueAxis* y, qsizetype runs) {
+    if (y) {
+        auto* x = new QValueAxis(chart);
+        x->setRange(1, std::max<qsizetype>(2, runs));
+        x->setTickCount(int(std::clamp<qsizetype>(runs, 2, 10)));
+        x->setLabelFormat(QStringLiteral("%d"));
+        x->setTitleText(QCoreApplication::translate("TPositionsForm", "Run"));
+        chart->addAxis(x, Qt::AlignBottom);
+        chart->addAxis(y, Qt::AlignLeft);
+        for (QAbstractSeries* s : chart->series()) {
+            s->attachAxis(x);
+            s->attachAxis(y);
+        }
+    }
+    QChart* old = view->chart();
+    view->setChart(chart);
+    delete old;
 }
 
 } // namespace
@@ -220,19 +242,7 @@ void TPositionsForm::FillGrid() {
         captions << LineCaption(first);
         for (const qsizetype index : std::as_const(lines[line])) {
             const TPositionRow& row = data.rows[index];
-            QString text;
-            switch (row.site.status) {
-            case TPositionStatus::Position:
-                text = QString::number(row.site.position);
-                break;
-            case TPositionStatus::NotInTop:
-                text = tr("not in the top");
-                break;
-            case TPositionStatus::Failed:
-                text = tr("failed");
-                break;
-            }
-            auto* item = new QTableWidgetItem(text);
+            auto* item = new QTableWidgetItem(PositionCaption(row.site));
             item->setTextAlignment(Qt::AlignCenter);
             QStringList tip;
             if (!row.site.url.isEmpty())
@@ -270,6 +280,7 @@ void TPositionsForm::FillGrid() {
 void TPositionsForm::ShowLine(int line) {
     auto* chart = new QChart;
     chart->legend()->hide();
+    QValueAxis* y = nullptr;
     if (line >= 0 && line < lines.size()) {
         const TPositionRow& first = data.rows[lines[line].front()];
         chart->setTitle(LineCaption(first));
@@ -293,26 +304,13 @@ void TPositionsForm::ShowLine(int line) {
             segment->append(runIndex.value(row.runId), row.site.position);
             worst = std::max(worst, row.site.position);
         }
-        auto* x = new QValueAxis(chart);
-        x->setRange(1, std::max<qsizetype>(2, data.runs.size()));
-        x->setTickCount(int(std::clamp<qsizetype>(data.runs.size(), 2, 10)));
-        x->setLabelFormat(QStringLiteral("%d"));
-        x->setTitleText(tr("Run"));
-        auto* y = new QValueAxis(chart);
+        y = new QValueAxis(chart);
         y->setRange(1, worst);
         y->setReverse(true);
         y->setLabelFormat(QStringLiteral("%d"));
         y->setTitleText(tr("Position"));
-        chart->addAxis(x, Qt::AlignBottom);
-        chart->addAxis(y, Qt::AlignLeft);
-        for (QAbstractSeries* s : chart->series()) {
-            s->attachAxis(x);
-            s->attachAxis(y);
-        }
     }
-    QChart* old = positionChart->chart();
-    positionChart->setChart(chart);
-    delete old;
+    ShowChart(positionChart, chart, y, data.runs.size());
 }
 
 void TPositionsForm::FillVisibilityChart() {
@@ -344,23 +342,10 @@ void TPositionsForm::FillVisibilityChart() {
         }
         chart->addSeries(series);
     }
-    auto* x = new QValueAxis(chart);
-    x->setRange(1, std::max<qsizetype>(2, data.runs.size()));
-    x->setTickCount(int(std::clamp<qsizetype>(data.runs.size(), 2, 10)));
-    x->setLabelFormat(QStringLiteral("%d"));
-    x->setTitleText(tr("Run"));
     auto* y = new QValueAxis(chart);
     y->setRange(0, top);
     y->setTitleText(tr("Visibility"));
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QAbstractSeries* s : chart->series()) {
-        s->attachAxis(x);
-        s->attachAxis(y);
-    }
-    QChart* old = visibilityChart->chart();
-    visibilityChart->setChart(chart);
-    delete old;
+    ShowChart(visibilityChart, chart, y, data.runs.size());
 }
 
 void TPositionsForm::ShowRun(int index) {
