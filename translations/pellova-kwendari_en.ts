@@ -3464,14 +3464,6 @@ Then press Start.</translation>
 %2</translation>
         </message>
         <message>
-            <source>not in the top</source>
-            <translation>not in the top</translation>
-        </message>
-        <message>
-            <source>failed</source>
-            <translation>failed</translation>
-        </message>
-        <message>
             <source>change: %1</source>
             <translation>change: %1</translation>
         </message>

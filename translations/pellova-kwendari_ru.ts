@@ -3476,14 +3476,6 @@ Then press Start.</source>
 %2</translation>
         </message>
         <message>
-            <source>not in the top</source>
-            <translation>нет в топе</translation>
-        </message>
-        <message>
-            <source>failed</source>
-            <translation>ошибка</translation>
-        </message>
-        <message>
             <source>change: %1</source>
             <translation>изменение: %1</translation>
         </message>
