@@ -224,8 +224,8 @@ QString THtmlElement::innerText() const {
     return RenderedInnerText(node);
 }
 
-QString THtmlElement::textContent(qsizetype maxBytes) const {
-    return TextContent(node, maxBytes);
+QString THtmlElement::textContent() const {
+    return TextContent(node);
 }
 
 bool THtmlElement::textContentUtf8(QByteArray& out, qsizetype maxBytes) const {

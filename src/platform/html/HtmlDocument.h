@@ -54,11 +54,11 @@ public:
     // innerText does for an unstyled page; line breaks are CR LF.
     QString innerText() const;
     // All text below the element as written, without layout (a script's text, a button's
-    // words); a null text once it passes `maxBytes` UTF-8 bytes (0 or above), so that a caller
+    // words).
+    QString textContent() const;
+    // The same as UTF-8 into `out` (a buffer the caller reuses), without a decoded copy and with
+    // the input stream errors kept as written; false once it passes `maxBytes`, so that a caller
     // after short texts pays nothing for long ones.
-    QString textContent(qsizetype maxBytes = -1) const;
-    // The same as UTF-8 into `out` (a buffer the caller reuses), without a decoded copy; false
-    // once it passes `maxBytes`.
     bool textContentUtf8(QByteArray& out, qsizetype maxBytes) const;
     // Meta elements: the name and content attributes.
     QString name() const { return getAttribute(QStringLiteral("name")); }

@@ -6,6 +6,7 @@
 #include <lexbor/html/html.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -310,6 +311,7 @@ QString WithInputErrorsReplaced(QString text) {
 }
 
 bool TextContentUtf8(const lxb_dom_node* element, QByteArray& out, qsizetype maxBytes) {
+    // In document order, without recursion: an unrendered subtree may nest deeply too.
     out.clear();
     const lxb_dom_node_t* node = element->first_child;
     while (node) {
@@ -331,26 +333,9 @@ bool TextContentUtf8(const lxb_dom_node* element, QByteArray& out, qsizetype max
     return true;
 }
 
-QString TextContent(const lxb_dom_node* element, qsizetype maxBytes) {
-    // In document order, without recursion: an unrendered subtree may nest deeply too.
+QString TextContent(const lxb_dom_node* element) {
     QByteArray text;
-    const lxb_dom_node_t* node = element->first_child;
-    while (node) {
-        if (IsText(node)) {
-            AppendText(node, text);
-            if (maxBytes >= 0 && text.size() > maxBytes)
-                return QString();
-        }
-        if (IsElement(node) && node->first_child) {
-            node = node->first_child;
-            continue;
-        }
-        while (node != element && !node->next)
-            node = node->parent;
-        if (node == element)
-            break;
-        node = node->next;
-    }
+    TextContentUtf8(element, text, std::numeric_limits<qsizetype>::max());
     return WithInputErrorsReplaced(QString::fromUtf8(text));
 }
 

@@ -16,8 +16,7 @@ QString RenderedInnerText(const lxb_dom_node* element);
 bool IsInsideUnrenderedElement(const lxb_dom_node* element);
 
 // All text below the element, as written (no layout): the innerText of an unrendered element.
-// With `maxBytes` at 0 or above, a null text as soon as the text passes that many UTF-8 bytes.
-QString TextContent(const lxb_dom_node* element, qsizetype maxBytes = -1);
+QString TextContent(const lxb_dom_node* element);
 // The same text as UTF-8 into `out` (cleared first), without a decoded copy; false, `out` holding
 // the start, once it passes `maxBytes`.
 bool TextContentUtf8(const lxb_dom_node* element, QByteArray& out, qsizetype maxBytes);
