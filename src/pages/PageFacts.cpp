@@ -201,17 +201,23 @@ bool MayBeShopPhrase(QByteArrayView bytes) {
     }
 }
 
-bool ControlOffersToBuy(const THtmlElement& element) {
+// The attributes the walk reads, by the document's keys (THtmlDocument::attributeKey), read in
+// one pass over each element's attributes.
+enum TFactAttribute : size_t { kType, kProperty, kItemType, kAriaLabel, kValue, kFactAttributes };
+constexpr const char* kFactAttributeNames[kFactAttributes] = {"type", "property", "itemtype", "aria-label",
+                                                              "value"};
+
+bool ControlOffersToBuy(const THtmlElement& element, const QByteArrayView* values) {
     const QString& tag = element.tagName();
     const bool button = tag == u"BUTTON" || tag == u"A";
     const bool input = tag == u"INPUT";
     if (!button && !input && tag != u"SELECT" && tag != u"TEXTAREA")
         return false;
-    const QByteArrayView label = element.attributeBytes("aria-label");
+    const QByteArrayView label = values[kAriaLabel];
     if (!label.isNull() && label.size() <= kControlTextBytes && IsShopPhrase(QString::fromUtf8(label)))
         return true;
     if (input) {
-        const QByteArrayView value = element.attributeBytes("value");
+        const QByteArrayView value = values[kValue];
         return !value.isNull() && value.size() <= kControlTextBytes && IsShopPhrase(QString::fromUtf8(value));
     }
     if (!button)
@@ -293,27 +299,33 @@ void ExtractPageFacts(TSiteInfo& record, const THtmlDocument& document, QStringV
     QStringList types;
     QDate newest;
     bool cart = false;
+    std::uintptr_t keys[kFactAttributes];
+    for (size_t k = 0; k < kFactAttributes; ++k)
+        keys[k] = document.attributeKey(kFactAttributeNames[k]);
+    const std::uint64_t filter = THtmlElement::keyFilter(keys, kFactAttributes);
     for (const THtmlElement* element : document.all()) {
+        QByteArrayView values[kFactAttributes];
+        element->attributesByKey(keys, kFactAttributes, values, filter);
         const QString& tag = element->tagName();
         if (tag == u"SCRIPT") {
-            const QByteArrayView type = element->attributeBytes("type");
+            const QByteArrayView type = values[kType];
             if (!type.isNull() &&
                 QLatin1StringView(type).contains(QLatin1String("ld+json"), Qt::CaseInsensitive))
                 ReadJsonLd(element->textContent(), types, newest);
             continue;
         }
         if (tag == u"META") {
-            const QByteArrayView property = element->attributeBytes("property");
+            const QByteArrayView property = values[kProperty];
             if (property == "article:modified_time" || property == "article:published_time")
                 NoteDate(LeadingDate(element->content()), newest);
             continue;
         }
-        const QByteArrayView itemType = element->attributeBytes("itemtype");
+        const QByteArrayView itemType = values[kItemType];
         if (!itemType.isNull()) {
             for (const QString& url : QString::fromUtf8(itemType).split(u' ', Qt::SkipEmptyParts))
                 AddType(url, types);
         }
-        if (!cart && ControlOffersToBuy(*element))
+        if (!cart && ControlOffersToBuy(*element, values))
             cart = true;
     }
     types.sort();
