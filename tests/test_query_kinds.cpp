@@ -115,6 +115,15 @@ void TestQueryKinds::schemaTypes_data() {
         << QStringLiteral(
                R"(<script>var x = {"@type":"Product"};</script><script type="text/json">{"@type":"Offer"}</script>)")
         << QString();
+    // The page's texts show control characters and noncharacters replaced, JSON-LD too.
+    for (const char32_t c : {U'\x01', U'\x85', U'\uFDD0', U'\uFFFF', U'\U0001FFFE'})
+        QTest::addRow("U+%04X inside JSON", unsigned(c))
+            << QStringLiteral(R"(<script type="application/ld+json">{"@type":"Pro%1duct"}</script>)")
+                   .arg(QString::fromUcs4(&c, 1))
+            << QStringLiteral("Pro\uFFFDduct");
+    QTest::newRow("tab inside JSON")
+        << QStringLiteral("<script type=\"application/ld+json\">{\"@type\":\"Pro\tduct\"}</script>")
+        << QStringLiteral("Pro\tduct");
     QTest::newRow("broken JSON gives nothing")
         << QStringLiteral(R"(<script type="application/ld+json">{"@type":"Product",</script>)") << QString();
 }

@@ -2,6 +2,7 @@
 
 #include "pages/SiteInfo.h"
 #include "platform/html/HtmlDocument.h"
+#include "platform/html/InnerText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +21,8 @@ constexpr int kJsonDepth = 48;
 // A control's words longer than this are no shop phrase ("добавить в корзину" is 35 bytes): the
 // walk does not read them whole.
 constexpr qsizetype kControlTextBytes = 48;
+// The most JSON-LD read from one script: what the page analysis keeps of a page's.
+constexpr qsizetype kJsonLdBytes = qsizetype(1) << 20;
 
 QString WithoutSchemaPrefix(QString type) {
     static const std::array<QLatin1String, 4> prefixes = {
@@ -228,11 +231,45 @@ bool ControlOffersToBuy(const THtmlElement& element, const QByteArrayView* value
            IsShopPhrase(QString::fromUtf8(words));
 }
 
+// Whether UTF-8 `text` holds a character that WithInputErrorsReplaced would replace; true for
+// text that is no valid UTF-8 too.
+bool HasInputErrors(QByteArrayView text) {
+    if (!text.isValidUtf8())
+        return true;
+    const auto byte = [text](qsizetype i) { return quint8(text[i]); };
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const quint8 b = byte(i);
+        if (b < 0x80) {
+            if (IsInputStreamError(b))
+                return true;
+        } else if (b == 0xC2) { // U+0080..U+00BF: the C1 controls
+            if (byte(i + 1) <= 0x9F)
+                return true;
+        } else if (b == 0xEF) { // U+F000..U+FFFF: U+FDD0..U+FDEF, U+FFFE, U+FFFF
+            const char32_t cp = char32_t(byte(i + 1) & 0x3F) << 6 | (byte(i + 2) & 0x3F) | 0xF000;
+            if (IsInputStreamError(cp))
+                return true;
+        } else if (b >= 0xF0) { // the last two of every plane
+            const char32_t cp = char32_t(b & 0x07) << 18 | char32_t(byte(i + 1) & 0x3F) << 12 |
+                                char32_t(byte(i + 2) & 0x3F) << 6 | (byte(i + 3) & 0x3F);
+            if (IsInputStreamError(cp))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void ReadJsonLd(QStringView json, QStringList& types, QDate& newest) {
+    ReadJsonLd(QByteArrayView(json.toUtf8()), types, newest);
+}
+
+void ReadJsonLd(QByteArrayView json, QStringList& types, QDate& newest) {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray::fromRawData(json.data(), json.size()), &error);
     if (error.error != QJsonParseError::NoError)
         return;
     WalkJson(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()), 0, types,
@@ -303,6 +340,9 @@ void ExtractPageFacts(TSiteInfo& record, const THtmlDocument& document, QStringV
     for (size_t k = 0; k < kFactAttributes; ++k)
         keys[k] = document.attributeKey(kFactAttributeNames[k]);
     const std::uint64_t filter = THtmlElement::keyFilter(keys, kFactAttributes);
+    // The JSON-LD as the document holds it, decoded only where it holds what the page's texts
+    // show replaced.
+    thread_local QByteArray json;
     for (const THtmlElement* element : document.all()) {
         QByteArrayView values[kFactAttributes];
         element->attributesByKey(keys, kFactAttributes, values, filter);
@@ -310,8 +350,13 @@ void ExtractPageFacts(TSiteInfo& record, const THtmlDocument& document, QStringV
         if (tag == u"SCRIPT") {
             const QByteArrayView type = values[kType];
             if (!type.isNull() &&
-                QLatin1StringView(type).contains(QLatin1String("ld+json"), Qt::CaseInsensitive))
-                ReadJsonLd(element->textContent(), types, newest);
+                QLatin1StringView(type).contains(QLatin1String("ld+json"), Qt::CaseInsensitive) &&
+                element->textContentUtf8(json, kJsonLdBytes)) {
+                if (HasInputErrors(json))
+                    ReadJsonLd(WithInputErrorsReplaced(QString::fromUtf8(json)), types, newest);
+                else
+                    ReadJsonLd(QByteArrayView(json), types, newest);
+            }
             continue;
         }
         if (tag == u"META") {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringView>
@@ -26,6 +27,8 @@ void ExtractPageFacts(TSiteInfo& record, const THtmlDocument& document, QStringV
 // The types and dates of one JSON-LD text (an object, an array of them, "@graph" included).
 // Nesting beyond a few dozen levels is not read; a text that is no JSON gives nothing.
 void ReadJsonLd(QStringView json, QStringList& types, QDate& newest);
+// The same for UTF-8 `json`.
+void ReadJsonLd(QByteArrayView json, QStringList& types, QDate& newest);
 
 // The prices in `text`: numbers (digits, one space, no-break space, "." or "," allowed between
 // two digits) directly before or after a currency (₽, руб, руб., р., RUB, $, USD, €, EUR, £,
