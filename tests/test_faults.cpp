@@ -2,6 +2,7 @@
 // does, the record is delivered once (RecordLock given back), the outcome is logged as the
 // fetch's rules say, and nothing of the response stays behind in memory.
 
+#include "collect/PageRenderer.h"
 #include "collect/Parser.h"
 #include "platform/net/HttpClient.h"
 #include "platform/threads/Semaphore.h"
@@ -143,6 +144,7 @@ private slots:
     void transferEndsAtMaxPageMB();
     void hostileMarkup_data();
     void hostileMarkup();
+    void renderedPageBytes();
 
 private:
     // Checks what every delivered record shares and that the heap is back where it was.
@@ -614,6 +616,34 @@ void TestFaults::hostileMarkup() {
     QCOMPARE(outcome.rows[1].msg, MeasuredInPart(url));
     QVERIFY2(outcome.rows[1].except.contains(reason), qPrintable(outcome.rows[1].except));
     QCOMPARE(outcome.rows[2].msg, Finished(url));
+}
+
+// A rendered page has no byte count of its own: its size is its HTML's in UTF-8, counted as
+// QString::toUtf8 counts it, a lone surrogate (a script can leave one in the DOM) included.
+void TestFaults::renderedPageBytes() {
+    class TFixedRenderer final : public IPageRenderer {
+    public:
+        TRenderedPage Render(const QString& url, int, const TStopFlag&) override {
+            return {200, url, html, true, QString()};
+        }
+        TBlockOutcome SolveBlock(const QString&, TRenderedPage&, const TResultPageTest&,
+                                 const TStopFlag&) override {
+            return TBlockOutcome::Unavailable;
+        }
+        QString html;
+    } renderer;
+    renderer.html = QStringLiteral("<title>Ж</title><p>a\u00E9\u20AC\U0001F600 ") + QChar(0xD800) +
+                    QChar(0xD800) + QChar(0xDC00) + QStringLiteral("b") + QChar(0xDC00) +
+                    QStringLiteral("</p>") + QChar(0xD83D);
+    this->config.write("[Pages]\r\nRender=browser\r\n");
+    SetPageRenderer(&renderer);
+    const TOutcome outcome = Analyse(log, QStringLiteral("http://127.0.0.1:1/rendered.html"));
+    SetPageRenderer(nullptr);
+    this->config.write("[General]\r\n");
+
+    CheckDelivered(outcome);
+    QCOMPARE(outcome.record->sitetitle, QStringLiteral("Ж"));
+    QCOMPARE(outcome.record->html_bytes, int(renderer.html.toUtf8().size()));
 }
 
 QTEST_GUILESS_MAIN(TestFaults)

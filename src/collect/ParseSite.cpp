@@ -40,6 +40,29 @@ QString DescribeCuts(const TMarkupCuts& cuts) {
     return TText::tr("Left out: %1").arg(parts.join(QStringLiteral("; ")));
 }
 
+// The size of `text` in UTF-8 as QString::toUtf8 makes it, without making it: a lone surrogate
+// counts one byte, as toUtf8 writes it as '?'.
+qsizetype Utf8Size(QStringView text) {
+    qsizetype bytes = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            bytes += 1;
+        } else if (c < 0x800) {
+            bytes += 2;
+        } else if (!QChar::isSurrogate(c)) {
+            bytes += 3;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            bytes += 4; // one character in two units
+            ++i;
+        } else {
+            bytes += 1;
+        }
+    }
+    return bytes;
+}
+
 // Pages of more markup than kLargePageUnits UTF-16 code units parse under one shared budget of
 // kLargePagesBudget units, a page taking its size (at most the whole budget): a large page's
 // tree costs many times its markup, so a phrase of several huge pages parses them one or two
@@ -152,9 +175,8 @@ void TParser::ParseSite(TSiteInfo* Sender) {
         THttpResult page = FetchForAnalysis(url, maxPageBytes);
         record->response_ms = int(std::min<qint64>(fetchTime.elapsed(), std::numeric_limits<int>::max()));
         // A rendered page has no byte count of its own: its text's UTF-8 size stands for it.
-        record->html_bytes =
-            int(std::min<qsizetype>(page.bodyBytes > 0 ? page.bodyBytes : page.body.toUtf8().size(),
-                                    std::numeric_limits<int>::max()));
+        record->html_bytes = int(std::min<qsizetype>(
+            page.bodyBytes > 0 ? page.bodyBytes : Utf8Size(page.body), std::numeric_limits<int>::max()));
         for (const auto& [name, value] : page.headers) {
             if (name == "last-modified")
                 lastModified = QString::fromLatin1(value);
