@@ -166,7 +166,10 @@ QString TermStem(const QString& form) {
 }
 
 TPageTerms PageTermsOf(const TPageTexts& texts, bool* reachedBound) {
-    TTermCounter counter;
+    // One counter per thread, its lexicon kept from page to page: a new one would set up its
+    // tables for every page only to meet every form anew. Terms() gives copies.
+    thread_local TTermCounter counter;
+    counter.Clear();
     counter.Count(texts.title, TTermZone::Title);
     counter.Count(texts.description, TTermZone::Description);
     for (const QString& heading : texts.headings)
