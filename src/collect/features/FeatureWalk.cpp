@@ -8,57 +8,6 @@
 #include <QUrl>
 #include <algorithm>
 
-TElementMarks TElementMarks::Of(const THtmlElement& element) {
-    TElementMarks m;
-    element.forEachAttribute([&m](QByteArrayView name, QByteArrayView value) {
-        switch (name.size()) {
-        case 2:
-            if (name == QByteArrayView("id"))
-                m.id = value;
-            break;
-        case 4:
-            if (name == QByteArrayView("role"))
-                m.role = value;
-            else if (name == QByteArrayView("href"))
-                m.href = value;
-            break;
-        case 5:
-            if (name == QByteArrayView("class"))
-                m.classes = value;
-            break;
-        case 6:
-            if (name == QByteArrayView("data-q"))
-                m.dataQ = value;
-            break;
-        case 8:
-            if (name == QByteArrayView("data-vid"))
-                m.dataVid = value;
-            break;
-        case 10:
-            if (name == QByteArrayView("aria-level"))
-                m.ariaLevel = value;
-            break;
-        case 11:
-            if (name == QByteArrayView("data-attrid"))
-                m.dataAttrid = value;
-            break;
-        case 12:
-            if (name == QByteArrayView("data-text-ad"))
-                m.textAd = true;
-            break;
-        case 14:
-            if (name == QByteArrayView("data-fast-name"))
-                m.fastName = value;
-            else if (name == QByteArrayView("data-fast-wzrd"))
-                m.fastWizard = value;
-            break;
-        default:
-            break;
-        }
-    });
-    return m;
-}
-
 namespace {
 
 constexpr const char* kMarkNames[TElementMarks::TKeys::kCount] = {
@@ -157,47 +106,26 @@ TFeatureWalk::TFeatureWalk(const THtmlDocument& document, const TOrganicLinks& o
     };
     // The document keeps its elements in one block in document order: a parent's place is then
     // its distance from the first element, and the subtrees' ends come in one pass backwards.
-    const bool block = count > 0 && all.back() - all.front() == std::ptrdiff_t(count - 1) &&
-                       std::is_sorted(all.begin(), all.end(), std::less<>());
-    if (block) {
-        const THtmlElement* first = all.front();
-        for (size_t i = 0; i < count; ++i) {
-            const THtmlElement* parent = all[i]->parentElement();
-            const int p = parent ? int(parent - first) : -1;
-            parentOf[i] = p;
-            depth[i] = p >= 0 ? depth[size_t(p)] + 1 : 0;
-            subtreeEnd[i] = i + 1;
-            tags[i] = tagOf(all[i]);
-        }
-        for (size_t i = count; i-- > 0;)
-            if (const int p = parentOf[i]; p >= 0 && subtreeEnd[size_t(p)] < subtreeEnd[i])
-                subtreeEnd[size_t(p)] = subtreeEnd[i];
-    } else {
-        // Depths, parents and subtrees' ends on a stack of the open ancestors.
-        std::vector<size_t> open;
-        for (size_t i = 0; i < count; ++i) {
-            const THtmlElement* parent = all[i]->parentElement();
-            while (!open.empty() && all[open.back()] != parent) {
-                subtreeEnd[open.back()] = i;
-                open.pop_back();
-            }
-            depth[i] = int(open.size());
-            parentOf[i] = open.empty() ? -1 : int(open.back());
-            open.push_back(i);
-            tags[i] = tagOf(all[i]);
-        }
-        for (const size_t i : open)
-            subtreeEnd[i] = count;
+    const THtmlElement* first = count > 0 ? all.front() : nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        Q_ASSERT(all[i] == first + i);
+        const THtmlElement* parent = all[i]->parentElement();
+        const int p = parent ? int(parent - first) : -1;
+        parentOf[i] = p;
+        depth[i] = p >= 0 ? depth[size_t(p)] + 1 : 0;
+        subtreeEnd[i] = i + 1;
+        tags[i] = tagOf(all[i]);
     }
-    // The organic links' places: the document keeps its elements in one block in document
-    // order, so a place is found by a binary search on the addresses.
-    const bool ordered = std::is_sorted(all.begin(), all.end(), std::less<>());
+    for (size_t i = count; i-- > 0;)
+        if (const int p = parentOf[i]; p >= 0 && subtreeEnd[size_t(p)] < subtreeEnd[i])
+            subtreeEnd[size_t(p)] = subtreeEnd[i];
+    // The organic links' places, by the same distance; a link of another document has none.
+    organicPlaces.reserve(organic.size());
     for (const THtmlElement* link : organic) {
-        const auto found = ordered ? std::lower_bound(all.begin(), all.end(), link, std::less<>())
-                                   : std::find(all.begin(), all.end(), link);
-        if (found == all.end() || *found != link)
-            continue;
-        for (int p = int(found - all.begin()); p >= 0; p = parentOf[size_t(p)])
+        const bool inside = !std::less<>()(link, first) && std::less<>()(link, first + count);
+        const int place = inside ? int(link - first) : -1;
+        organicPlaces.push_back(place);
+        for (int p = place; p >= 0; p = parentOf[size_t(p)])
             ++holds[size_t(p)];
     }
 }
@@ -223,13 +151,10 @@ void TFeatureWalk::SetOrganicTags(std::initializer_list<TFeatureTag> wanted) {
 
 void TFeatureWalk::FindOrganicBlocks() {
     blockOf.assign(all.size(), -1);
-    const bool ordered = std::is_sorted(all.begin(), all.end(), std::less<>());
     for (size_t r = 0; r < organic.size(); ++r) {
-        const auto found = ordered ? std::lower_bound(all.begin(), all.end(), organic[r], std::less<>())
-                                   : std::find(all.begin(), all.end(), organic[r]);
-        if (found == all.end() || *found != organic[r])
+        int block = organicPlaces[r];
+        if (block < 0)
             continue;
-        int block = int(found - all.begin());
         if (holds[size_t(block)] != 1)
             continue; // the same link twice: no block of its own
         while (parentOf[size_t(block)] >= 0 && holds[size_t(parentOf[size_t(block)])] == 1 &&

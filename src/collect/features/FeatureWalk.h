@@ -55,8 +55,7 @@ struct TElementMarks {
         explicit TKeys(const THtmlDocument& document);
     };
 
-    static TElementMarks Of(const THtmlElement& element);
-    // The same by the document's keys, without reading the attributes' names.
+    // The marks of `element`, by the document's keys, without reading the attributes' names.
     static TElementMarks Of(const THtmlElement& element, const TKeys& keys);
     bool IsLevel3Heading() const {
         return role == QByteArrayView("heading") && ariaLevel == QByteArrayView("3");
@@ -205,13 +204,15 @@ private:
     TOrganicLinks organic;
     // Of each element, by its place in document order: its depth, its parent's place (-1 for
     // none), the end of its subtree, its tag, the number of organic results' links it holds or
-    // is, and the organic result whose block it is the root of (-1 for none).
+    // is, and the organic result whose block it is the root of (-1 for none). Of each organic
+    // link, its place (-1 for none).
     std::vector<int> depth;
     std::vector<int> parentOf;
     std::vector<size_t> subtreeEnd;
     std::vector<TFeatureTag> tags;
     std::vector<int> holds;
     std::vector<int> blockOf;
+    std::vector<int> organicPlaces;
     std::vector<QByteArrayView> containerIds;
     std::vector<QByteArrayView> sideIds;
     std::vector<QByteArrayView> classTokens;
