@@ -23,6 +23,39 @@ constexpr char16_t kChunkMask = 0x3FFF;
 constexpr char16_t kMoreFlag = 0x4000;
 constexpr int kMaxUnitsPerNumber = 3; // 42 bits: more than any count
 
+// The two writers below share these: each writes at `at`, which has room for it, and returns
+// where the writing ended.
+
+// A number, in 1 to kMaxUnitsPerNumber units.
+char16_t* PutNumber(char16_t* at, quint64 value) {
+    if (value <= kChunkMask) [[likely]] { // nearly every number
+        *at++ = char16_t(1 + value);
+        return at;
+    }
+    do {
+        const auto chunk = char16_t(value & kChunkMask);
+        value >>= kBitsPerUnit;
+        *at++ = char16_t(1 + chunk + (value ? kMoreFlag : 0));
+    } while (value);
+    return at;
+}
+
+// The zones used, as a mask, with the first used zone's count in the same number; the others'
+// counts follow (at most kTermZoneCount numbers in all).
+char16_t* PutZones(char16_t* at, const std::array<int, kTermZoneCount>& zones) {
+    int mask = 0;
+    for (size_t z = 0; z < zones.size(); ++z)
+        mask |= zones[z] > 0 ? 1 << z : 0;
+    if (mask == 0)
+        return PutNumber(at, 0);
+    const int first = std::countr_zero(unsigned(mask));
+    at = PutNumber(at, quint64(zones[size_t(first)]) << kTermZoneCount | quint64(mask));
+    for (size_t z = size_t(first) + 1; z < zones.size(); ++z)
+        if (zones[z] > 0)
+            at = PutNumber(at, quint64(zones[z]));
+    return at;
+}
+
 // Writes into a buffer of code units, made a string once at the end. Every write first makes
 // room for the most it can write, then writes through a pointer.
 class TPackWriter final {
@@ -34,12 +67,12 @@ public:
 
     void Number(qint64 value) {
         Ensure(kMaxUnitsPerNumber);
-        Put(value);
+        at = PutNumber(at, quint64(qMax<qint64>(0, value)));
     }
 
     void Text(QStringView text) {
         Ensure(kMaxUnitsPerNumber + size_t(text.size()));
-        Put(text.size());
+        at = PutNumber(at, quint64(text.size()));
         const char16_t* from = text.utf16();
         for (qsizetype i = 0; i < text.size(); ++i)
             *at++ = from[i];
@@ -58,28 +91,9 @@ public:
         Text(form.sliced(shared));
     }
 
-    // The zones used, as a mask, with the first used zone's count in the same number; the
-    // others' counts follow.
     void Zones(const std::array<int, kTermZoneCount>& zones) {
         Ensure(kMaxUnitsPerNumber * kTermZoneCount);
-        int mask = 0;
-        qint64 first = 0;
-        for (size_t z = 0; z < zones.size(); ++z) {
-            if (zones[z] > 0) {
-                if (mask == 0)
-                    first = zones[z];
-                mask |= 1 << z;
-            }
-        }
-        Put(first << kTermZoneCount | mask);
-        bool skipped = false;
-        for (const int n : zones) {
-            if (n <= 0)
-                continue;
-            if (skipped)
-                Put(n);
-            skipped = true;
-        }
+        at = PutZones(at, zones);
     }
 
     void Reserve(size_t units) { Ensure(units); }
@@ -90,19 +104,6 @@ public:
     }
 
 private:
-    void Put(qint64 value) {
-        quint64 rest = quint64(qMax<qint64>(0, value));
-        if (rest <= kChunkMask) { // nearly every number
-            *at++ = char16_t(1 + rest);
-            return;
-        }
-        do {
-            const auto chunk = char16_t(rest & kChunkMask);
-            rest >>= kBitsPerUnit;
-            *at++ = char16_t(1 + chunk + (rest ? kMoreFlag : 0));
-        } while (rest);
-    }
-
     // The string grows by whole steps (its size is its room), and is cut to what was written
     // at the end.
     void Ensure(size_t units) {
@@ -320,17 +321,7 @@ public:
 
     void Unit(char16_t unit) { *at++ = unit; }
 
-    void Number(quint64 value) {
-        if (value <= kChunkMask) [[likely]] {
-            *at++ = char16_t(1 + value);
-            return;
-        }
-        do {
-            const auto chunk = char16_t(value & kChunkMask);
-            value >>= kBitsPerUnit;
-            *at++ = char16_t(1 + chunk + (value ? kMoreFlag : 0));
-        } while (value);
-    }
+    void Number(quint64 value) { at = PutNumber(at, value); }
 
     // A text that may be read eight units past its end (the counter's blocks of units are
     // padded so): a short one, nearly every form and stem, is copied in two words without a
@@ -345,21 +336,7 @@ public:
         at += size;
     }
 
-    // As TPackWriter::Zones.
-    void Zones(const std::array<int, kTermZoneCount>& zones) {
-        int mask = 0;
-        for (size_t z = 0; z < zones.size(); ++z)
-            mask |= zones[z] > 0 ? 1 << z : 0;
-        if (mask == 0) {
-            Number(0);
-            return;
-        }
-        const int first = std::countr_zero(unsigned(mask));
-        Number(quint64(zones[size_t(first)]) << kTermZoneCount | quint64(mask));
-        for (size_t z = size_t(first) + 1; z < zones.size(); ++z)
-            if (zones[z] > 0)
-                Number(quint64(zones[z]));
-    }
+    void Zones(const std::array<int, kTermZoneCount>& zones) { at = PutZones(at, zones); }
 
     QString Result() {
         out.truncate(at - begin);
