@@ -448,7 +448,10 @@ void TestPositionsHistory::afterBatchRuns() {
     // Visibility of the test site: 100 in both runs and both engines, as a number.
     QCOMPARE(sheet(u"Visibility"_s)->Cell(2, 5).text, u"100"_s);
     QCOMPARE(sheet(u"Visibility"_s)->Cell(2, 5).type, QString());
-    QVERIFY(QString::fromUtf8(ReadAll(report)).contains(u"<h2>Changes worth a look</h2>"_s));
+    // The report shows the kinds of the queries the job worked out, and closes with the changes.
+    const QString reportHtml = QString::fromUtf8(ReadAll(report));
+    QVERIFY(reportHtml.contains(u"Kind of query:"_s));
+    QVERIFY(reportHtml.contains(u"<h2>Changes worth a look</h2>"_s));
     const QStringList lines = QString::fromUtf8(ReadAll(positions)).split(u"\r\n"_s, Qt::SkipEmptyParts);
     // One line per engine and run, both runs listed, at position 1 with two pages of the test site.
     QCOMPARE(lines.size(), 5);

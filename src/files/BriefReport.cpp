@@ -1,7 +1,5 @@
 #include "files/BriefReport.h"
 
-#include "advice/QueryTables.h"
-
 #include "advice/BriefTables.h"
 #include "advice/TermsTables.h"
 #include "collect/Engines.h"
@@ -308,7 +306,7 @@ QString BuildReportHtml(const TMemTable& mainTable, const TMemTable& tagTable, c
                         const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
                         const TBriefSettings& settings, const TTermsSettings& termsSettings,
                         const TRunTermCounts* termCounts, const QList<TSerpFeature>* features,
-                        const TReportHeading& heading) {
+                        const TReportHeading& heading, const QList<TQueryRow>* queryRows) {
     const QList<TBrief> briefs = RunBriefs(mainTable, tagTable, phrases, myPages, leftOut, settings);
     const QList<TTerms> terms =
         RunTerms(mainTable, tagTable, phrases, myPages, leftOut, settings, termsSettings, false, termCounts);
@@ -361,11 +359,11 @@ QString BuildReportHtml(const TMemTable& mainTable, const TMemTable& tagTable, c
             order.append(phrase);
     }
     // What kind of query each phrase is, per engine and region, before its briefs.
-    const QList<TSerpFeature> noFeatures;
     QHash<QString, QList<TQueryRow>> kinds;
-    for (const TQueryRow& row : RunQueryRows(mainTable, tagTable, phrases, features ? *features : noFeatures,
-                                             leftOut, settings, QueryRulesFromConfig()))
-        kinds[row.keyword].append(row);
+    if (queryRows) {
+        for (const TQueryRow& row : *queryRows)
+            kinds[row.keyword].append(row);
+    }
     for (const QString& phrase : order) {
         html += QStringLiteral("<section><h2>") + Esc(phrase) + QStringLiteral("</h2>");
         if (const auto rows = kinds.constFind(phrase); rows != kinds.constEnd()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "advice/QueryTables.h"
 #include "analysis/Brief.h"
 #include "analysis/Terms.h"
 #include "collect/features/SerpFeatures.h"
@@ -44,12 +45,14 @@ inline constexpr int kReportPairsShown = 3;
 // font, no image, no link to load, and a content security policy that forbids them; every text
 // from a page is escaped. The terms read `termCounts` where they were kept (RunTerms). With the
 // run's `features`, each engine's brief says what stands above its first result (names and counts
-// only: no address of a feature becomes a link).
+// only: no address of a feature becomes a link). With the run's `queryRows` (RunQueryRows), each
+// phrase first says what kind of query it is per engine and region.
 QString BuildReportHtml(const TMemTable& mainTable, const TMemTable& tagTable, const QStringList& phrases,
                         const QHash<QString, TMyPage>& myPages, const QSet<qint32>& leftOut,
                         const TBriefSettings& settings, const TTermsSettings& termsSettings = {},
                         const TRunTermCounts* termCounts = nullptr,
-                        const QList<TSerpFeature>* features = nullptr, const TReportHeading& heading = {});
+                        const QList<TSerpFeature>* features = nullptr, const TReportHeading& heading = {},
+                        const QList<TQueryRow>* queryRows = nullptr);
 
 // The heading's words: "Brief report: run 12 of 2026-12-13 11:00".
 QString ReportTitle(const TReportHeading& heading);

@@ -1,7 +1,6 @@
 #include "app/outputs/OutputJob.h"
 
 #include "advice/BriefTables.h"
-#include "advice/QueryTables.h"
 
 const std::optional<TClusterSettings>& TOutputJob::ClusterSettings() {
     if (!clusterSettings) {
@@ -19,14 +18,19 @@ const QList<TClusterRow>* TOutputJob::Clusters(const TOutputRun& run) {
     if (!clusters) {
         clusters =
             ClusterRowsOfRun(run.mainTable, run.phrases, run.frequencies, run.yandexName, *ClusterSettings());
-        const QList<TSerpFeature> none;
-        MarkQueryKinds(*clusters,
-                       RunQueryRows(run.mainTable, run.tagTable, run.phrases,
-                                    run.features ? *run.features : none, run.leftOut,
-                                    BriefSettingsFromConfig(nullptr), QueryRulesFromConfig()),
-                       ClusterSettings()->engine);
+        MarkQueryKinds(*clusters, QueryRows(run), ClusterSettings()->engine);
     }
     return &*clusters;
+}
+
+const QList<TQueryRow>& TOutputJob::QueryRows(const TOutputRun& run) {
+    if (!queryRows) {
+        const QList<TSerpFeature> none;
+        queryRows =
+            RunQueryRows(run.mainTable, run.tagTable, run.phrases, run.features ? *run.features : none,
+                         run.leftOut, BriefSettingsFromConfig(nullptr), QueryRulesFromConfig());
+    }
+    return *queryRows;
 }
 
 bool TOutputJob::CheckSettingsOnce(const QString& section, const std::function<bool()>& check) {

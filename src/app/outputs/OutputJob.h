@@ -1,6 +1,7 @@
 #pragma once
 
 #include "advice/ClusterRun.h"
+#include "advice/QueryTables.h"
 #include "analysis/Brief.h"
 #include "analysis/Positions.h"
 #include "collect/features/SerpFeatures.h"
@@ -81,6 +82,9 @@ public:
     const std::optional<TClusterSettings>& ClusterSettings();
     // The run's clusters by those settings, made once; null when the settings are bad.
     const QList<TClusterRow>* Clusters(const TOutputRun& run);
+    // What kind of query each of the run's phrases is (RunQueryRows) by today's [Brief] and [Query]
+    // settings, worked out once for the outputs that show it.
+    const QList<TQueryRow>& QueryRows(const TOutputRun& run);
     // Runs `check` of the settings section `section` once, however many outputs read it, and
     // answers what it answered.
     bool CheckSettingsOnce(const QString& section, const std::function<bool()>& check);
@@ -112,6 +116,7 @@ private:
     TOutputMessages messages;
     std::optional<std::optional<TClusterSettings>> clusterSettings;
     std::optional<QList<TClusterRow>> clusters;
+    std::optional<QList<TQueryRow>> queryRows;
     QHash<QString, bool> checkedSections;
     bool thinBriefsNamed = false;
     bool lastTableReader = true;

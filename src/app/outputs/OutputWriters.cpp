@@ -45,11 +45,7 @@ TOutputWritten WriteExport(TOutputJob& job, TOutputRun& run, const QString& chos
                                                    run.leftOut, run.termCounts, job.Clusters(run));
         if (run.features && !run.features->isEmpty())
             extras.features = run.features;
-        extras.queries = [&run] {
-            const QList<TSerpFeature> none;
-            return RunQueryRows(run.mainTable, run.tagTable, run.phrases, run.features ? *run.features : none,
-                                run.leftOut, BriefSettingsFromConfig(nullptr), QueryRulesFromConfig());
-        };
+        extras.queries = [&job, &run] { return job.QueryRows(run); };
         // --positions and --visibility come before the workbook and leave their lines for it.
         if (job.positionRows)
             extras.positions = &*job.positionRows;
@@ -111,9 +107,9 @@ TOutputWritten WriteReport(TOutputJob& job, TOutputRun& run, const QString& chos
             job, RunBriefs(run.mainTable, run.tagTable, run.phrases, run.myPages, run.leftOut, settings));
     // A run stored before features were kept has none: its report says nothing about them.
     const QList<TSerpFeature>* features = run.features && !run.features->isEmpty() ? run.features : nullptr;
-    QString html =
-        BuildReportHtml(run.mainTable, run.tagTable, run.phrases, run.myPages, run.leftOut, settings,
-                        TermsSettingsFromConfig(nullptr), run.termCounts, features, run.heading);
+    QString html = BuildReportHtml(run.mainTable, run.tagTable, run.phrases, run.myPages, run.leftOut,
+                                   settings, TermsSettingsFromConfig(nullptr), run.termCounts, features,
+                                   run.heading, &job.QueryRows(run));
     // Where sites are followed, the changes worth a look close the report.
     if (const QString changes = ChangesReportSection(job, run); !changes.isEmpty())
         html.insert(html.lastIndexOf(QStringLiteral("</body>")), changes);
@@ -151,11 +147,8 @@ TOutputWritten WriteFeatures(TOutputJob&, TOutputRun& run, const QString& chosen
             {}};
 }
 
-TOutputWritten WriteQueries(TOutputJob&, TOutputRun& run, const QString& chosen) {
-    const QList<TSerpFeature> none;
-    const QList<TQueryRow> rows =
-        RunQueryRows(run.mainTable, run.tagTable, run.phrases, run.features ? *run.features : none,
-                     run.leftOut, BriefSettingsFromConfig(nullptr), QueryRulesFromConfig());
+TOutputWritten WriteQueries(TOutputJob& job, TOutputRun& run, const QString& chosen) {
+    const QList<TQueryRow>& rows = job.QueryRows(run);
     const QString written = ExportQueriesCsv(rows, chosen);
     return {
         written, TText::tr("%n query row(s) written to \"%1\"", nullptr, int(rows.size())).arg(written), {}};

@@ -56,6 +56,12 @@ std::unique_ptr<TParser> MakeYandex(IParserHost* host) {
     return std::make_unique<TYParser>(host);
 }
 
+// What kind of query each of `phrases` is in the run, by today's [Brief] and [Query] settings.
+QList<TQueryRow> QueryRowsOf(TRunController& run, const QStringList& phrases) {
+    return RunQueryRows(run.MainTable(), run.TagTable(), phrases, run.Features().All(), run.LeftOut(),
+                        BriefSettingsFromConfig(nullptr), QueryRulesFromConfig());
+}
+
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent) : TMainForm(MakeGoogle, MakeYandex, nullptr, parent) {}
@@ -280,10 +286,7 @@ void TMainForm::actClustersExecute() {
             return ClusterBriefs(run->MainTable(), run->TagTable(), phrases, run->MyPages(), run->LeftOut(),
                                  BriefSettingsFromConfig(nullptr));
         });
-        clustersForm->SetQueryKinds([this, run] {
-            return RunQueryRows(run->MainTable(), run->TagTable(), shownRun.phrases, run->Features().All(),
-                                run->LeftOut(), BriefSettingsFromConfig(nullptr), QueryRulesFromConfig());
-        });
+        clustersForm->SetQueryKinds([this, run] { return QueryRowsOf(*run, shownRun.phrases); });
         clustersForm->Recompute();
     }
     clustersForm->show();
@@ -296,13 +299,7 @@ void TMainForm::actQueriesExecute() {
         return;
     if (!queriesForm) {
         TRunController* run = controller.get();
-        queriesForm = new TQueriesForm(
-            [this, run] {
-                return RunQueryRows(run->MainTable(), run->TagTable(), shownRun.phrases,
-                                    run->Features().All(), run->LeftOut(), BriefSettingsFromConfig(nullptr),
-                                    QueryRulesFromConfig());
-            },
-            this);
+        queriesForm = new TQueriesForm([this, run] { return QueryRowsOf(*run, shownRun.phrases); }, this);
         queriesForm->setAttribute(Qt::WA_DeleteOnClose);
     }
     queriesForm->show();
