@@ -25,16 +25,9 @@
 
 #include <QTemporaryDir>
 
-#include <ctime>
 #include <memory>
 
 namespace {
-
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 // A phrase a page would be found for: the first two words of its title (else of its text).
 QString PhraseOf(const TCorpusPage& page) {

@@ -26,7 +26,6 @@
 #include <lexbor/html/html.h>
 
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
 namespace {
@@ -46,12 +45,6 @@ qint64 TotalBytes() {
     for (const QByteArray& page : Utf8Pages())
         total += page.size();
     return total;
-}
-
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 // The bare parse: lexbor's document with its defaults (parse errors recorded, as lexbor does

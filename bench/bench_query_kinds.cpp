@@ -18,16 +18,9 @@
 
 #include <QElapsedTimer>
 
-#include <ctime>
 #include <memory>
 
 namespace {
-
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 // The page extraction as the page analysis runs it (the text parsed with its limits, then every
 // field, the facts included; bench_page_extraction's figure) timed per page, then the facts alone

@@ -23,15 +23,7 @@
 
 #include <QJsonDocument>
 
-#include <ctime>
-
 namespace {
-
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 // Page by page: the extraction, then the terms of the texts it extracted.
 void BM_TermsAgainstExtraction(benchmark::State& state) {

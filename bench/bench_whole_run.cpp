@@ -28,7 +28,6 @@
 #include <lexbor/html/html.h>
 
 #include <atomic>
-#include <ctime>
 #include <sys/resource.h>
 #include <thread>
 
@@ -195,12 +194,6 @@ QByteArray Fetch(const QString& url, QByteArray& contentType) {
     contentType = type ? QByteArray(type) : QByteArray();
     curl_easy_cleanup(curl);
     return body;
-}
-
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 // The bare parse of a decoded page: its UTF-8 parsed by lexbor with its defaults; whether the

@@ -64,6 +64,10 @@ struct TFigure {
     double minRatio = 0;
 };
 
+// The processor time the calling thread has used so far, in seconds: for a benchmark that times
+// parts of an iteration itself, steady on a shared machine where real time is not.
+double ThreadCpuSeconds();
+
 // Prints the summary block that docs/benchmarks.md quotes.
 void PrintFigures(const std::vector<TFigure>& figures);
 
