@@ -79,6 +79,7 @@ private slots:
     void badInputBounded();
     void scoreLines_data();
     void scoreLines();
+    void marketplacesCleaned();
     void shareAndBands_data();
     void shareAndBands();
     void intentRulesInOrder_data();
@@ -302,6 +303,15 @@ void TestQueryKinds::scoreLines() {
     if (!h1.isEmpty())
         page.h1s = {QStringLiteral("Другой заголовок"), h1};
     QCOMPARE(CommercialScore(page, Rules()), score);
+}
+
+// The hosts as [Query] Marketplaces gives them: any case, "www.", repeated.
+void TestQueryKinds::marketplacesCleaned() {
+    const TQueryRules rules = MakeQueryRules(
+        {}, {QStringLiteral(" WWW.Ozon.ru"), QStringLiteral("ozon.ru"), QStringLiteral("Market.Yandex.ru")},
+        0.6);
+    QCOMPARE(rules.marketplaces,
+             QStringList({QStringLiteral("ozon.ru"), QStringLiteral("market.yandex.ru")}));
 }
 
 void TestQueryKinds::shareAndBands_data() {

@@ -52,7 +52,7 @@ TQueryRules MakeQueryRules(const QStringList& words, const QStringList& marketpl
         QString h = host.trimmed().toLower();
         if (h.startsWith(QLatin1String("www.")))
             h.remove(0, 4);
-        if (!h.isEmpty())
+        if (!h.isEmpty() && !rules.marketplaces.contains(h))
             rules.marketplaces.append(h);
     }
     rules.geoOverlap = geoOverlap;

@@ -23,8 +23,8 @@ struct TQueryRules {
     double geoOverlap = 0.6;
 };
 
-// The rules from a list of commercial words (lower case, "ё" read as "е"), the marketplaces and
-// the geo threshold.
+// The rules from a list of commercial words (lower case, "ё" read as "е"), the marketplaces (as
+// written: trimmed, lower-cased, a leading "www." taken off, each once) and the geo threshold.
 TQueryRules MakeQueryRules(const QStringList& words, const QStringList& marketplaces, double geoOverlap);
 
 // One page of a phrase's top as the query kind reads it: the brief's page (position, URL,

@@ -67,14 +67,7 @@ double GeoOverlapThreshold() {
 
 QStringList MarketplaceHosts() {
     static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
-    QStringList hosts;
-    for (QString host : ReadSetting(Marketplaces).toLower().split(separators, Qt::SkipEmptyParts)) {
-        if (host.startsWith(QLatin1String("www.")))
-            host.remove(0, 4);
-        if (!host.isEmpty() && !hosts.contains(host))
-            hosts.append(host);
-    }
-    return hosts;
+    return ReadSetting(Marketplaces).split(separators, Qt::SkipEmptyParts);
 }
 
 QString CheckQuerySettings() {

@@ -22,7 +22,8 @@ QStringList RegionsOf(const QString& section, const TSourceParams& source, const
 // [Query] GeoOverlap as a number (the default when it is not one from 0 to 1).
 double GeoOverlapThreshold();
 
-// [Query] Marketplaces: lower-case hosts without a leading "www.".
+// [Query] Marketplaces split at commas, semicolons and white space, the hosts as written
+// (MakeQueryRules cleans them).
 QStringList MarketplaceHosts();
 
 // The first setting that makes a run guess instead of asking what the user meant: a Yandex
