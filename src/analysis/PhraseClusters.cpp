@@ -83,13 +83,14 @@ QString ClusterUrlHost(QStringView url) {
     return HostOf(SplitUrl(url).authority).toString().toLower();
 }
 
+bool IsHostOfDomain(QStringView host, QStringView domain) {
+    return host == domain || (host.size() > domain.size() && host.endsWith(domain) &&
+                              host[host.size() - domain.size() - 1] == u'.');
+}
+
 bool IsExcludedHost(QStringView host, const QStringList& domains) {
-    for (const QString& domain : domains) {
-        if (host == domain || (host.size() > domain.size() && host.endsWith(domain) &&
-                               host[host.size() - domain.size() - 1] == u'.'))
-            return true;
-    }
-    return false;
+    return std::any_of(domains.begin(), domains.end(),
+                       [host](const QString& domain) { return IsHostOfDomain(host, domain); });
 }
 
 QStringList ParseExcludedDomains(const QString& value) {

@@ -57,7 +57,10 @@ struct TCluster {
 QString ClusterUrlKey(QStringView url);
 // The host of a URL in lower case, "www." kept: what ExcludeDomains is matched against.
 QString ClusterUrlHost(QStringView url);
-// Whether `host` (lower case) equals one of `domains` or ends in "." followed by one.
+// Whether `host` (lower case) equals `domain` or ends in "." followed by it: the domain or one of
+// its subdomains.
+bool IsHostOfDomain(QStringView host, QStringView domain);
+// Whether `host` (lower case) is one of `domains` or a subdomain of one.
 bool IsExcludedHost(QStringView host, const QStringList& domains);
 // The comma-separated ExcludeDomains value as a list: trimmed, lower case, empty items dropped,
 // a leading "." taken off.

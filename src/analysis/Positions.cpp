@@ -1,5 +1,8 @@
 #include "analysis/Positions.h"
 
+#include "analysis/PhraseClusters.h"
+#include "analysis/QueryKinds.h"
+
 #include <QHashFunctions>
 #include <QUrl>
 #include <QVarLengthArray>
@@ -13,17 +16,6 @@ constexpr int kTop10 = 10;
 constexpr int kTop3 = 3;
 // A drop is reported only while the phrase still stands within this many positions.
 constexpr int kDropWithin = 20;
-
-QString WithoutWww(QString host) {
-    if (host.startsWith(QStringLiteral("www.")))
-        host.remove(0, 4);
-    return host;
-}
-
-bool IsDomainOrSub(const QString& domain, const QString& entry) {
-    return domain == entry || (domain.size() > entry.size() && domain.endsWith(entry) &&
-                               domain.at(domain.size() - entry.size() - 1) == u'.');
-}
 
 TSitePosition Unranked(const QString& name, bool mine, bool failed) {
     TSitePosition p;
@@ -42,7 +34,7 @@ TSitePosition SitePosition(const TPhraseResults& phrase, const QStringList& doma
     int inTop10 = 0;
     for (qsizetype i = 0; i < phrase.results.size(); ++i) {
         const TRankedResult& r = phrase.results[i];
-        if (!IsDomainOrSub(domains[i], name))
+        if (!IsHostOfDomain(domains[i], name))
             continue;
         if (p.status != TPositionStatus::Position || r.position < p.position) {
             p.status = TPositionStatus::Position;
@@ -129,16 +121,16 @@ QString ResultDomain(const QString& url) {
             name = name.sliced(4);
         return name.toString().toLower();
     }
-    return WithoutWww(QUrl(trimmed.toString()).host().toLower());
+    return PageHost(trimmed.toString());
 }
 
 std::optional<TSiteMatch> MatchSite(const QString& domain, const TSiteList& sites) {
     for (const QString& entry : sites.mine) {
-        if (IsDomainOrSub(domain, entry))
+        if (IsHostOfDomain(domain, entry))
             return TSiteMatch{entry, true};
     }
     for (const QString& entry : sites.competitors) {
-        if (IsDomainOrSub(domain, entry))
+        if (IsHostOfDomain(domain, entry))
             return TSiteMatch{entry, false};
     }
     return std::nullopt;
@@ -156,7 +148,7 @@ bool SamePage(const QString& a, const QString& b) {
         QString path = url.path();
         while (path.endsWith(u'/'))
             path.chop(1);
-        return std::make_tuple(WithoutWww(url.host().toLower()), url.port(), path, url.query());
+        return std::make_tuple(ResultDomain(address), url.port(), path, url.query());
     };
     return normal(a) == normal(b);
 }

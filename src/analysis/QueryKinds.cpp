@@ -1,5 +1,6 @@
 #include "analysis/QueryKinds.h"
 
+#include "analysis/PhraseClusters.h"
 #include "analysis/Terms.h"
 
 #include <QUrl>
@@ -16,15 +17,6 @@ QString Folded(QString word) {
     word = word.toLower();
     word.replace(u'ё', u'е');
     return word;
-}
-
-bool HostIn(const QString& host, const QStringList& domains) {
-    for (const QString& domain : domains) {
-        if (host == domain || (host.size() > domain.size() && host.endsWith(domain) &&
-                               host[host.size() - domain.size() - 1] == u'.'))
-            return true;
-    }
-    return false;
 }
 
 bool SellsByType(const QString& schemaTypes) {
@@ -101,7 +93,7 @@ int CommercialScore(const TQueryPage& page, const TQueryRules& rules) {
         word = HasCommercialWord(page.h1s[i], rules);
     if (word)
         score += 1;
-    if (!rules.marketplaces.isEmpty() && HostIn(PageHost(page.page.url), rules.marketplaces))
+    if (!rules.marketplaces.isEmpty() && IsExcludedHost(PageHost(page.page.url), rules.marketplaces))
         score += 2;
     return score;
 }
