@@ -33,12 +33,14 @@ struct TText {
     Q_DECLARE_TR_FUNCTIONS(BatchMode)
 };
 
-// --notify: the changes worth a look of the stored run `runId` as a desktop notification.
-void NotifyChanges(qint64 runId) {
-    QString error;
-    const auto changes = StoredRunChanges(runId, error);
-    if (!changes) {
-        PrintError(error);
+// --notify: the changes worth a look of the run written, as the job worked them out, as a
+// desktop notification.
+void NotifyChanges(TOutputJob& job, const TOutputRun& run) {
+    const QList<TSiteChange>* changes = nullptr;
+    try {
+        changes = &RunChanges(job, run);
+    } catch (const EOutputError& e) {
+        PrintError(e.Message());
         return;
     }
     if (changes->isEmpty())
@@ -47,7 +49,7 @@ void NotifyChanges(qint64 runId) {
     for (const TSiteChange& change : *changes)
         lines << ChangeText(change);
     SendDesktopNotice(
-        TText::tr("%n changes worth a look in run %1", nullptr, int(changes->size())).arg(runId),
+        TText::tr("%n changes worth a look in run %1", nullptr, int(changes->size())).arg(*run.heading.runId),
         lines.mid(0, 5).join(u'\n'));
 }
 
@@ -222,7 +224,7 @@ int RunBatchMode(const TBatchRequest& request) {
     if (const int written = WriteRunOutputs(request.outputs, run, outputs); written != kBatchCompleted)
         return written;
     if (request.notify && history && history->RunId())
-        NotifyChanges(*history->RunId());
+        NotifyChanges(outputs, run);
     if (history && history->RunId() && history->Stored())
         Print(QStringLiteral("pellova-kwendari: ") +
               TText::tr("kept in the history as run %1%2")

@@ -107,6 +107,9 @@ public:
     // The lines --positions and --visibility wrote, for the workbook written after them.
     std::optional<QList<TPositionRow>> positionRows;
     std::optional<QList<TRunVisibility>> visibilityRows;
+    // The changes worth a look of the run written (RunChanges), for --changes, the report and
+    // the desktop notice.
+    std::optional<QList<TSiteChange>> changes;
 
     // The chart's count (--measure; empty: plaintext_words) and the program's chart writer.
     QString chartMeasure;

@@ -19,6 +19,17 @@ TSiteList SitesOf(const TSitesSettings& settings) {
     return {settings.mine, settings.competitors};
 }
 
+// The stored runs up to run `runId`, oldest first; none, with the reason in `error`, when the
+// history cannot be read.
+std::optional<QList<TRunResults>> StoredRuns(qint64 runId, QString& error) {
+    THistoryStore store;
+    auto runs = store.Open(HistoryDatabasePath(), HistoryDatabasePassword()) ? store.PositionRuns({}, runId)
+                                                                             : std::nullopt;
+    if (!runs)
+        error = store.LastError();
+    return runs;
+}
+
 // The runs of the job, read from the history up to the run written when the caller gave none.
 const QList<TRunResults>& Runs(TOutputJob& job, const TOutputRun& run) {
     if (job.positionRuns)
@@ -26,14 +37,23 @@ const QList<TRunResults>& Runs(TOutputJob& job, const TOutputRun& run) {
     if (!run.heading.runId)
         throw EOutputError(
             TText::tr("this run is not kept in the history, so it has no positions across runs"));
-    THistoryStore store;
-    if (!store.Open(HistoryDatabasePath(), HistoryDatabasePassword()))
-        throw EOutputError(store.LastError());
-    auto runs = store.PositionRuns({}, run.heading.runId);
+    QString error;
+    auto runs = StoredRuns(*run.heading.runId, error);
     if (!runs)
-        throw EOutputError(store.LastError());
+        throw EOutputError(error);
     job.positionRuns = std::move(*runs);
     return *job.positionRuns;
+}
+
+// The changes of run `runId` among `runs` against the runs before it, by today's [Sites]; none when
+// `runs` lack it (a run the history does not hold).
+QList<TSiteChange> ChangesOf(const QList<TRunResults>& runs, std::optional<qint64> runId) {
+    const auto at = std::find_if(runs.begin(), runs.end(),
+                                 [runId](const TRunResults& r) { return runId && r.id == *runId; });
+    if (at == runs.end())
+        return {};
+    const TSitesSettings settings = SitesSettingsFromConfig(nullptr);
+    return PositionChanges(runs, at - runs.begin(), SitesOf(settings), settings.alertDrop);
 }
 
 } // namespace
@@ -106,16 +126,17 @@ TOutputWritten WriteVisibility(TOutputJob& job, TOutputRun& run, const QString& 
         written, TText::tr("%1 visibility rows written to \"%2\"").arg(QString::number(lines), written), {}};
 }
 
+const QList<TSiteChange>& RunChanges(TOutputJob& job, const TOutputRun& run) {
+    if (!job.changes) {
+        const QList<TRunResults>& runs = Runs(job, run);
+        job.changes = ChangesOf(runs, run.heading.runId);
+    }
+    return *job.changes;
+}
+
 TOutputWritten WriteChanges(TOutputJob& job, TOutputRun& run, const QString& chosen) {
-    const TSitesSettings settings = SitesSettingsFromConfig(nullptr);
-    const QList<TRunResults>& runs = Runs(job, run);
-    const auto at = std::find_if(runs.begin(), runs.end(), [&run](const TRunResults& r) {
-        return run.heading.runId && r.id == *run.heading.runId;
-    });
     // No earlier run, or a run the history lacks: a file with its header only.
-    const QList<TSiteChange> changes =
-        at == runs.end() ? QList<TSiteChange>()
-                         : PositionChanges(runs, at - runs.begin(), SitesOf(settings), settings.alertDrop);
+    const QList<TSiteChange>& changes = RunChanges(job, run);
     for (const TSiteChange& change : changes)
         job.Notice(ChangeText(change));
     const QString written = ExportChangesCsv(changes, chosen);
@@ -124,50 +145,32 @@ TOutputWritten WriteChanges(TOutputJob& job, TOutputRun& run, const QString& cho
 }
 
 std::optional<QList<TSiteChange>> StoredRunChanges(qint64 runId, QString& error) {
-    THistoryStore store;
-    if (!store.Open(HistoryDatabasePath(), HistoryDatabasePassword())) {
-        error = store.LastError();
+    const auto runs = StoredRuns(runId, error);
+    if (!runs)
         return std::nullopt;
-    }
-    const auto runs = store.PositionRuns({}, runId);
-    if (!runs) {
-        error = store.LastError();
-        return std::nullopt;
-    }
-    const TSitesSettings settings = SitesSettingsFromConfig(nullptr);
-    if (runs->isEmpty() || runs->back().id != runId)
-        return QList<TSiteChange>();
-    return PositionChanges(*runs, runs->size() - 1, SitesOf(settings), settings.alertDrop);
+    return ChangesOf(*runs, runId);
 }
 
 QString ChangesReportSection(TOutputJob& job, const TOutputRun& run) {
     const TSitesSettings settings = SitesSettingsFromConfig(nullptr);
     if ((settings.mine.isEmpty() && settings.competitors.isEmpty()) || !run.heading.runId)
         return QString();
-    QList<TSiteChange> changes;
-    if (job.positionRuns) {
-        const QList<TRunResults>& runs = *job.positionRuns;
-        for (qsizetype i = 0; i < runs.size(); ++i) {
-            if (runs[i].id == *run.heading.runId)
-                changes = PositionChanges(runs, i, SitesOf(settings), settings.alertDrop);
-        }
-    } else {
-        QString error;
-        const auto read = StoredRunChanges(*run.heading.runId, error);
-        if (!read) {
-            job.Notice(error);
-            return QString();
-        }
-        changes = *read;
+    const QList<TSiteChange>* changes = nullptr;
+    try {
+        changes = &RunChanges(job, run);
+    } catch (const EOutputError& e) {
+        // The report is written without the section.
+        job.Notice(e.Message());
+        return QString();
     }
     QString html =
         QStringLiteral("<section><h2>%1</h2>").arg(TText::tr("Changes worth a look").toHtmlEscaped());
-    if (changes.isEmpty())
+    if (changes->isEmpty())
         html += QStringLiteral("<p>%1</p>")
                     .arg(TText::tr("No changes worth a look against the runs before").toHtmlEscaped());
     else {
         html += QStringLiteral("<ul>");
-        for (const TSiteChange& change : changes)
+        for (const TSiteChange& change : *changes)
             html += QStringLiteral("<li>%1</li>").arg(ChangeText(change).toHtmlEscaped());
         html += QStringLiteral("</ul>");
     }

@@ -19,6 +19,11 @@ QString ChangeText(const TSiteChange& change);
 // the language in force.
 QString PositionCaption(const TSitePosition& position);
 
+// The changes worth a look of the run written against the runs before it, by today's [Sites]:
+// worked out once per job, from the job's runs (read from the history by the first output that
+// needs them). None when the runs lack it. Raises EOutputError when the history cannot be read.
+const QList<TSiteChange>& RunChanges(TOutputJob& job, const TOutputRun& run);
+
 // The changes of stored run `runId` against the runs before it, by today's [Sites]; none, with the
 // reason in `error`, when the history cannot be read.
 std::optional<QList<TSiteChange>> StoredRunChanges(qint64 runId, QString& error);
