@@ -3,6 +3,7 @@
 // curve, the domains of the top, the changes worth a look, and the [Sites] settings.
 
 #include "analysis/Positions.h"
+#include "app/outputs/PositionWriters.h"
 #include "settings/SitesSettings.h"
 
 #include <QtTest>
@@ -82,6 +83,8 @@ private slots:
     void topDomainsCounts();
     void changes_data();
     void changes();
+    void changeNamesItsRegion_data();
+    void changeNamesItsRegion();
     void settings_data();
     void settings();
 };
@@ -327,6 +330,32 @@ void TestPositions::changes() {
         shown << QStringLiteral("%1 %2 %3 %4")
                      .arg(c.after.domain, ChangeKindName(c.kind), Shown(c.before), Shown(c.after));
     QTEST(shown, "expected");
+}
+
+void TestPositions::changeNamesItsRegion_data() {
+    QTest::addColumn<QStringList>("regions"); // the regions the runs asked Google in
+    QTest::addColumn<QStringList>("engines"); // as each change's text names the engine
+    QTest::addRow("two regions") << QStringList{u"213"_s, u"2"_s}
+                                 << QStringList{u"(Google · 213)"_s, u"(Google · 2)"_s};
+    QTest::addRow("one region") << QStringList{u"213"_s} << QStringList{u"(Google)"_s};
+}
+
+// Site.ru leaves the top 10 in every region the runs asked: with several regions each change
+// names its own, so that two changes of one phrase and engine do not read alike.
+void TestPositions::changeNamesItsRegion() {
+    QFETCH(QStringList, regions);
+    QFETCH(QStringList, engines);
+    QList<TRunResults> runs{Run(1, {}), Run(2, {})};
+    for (const QString& region : regions) {
+        runs[0].phrases << Phrase(u"p site.ru/a"_s);
+        runs[1].phrases << Phrase(u"p - - - - - - - - - - - site.ru/a"_s);
+        runs[0].phrases.back().key.region = runs[1].phrases.back().key.region = region;
+    }
+    const QList<TSiteChange> changes = PositionChanges(runs, 1, kSites, 20);
+    QCOMPARE(changes.size(), regions.size());
+    for (qsizetype i = 0; i < changes.size(); ++i)
+        QVERIFY2(ChangeText(changes[i]).contains(u"\"p\" "_s + engines[i] + u':'),
+                 qPrintable(ChangeText(changes[i])));
 }
 
 void TestPositions::settings_data() {

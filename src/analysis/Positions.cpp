@@ -4,6 +4,7 @@
 #include "analysis/QueryKinds.h"
 
 #include <QHashFunctions>
+#include <QSet>
 #include <QUrl>
 #include <QVarLengthArray>
 
@@ -57,8 +58,8 @@ bool IsPosition(const TSitePosition& p) {
 
 // The changes of one followed domain between two runs of one phrase key; neither failed.
 void AddChanges(const TPhraseKey& key, const TSitePosition& before, const TSitePosition& after, int alertDrop,
-                QList<TSiteChange>& out) {
-    const auto add = [&](TChangeKind kind) { out.append({key, kind, before, after}); };
+                bool severalRegions, QList<TSiteChange>& out) {
+    const auto add = [&](TChangeKind kind) { out.append({key, kind, before, after, severalRegions}); };
     if (after.mine) {
         if (IsPosition(before) && IsPosition(after) && after.position - before.position >= alertDrop &&
             after.position <= kDropWithin)
@@ -350,6 +351,16 @@ QList<TSiteChange> PositionChanges(const QList<TRunResults>& runs, qsizetype ind
         for (const TPhraseResults& earlier : runs[i].phrases)
             latest.insert(earlier.key, &earlier);
     }
+    // The engines the run asked in more than one region.
+    QHash<QString, QString> firstRegion;
+    QSet<QString> severalRegions;
+    for (const TPhraseResults& phrase : runs[index].phrases) {
+        const auto first = firstRegion.constFind(phrase.key.engine);
+        if (first == firstRegion.cend())
+            firstRegion.insert(phrase.key.engine, phrase.key.region);
+        else if (*first != phrase.key.region)
+            severalRegions.insert(phrase.key.engine);
+    }
     for (const TPhraseResults& phrase : runs[index].phrases) {
         if (phrase.failed)
             continue;
@@ -360,7 +371,8 @@ QList<TSiteChange> PositionChanges(const QList<TRunResults>& runs, qsizetype ind
         const QList<TSitePosition> was = PhrasePositions(*before, sites);
         const QList<TSitePosition> now = PhrasePositions(phrase, sites);
         for (qsizetype i = 0; i < now.size(); ++i)
-            AddChanges(phrase.key, was[i], now[i], alertDrop, out);
+            AddChanges(phrase.key, was[i], now[i], alertDrop, severalRegions.contains(phrase.key.engine),
+                       out);
     }
     return out;
 }

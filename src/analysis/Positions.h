@@ -141,6 +141,9 @@ struct TSiteChange {
     TChangeKind kind = TChangeKind::Drop;
     TSitePosition before;
     TSitePosition after;
+    // The run asked the key's engine in several regions, so the region tells this change from
+    // another of the same phrase and engine (EngineGroupName names the two together).
+    bool severalRegions = false;
 };
 
 // The changes of run `runs[index]` (runs oldest first) against the runs before it. A failed phrase,

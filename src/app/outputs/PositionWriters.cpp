@@ -1,5 +1,6 @@
 #include "app/outputs/PositionWriters.h"
 
+#include "collect/Engines.h"
 #include "files/PositionsCsv.h"
 #include "history/HistorySettings.h"
 #include "history/HistoryStore.h"
@@ -73,19 +74,23 @@ QString PositionCaption(const TSitePosition& p) {
 QString ChangeText(const TSiteChange& c) {
     const QString before = PositionCaption(c.before);
     const QString after = PositionCaption(c.after);
+    // Named as the view names a group: "Yandex · 213" where the run asked the engine in several
+    // regions, else the engine alone.
+    const QString engine =
+        EngineCaption(EngineGroupName(c.key.engine, c.severalRegions ? c.key.region : QString()));
     switch (c.kind) {
     case TChangeKind::Drop:
         return TText::tr("%1 dropped from %2 to %3 for \"%4\" (%5)")
-            .arg(c.after.domain, before, after, c.key.keyword, c.key.engine);
+            .arg(c.after.domain, before, after, c.key.keyword, engine);
     case TChangeKind::LeftTop10:
         return TText::tr("%1 left the top 10 for \"%2\" (%3): %4 before, %5 now")
-            .arg(c.after.domain, c.key.keyword, c.key.engine, before, after);
+            .arg(c.after.domain, c.key.keyword, engine, before, after);
     case TChangeKind::UrlChanged:
         return TText::tr("%1 ranks another page for \"%2\" (%3): %4 instead of %5")
-            .arg(c.after.domain, c.key.keyword, c.key.engine, c.after.url, c.before.url);
+            .arg(c.after.domain, c.key.keyword, engine, c.after.url, c.before.url);
     case TChangeKind::CompetitorTop3:
         return TText::tr("competitor %1 entered the top 3 for \"%2\" (%3): %4 before, %5 now")
-            .arg(c.after.domain, c.key.keyword, c.key.engine, before, after);
+            .arg(c.after.domain, c.key.keyword, engine, before, after);
     }
     return QString();
 }

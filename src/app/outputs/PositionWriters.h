@@ -13,7 +13,8 @@ TOutputWritten WriteVisibility(TOutputJob& job, TOutputRun& run, const QString& 
 // Also names each change as a notice.
 TOutputWritten WriteChanges(TOutputJob& job, TOutputRun& run, const QString& chosen);
 
-// A change as the log and the window name it, in the language in force.
+// A change as the log and the window name it, in the language in force: the engine with its region
+// where the run asked it in several.
 QString ChangeText(const TSiteChange& change);
 // A position as the changes and the window name it: its number, "not in the top" or "failed", in
 // the language in force.
