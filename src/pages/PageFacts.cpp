@@ -212,9 +212,9 @@ constexpr const char* kFactAttributeNames[kFactAttributes] = {"type", "property"
 
 bool ControlOffersToBuy(const THtmlElement& element, const QByteArrayView* values) {
     const QString& tag = element.tagName();
-    const bool button = tag == u"BUTTON" || tag == u"A";
-    const bool input = tag == u"INPUT";
-    if (!button && !input && tag != u"SELECT" && tag != u"TEXTAREA")
+    const bool button = tag == QLatin1String("BUTTON") || tag == QLatin1String("A");
+    const bool input = tag == QLatin1String("INPUT");
+    if (!button && !input && tag != QLatin1String("SELECT") && tag != QLatin1String("TEXTAREA"))
         return false;
     const QByteArrayView label = values[kAriaLabel];
     if (!label.isNull() && label.size() <= kControlTextBytes && IsShopPhrase(QString::fromUtf8(label)))
@@ -347,7 +347,7 @@ void ExtractPageFacts(TSiteInfo& record, const THtmlDocument& document, QStringV
         QByteArrayView values[kFactAttributes];
         element->attributesByKey(keys, kFactAttributes, values, filter);
         const QString& tag = element->tagName();
-        if (tag == u"SCRIPT") {
+        if (tag == QLatin1String("SCRIPT")) {
             const QByteArrayView type = values[kType];
             if (!type.isNull() &&
                 QLatin1StringView(type).contains(QLatin1String("ld+json"), Qt::CaseInsensitive) &&
@@ -359,7 +359,7 @@ void ExtractPageFacts(TSiteInfo& record, const THtmlDocument& document, QStringV
             }
             continue;
         }
-        if (tag == u"META") {
+        if (tag == QLatin1String("META")) {
             const QByteArrayView property = values[kProperty];
             if (property == "article:modified_time" || property == "article:published_time")
                 NoteDate(LeadingDate(element->content()), newest);
