@@ -157,9 +157,8 @@ bool TEngineParser::GetDataForRun(const QStringList& phrases) {
     return true;
 }
 
-void TEngineParser::DeferredRunInRegion(TDeferredSource& deferred, const TSourceParams& params,
+void TEngineParser::DeferredRunInRegion(TDeferredSource& source, const TSourceParams& params,
                                         const QStringList& phrases, const QString& region, bool last) {
-    TDeferredSource* source = &deferred;
     IParserHost* host = Host();
     // Held for the whole run: the keeper lives as long as its last user.
     const std::shared_ptr<IPendingAnswers> pending = host ? host->PendingAnswers() : nullptr;
@@ -168,7 +167,7 @@ void TEngineParser::DeferredRunInRegion(TDeferredSource& deferred, const TSource
     // submission's or a poll's answer says nothing about a later run.
     TApiCall call = MakeApiCall(EngineSection(markup.engine), params.Source, nullptr, false);
     settings.call = &call;
-    TDeferredRun run(*source, settings, phrases, pending.get());
+    TDeferredRun run(source, settings, phrases, pending.get());
     TDeferredHooks hooks;
     hooks.submitted = [&](int phrase) {
         SendToLog(lmtInfo, LogMessages::CollectingPhrase(Name(), phrases[phrase]));
@@ -181,7 +180,7 @@ void TEngineParser::DeferredRunInRegion(TDeferredSource& deferred, const TSource
                 TakeApiResults(keyword, query,
                                [&](const auto& accept, int* leftOut, QList<TSerpFeature>* features) {
                                    if (!pages.isEmpty())
-                                       *features = source->SeesFeatures(query)
+                                       *features = source.SeesFeatures(query)
                                                        ? pages.first().features
                                                        : QList<TSerpFeature>{UnavailableFeature()};
                                    return CollectFromPages(pages, query, accept, leftOut);
