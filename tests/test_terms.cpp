@@ -116,6 +116,8 @@ void TestTerms::textsWithSurrogatesReadAlike_data() {
         QTest::addRow("short word at %d", at) << QString(at - 1, u' ') + u"ab cd xy"_s;
     }
     QTest::addRow("long token") << u"слон "_s + QString(300, u'ы') + u" слоны"_s;
+    QTest::addRow("joiners doubled and at the ends")
+        << u"-слон-- слоны- -bikes north-'east a-b-c- x‑y’z--"_s + QString(40, u' ') + u"end-"_s;
     QTest::addRow("letters only") << QString(130, u'b');
 }
 

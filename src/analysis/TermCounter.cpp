@@ -546,6 +546,46 @@ void TTermCounter::Clear() {
     }
 }
 
+inline __attribute__((always_inline)) int TTermCounter::FormOf(const char16_t* text, size_t length,
+                                                               std::uint32_t hash) {
+    // The slots hold the hashes and texts, so that a probe reads no form's entry. A form met
+    // before, most tokens, is found without a call.
+    const size_t mask = formSlots.size() - 1;
+    size_t slot = hash & mask;
+    for (; formSlots[slot].form != 0; slot = (slot + 1) & mask) {
+        const TFormSlot& entry = formSlots[slot];
+        if (entry.hash == hash && entry.text.size == length &&
+            SamePadded(chars.Data() + entry.text.at, text, length))
+            return int(entry.form) - 1;
+    }
+    return AddForm(text, length, hash, slot);
+}
+
+__attribute__((noinline)) int TTermCounter::AddForm(const char16_t* text, size_t length, std::uint32_t hash,
+                                                    size_t slot) {
+    if (forms.size() >= size_t(kMaxPageTermForms)) {
+        reachedBound = true;
+        return -1;
+    }
+    const int id = int(forms.size());
+    TForm& entry = forms.emplace_back();
+    entry.text = {std::uint32_t(chars.Size()), std::uint32_t(length)};
+    entry.hash = hash;
+    chars.Append(text, length);
+    formSlots[slot] = {hash, std::uint32_t(id + 1), entry.text};
+    if (forms.size() * 2 > formSlots.size()) {
+        formSlots.assign(formSlots.size() * 2, TFormSlot{});
+        const size_t grownMask = formSlots.size() - 1;
+        for (size_t i = 0; i < forms.size(); ++i) {
+            size_t at = forms[i].hash & grownMask;
+            while (formSlots[at].form != 0)
+                at = (at + 1) & grownMask;
+            formSlots[at] = {forms[i].hash, std::uint32_t(i + 1), forms[i].text};
+        }
+    }
+    return id;
+}
+
 void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
     // The text is lower-cased and classed a code unit at a time without a branch, into a copy
     // and three bit masks (word characters, letters, and what ends a pair); the tokens are then
@@ -558,6 +598,7 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
     const size_t blocks = (n + 63) / 64;
     wordBits.resize(blocks);
     letterBits.resize(blocks);
+    tokenBits.resize(blocks);
     otherBits.resize(blocks);
     flagBytes.resize(blocks * 64);
     folded.Clear();
@@ -574,6 +615,7 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
         const std::uint8_t* from = flags + block * 64;
         std::uint64_t words = 0;
         std::uint64_t letters = 0;
+        std::uint64_t joiners = 0;
         std::uint64_t others = 0;
 #if defined(__SSE2__)
         // Each flag moved to the top bit of its byte, and the top bits gathered, 16 at a time.
@@ -584,6 +626,7 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
             };
             words |= top(_mm_slli_epi16(bytes, 7)) << (part * 16);
             letters |= top(_mm_slli_epi16(bytes, 6)) << (part * 16);
+            joiners |= top(_mm_slli_epi16(bytes, 4)) << (part * 16);
             others |= top(_mm_slli_epi16(bytes, 3)) << (part * 16);
             surrogates |= top(_mm_slli_epi16(bytes, 2));
         }
@@ -591,13 +634,23 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
         for (size_t j = 0; j < 64; ++j) {
             words |= std::uint64_t(from[j] & kWord) << j;
             letters |= std::uint64_t((from[j] >> 1) & 1) << j;
+            joiners |= std::uint64_t((from[j] >> 3) & 1) << j;
             others |= std::uint64_t((from[j] >> 4) & 1) << j;
             surrogates |= from[j] & kSurrogate;
         }
 #endif
         wordBits[block] = words;
         letterBits[block] = letters;
+        tokenBits[block] = joiners;
         otherBits[block] = others;
+    }
+    // A token runs on over a joiner with a word character on each side: the joiners taken in
+    // join the word characters in the mask the tokens are read from.
+    for (size_t block = 0; block < blocks; ++block) {
+        const std::uint64_t words = wordBits[block];
+        const std::uint64_t before = words << 1 | (block > 0 ? wordBits[block - 1] >> 63 : 0);
+        const std::uint64_t after = words >> 1 | (block + 1 < blocks ? wordBits[block + 1] << 63 : 0);
+        tokenBits[block] = words | (tokenBits[block] & before & after);
     }
     // A surrogate pair may be a letter: such a text is read a character at a time.
     if (surrogates != 0) {
@@ -606,14 +659,14 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
     }
     // Each token is hashed as it is found and its form looked up a few tokens later, its slot
     // in the page's table fetched meanwhile, so that the table is not waited for.
-    const std::uint64_t* wordMask = wordBits.data();
+    const std::uint64_t* wordMask = tokenBits.data();
     constexpr size_t kAhead = 8;
     TFound ahead[kAhead];
     size_t found = 0;
     size_t looked = 0;
     // A token dropped at the bound ends a pair, as a short one does.
     bool dropped = false;
-    const auto lookUp = [&] {
+    const auto lookUp = [&]() __attribute__((always_inline)) {
         const TFound& token = ahead[looked++ % kAhead];
         const int form = FormOf(lower + token.start, token.length, token.hash);
         if (form < 0) {
@@ -632,13 +685,10 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
             break;
         if (start > at && AnySet(otherBits.data(), at, start))
             pairOpen = false;
-        // A token runs on over a joiner that a word character follows.
-        size_t end = NextClear(wordMask, start, n);
-        while (end + 1 < n && (table.flags[p[end]] & kJoiner) && BitAt(wordMask, end + 1))
-            end = NextClear(wordMask, end + 1, n);
+        const size_t end = NextClear(wordMask, start, n);
         at = end;
         const size_t length = end - start;
-        if (length < 2 || !AnySet(letterBits.data(), start, end)) {
+        if (length < 2 || (!BitAt(letterBits.data(), start) && !AnySet(letterBits.data(), start, end))) {
             pairOpen = false;
             continue;
         }
@@ -877,39 +927,6 @@ template <typename TTake> void TTermCounter::Replay(TTake&& take) const {
     }
 }
 
-int TTermCounter::FormOf(const char16_t* text, size_t length, std::uint32_t hash) {
-    // The slots hold the hashes and texts, so that a probe reads no form's entry.
-    const size_t mask = formSlots.size() - 1;
-    size_t slot = hash & mask;
-    for (; formSlots[slot].form != 0; slot = (slot + 1) & mask) {
-        const TFormSlot& entry = formSlots[slot];
-        if (entry.hash == hash && entry.text.size == length &&
-            SamePadded(chars.Data() + entry.text.at, text, length))
-            return int(entry.form) - 1;
-    }
-    if (forms.size() >= size_t(kMaxPageTermForms)) {
-        reachedBound = true;
-        return -1;
-    }
-    const int id = int(forms.size());
-    TForm& entry = forms.emplace_back();
-    entry.text = {std::uint32_t(chars.Size()), std::uint32_t(length)};
-    entry.hash = hash;
-    chars.Append(text, length);
-    formSlots[slot] = {hash, std::uint32_t(id + 1), entry.text};
-    if (forms.size() * 2 > formSlots.size()) {
-        formSlots.assign(formSlots.size() * 2, TFormSlot{});
-        const size_t grownMask = formSlots.size() - 1;
-        for (size_t i = 0; i < forms.size(); ++i) {
-            size_t at = forms[i].hash & grownMask;
-            while (formSlots[at].form != 0)
-                at = (at + 1) & grownMask;
-            formSlots[at] = {forms[i].hash, std::uint32_t(i + 1), forms[i].text};
-        }
-    }
-    return id;
-}
-
 int TTermCounter::AddToLexicon(int form) {
     const TForm& page = forms[size_t(form)];
     const int id = int(lexicon.size());
@@ -1037,19 +1054,32 @@ void TTermCounter::Finish() {
     resolved = forms.size();
     int previous = -1;
     Replay([&](int form, bool pairsWithPrevious, size_t zone) {
-        TForm& entry = forms[size_t(form)];
-        ++entry.zones[zone];
-        ++terms[size_t(entry.term)].zones[zone];
+        ++forms[size_t(form)].zones[zone];
         if (pairsWithPrevious) {
-            if (const int id = FormPairOf(previous, form); id >= 0) {
-                TFormPair& pair = formPairs[size_t(id)];
-                ++pair.zones[zone];
-                ++pairs[size_t(pair.pair)].zones[zone];
-            }
+            if (const int id = FormPairOf(previous, form); id >= 0)
+                ++formPairs[size_t(id)].zones[zone];
         }
         previous = form;
     });
     tokens.clear();
+    // A term's counts are its forms' and a pair's its pairs of forms', summed once a form rather
+    // than counted again at every token.
+    for (TTerm& term : terms)
+        term.zones = {};
+    for (const TForm& form : forms) {
+        if (form.term >= 0) {
+            TZones& zones = terms[size_t(form.term)].zones;
+            for (size_t z = 0; z < zones.size(); ++z)
+                zones[z] += form.zones[z];
+        }
+    }
+    for (TPair& pair : pairs)
+        pair.zones = {};
+    for (const TFormPair& formPair : formPairs) {
+        TZones& zones = pairs[size_t(formPair.pair)].zones;
+        for (size_t z = 0; z < zones.size(); ++z)
+            zones[z] += formPair.zones[z];
+    }
 }
 
 std::vector<TTermToken> TTermCounter::Tokens(QStringView text) {

@@ -221,6 +221,8 @@ private:
     // The page's number of the lower-case form `text`, added when new; -1 for a form new to a page
     // that has kMaxPageTermForms already.
     int FormOf(const char16_t* text, size_t length, std::uint32_t hash);
+    // FormOf for a form new to the page, to go in the free slot `slot`.
+    int AddForm(const char16_t* text, size_t length, std::uint32_t hash, size_t slot);
     // Adds the page's form `form` to the lexicon, unresolved; its number.
     int AddToLexicon(int form);
     int LexiconStemOf(QStringView stem);
@@ -261,9 +263,11 @@ private:
     };
     std::vector<std::uint8_t> flagBytes;                        // the text's classes, a byte a unit
     std::vector<std::uint64_t> wordBits, letterBits, otherBits; // the same, a bit a unit
-    std::vector<TToken> tokens;                                 // read since the last Finish
-    size_t resolved = 0;                                        // the forms given their terms so far
-    size_t termUnits = 0;                                       // the units of the page's terms' texts
+    // The joiners, then the units of tokens: the word characters and the joiners between two.
+    std::vector<std::uint64_t> tokenBits;
+    std::vector<TToken> tokens; // read since the last Finish
+    size_t resolved = 0;        // the forms given their terms so far
+    size_t termUnits = 0;       // the units of the page's terms' texts
     std::vector<TForm> forms;
     // Open addressing over the page's forms, each slot with what a probe compares: the form's
     // hash, number + 1 (0 when free) and text.

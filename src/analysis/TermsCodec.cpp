@@ -43,6 +43,10 @@ char16_t* PutNumber(char16_t* at, quint64 value) {
 // The zones used, as a mask, with the first used zone's count in the same number; the others'
 // counts follow (at most kTermZoneCount numbers in all).
 char16_t* PutZones(char16_t* at, const std::array<int, kTermZoneCount>& zones) {
+    // Most terms stand in the text alone.
+    static_assert(kTermZoneCount == 4);
+    if ((zones[0] | zones[1] | zones[2]) == 0 && zones[3] > 0)
+        return PutNumber(at, quint64(zones[3]) << kTermZoneCount | 1u << size_t(TTermZone::Text));
     int mask = 0;
     for (size_t z = 0; z < zones.size(); ++z)
         mask |= zones[z] > 0 ? 1 << z : 0;
