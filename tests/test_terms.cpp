@@ -100,8 +100,10 @@ void TestTerms::tokens() {
     QCOMPARE(Joined(TermTokens(text)), expected);
 }
 
-// A text is read by word masks unless it holds a surrogate, then a character at a time: the two
-// readings give the same terms (a trailing emoji sends the same text down the second).
+// A text is read by word masks unless a surrogate pair in it is a word character, then a character
+// at a time: the readings give the same terms (a trailing letter of another plane, a token too
+// short to count, sends the same text down the second; an emoji, which is no word character,
+// keeps it on the first).
 void TestTerms::textsWithSurrogatesReadAlike_data() {
     QTest::addColumn<QString>("text");
 
@@ -125,9 +127,17 @@ void TestTerms::textsWithSurrogatesReadAlike() {
     QFETCH(QString, text);
     const TPageTerms plain = PageTermsOf({QString(), QString(), {}, text});
     QVERIFY(!plain.words.isEmpty());
-    const QString withEmoji = text + u" \U0001F600"_s;
-    QVERIFY(PageTermsOf({QString(), QString(), {}, withEmoji}) == plain);
-    QCOMPARE(Joined(TermTokens(withEmoji)), Joined(TermTokens(text)));
+    for (const QString& tail : QStringList{u" \U0001D400"_s, u" \U0001F600"_s, u"\U0001F600"_s + text}) {
+        const QString withSurrogates = text + tail;
+        const TPageTerms terms = PageTermsOf({QString(), QString(), {}, withSurrogates});
+        if (tail.size() > text.size()) // the text again after an emoji, which breaks a pair
+            QCOMPARE(terms.words.size(), plain.words.size());
+        else
+            QVERIFY(terms == plain);
+        const QString letter = withSurrogates + u" \U0001D400"_s;
+        QVERIFY(PageTermsOf({QString(), QString(), {}, letter}) == terms);
+        QCOMPARE(Joined(TermTokens(letter)), Joined(TermTokens(withSurrogates)));
+    }
 }
 
 void TestTerms::formsGroupedUnderOneTerm_data() {

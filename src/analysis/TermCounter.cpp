@@ -117,6 +117,19 @@ inline std::uint8_t FlagsAt(const TCharTable& table, const char16_t* text, qsize
     return table.flags[c];
 }
 
+// Whether a surrogate pair of `text` (its classes in `flags`) is a word character.
+bool HasWordPair(const char16_t* text, const std::uint8_t* flags, size_t size) {
+    for (size_t i = 0; i + 1 < size; ++i) {
+        if ((flags[i] & kSurrogate) && QChar::isHighSurrogate(text[i]) &&
+            QChar::isLowSurrogate(text[i + 1])) {
+            if (FlagsOf(QChar::surrogateToUcs4(text[i], text[i + 1])) & kWord)
+                return true;
+            ++i;
+        }
+    }
+    return false;
+}
+
 // Bit masks over a text, a bit a code unit, 64 to a word.
 // The first set bit at or after `from`, or `size` when there is none.
 inline size_t NextSet(const std::uint64_t* bits, size_t from, size_t size) {
@@ -180,8 +193,15 @@ std::uint32_t HashOf(const char16_t* text, size_t size) {
         hash ^= hash >> 31;
     }
     if (i < size) {
+        // The last one to three units, as a copy of them into a zeroed word would give them on
+        // a little-endian machine, without a call.
         std::uint64_t word = 0;
-        std::memcpy(&word, text + i, (size - i) * sizeof(char16_t));
+        if constexpr (std::endian::native == std::endian::little) {
+            for (size_t k = 0; i + k < size; ++k)
+                word |= std::uint64_t(text[i + k]) << (16 * k);
+        } else {
+            std::memcpy(&word, text + i, (size - i) * sizeof(char16_t));
+        }
         hash = (hash ^ word) * kMultiplier;
         hash ^= hash >> 31;
     }
@@ -520,10 +540,15 @@ void TTermCounter::Clear() {
     reset(formPairSlots);
     reset(pairSlots);
     const auto empty = [](auto& list) {
-        if (list.capacity() > kKeptSlots)
-            std::decay_t<decltype(list)>().swap(list);
-        else
+        if (list.capacity() > kKeptSlots) {
+            // Back to the room kept, not to none, so that the next page does not grow it again
+            // from one.
+            std::decay_t<decltype(list)> kept;
+            kept.reserve(kKeptSlots);
+            kept.swap(list);
+        } else {
             list.clear();
+        }
     };
     empty(forms);
     empty(terms);
@@ -596,11 +621,14 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
     if (n == 0)
         return;
     const size_t blocks = (n + 63) / 64;
-    wordBits.resize(blocks);
-    letterBits.resize(blocks);
-    tokenBits.resize(blocks);
-    otherBits.resize(blocks);
-    flagBytes.resize(blocks * 64);
+    // The lists only grow: a shorter text after a longer one would have them filled again.
+    if (wordBits.size() < blocks) {
+        wordBits.resize(blocks);
+        letterBits.resize(blocks);
+        tokenBits.resize(blocks);
+        otherBits.resize(blocks);
+        flagBytes.resize(blocks * 64);
+    }
     folded.Clear();
     char16_t* lower = folded.Extend(n);
     std::uint8_t* flags = flagBytes.data();
@@ -652,8 +680,10 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
         const std::uint64_t after = words >> 1 | (block + 1 < blocks ? wordBits[block + 1] << 63 : 0);
         tokenBits[block] = words | (tokenBits[block] & before & after);
     }
-    // A surrogate pair may be a letter: such a text is read a character at a time.
-    if (surrogates != 0) {
+    // A surrogate pair may be a word character (a letter of another plane): such a text is read
+    // a character at a time. Other pairs (emoji, nearly all there are) and lone surrogates are
+    // neither word characters nor spaces, as their classes in the masks already say.
+    if (surrogates != 0 && HasWordPair(p, flags, n)) {
         ScanAny(text, zone);
         return;
     }
