@@ -613,8 +613,8 @@ __attribute__((noinline)) int TTermCounter::AddForm(const char16_t* text, size_t
 
 void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
     // The text is lower-cased and classed a code unit at a time without a branch, into a copy
-    // and three bit masks (word characters, letters, and what ends a pair); the tokens are then
-    // found from the masks, a run of word characters at a time.
+    // and bit masks (word characters, letters, joiners, and what ends a pair); the tokens are
+    // then found from the masks, a run of a token's units at a time.
     const TCharTable& table = Chars();
     const char16_t* p = text.utf16();
     const size_t n = size_t(text.size());
@@ -689,7 +689,7 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
     }
     // Each token is hashed as it is found and its form looked up a few tokens later, its slot
     // in the page's table fetched meanwhile, so that the table is not waited for.
-    const std::uint64_t* wordMask = tokenBits.data();
+    const std::uint64_t* tokenMask = tokenBits.data();
     constexpr size_t kAhead = 8;
     TFound ahead[kAhead];
     size_t found = 0;
@@ -710,12 +710,12 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
     bool pairOpen = false;
     size_t at = 0;
     for (;;) {
-        const size_t start = NextSet(wordMask, at, n);
+        const size_t start = NextSet(tokenMask, at, n);
         if (start >= n)
             break;
         if (start > at && AnySet(otherBits.data(), at, start))
             pairOpen = false;
-        const size_t end = NextClear(wordMask, start, n);
+        const size_t end = NextClear(tokenMask, start, n);
         at = end;
         const size_t length = end - start;
         if (length < 2 || (!BitAt(letterBits.data(), start) && !AnySet(letterBits.data(), start, end))) {

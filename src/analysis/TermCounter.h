@@ -211,7 +211,7 @@ private:
     static int Total(const TZones& zones) { return zones[0] + zones[1] + zones[2] + zones[3]; }
     // Reads `text` onto `tokens`; forms new to the page are added unresolved.
     void Scan(QStringView text, std::uint8_t zone);
-    // The same a character at a time, for a text that holds surrogates.
+    // The same a character at a time, for a text with a surrogate pair that is a word character.
     void ScanAny(QStringView text, std::uint8_t zone);
     // Looks up the page's forms from `first` on in the lexicon, and those new to it in the table
     // shared by every thread: their terms.
