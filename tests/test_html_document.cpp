@@ -47,6 +47,7 @@ private slots:
     void title();
     void domQueries();
     void attributesReadByKey();
+    void placesFollowTheTree();
     void tagsInAnyLetterCase();
     void rewriteReplacesTree();
     void deepTreeFreedWithoutLimits();
@@ -240,6 +241,53 @@ void TestHtmlDocument::attributesReadByKey() {
         });
         QCOMPARE(others, count > 0);
     }
+}
+
+// The document's tables by place (parent, depth, subtree end) and its tag numbers agree with the
+// tree the elements give, also where the parser moves markup around (misnested formatting
+// elements, a table's implied rows, a template's content kept apart) and after a second write.
+void TestHtmlDocument::placesFollowTheTree() {
+    THtmlDocument doc;
+    for (const char* html :
+         {"<div id=a><p>1<b>2<p>3</b>4</p><table><td>x<td>y</table><template><i>t</i></template>"
+          "<svg><g><circle/></g></svg><my-card><my-card></my-card></my-card></div><p>end",
+          "<ul><li>one<li>two<ul><li>deep</ul></ul><br>"}) {
+        doc.write(QString::fromUtf8(html));
+        const std::vector<const THtmlElement*>& all = doc.all();
+        const size_t count = all.size();
+        QCOMPARE(doc.parentPlaces().size(), count);
+        QCOMPARE(doc.depths().size(), count);
+        QCOMPARE(doc.subtreeEnds().size(), count);
+        QHash<const THtmlElement*, int> placeOf;
+        for (size_t i = 0; i < count; ++i)
+            placeOf.insert(all[i], int(i));
+        const auto isBelow = [](const THtmlElement* e, const THtmlElement* ancestor) {
+            for (const THtmlElement* p = e->parentElement(); p; p = p->parentElement())
+                if (p == ancestor)
+                    return true;
+            return false;
+        };
+        for (size_t i = 0; i < count; ++i) {
+            const THtmlElement* parent = all[i]->parentElement();
+            const int expectedParent = parent ? placeOf.value(parent, -2) : -1;
+            QCOMPARE(doc.parentPlaces()[i], expectedParent);
+            QCOMPARE(doc.depths()[i], parent ? doc.depths()[size_t(expectedParent)] + 1 : 0);
+            size_t end = i + 1;
+            while (end < count && isBelow(all[end], all[i]))
+                ++end;
+            QCOMPARE(doc.subtreeEnds()[i], int(end));
+        }
+    }
+    // Tag numbers: one per name in the document, 0 for a name no element has.
+    doc.write(QStringLiteral("<div><my-card>a</my-card><MY-CARD>b</MY-CARD><span></span></div>"));
+    const std::vector<const THtmlElement*> cards = doc.tags(QStringLiteral("my-card"));
+    QCOMPARE(cards.size(), size_t(2));
+    QVERIFY(doc.tagKey("my-card") != 0);
+    QCOMPARE(cards[0]->tagKey(), doc.tagKey("my-card"));
+    QCOMPARE(cards[1]->tagKey(), doc.tagKey("my-card"));
+    QCOMPARE(doc.tags(QStringLiteral("span")).front()->tagKey(), std::uintptr_t(LXB_TAG_SPAN));
+    QCOMPARE(doc.tagKey("span"), std::uintptr_t(LXB_TAG_SPAN));
+    QCOMPARE(doc.tagKey("no-such-card"), std::uintptr_t(0));
 }
 
 void TestHtmlDocument::tagsInAnyLetterCase() {

@@ -2,11 +2,13 @@
 
 #include "collect/TodayMarkup.h"
 #include "platform/html/HtmlDocument.h"
+#include "platform/html/HtmlTags.h"
 
 #include <QSet>
 
 #include <QUrl>
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -83,43 +85,54 @@ TFeatureTag FeatureTagOf(const QString& tag) {
     return T::Other;
 }
 
+namespace {
+
+// The walk's tag of each tag the parser knows, by its number, made once.
+const std::array<TFeatureTag, kTagCount>& KnownFeatureTags() {
+    static const std::array<TFeatureTag, kTagCount> table = [] {
+        std::array<TFeatureTag, kTagCount> known{};
+        for (TTagId tag = LXB_TAG__BEGIN; tag < kTagCount; ++tag)
+            known[tag] = FeatureTagOf(QString::fromLatin1(TagNameOf(tag)).toUpper());
+        return known;
+    }();
+    return table;
+}
+
+} // namespace
+
 TFeatureWalk::TFeatureWalk(const THtmlDocument& document, const TOrganicLinks& organicLinks)
-    : all(document.all()), keys(document), organic(organicLinks) {
+    : all(document.all()), keys(document), organic(organicLinks), depth(document.depths()),
+      parentOf(document.parentPlaces()), subtreeEnd(document.subtreeEnds()) {
     const size_t count = all.size();
-    depth.resize(count);
-    parentOf.resize(count);
-    subtreeEnd.resize(count);
     tags.resize(count);
     holds.assign(count, 0);
-    // Known tags share their name's text: a tag is named once per distinct text.
-    struct TCached {
-        const QChar* name = nullptr;
-        TFeatureTag tag = TFeatureTag::Other;
+    // Tags are told apart by the parser's numbers: those it knows by a table, the custom
+    // elements the readers look for by their numbers in this document.
+    const std::array<TFeatureTag, kTagCount>& known = KnownFeatureTags();
+    struct TCustom {
+        std::uintptr_t key;
+        TFeatureTag tag;
     };
-    TCached cache[64];
-    const auto tagOf = [&cache](const THtmlElement* e) {
-        const QString& name = e->tagName();
-        TCached& cached = cache[(reinterpret_cast<std::uintptr_t>(name.constData()) >> 4) & 63];
-        if (cached.name != name.constData())
-            cached = {name.constData(), FeatureTagOf(name)};
-        return cached.tag;
-    };
-    // The document keeps its elements in one block in document order: a parent's place is then
-    // its distance from the first element, and the subtrees' ends come in one pass backwards.
-    const THtmlElement* first = count > 0 ? all.front() : nullptr;
+    const TCustom custom[] = {{document.tagKey("block-component"), TFeatureTag::BlockComponent},
+                              {document.tagKey("g-inner-card"), TFeatureTag::GInnerCard},
+                              {document.tagKey("video-voyager"), TFeatureTag::VideoVoyager},
+                              {document.tagKey("g-section-with-header"), TFeatureTag::GSectionWithHeader}};
     for (size_t i = 0; i < count; ++i) {
-        Q_ASSERT(all[i] == first + i);
-        const THtmlElement* parent = all[i]->parentElement();
-        const int p = parent ? int(parent - first) : -1;
-        parentOf[i] = p;
-        depth[i] = p >= 0 ? depth[size_t(p)] + 1 : 0;
-        subtreeEnd[i] = i + 1;
-        tags[i] = tagOf(all[i]);
+        const std::uintptr_t key = all[i]->tagKey();
+        TFeatureTag tag = TFeatureTag::Other;
+        if (key < kTagCount) {
+            tag = known[key];
+        } else {
+            for (const TCustom& c : custom)
+                if (key == c.key)
+                    tag = c.tag;
+        }
+        tags[i] = tag;
     }
-    for (size_t i = count; i-- > 0;)
-        if (const int p = parentOf[i]; p >= 0 && subtreeEnd[size_t(p)] < subtreeEnd[i])
-            subtreeEnd[size_t(p)] = subtreeEnd[i];
-    // The organic links' places, by the same distance; a link of another document has none.
+    // The document keeps its elements in one block in document order: an organic link's place
+    // is its distance from the first element; a link of another document has none.
+    const THtmlElement* first = count > 0 ? all.front() : nullptr;
+    Q_ASSERT(count == 0 || all.back() == first + (count - 1));
     organicPlaces.reserve(organic.size());
     for (const THtmlElement* link : organic) {
         const bool inside = !std::less<>()(link, first) && std::less<>()(link, first + count);

@@ -114,7 +114,7 @@ public:
     size_t SectionRoot() const;
 
     // Indexes [first, end) of the subtree of element `index` (descendants only).
-    size_t SubtreeEnd(size_t index) const { return subtreeEnd[index]; }
+    size_t SubtreeEnd(size_t index) const { return size_t(subtreeEnd[index]); }
     const THtmlElement& At(size_t index) const { return *all[index]; }
     // The marks of element `index`, as TElementMarks::Of gives them.
     TElementMarks MarksAt(size_t index) const { return TElementMarks::Of(*all[index], keys); }
@@ -203,12 +203,12 @@ private:
     TElementMarks::TKeys keys;
     TOrganicLinks organic;
     // Of each element, by its place in document order: its depth, its parent's place (-1 for
-    // none), the end of its subtree, its tag, the number of organic results' links it holds or
-    // is, and the organic result whose block it is the root of (-1 for none). Of each organic
-    // link, its place (-1 for none).
-    std::vector<int> depth;
-    std::vector<int> parentOf;
-    std::vector<size_t> subtreeEnd;
+    // none) and the end of its subtree (the document's own tables), its tag, the number of
+    // organic results' links it holds or is, and the organic result whose block it is the root
+    // of (-1 for none). Of each organic link, its place (-1 for none).
+    const std::vector<int>& depth;
+    const std::vector<int>& parentOf;
+    const std::vector<int>& subtreeEnd;
     std::vector<TFeatureTag> tags;
     std::vector<int> holds;
     std::vector<int> blockOf;

@@ -200,6 +200,15 @@ std::uintptr_t THtmlDocument::attributeKey(const char* name) const {
     return data ? data->attr_id : 0;
 }
 
+std::uintptr_t THtmlDocument::tagKey(const char* name) const {
+    if (!document)
+        return 0;
+    const lxb_tag_data_t* data =
+        lxb_tag_data_by_name(lxb_dom_interface_document(document)->tags,
+                             reinterpret_cast<const lxb_char_t*>(name), std::strlen(name));
+    return data ? data->tag_id : 0;
+}
+
 const lxb_dom_attr* THtmlElement::FirstAttribute(const lxb_dom_node* element) {
     return lxb_dom_interface_element(const_cast<lxb_dom_node_t*>(element))->first_attr;
 }
@@ -240,6 +249,9 @@ THtmlDocument::~THtmlDocument() {
 
 void THtmlDocument::clear() {
     allElements.clear();
+    parents.clear();
+    elementDepths.clear();
+    ends.clear();
     storage.clear();
     bodyElement = nullptr;
     if (document)
@@ -273,26 +285,37 @@ void THtmlDocument::write(const QString& html, const TMarkupLimits& limits) {
     }
     storage.resize(count);
     allElements.reserve(count);
+    parents.resize(count);
+    elementDepths.resize(count);
+    ends.resize(count);
 
     // Parents come before their children in document order, so a parent's element already
     // exists when its children are made; the map from parser node to element is the path of
-    // open ancestors.
-    std::vector<std::pair<const lxb_dom_node_t*, const THtmlElement*>> open;
-    size_t index = 0;
-    ForEachElement(lxb_dom_interface_node(document), [&](const lxb_dom_node_t* node, size_t) {
-        while (!open.empty() && open.back().first != node->parent)
+    // open ancestors. An element's subtree ends where it leaves that path.
+    std::vector<std::pair<const lxb_dom_node_t*, int>> open;
+    int index = 0;
+    ForEachElement(lxb_dom_interface_node(document), [&](const lxb_dom_node_t* node, size_t depth) {
+        while (!open.empty() && open.back().first != node->parent) {
+            ends[size_t(open.back().second)] = index;
             open.pop_back();
-        THtmlElement& element = storage[index++];
+        }
+        THtmlElement& element = storage[size_t(index)];
+        const int parent = open.empty() ? -1 : open.back().second;
         element.node = node;
-        element.parent = open.empty() ? nullptr : open.back().second;
+        element.parent = parent >= 0 ? &storage[size_t(parent)] : nullptr;
         element.tag = ElementTagName(node);
         element.tagId = node->local_name;
         allElements.push_back(&element);
+        parents[size_t(index)] = parent;
+        elementDepths[size_t(index)] = int(depth) - 1;
         if (!bodyElement && element.parent && element.parent->parent == nullptr && node->ns == LXB_NS_HTML &&
             (element.tagId == LXB_TAG_BODY || element.tagId == LXB_TAG_FRAMESET))
             bodyElement = &element;
-        open.emplace_back(node, &element);
+        open.emplace_back(node, index);
+        ++index;
     });
+    for (const auto& [node, place] : open)
+        ends[size_t(place)] = index;
 }
 
 QString THtmlDocument::title() const {

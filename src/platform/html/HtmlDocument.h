@@ -20,6 +20,9 @@ public:
     const THtmlElement* parentElement() const { return parent; }
     // Upper case ("A", "H3", "TBODY"); unknown tags keep their written name, upper-cased.
     const QString& tagName() const { return tag; }
+    // The parser's number of the tag, the same for every element of that name in the document
+    // (THtmlDocument::tagKey), so that a walk tells tags apart without reading names.
+    std::uintptr_t tagKey() const { return tagId; }
     // The class attribute as written (compared as a whole by the callers).
     QString className() const { return getAttribute(QStringLiteral("class")); }
     QString id() const { return getAttribute(QStringLiteral("id")); }
@@ -103,9 +106,19 @@ public:
     const THtmlElement* body() const;
     // Every element in document order.
     const std::vector<const THtmlElement*>& all() const { return allElements; }
+    // Of each element of all(), by its place there: its parent's place (-1 for the root
+    // element), its depth (0 for the root element) and the place after its last descendant.
+    // They are made in the document's own pass over its elements, for walks that look at every
+    // element of a page.
+    const std::vector<int>& parentPlaces() const { return parents; }
+    const std::vector<int>& depths() const { return elementDepths; }
+    const std::vector<int>& subtreeEnds() const { return ends; }
     // The number the document gives attribute `name` (lower case) for attributesByKey; 0 when
     // no element of the document has it.
     std::uintptr_t attributeKey(const char* name) const;
+    // The tag number (THtmlElement::tagKey) of tag `name` (lower case) in this document; 0 when
+    // the parser knows no such tag and no element of the document has it.
+    std::uintptr_t tagKey(const char* name) const;
     // The elements with the given tag name (any letter case), in document order.
     std::vector<const THtmlElement*> tags(const QString& name) const;
 
@@ -118,5 +131,8 @@ private:
     // All elements in one block, sized before it is filled, so their addresses never move.
     std::vector<THtmlElement> storage;
     std::vector<const THtmlElement*> allElements;
+    std::vector<int> parents;
+    std::vector<int> elementDepths;
+    std::vector<int> ends;
     const THtmlElement* bodyElement = nullptr;
 };
