@@ -21,24 +21,26 @@ constexpr const char* kMarkNames[TElementMarks::TKeys::kCount] = {
 TElementMarks::TKeys::TKeys(const THtmlDocument& document) {
     for (size_t k = 0; k < kCount; ++k)
         keys[k] = document.attributeKey(kMarkNames[k]);
-    filter = THtmlElement::keyFilter(keys, kCount);
+    filter = THtmlElement::keyFilter(keys + 2, kCount - 2);
 }
 
 TElementMarks TElementMarks::Of(const THtmlElement& element, const TKeys& keys) {
-    QByteArrayView values[TKeys::kCount];
-    element.attributesByKey(keys.keys, TKeys::kCount, values, keys.filter);
+    // The id and the class come apart; most elements have no other attribute, and their list
+    // is then not read at all.
     TElementMarks m;
-    m.id = values[0];
-    m.classes = values[1];
-    m.role = values[2];
-    m.ariaLevel = values[3];
-    m.href = values[4];
-    m.dataQ = values[5];
-    m.dataVid = values[6];
-    m.dataAttrid = values[7];
-    m.textAd = !values[8].isNull();
-    m.fastName = values[9];
-    m.fastWizard = values[10];
+    if (!element.idAndClass(m.id, m.classes))
+        return m;
+    QByteArrayView values[TKeys::kCount - 2];
+    element.attributesByKey(keys.keys + 2, TKeys::kCount - 2, values, keys.filter);
+    m.role = values[0];
+    m.ariaLevel = values[1];
+    m.href = values[2];
+    m.dataQ = values[3];
+    m.dataVid = values[4];
+    m.dataAttrid = values[5];
+    m.textAd = !values[6].isNull();
+    m.fastName = values[7];
+    m.fastWizard = values[8];
     return m;
 }
 
@@ -197,11 +199,25 @@ bool TFeatureWalk::ClassHas(QByteArrayView classes, QByteArrayView token) {
 
 void TFeatureWalk::Run(const std::function<void(TFeatureWalk&, const THtmlElement&)>& visit) {
     FindOrganicBlocks();
-    for (size_t i = 0; i < all.size(); ++i) {
+    const size_t count = all.size();
+    for (size_t i = 0; i < count; ++i) {
+        // A claimed subtree is passed over in one step; the results in it still count.
+        if (i < claimEnd) {
+            for (size_t at = i; nextOrganic < organic.size(); ++nextOrganic) {
+                const int place = organicPlaces[nextOrganic];
+                if (place < int(at) || place >= int(claimEnd))
+                    break;
+                at = size_t(place);
+                passed = int(nextOrganic) + 1;
+            }
+            i = claimEnd;
+            if (i >= count)
+                break;
+        }
         const THtmlElement* e = all[i];
         const int d = depth[i];
         // The results before an element count whether or not a claim holds it.
-        while (nextOrganic < organic.size() && organic[nextOrganic] == e) {
+        while (nextOrganic < organic.size() && organicPlaces[nextOrganic] == int(i)) {
             ++nextOrganic;
             passed = int(nextOrganic);
         }
@@ -211,11 +227,6 @@ void TFeatureWalk::Run(const std::function<void(TFeatureWalk&, const THtmlElemen
         }
         if (sideDepth >= 0 && d <= sideDepth)
             sideDepth = -1;
-        if (claimDepth >= 0) {
-            if (d > claimDepth)
-                continue;
-            claimDepth = -1;
-        }
         // In the plain part of a result's block only the tags the reader looks at there are
         // read; the others are passed by without touching the parser's element.
         if (plainDepth >= 0) {
@@ -232,7 +243,7 @@ void TFeatureWalk::Run(const std::function<void(TFeatureWalk&, const THtmlElemen
         case TFeatureTag::Svg:
         case TFeatureTag::Noscript:
         case TFeatureTag::Template:
-            claimDepth = d;
+            claimEnd = size_t(subtreeEnd[i]);
             continue;
         // Nor in the page's own furniture (its search form, menus, header and footer) unless a
         // result stands in it.
@@ -241,7 +252,7 @@ void TFeatureWalk::Run(const std::function<void(TFeatureWalk&, const THtmlElemen
         case TFeatureTag::Header:
         case TFeatureTag::Footer:
             if (holds[i] == 0) {
-                claimDepth = d;
+                claimEnd = size_t(subtreeEnd[i]);
                 continue;
             }
             break;
@@ -298,7 +309,7 @@ void TFeatureWalk::MarkSide() {
 }
 
 void TFeatureWalk::ClaimElement() {
-    claimDepth = depth[current];
+    claimEnd = size_t(subtreeEnd[current]);
 }
 
 bool TFeatureWalk::IsAreaId(QByteArrayView id) const {
@@ -342,7 +353,7 @@ size_t TFeatureWalk::SectionRoot() const {
 }
 
 void TFeatureWalk::ClaimSection() {
-    claimDepth = depth[SectionRoot()];
+    claimEnd = size_t(subtreeEnd[SectionRoot()]);
 }
 
 TSerpFeature& TFeatureWalk::Add(TSerpFeatureKind kind, int count) {

@@ -51,7 +51,7 @@ struct TElementMarks {
     struct TKeys {
         static constexpr size_t kCount = 11;
         std::uintptr_t keys[kCount] = {};
-        std::uint64_t filter = 0; // THtmlElement::keyFilter of the keys
+        std::uint64_t filter = 0; // THtmlElement::keyFilter of the keys after the id and the class
         explicit TKeys(const THtmlDocument& document);
     };
 
@@ -232,7 +232,7 @@ private:
     int organicBlock = -1;
     int organicDepth = -1;
     int sideDepth = -1;
-    int claimDepth = -1; // elements deeper than this after the claimed one are skipped
+    size_t claimEnd = 0; // the elements before it, after the one visited, are claimed
     int plainDepth = -1; // below it, in a result's block, only the organic tags are read
     QList<TSerpFeature> features;
 };
