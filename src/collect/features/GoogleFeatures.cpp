@@ -55,11 +55,6 @@ public:
         // Inside a result's block: its other links (sitelinks) and the blocks Visit knows by
         // their ids, classes and tags.
         walk.SetOrganicTags({TFeatureTag::A, TFeatureTag::BlockComponent});
-        for (const THtmlElement* link : organic) {
-            const QString url = FeatureLinks::WebAddress(*link);
-            organicKeys.insert(FeatureLinks::Comparable(url));
-            organicHosts.push_back(FeatureLinks::HostOf(url));
-        }
     }
 
     QList<TSerpFeature> Read() {
@@ -291,6 +286,7 @@ private:
         const QString url = FeatureLinks::WebAddress(href);
         if (url.isEmpty())
             return;
+        ReadOrganicAddresses();
         // Sitelinks lead to the result's own site; the cached copy, the translation and the
         // engine's notes do not.
         if (!FeatureLinks::SameSite(FeatureLinks::HostOf(url), organicHosts[size_t(result)]))
@@ -314,7 +310,21 @@ private:
         AddFeatureText(found->second, link.innerText());
     }
 
+    // The organic results' addresses and hosts, read when a link beside a result is first
+    // weighed as a sitelink: a page without one never reads them.
+    void ReadOrganicAddresses() {
+        if (organicRead)
+            return;
+        organicRead = true;
+        for (const THtmlElement* link : walk.Organic()) {
+            const QString url = FeatureLinks::WebAddress(*link);
+            organicKeys.insert(FeatureLinks::Comparable(url));
+            organicHosts.push_back(FeatureLinks::HostOf(url));
+        }
+    }
+
     TFeatureWalk walk;
+    bool organicRead = false;
     QSet<QString> organicKeys; // the organic results' addresses, compared as Comparable does
     std::vector<QString> organicHosts;
     std::map<int, TSerpFeature> sitelinks;
