@@ -6,6 +6,7 @@
 #include "collect/GoogleParser.h"
 #include "collect/TodayMarkup.h"
 #include "collect/YandexParser.h"
+#include "collect/features/FeatureWalk.h"
 #include "collect/features/PageFeatures.h"
 #include "collect/sources/ApiCall.h"
 #include "collect/sources/SourceFactory.h"
@@ -151,6 +152,8 @@ private slots:
     void pageWithoutBlocks_data();
     void pageWithoutBlocks();
     void badInputIsBounded();
+    void linkHosts_data();
+    void linkHosts();
     void apiAnswers_data();
     void apiAnswers();
     void unavailable_data();
@@ -406,6 +409,45 @@ void TestSerpFeatures::pageWithoutBlocks() {
 
 // A block of 10,000 questions, a question of 1 MB and addresses of other schemes: the count is
 // whole, what is kept is bounded, and no address but http(s) is kept.
+// The host and the comparable form of the addresses that sitelinks and blocks' links are told
+// apart by: letter case, "www.", user, port, fragment and trailing slashes, non-ASCII hosts.
+void TestSerpFeatures::linkHosts_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("comparable");
+    QTest::addColumn<bool>("engine");
+    const auto row = [](const char* name, const char* url, const char* host, const char* comparable,
+                        bool engine) {
+        QTest::newRow(name) << QString::fromUtf8(url) << QString::fromUtf8(host)
+                            << QString::fromUtf8(comparable) << engine;
+    };
+    row("case and www", "https://WWW.Example.COM/Path/?q=1#top", "example.com", "example.com/path/?q=1",
+        false);
+    row("user and port", "http://user:pw@www.example.com:8080/x", "example.com",
+        "user:pw@www.example.com:8080/x", false);
+    row("www twice", "http://www.www.example.com/", "www.example.com", "www.example.com", false);
+    row("slashes and fragment", "http://example.com///#a/b", "example.com", "example.com", false);
+    row("query without path", "http://a.example?x=1", "a.example", "a.example?x=1", false);
+    row("non-ASCII", "https://WWW.ПРИМЕР.РФ/Путь/", "пример.рф", "пример.рф/путь", false);
+    row("no scheme", "www.example.com/A/", "", "example.com/a", false);
+    row("engine", "https://maps.Google.fr/x", "maps.google.fr", "maps.google.fr/x", true);
+    row("engine content", "https://lh3.googleusercontent.com/a", "lh3.googleusercontent.com",
+        "lh3.googleusercontent.com/a", true);
+    row("engine domain itself", "https://ya.ru/", "ya.ru", "ya.ru", true);
+    row("engine name inside", "https://notgoogle.com/", "notgoogle.com", "notgoogle.com", false);
+    row("engine suffix inside", "https://aya.ru/", "aya.ru", "aya.ru", false);
+}
+
+void TestSerpFeatures::linkHosts() {
+    QFETCH(QString, url);
+    QFETCH(QString, host);
+    QFETCH(QString, comparable);
+    QFETCH(bool, engine);
+    QCOMPARE(FeatureLinks::HostOf(url), host);
+    QCOMPARE(FeatureLinks::Comparable(url), comparable);
+    QCOMPARE(FeatureLinks::IsEngineHost(FeatureLinks::HostOf(url)), engine);
+}
+
 void TestSerpFeatures::badInputIsBounded() {
     QString questions;
     for (int i = 0; i < 10000; ++i)

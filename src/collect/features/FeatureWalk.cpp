@@ -558,10 +558,44 @@ QString WebAddress(QByteArrayView href) {
     return url;
 }
 
+namespace {
+
+// Where "://" first stands in `text`, or -1.
+qsizetype SchemeEnd(QStringView text) {
+    for (qsizetype i = 0; i + 2 < text.size(); ++i)
+        if (text[i] == u':' && text[i + 1] == u'/' && text[i + 2] == u'/')
+            return i;
+    return -1;
+}
+
+bool IsAscii(QStringView text) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// `text` without a leading "www." in any letter case, in lower case, made in one step: the
+// addresses of a page are nearly all ASCII, which needs no case tables.
+QString AsciiLowerWithoutWww(QStringView text) {
+    if (text.size() >= 4 && (text[0].unicode() | 0x20) == u'w' && (text[1].unicode() | 0x20) == u'w' &&
+        (text[2].unicode() | 0x20) == u'w' && text[3] == u'.')
+        text = text.sliced(4);
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* to = out.data();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        *to++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+    }
+    return out;
+}
+
+} // namespace
+
 QString HostOf(const QString& url) {
     // An http(s) address: the host runs from "://" to the first "/", "?", "#" or ":" (a port),
     // after any "user@".
-    const qsizetype scheme = url.indexOf(QLatin1String("://"));
+    const qsizetype scheme = SchemeEnd(url);
     if (scheme < 0)
         return {};
     qsizetype end = scheme + 3;
@@ -572,6 +606,8 @@ QString HostOf(const QString& url) {
         authority = authority.sliced(at + 1);
     if (const qsizetype colon = authority.indexOf(u':'); colon >= 0)
         authority = authority.first(colon);
+    if (IsAscii(authority))
+        return AsciiLowerWithoutWww(authority);
     QString host = authority.toString().toLower();
     if (host.startsWith(QLatin1String("www.")))
         host.remove(0, 4);
@@ -580,7 +616,8 @@ QString HostOf(const QString& url) {
 
 bool IsEngineHost(const QString& host) {
     const auto under = [&host](QLatin1String domain) {
-        return host == domain || host.endsWith(QLatin1Char('.') + domain);
+        return host.endsWith(domain) &&
+               (host.size() == domain.size() || host[host.size() - domain.size() - 1] == u'.');
     };
     if (under(QLatin1String("googleusercontent.com")) || under(QLatin1String("gstatic.com")) ||
         under(QLatin1String("googleadservices.com")) || under(QLatin1String("yastatic.net")) ||
@@ -613,18 +650,19 @@ bool SameSite(const QString& hostA, const QString& hostB) {
 }
 
 QString Comparable(const QString& url) {
-    QString out = url;
-    const qsizetype hash = out.indexOf(QLatin1Char('#'));
-    if (hash >= 0)
+    QStringView out(url);
+    if (const qsizetype hash = out.indexOf(u'#'); hash >= 0)
         out.truncate(hash);
-    while (out.endsWith(QLatin1Char('/')))
+    while (out.endsWith(u'/'))
         out.chop(1);
-    const qsizetype scheme = out.indexOf(QLatin1String("://"));
-    if (scheme >= 0)
-        out.remove(0, scheme + 3);
-    if (out.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
-        out.remove(0, 4);
-    return out.toLower();
+    if (const qsizetype scheme = SchemeEnd(out); scheme >= 0)
+        out = out.sliced(scheme + 3);
+    if (IsAscii(out))
+        return AsciiLowerWithoutWww(out);
+    QString text = out.toString();
+    if (text.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        text.remove(0, 4);
+    return text.toLower();
 }
 
 } // namespace FeatureLinks
