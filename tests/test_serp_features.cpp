@@ -154,6 +154,8 @@ private slots:
     void badInputIsBounded();
     void linkHosts_data();
     void linkHosts();
+    void webAddresses_data();
+    void webAddresses();
     void apiAnswers_data();
     void apiAnswers();
     void unavailable_data();
@@ -446,6 +448,30 @@ void TestSerpFeatures::linkHosts() {
     QCOMPARE(FeatureLinks::HostOf(url), host);
     QCOMPARE(FeatureLinks::Comparable(url), comparable);
     QCOMPARE(FeatureLinks::IsEngineHost(FeatureLinks::HostOf(url)), engine);
+}
+
+// The web address of a link's href: http(s) only, in any letter case, Google's redirects unwrapped.
+void TestSerpFeatures::webAddresses_data() {
+    QTest::addColumn<QByteArray>("href");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("plain") << QByteArray(" https://a.example/x ") << QStringLiteral("https://a.example/x");
+    QTest::newRow("upper case") << QByteArray("HTTP://A.example") << QStringLiteral("HTTP://A.example");
+    QTest::newRow("upper case, secure")
+        << QByteArray("HTTPS://a.example") << QStringLiteral("HTTPS://a.example");
+    QTest::newRow("redirect") << QByteArray("/url?sa=t&q=https%3A%2F%2Fa.example%2F%D0%B0&ved=1")
+                              << QStringLiteral("https://a.example/а");
+    QTest::newRow("redirect elsewhere") << QByteArray("/url?q=ftp://a.example") << QString();
+    QTest::newRow("relative") << QByteArray("/search?q=a") << QString();
+    QTest::newRow("script") << QByteArray("javascript:void(0)") << QString();
+    QTest::newRow("no slashes") << QByteArray("https:a.example") << QString();
+    QTest::newRow("other scheme") << QByteArray("httpx://a.example") << QString();
+    QTest::newRow("cut short") << QByteArray("https:/") << QString();
+}
+
+void TestSerpFeatures::webAddresses() {
+    QFETCH(QByteArray, href);
+    QFETCH(QString, url);
+    QCOMPARE(FeatureLinks::WebAddress(QByteArrayView(href)), url);
 }
 
 void TestSerpFeatures::badInputIsBounded() {

@@ -523,6 +523,33 @@ QString UnwrapRedirect(QByteArrayView href) {
     return QString::fromUtf8(href);
 }
 
+// Whether `url` starts with "http://" or "https://" in any letter case. Its first letters are
+// nearly always ASCII, compared without case tables; any other start is compared as QString
+// compares without case.
+bool StartsWithWebScheme(const QString& url) {
+    static constexpr char16_t kHttps[] = u"https://";
+    const qsizetype n = std::min<qsizetype>(url.size(), 8);
+    bool ascii = true;
+    for (qsizetype i = 0; i < n; ++i)
+        ascii = ascii && url[i].unicode() < 0x80;
+    if (!ascii)
+        return url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+               url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    const auto lower = [&url](qsizetype i) {
+        const char16_t c = url[i].unicode();
+        return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    };
+    if (n < 7 || lower(0) != u'h' || lower(1) != u't' || lower(2) != u't' || lower(3) != u'p')
+        return false;
+    const qsizetype rest = lower(4) == u's' ? 5 : 4;
+    if (url.size() < rest + 3)
+        return false;
+    for (qsizetype i = 0; i < 3; ++i)
+        if (url[rest + i].unicode() != kHttps[5 + i])
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool IsSearchLink(QByteArrayView href) {
@@ -547,15 +574,15 @@ QString WebAddress(QByteArrayView href) {
     // Only addresses that can be web addresses are decoded: most links of a page are relative.
     if (!href.startsWith("http") && !href.startsWith("HTTP") && !href.startsWith("/url?"))
         return {};
-    QString url = QString::fromUtf8(href);
-    if (href.startsWith("/url?"))
+    QString url;
+    if (href.startsWith("/url?")) {
         url = UnwrapRedirect(href);
-    else if (TFeatureWalk::Contains(href, "google.") && TFeatureWalk::Contains(href, "/url?"))
-        url = UnwrapGoogleRedirect(url);
-    if (!url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
-        !url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
-        return {};
-    return url;
+    } else {
+        url = QString::fromUtf8(href);
+        if (TFeatureWalk::Contains(href, "google.") && TFeatureWalk::Contains(href, "/url?"))
+            url = UnwrapGoogleRedirect(url);
+    }
+    return StartsWithWebScheme(url) ? url : QString();
 }
 
 namespace {
