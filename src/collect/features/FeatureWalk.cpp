@@ -378,12 +378,11 @@ TBlockScan::TBlockScan(const TFeatureWalk& walk, size_t first, size_t end, bool 
         const TElementMarks m = walk.MarksAt(i);
         const TFeatureTag tag = walk.TagAt(i);
         if (tag == TFeatureTag::A) {
-            if (withLinks && FeatureLinks::IsSearchLink(m.href)) {
-                searchLinks.push_back(&e);
-            } else if (withLinks) {
+            // Links to another search of the engine are no address of the block.
+            if (withLinks && !FeatureLinks::IsSearchLink(m.href)) {
                 const QString url = FeatureLinks::WebAddress(m.href);
-                const QString key = FeatureLinks::Comparable(url);
-                if (!url.isEmpty() && !seenAll.contains(key)) {
+                QString key;
+                if (!url.isEmpty() && !seenAll.contains(key = FeatureLinks::Comparable(url))) {
                     seenAll.insert(key);
                     allLinks.append(url);
                     if (!FeatureLinks::IsEngineHost(FeatureLinks::HostOf(url)))
@@ -448,25 +447,28 @@ void ReadBlock(TFeatureWalk& w, TSerpFeatureKind kind, size_t root) {
     default:
         break;
     }
-    const bool withLinks =
-        kind != K::LocalPack && kind != K::AdsTop && kind != K::AdsBottom && kind != K::PeopleAlsoAsk;
-    const TBlockScan scan(w, root + 1, w.SubtreeEnd(root), withLinks);
-    const int links = int(scan.links.size());
-    switch (kind) {
-    case K::RelatedSearches: {
-        // A block may show its searches twice (columns for wide and narrow screens).
+    if (kind == K::RelatedSearches) {
+        // Counted by its links to other searches alone, so only its links are read. A block
+        // may show its searches twice (columns for wide and narrow screens).
         TSerpFeature& f = w.Add(kind, 0);
         QSet<QString> seen;
-        for (const THtmlElement* link : scan.searchLinks) {
-            const QString text = link->innerText().simplified();
+        for (size_t i = root + 1, end = w.SubtreeEnd(root); i < end; ++i) {
+            if (w.TagAt(i) != TFeatureTag::A || !FeatureLinks::IsSearchLink(w.MarksAt(i).href))
+                continue;
+            const QString text = w.At(i).innerText().simplified();
             if (text.isEmpty() || seen.contains(text.toLower()))
                 continue;
             seen.insert(text.toLower());
             ++f.count;
             AddFeatureText(f, text);
         }
-        break;
+        return;
     }
+    const bool withLinks =
+        kind != K::LocalPack && kind != K::AdsTop && kind != K::AdsBottom && kind != K::PeopleAlsoAsk;
+    const TBlockScan scan(w, root + 1, w.SubtreeEnd(root), withLinks);
+    const int links = int(scan.links.size());
+    switch (kind) {
     case K::PeopleAlsoAsk: {
         TSerpFeature& f = w.Add(kind, FirstOf({int(scan.questions.size()), scan.headings}));
         for (const QString& q : scan.questions)

@@ -240,20 +240,19 @@ private:
 // What a block holds, counted in one pass over its subtree [first, end): the pieces the readers
 // count a block's items by, whichever of them the engine's markup of the year has.
 struct TBlockScan {
-    // `withLinks` false leaves the links (all three lists) out, for the kinds counted by what
-    // else a block holds.
+    // `withLinks` false leaves the links (both lists) out, for the kinds counted by what else a
+    // block holds.
     TBlockScan(const TFeatureWalk& walk, size_t first, size_t end, bool withLinks = true);
 
-    QStringList links;    // distinct addresses of other sites than the engine's, in order
-    QStringList allLinks; // distinct web addresses, the engine's own pages too (no searches)
-    std::vector<const THtmlElement*> searchLinks; // links to another search of the engine
-    QStringList questions;                        // data-q, or the question elements' texts
-    int headings = 0;                             // card titles: H3, H4, ARIA level-3 headings
-    int cards = 0;                                // g-inner-card
-    int videos = 0;                               // data-vid, video-voyager
-    int products = 0;                             // pla-unit
-    int places = 0;                               // rllt__link
-    int ads = 0;                                  // ads-ad, data-text-ad
+    QStringList links;     // distinct addresses of other sites than the engine's, in order
+    QStringList allLinks;  // distinct web addresses, the engine's own pages too (no searches)
+    QStringList questions; // data-q, or the question elements' texts
+    int headings = 0;      // card titles: H3, H4, ARIA level-3 headings
+    int cards = 0;         // g-inner-card
+    int videos = 0;        // data-vid, video-voyager
+    int products = 0;      // pla-unit
+    int places = 0;        // rllt__link
+    int ads = 0;           // ads-ad, data-text-ad
 };
 
 namespace FeatureBlocks {
