@@ -26,8 +26,27 @@ TSitePosition Unranked(const QString& name, bool mine, bool failed) {
     return p;
 }
 
-// `domains`: the domain of each of the phrase's results, in the same order.
-TSitePosition SitePosition(const TPhraseResults& phrase, const QStringList& domains, const QString& name,
+// The domain of each of a phrase's results, worked out once for all the followed sites: those the
+// results carry, or where one lacks its domain a list made from the URLs.
+class TPhraseDomains {
+public:
+    explicit TPhraseDomains(const TPhraseResults& phrase) : results(phrase.results) {
+        const bool carried = std::all_of(results.begin(), results.end(),
+                                         [](const TRankedResult& r) { return !r.domain.isNull(); });
+        if (!carried) {
+            worked.reserve(results.size());
+            for (const TRankedResult& r : results)
+                worked << ResultDomain(r.url);
+        }
+    }
+    const QString& operator[](qsizetype i) const { return worked.isEmpty() ? results[i].domain : worked[i]; }
+
+private:
+    const QList<TRankedResult>& results;
+    QStringList worked;
+};
+
+TSitePosition SitePosition(const TPhraseResults& phrase, const TPhraseDomains& domains, const QString& name,
                            bool mine) {
     TSitePosition p = Unranked(name, mine, phrase.failed);
     if (phrase.failed)
@@ -114,6 +133,10 @@ std::optional<QStringView> PlainHost(QStringView url) {
 
 } // namespace
 
+QString ResultDomain(const TRankedResult& result) {
+    return result.domain.isNull() ? ResultDomain(result.url) : result.domain;
+}
+
 QString ResultDomain(const QString& url) {
     const QStringView trimmed = QStringView(url).trimmed();
     if (const auto host = PlainHost(trimmed)) {
@@ -157,12 +180,7 @@ bool SamePage(const QString& a, const QString& b) {
 QList<TSitePosition> PhrasePositions(const TPhraseResults& phrase, const TSiteList& sites) {
     QList<TSitePosition> out;
     out.reserve(sites.mine.size() + sites.competitors.size());
-    QStringList domains;
-    if (!phrase.failed) {
-        domains.reserve(phrase.results.size());
-        for (const TRankedResult& r : phrase.results)
-            domains << ResultDomain(r.url);
-    }
+    const TPhraseDomains domains(phrase);
     for (const QString& name : sites.mine)
         out << SitePosition(phrase, domains, name, true);
     for (const QString& name : sites.competitors)
@@ -271,7 +289,7 @@ QList<TDomainVisibility> TopDomains(const TRunResults& run, const TSiteList& sit
         for (const TRankedResult& r : phrase.results) {
             if (r.position < 1)
                 continue;
-            QString domain = ResultDomain(r.url);
+            QString domain = ResultDomain(r);
             if (domain.isEmpty())
                 continue;
             bool mine = false;

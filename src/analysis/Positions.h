@@ -10,6 +10,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <utility>
 
 // Where the user's sites stand in the results of stored runs, and how that moves: the positions of
 // my domains and competitors per phrase, their moves across runs, the visibility of every domain in
@@ -49,10 +50,20 @@ size_t qHash(const TPhraseKey& key, size_t seed = 0);
 Q_DECLARE_TYPEINFO(TPhraseKey, Q_RELOCATABLE_TYPE);
 
 struct TRankedResult {
+    TRankedResult() = default;
+    TRankedResult(int position, QString url, QString domain = QString())
+        : position(position), url(std::move(url)), domain(std::move(domain)) {}
+
     int position = 0; // 1 for the first organic result
     QString url;
+    // The URL's domain (ResultDomain) where whoever made the result worked it out already, as the
+    // history's read does once per address; null where not, and then worked out when needed.
+    QString domain;
 };
 Q_DECLARE_TYPEINFO(TRankedResult, Q_RELOCATABLE_TYPE);
+
+// The domain of `result`: the one it carries, else worked out from its URL.
+QString ResultDomain(const TRankedResult& result);
 
 // One phrase a run reached with one engine, region and device: its results, or none when it failed
 // (an error, a block page). A phrase the run never reached has no entry at all.

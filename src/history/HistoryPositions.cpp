@@ -17,8 +17,14 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -38,10 +44,6 @@ struct TRunLine {
     QStringList engines; // the run's engines by name, in the order of its sources
     QString yandexName;
     QJsonObject settings; // the settings the run was made with (its resume settings)
-};
-
-struct TPhraseRows {
-    QList<TRankedResult> results;
 };
 
 // An engine and a region of a run, in order of appearance.
@@ -74,7 +76,285 @@ TEngineSetup EngineSetupOf(const TRunLine& run, const QString& engine, const QSt
     return {source.Device, seen.isEmpty() ? RegionsOf(section, source, value(region.key)) : seen};
 }
 
+// An address as the read keeps it: decoded, and its domain worked out, once however many rows name
+// it (the same addresses come back run after run).
+struct TAddress {
+    QString url;
+    QString domain; // never null: a known domain, empty for an address without a host
+};
+
+class TAddressBook {
+public:
+    // `utf8` null: a NULL cell.
+    const TAddress& Find(QByteArrayView utf8) {
+        if (utf8.isNull()) {
+            if (!null)
+                null = Make(QString());
+            return *null;
+        }
+        const std::string_view key(utf8.data(), size_t(utf8.size()));
+        auto it = known.find(key);
+        if (it == known.end())
+            it = known.emplace(std::string(key), Make(QString::fromUtf8(utf8))).first;
+        return it->second;
+    }
+
+private:
+    static TAddress Make(QString url) {
+        QString domain = ResultDomain(url);
+        if (domain.isNull())
+            domain = QStringLiteral(""); // worked out, and empty
+        return {std::move(url), std::move(domain)};
+    }
+    struct THash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, TAddress, THash, std::equal_to<>> known;
+    std::optional<TAddress> null;
+};
+
+// A run's results by engine and region, then phrase: each with its results in position order.
+struct TRunRows {
+    QHash<TEngineRegion, QHash<QString, QList<TRankedResult>>> byEngine;
+    QStringList engines;                     // in order of first appearance
+    QHash<QString, QStringList> regionsSeen; // per engine, in order of first appearance
+};
+
+// Puts a run's rows, as they come grouped by engine, phrase and region, into a TRunRows: a cell is
+// decoded and the tables looked up only when the engine, phrase or region differs from the row
+// before's.
+class TRowGrouper {
+public:
+    TRowGrouper(TRunRows& out, TAddressBook& addresses) : out(out), addresses(addresses) {}
+
+    void Add(QByteArrayView rowEngine, QByteArrayView rowKeyword, QByteArrayView rowRegion, int num,
+             QByteArrayView url) {
+        if (!rows || rowEngine != engineBytes || rowKeyword != keywordBytes || rowRegion != regionBytes) {
+            if (!rows || rowEngine != engineBytes)
+                Take(rowEngine, engineBytes, engine);
+            if (!rows || rowKeyword != keywordBytes)
+                Take(rowKeyword, keywordBytes, keyword);
+            if (!rows || rowRegion != regionBytes)
+                Take(rowRegion, regionBytes, region);
+            if (!out.engines.contains(engine))
+                out.engines << engine;
+            QStringList& regions = out.regionsSeen[engine];
+            if (!regions.contains(region))
+                regions << region;
+            rows = &out.byEngine[{engine, region}][keyword];
+        }
+        const TAddress& address = addresses.Find(url);
+        rows->append(TRankedResult(num, address.url, address.domain));
+    }
+
+private:
+    static void Take(QByteArrayView cell, QByteArray& bytes, QString& text) {
+        bytes = cell.toByteArray();
+        text = cell.isNull() ? QString() : QString::fromUtf8(cell);
+    }
+
+    TRunRows& out;
+    TAddressBook& addresses;
+    QByteArray engineBytes;
+    QByteArray keywordBytes;
+    QByteArray regionBytes;
+    QString engine;
+    QString keyword;
+    QString region;
+    QList<TRankedResult>* rows = nullptr;
+};
+
+// The number in a cell of PostgreSQL's text form; 0 for NULL or anything else.
+int CellNumber(QByteArrayView cell) {
+    bool ok = false;
+    const int n = cell.toInt(&ok);
+    return ok ? n : 0;
+}
+
 } // namespace
+
+// Reads runs on one connection: a run's results through SQLite's or libpq's own interface where
+// the connection has one (Qt SQL's per-cell values cost most of the read), else through Qt, and
+// the phrases its engines were done with and my pages through Qt.
+class THistoryStore::TPositionReader {
+public:
+    explicit TPositionReader(const QSqlDatabase& db) : db(db), sqlite(db), postgresRows(db), q(db) {
+        q.setForwardOnly(true);
+        // A run's results in the order of the index.
+        const QString sql = QStringLiteral("SELECT engine, keyword, num, url, %1 FROM results WHERE run_id = "
+                                           "%2 ORDER BY run_id, engine, keyword, num")
+                                .arg(RegionColumn());
+        if (sqlite.Usable())
+            sqliteRows.emplace(sqlite, sql.arg(QStringLiteral("?")).toUtf8());
+        postgresSql = sql.arg(QStringLiteral("$1")).toUtf8();
+        qtSql = sql.arg(QStringLiteral("?"));
+    }
+
+    // Run `line`'s phrases; none with the database's reason in `error` when it refused.
+    std::optional<TRunResults> Read(const TRunLine& line, QString& error);
+
+private:
+    bool ReadRows(qint64 runId, TRunRows& out, QString& error);
+
+    QSqlDatabase db;
+    TRawConnection sqlite;
+    std::optional<TRawStatement> sqliteRows;
+    TPostgresRows postgresRows;
+    QByteArray postgresSql;
+    QString qtSql;
+    QSqlQuery q;
+    TAddressBook addresses;
+};
+
+bool THistoryStore::TPositionReader::ReadRows(qint64 runId, TRunRows& out, QString& error) {
+    TRowGrouper rows(out, addresses);
+    if (sqliteRows) {
+        sqliteRows->Bind(1, runId);
+        while (sqliteRows->NextRow())
+            rows.Add(sqliteRows->Utf8(0), sqliteRows->Utf8(1), sqliteRows->Utf8(4), int(sqliteRows->Int(2)),
+                     sqliteRows->Utf8(3));
+        if (sqliteRows->Failed()) {
+            error = sqlite.Error();
+            return false;
+        }
+        return true;
+    }
+    if (postgresRows.Usable()) {
+        if (!postgresRows.Exec(postgresSql.constData(), {QByteArray::number(runId)})) {
+            error = postgresRows.Error();
+            return false;
+        }
+        const auto cell = [&](int row, int column) {
+            return postgresRows.IsNull(row, column)
+                       ? QByteArrayView()
+                       : QByteArrayView(postgresRows.Cell(row, column), postgresRows.Length(row, column));
+        };
+        for (int r = 0, count = postgresRows.Rows(); r < count; ++r)
+            rows.Add(cell(r, 0), cell(r, 1), cell(r, 4), CellNumber(cell(r, 2)), cell(r, 3));
+        return true;
+    }
+    q.prepare(qtSql);
+    q.addBindValue(runId);
+    if (!q.exec()) {
+        error = Reason(q.lastError());
+        return false;
+    }
+    const auto cell = [&](int column) {
+        const QVariant v = q.value(column);
+        return v.isNull() ? QByteArray() : v.toString().toUtf8();
+    };
+    while (q.next())
+        rows.Add(cell(0), cell(1), cell(4), q.value(2).toInt(), cell(3));
+    q.finish();
+    return true;
+}
+
+std::optional<TRunResults> THistoryStore::TPositionReader::Read(const TRunLine& line, QString& error) {
+    TRunRows rows;
+    if (!ReadRows(line.id, rows, error))
+        return std::nullopt;
+    QStringList engines = line.engines;
+    for (const QString& engine : std::as_const(rows.engines)) {
+        if (!engines.contains(engine))
+            engines << engine;
+    }
+    // An engine is marked done with a phrase once it asked it in every region.
+    QSet<QPair<QString, QString>> asked;
+    q.prepare(QStringLiteral("SELECT engine, keyword FROM asked WHERE run_id = ?"));
+    q.addBindValue(line.id);
+    if (!q.exec()) {
+        error = Reason(q.lastError());
+        return std::nullopt;
+    }
+    while (q.next()) {
+        const QString engine = q.value(0).toString();
+        if (!engines.contains(engine))
+            engines << engine;
+        asked.insert({engine, q.value(1).toString()});
+    }
+    q.finish();
+    QHash<QString, QString> myPages;
+    q.prepare(QStringLiteral("SELECT keyword, url FROM my_pages WHERE run_id = ?"));
+    q.addBindValue(line.id);
+    if (!q.exec()) {
+        error = Reason(q.lastError());
+        return std::nullopt;
+    }
+    while (q.next())
+        myPages.insert(q.value(0).toString(), q.value(1).toString());
+    q.finish();
+
+    TRunResults run;
+    run.id = line.id;
+    run.started = line.started;
+    // The phrases in list order (and any other after them), each with the engines in the order of
+    // the run's sources.
+    // A phrase listed twice keeps its first place and the frequency given there.
+    QStringList phrases;
+    QList<std::optional<qint64>> frequencies;
+    QSet<QString> listed;
+    for (qsizetype p = 0; p < line.phrases.size(); ++p) {
+        if (!listed.contains(line.phrases[p])) {
+            listed.insert(line.phrases[p]);
+            phrases << line.phrases[p];
+            frequencies << line.frequencies.value(p);
+        }
+    }
+    for (const auto& engine : std::as_const(rows.byEngine)) {
+        QStringList others;
+        for (auto it = engine.cbegin(); it != engine.cend(); ++it) {
+            if (!listed.contains(it.key()))
+                others << it.key();
+        }
+        std::sort(others.begin(), others.end());
+        for (const QString& other : std::as_const(others)) {
+            listed.insert(other);
+            phrases << other;
+        }
+    }
+    // Each engine's device and regions, the same for every phrase, and its phrases' results by
+    // region.
+    struct TEngineRows {
+        QString name;
+        TEngineSetup setup;
+        QList<const QHash<QString, QList<TRankedResult>>*> byRegion; // parallel to setup.regions
+    };
+    QList<TEngineRows> engineRows;
+    for (const QString& name : std::as_const(engines)) {
+        TEngineRows e{name, EngineSetupOf(line, name, rows.regionsSeen.value(name)), {}};
+        for (const QString& region : std::as_const(e.setup.regions)) {
+            const auto found = rows.byEngine.constFind({name, region});
+            e.byRegion << (found == rows.byEngine.cend() ? nullptr : &*found);
+        }
+        engineRows << e;
+    }
+    run.phrases.reserve(phrases.size() * engines.size());
+    for (qsizetype p = 0; p < phrases.size(); ++p) {
+        const QString& keyword = phrases[p];
+        const std::optional<qint64> frequency = frequencies.value(p);
+        const QString myPage = myPages.value(keyword);
+        for (const TEngineRows& engine : std::as_const(engineRows)) {
+            const bool engineAsked = asked.contains({engine.name, keyword});
+            for (qsizetype r = 0; r < engine.setup.regions.size(); ++r) {
+                const QList<TRankedResult> results =
+                    engine.byRegion[r] ? engine.byRegion[r]->value(keyword) : QList<TRankedResult>();
+                // A completed run reached every phrase of every engine and region; a stopped one as
+                // far as its marks go.
+                if (results.isEmpty() && !engineAsked && !line.completed)
+                    continue;
+                TPhraseResults phrase;
+                phrase.key = {keyword, engine.name, engine.setup.regions[r], engine.setup.device};
+                phrase.frequency = frequency;
+                phrase.results = results;
+                phrase.failed = results.isEmpty();
+                phrase.myPage = myPage;
+                run.phrases << phrase;
+            }
+        }
+    }
+    return run;
+}
 
 std::optional<QList<TRunResults>> THistoryStore::PositionRuns(const QList<qint64>& runIds,
                                                               std::optional<qint64> upTo) {
@@ -118,165 +398,57 @@ std::optional<QList<TRunResults>> THistoryStore::PositionRuns(const QList<qint64
         }
     }
 
-    // A run's results in the order of the index, through SQLite's or libpq's own interface where
-    // the connection has one (Qt SQL's per-cell values cost most of the read), else through Qt.
-    const QString resultsSql =
-        QStringLiteral("SELECT engine, keyword, num, url, %1 FROM results WHERE run_id = "
-                       "%2 ORDER BY run_id, engine, keyword, num")
-            .arg(RegionColumn());
-    const TRawConnection sqlite(db);
-    std::optional<TRawStatement> sqliteRows;
-    if (sqlite.Usable())
-        sqliteRows.emplace(sqlite, resultsSql.arg(QStringLiteral("?")).toUtf8());
-    TPostgresRows postgresRows(db);
-    const QByteArray postgresSql = resultsSql.arg(QStringLiteral("$1")).toUtf8();
-
-    QList<TRunResults> runs;
-    for (const TRunLine& line : lines) {
-        // By engine and region, then phrase: each with its results in position order.
-        QHash<TEngineRegion, QHash<QString, TPhraseRows>> byEngine;
-        QStringList engines = line.engines;
-        QHash<QString, QStringList> regionsSeen; // per engine, in order of first appearance
-        // The previous row's engine, phrase and region, and where its results go: rows come
-        // grouped, so the tables are looked up only when one of them changes.
-        QString engine;
-        QString keyword;
-        QString region;
-        TPhraseRows* rows = nullptr;
-        const auto addRow = [&](QStringView rowEngine, QStringView rowKeyword, QStringView rowRegion, int num,
-                                QString url) {
-            if (!rows || rowEngine != engine || rowKeyword != keyword || rowRegion != region) {
-                if (!rows || rowEngine != engine)
-                    engine = rowEngine.toString();
-                if (!rows || rowKeyword != keyword)
-                    keyword = rowKeyword.toString();
-                if (!rows || rowRegion != region)
-                    region = rowRegion.toString();
-                if (!engines.contains(engine))
-                    engines << engine;
-                QStringList& regions = regionsSeen[engine];
-                if (!regions.contains(region))
-                    regions << region;
-                rows = &byEngine[{engine, region}][keyword];
-            }
-            rows->results.append({num, std::move(url)});
-        };
-        if (sqliteRows) {
-            sqliteRows->Bind(1, line.id);
-            while (sqliteRows->NextRow())
-                addRow(sqliteRows->Text(0), sqliteRows->Text(1), sqliteRows->Text(4), int(sqliteRows->Int(2)),
-                       sqliteRows->Text(3));
-            if (sqliteRows->Failed()) {
-                Fail(TAccess::Read, sqlite.Error());
-                return std::nullopt;
-            }
-        } else if (postgresRows.Usable()) {
-            if (!postgresRows.Exec(postgresSql.constData(), {QByteArray::number(line.id)})) {
-                Fail(TAccess::Read, postgresRows.Error());
-                return std::nullopt;
-            }
-            const auto text = [&](int row, int column) {
-                return postgresRows.IsNull(row, column) ? QString()
-                                                        : QString::fromUtf8(postgresRows.Cell(row, column),
-                                                                            postgresRows.Length(row, column));
-            };
-            for (int r = 0, count = postgresRows.Rows(); r < count; ++r) {
-                const int num = postgresRows.IsNull(r, 2) ? 0 : QByteArray(postgresRows.Cell(r, 2)).toInt();
-                addRow(text(r, 0), text(r, 1), text(r, 4), num, text(r, 3));
-            }
-        } else {
-            q.prepare(resultsSql.arg(QStringLiteral("?")));
-            q.addBindValue(line.id);
-            if (!q.exec()) {
-                Fail(TAccess::Read, Reason(q.lastError()));
-                return std::nullopt;
-            }
-            while (q.next())
-                addRow(q.value(0).toString(), q.value(1).toString(), q.value(4).toString(),
-                       q.value(2).toInt(), q.value(3).toString());
-            q.finish();
+    // Two readers, each on a connection of its own, share the runs: this thread takes the even
+    // ones, a second thread the odd ones (the work is mostly the decoding of the rows, and the
+    // server's on PostgreSQL). Where the second connection cannot open, this thread reads them all.
+    std::vector<std::optional<TRunResults>> read(size_t(lines.size()));
+    QString error;
+    const auto readShare = [&lines, &read](TPositionReader& reader, qsizetype first, qsizetype step,
+                                           QString& error) {
+        for (qsizetype i = first; i < lines.size(); i += step) {
+            read[size_t(i)] = reader.Read(lines[i], error);
+            if (!read[size_t(i)])
+                return false;
         }
-        // An engine is marked done with a phrase once it asked it in every region.
-        QSet<QPair<QString, QString>> asked;
-        q.prepare(QStringLiteral("SELECT engine, keyword FROM asked WHERE run_id = ?"));
-        q.addBindValue(line.id);
-        if (!q.exec()) {
-            Fail(TAccess::Read, Reason(q.lastError()));
-            return std::nullopt;
-        }
-        while (q.next()) {
-            const QString engine = q.value(0).toString();
-            if (!engines.contains(engine))
-                engines << engine;
-            asked.insert({engine, q.value(1).toString()});
-        }
-        q.finish();
-        QHash<QString, QString> myPages;
-        q.prepare(QStringLiteral("SELECT keyword, url FROM my_pages WHERE run_id = ?"));
-        q.addBindValue(line.id);
-        if (!q.exec()) {
-            Fail(TAccess::Read, Reason(q.lastError()));
-            return std::nullopt;
-        }
-        while (q.next())
-            myPages.insert(q.value(0).toString(), q.value(1).toString());
-        q.finish();
-
-        TRunResults run;
-        run.id = line.id;
-        run.started = line.started;
-        // The phrases in list order (and any other after them), each with the engines in the order of
-        // the run's sources.
-        // A phrase listed twice keeps its first place and the frequency given there.
-        QStringList phrases;
-        QList<std::optional<qint64>> frequencies;
-        QSet<QString> listed;
-        for (qsizetype p = 0; p < line.phrases.size(); ++p) {
-            if (!listed.contains(line.phrases[p])) {
-                listed.insert(line.phrases[p]);
-                phrases << line.phrases[p];
-                frequencies << line.frequencies.value(p);
-            }
-        }
-        for (const auto& engine : std::as_const(byEngine)) {
-            QStringList others;
-            for (auto it = engine.cbegin(); it != engine.cend(); ++it) {
-                if (!listed.contains(it.key()))
-                    others << it.key();
-            }
-            std::sort(others.begin(), others.end());
-            for (const QString& other : std::as_const(others)) {
-                listed.insert(other);
-                phrases << other;
-            }
-        }
-        // Each engine's device and regions, the same for every phrase.
-        QHash<QString, TEngineSetup> engineSetup;
-        for (const QString& name : std::as_const(engines))
-            engineSetup.insert(name, EngineSetupOf(line, name, regionsSeen.value(name)));
-        for (qsizetype p = 0; p < phrases.size(); ++p) {
-            const QString& keyword = phrases[p];
-            const std::optional<qint64> frequency = frequencies.value(p);
-            for (const QString& engine : std::as_const(engines)) {
-                const bool engineAsked = asked.contains({engine, keyword});
-                const auto& [device, engineRegions] = *engineSetup.constFind(engine);
-                for (const QString& region : engineRegions) {
-                    const TPhraseRows rows = byEngine.value({engine, region}).value(keyword);
-                    // A completed run reached every phrase of every engine and region; a stopped one as
-                    // far as its marks go.
-                    if (rows.results.isEmpty() && !engineAsked && !line.completed)
-                        continue;
-                    TPhraseResults phrase;
-                    phrase.key = {keyword, engine, region, device};
-                    phrase.frequency = frequency;
-                    phrase.results = rows.results;
-                    phrase.failed = rows.results.isEmpty();
-                    phrase.myPage = myPages.value(keyword);
-                    run.phrases << phrase;
+        return true;
+    };
+    bool helped = false;
+    bool helperFailed = false;
+    QString helperError;
+    std::unique_ptr<QThread> helper;
+    if (lines.size() >= 2) {
+        helper.reset(QThread::create([&] {
+            const QString name = connectionName + QStringLiteral("-reader");
+            if (OpenReader(name)) {
+                {
+                    TPositionReader reader(QSqlDatabase::database(name, false));
+                    helped = true;
+                    helperFailed = !readShare(reader, 1, 2, helperError);
                 }
+                QSqlDatabase::database(name, false).close();
             }
-        }
-        runs << run;
+            QSqlDatabase::removeDatabase(name);
+        }));
+        helper->start();
     }
+    TPositionReader reader(db);
+    bool failed = !readShare(reader, 0, helper ? 2 : 1, error);
+    if (helper) {
+        helper->wait();
+        if (!failed && helperFailed) {
+            failed = true;
+            error = helperError;
+        } else if (!failed && !helped) {
+            failed = !readShare(reader, 1, 2, error);
+        }
+    }
+    if (failed) {
+        Fail(TAccess::Read, error);
+        return std::nullopt;
+    }
+    QList<TRunResults> runs;
+    runs.reserve(lines.size());
+    for (std::optional<TRunResults>& run : read)
+        runs << std::move(*run);
     return runs;
 }

@@ -76,3 +76,10 @@ QString TRawStatement::Text(int column) const {
         return QString();
     return QString(static_cast<const QChar*>(text), sqlite3_column_bytes16(statement, column) / 2);
 }
+
+QByteArrayView TRawStatement::Utf8(int column) const {
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    if (!text)
+        return QByteArrayView();
+    return QByteArrayView(reinterpret_cast<const char*>(text), sqlite3_column_bytes(statement, column));
+}

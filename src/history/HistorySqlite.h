@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 class QSqlDatabase;
@@ -47,6 +48,8 @@ public:
     // The cells of the current row, columns counted from 0; a NULL text is a null string.
     qint64 Int(int column) const;
     QString Text(int column) const;
+    // The cell's text in UTF-8, valid until the next row; a null view for NULL.
+    QByteArrayView Utf8(int column) const;
 
 private:
     sqlite3_stmt* statement = nullptr;

@@ -293,6 +293,31 @@ bool THistoryStore::OpenPostgres(const QString& location, const QString& passwor
     return true;
 }
 
+bool THistoryStore::OpenReader(const QString& name) const {
+    QSqlDatabase db;
+    if (postgres) {
+        const TPostgresTarget target = ParsePostgres(openedAt);
+        if (!target.error.isEmpty())
+            return false;
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(target.host);
+        db.setPort(target.port);
+        db.setUserName(target.user);
+        db.setDatabaseName(target.database);
+        db.setPassword(hiddenSecret);
+        db.setConnectOptions(target.options);
+        if (!db.open())
+            return false;
+        // This connection only reads: the server refuses any write made on it by mistake.
+        return QSqlQuery(db).exec(QStringLiteral("SET default_transaction_read_only TO on"));
+    }
+    db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(filePath);
+    db.setConnectOptions(
+        QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMsecs));
+    return db.open();
+}
+
 void THistoryStore::MarkDeadRunsIncomplete() {
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     QSqlQuery q(db);

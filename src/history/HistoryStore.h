@@ -176,6 +176,8 @@ public:
     bool StoreAnswer(const TAnswerKey& key, const TCachedAnswer& answer);
 
 private:
+    // Reads stored runs for PositionRuns on one connection (HistoryPositions.cpp).
+    class TPositionReader;
     // What was being done to the file when a call failed.
     enum class TAccess { Open, Read, Write, Use };
     bool Fail(const QString& what, const QString& reason);
@@ -197,6 +199,10 @@ private:
     bool AppendBatchSqlite(const THistoryBatch& batch);
     bool AppendBatchPostgres(const THistoryBatch& batch);
     void MarkDeadRunsIncomplete();
+    // Opens Qt SQL connection `name` to this store's database for reading on the calling thread
+    // beside this store's own (HistoryPositions.cpp reads runs on two): read-only, no migration;
+    // false when it cannot open. The caller removes the connection.
+    bool OpenReader(const QString& name) const;
 
     QString connectionName;
     QString filePath;     // shown form
