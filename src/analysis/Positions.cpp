@@ -9,6 +9,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -94,26 +95,49 @@ void AddChanges(const TPhraseKey& key, const TSitePosition& before, const TSiteP
     }
 }
 
+// The code of the `i`th character of `text`, a QStringView or a QByteArrayView in UTF-8 (where
+// every byte of a multi-byte character is 0x80 or above, which no plain host holds).
+char16_t CodeAt(QStringView text, qsizetype i) {
+    return text[i].unicode();
+}
+char16_t CodeAt(QByteArrayView text, qsizetype i) {
+    return char16_t(uchar(text[i]));
+}
+
+// Whether `text` starts with `prefix` (lower case ASCII), in any letter case.
+template <typename TView> bool StartsWithAscii(TView text, std::string_view prefix) {
+    if (text.size() < qsizetype(prefix.size()))
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char16_t c = CodeAt(text, qsizetype(i));
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c - u'A' + u'a');
+        if (c != char16_t(prefix[i]))
+            return false;
+    }
+    return true;
+}
+
 // The host of an ordinary web address, "http(s)://" and a plain ASCII name, found by a scan; none
 // when the address is anything else (a port, user info, an IP address, an international name,
 // odd labels), which QUrl then reads. The scan gives what QUrl gives for the addresses it takes.
-std::optional<QStringView> PlainHost(QStringView url) {
+template <typename TView> std::optional<TView> PlainHost(TView url) {
     qsizetype i = 0;
-    if (url.startsWith(u"https://", Qt::CaseInsensitive))
+    if (StartsWithAscii(url, "https://"))
         i = 8;
-    else if (url.startsWith(u"http://", Qt::CaseInsensitive))
+    else if (StartsWithAscii(url, "http://"))
         i = 7;
     else
         return std::nullopt;
     const qsizetype start = i;
     qsizetype labelStart = i;
     const auto labelOk = [&](qsizetype end) {
-        const QStringView label = url.sliced(labelStart, end - labelStart);
-        return !label.isEmpty() && label.size() <= 63 && label.front() != u'-' && label.back() != u'-' &&
-               !(label.size() >= 4 && label[2] == u'-' && label[3] == u'-');
+        const qsizetype size = end - labelStart;
+        return size > 0 && size <= 63 && CodeAt(url, labelStart) != u'-' && CodeAt(url, end - 1) != u'-' &&
+               !(size >= 4 && CodeAt(url, labelStart + 2) == u'-' && CodeAt(url, labelStart + 3) == u'-');
     };
     for (; i < url.size(); ++i) {
-        const char16_t c = url[i].unicode();
+        const char16_t c = CodeAt(url, i);
         if (c == u'/' || c == u'?' || c == u'#')
             break;
         if (c == u'.') {
@@ -126,7 +150,8 @@ std::optional<QStringView> PlainHost(QStringView url) {
         }
     }
     // The last label must not start with a digit: an IPv4 address in one of its many spellings.
-    if (!labelOk(i) || (url[labelStart] >= u'0' && url[labelStart] <= u'9') || i - start > 253)
+    if (!labelOk(i) || (CodeAt(url, labelStart) >= u'0' && CodeAt(url, labelStart) <= u'9') ||
+        i - start > 253)
         return std::nullopt;
     return url.sliced(start, i - start);
 }
@@ -135,6 +160,20 @@ std::optional<QStringView> PlainHost(QStringView url) {
 
 QString ResultDomain(const TRankedResult& result) {
     return result.domain.isNull() ? ResultDomain(result.url) : result.domain;
+}
+
+std::optional<QByteArrayView> PlainResultHost(QByteArrayView url) {
+    // Text around the address goes through ResultDomain, which trims it as text.
+    const auto plain = [](char c) { return uchar(c) > ' ' && uchar(c) < 0x80; };
+    if (url.isEmpty() || !plain(url.front()) || !plain(url.back()))
+        return std::nullopt;
+    return PlainHost(url);
+}
+
+QString PlainHostDomain(QByteArrayView host) {
+    if (StartsWithAscii(host, "www."))
+        host = host.sliced(4);
+    return QString::fromLatin1(host).toLower();
 }
 
 QString ResultDomain(const QString& url) {

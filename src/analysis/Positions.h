@@ -2,6 +2,7 @@
 
 #include "settings/SitesSettings.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -29,6 +30,11 @@ struct TSiteList {
 // A result's domain: its host in lower case without a leading "www."; empty for an address
 // without a host.
 QString ResultDomain(const QString& url);
+// For a reader of many addresses in UTF-8: the host of `url` when it is an ordinary web address
+// with a plain ASCII name, found by a scan of its bytes; none where ResultDomain must read it as
+// text. PlainHostDomain(host) is then the address's ResultDomain.
+std::optional<QByteArrayView> PlainResultHost(QByteArrayView url);
+QString PlainHostDomain(QByteArrayView host);
 
 // The entry of `sites` that `domain` is, or is a subdomain of: mine first, then competitors;
 // none when it is neither.

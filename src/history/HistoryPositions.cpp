@@ -76,42 +76,31 @@ TEngineSetup EngineSetupOf(const TRunLine& run, const QString& engine, const QSt
     return {source.Device, seen.isEmpty() ? RegionsOf(section, source, value(region.key)) : seen};
 }
 
-// An address as the read keeps it: decoded, and its domain worked out, once however many rows name
-// it (the same addresses come back run after run).
-struct TAddress {
-    QString url;
-    QString domain; // never null: a known domain, empty for an address without a host
-};
-
-class TAddressBook {
+// The domains of the addresses read, each made once per host however many rows name it (a few
+// hundred domains come back in run after run); the addresses themselves rarely repeat as often.
+class TDomainBook {
 public:
-    // `utf8` null: a NULL cell.
-    const TAddress& Find(QByteArrayView utf8) {
-        if (utf8.isNull()) {
-            if (!null)
-                null = Make(QString());
-            return *null;
+    // The domain of `url` (UTF-8; null for a NULL cell), decoded there as `text`: never null, empty
+    // for an address without a host.
+    QString Find(QByteArrayView url, const QString& text) {
+        const std::optional<QByteArrayView> host = PlainResultHost(url);
+        if (!host) {
+            QString domain = ResultDomain(text);
+            return domain.isNull() ? QStringLiteral("") : domain;
         }
-        const std::string_view key(utf8.data(), size_t(utf8.size()));
+        const std::string_view key(host->data(), size_t(host->size()));
         auto it = known.find(key);
         if (it == known.end())
-            it = known.emplace(std::string(key), Make(QString::fromUtf8(utf8))).first;
+            it = known.emplace(std::string(key), PlainHostDomain(*host)).first;
         return it->second;
     }
 
 private:
-    static TAddress Make(QString url) {
-        QString domain = ResultDomain(url);
-        if (domain.isNull())
-            domain = QStringLiteral(""); // worked out, and empty
-        return {std::move(url), std::move(domain)};
-    }
     struct THash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_map<std::string, TAddress, THash, std::equal_to<>> known;
-    std::optional<TAddress> null;
+    std::unordered_map<std::string, QString, THash, std::equal_to<>> known;
 };
 
 // A run's results by engine and region, then phrase: each with its results in position order.
@@ -126,7 +115,7 @@ struct TRunRows {
 // before's.
 class TRowGrouper {
 public:
-    TRowGrouper(TRunRows& out, TAddressBook& addresses) : out(out), addresses(addresses) {}
+    TRowGrouper(TRunRows& out, TDomainBook& domains) : out(out), domains(domains) {}
 
     void Add(QByteArrayView rowEngine, QByteArrayView rowKeyword, QByteArrayView rowRegion, int num,
              QByteArrayView url) {
@@ -144,8 +133,9 @@ public:
                 regions << region;
             rows = &out.byEngine[{engine, region}][keyword];
         }
-        const TAddress& address = addresses.Find(url);
-        rows->append(TRankedResult(num, address.url, address.domain));
+        QString text = url.isNull() ? QString() : QString::fromUtf8(url);
+        QString domain = domains.Find(url, text);
+        rows->append(TRankedResult(num, std::move(text), std::move(domain)));
     }
 
 private:
@@ -155,7 +145,7 @@ private:
     }
 
     TRunRows& out;
-    TAddressBook& addresses;
+    TDomainBook& domains;
     QByteArray engineBytes;
     QByteArray keywordBytes;
     QByteArray regionBytes;
@@ -204,11 +194,11 @@ private:
     QByteArray postgresSql;
     QString qtSql;
     QSqlQuery q;
-    TAddressBook addresses;
+    TDomainBook domains;
 };
 
 bool THistoryStore::TPositionReader::ReadRows(qint64 runId, TRunRows& out, QString& error) {
-    TRowGrouper rows(out, addresses);
+    TRowGrouper rows(out, domains);
     if (sqliteRows) {
         sqliteRows->Bind(1, runId);
         while (sqliteRows->NextRow())
