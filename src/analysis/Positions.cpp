@@ -302,7 +302,24 @@ QList<TDomainVisibility> TopDomains(const TRunResults& run, const TSiteList& sit
         QString engine;
         QString region;
         double frequencies = 0;
-        QHash<QString, TTally> domains;
+        QStringList names;     // each domain tallied, followed ones under their configured name
+        QList<TTally> tallies; // parallel to names
+        QHash<QString, qsizetype> byName;
+        // The tally of a result's domain by where its text lies (and its length): the results'
+        // domains are mostly shared strings (the history's read keeps one per host), so one met
+        // before is found without hashing its text. Only strings the run holds are kept, which
+        // outlive this call.
+        QHash<std::pair<const QChar*, qsizetype>, qsizetype> byText;
+
+        qsizetype Tally(const QString& name, bool mine) {
+            const auto found = byName.constFind(name);
+            if (found != byName.cend())
+                return *found;
+            names << name;
+            tallies.append({mine, 0, 0, 0, 0});
+            byName.insert(name, names.size() - 1);
+            return names.size() - 1;
+        }
     };
     QList<TGroup> groups;
     for (const TPhraseResults& phrase : run.phrases) {
@@ -312,7 +329,7 @@ QList<TDomainVisibility> TopDomains(const TRunResults& run, const TSiteList& sit
             return g.engine == phrase.key.engine && g.region == phrase.key.region;
         });
         if (group == groups.end()) {
-            groups.append({phrase.key.engine, phrase.key.region, 0, {}});
+            groups.append({phrase.key.engine, phrase.key.region, 0, {}, {}, {}, {}});
             group = groups.end() - 1;
         }
         const double f = phrase.frequency ? double(*phrase.frequency) : 1.0;
@@ -320,33 +337,43 @@ QList<TDomainVisibility> TopDomains(const TRunResults& run, const TSiteList& sit
         // Each domain's best position for this phrase: a phrase has a handful of results, so a
         // list looked through beats a table.
         struct TBest {
-            QString domain;
+            qsizetype tally = 0;
             int position = 0;
-            bool mine = false;
         };
         QVarLengthArray<TBest, 16> best;
         for (const TRankedResult& r : phrase.results) {
             if (r.position < 1)
                 continue;
-            QString domain = ResultDomain(r);
-            if (domain.isEmpty())
-                continue;
-            bool mine = false;
-            if (const auto match = MatchSite(domain, sites)) {
-                domain = match->name;
-                mine = match->mine;
+            qsizetype tally = -1;
+            const bool carried = !r.domain.isNull();
+            if (carried) {
+                const auto known = group->byText.constFind({r.domain.constData(), r.domain.size()});
+                if (known != group->byText.cend())
+                    tally = *known;
+            }
+            if (tally < 0) {
+                QString domain = ResultDomain(r);
+                if (domain.isEmpty())
+                    continue;
+                bool mine = false;
+                if (const auto match = MatchSite(domain, sites)) {
+                    domain = match->name;
+                    mine = match->mine;
+                }
+                tally = group->Tally(domain, mine);
+                if (carried)
+                    group->byText.insert({r.domain.constData(), r.domain.size()}, tally);
             }
             const auto it =
-                std::find_if(best.begin(), best.end(), [&](const TBest& b) { return b.domain == domain; });
+                std::find_if(best.begin(), best.end(), [&](const TBest& b) { return b.tally == tally; });
             if (it == best.end())
-                best.append({std::move(domain), r.position, mine});
+                best.append({tally, r.position});
             else if (r.position < it->position)
-                *it = {std::move(domain), r.position, mine};
+                it->position = r.position;
         }
         for (const TBest& b : best) {
             const int position = b.position;
-            TTally& tally = group->domains[b.domain];
-            tally.mine = b.mine;
+            TTally& tally = group->tallies[b.tally];
             tally.weighted += weight(position) * f;
             if (position <= kTop10) {
                 ++tally.top10;
@@ -359,9 +386,9 @@ QList<TDomainVisibility> TopDomains(const TRunResults& run, const TSiteList& sit
     QList<TDomainVisibility> out;
     for (const TGroup& group : groups) {
         QList<TDomainVisibility> rows;
-        for (auto it = group.domains.cbegin(); it != group.domains.cend(); ++it) {
-            const QString& domain = it.key();
-            const TTally& tally = *it;
+        for (qsizetype i = 0; i < group.names.size(); ++i) {
+            const QString& domain = group.names[i];
+            const TTally& tally = group.tallies[i];
             if (tally.top10 == 0)
                 continue;
             TDomainVisibility v;

@@ -110,6 +110,9 @@ struct TRunRows {
     QHash<QString, QStringList> regionsSeen; // per engine, in order of first appearance
 };
 
+// The results a phrase usually has (one page of an engine), room made for at once.
+constexpr qsizetype kUsualResults = 10;
+
 // Puts a run's rows, as they come grouped by engine, phrase and region, into a TRunRows: a cell is
 // decoded and the tables looked up only when the engine, phrase or region differs from the row
 // before's.
@@ -132,6 +135,8 @@ public:
             if (!regions.contains(region))
                 regions << region;
             rows = &out.byEngine[{engine, region}][keyword];
+            if (rows->isEmpty())
+                rows->reserve(kUsualResults);
         }
         QString text = url.isNull() ? QString() : QString::fromUtf8(url);
         QString domain = domains.Find(url, text);
