@@ -154,6 +154,11 @@ void TestPositions::domainsAsQUrlReadsThem() {
     if (expected.startsWith(u"www."_s))
         expected.remove(0, 4);
     QCOMPARE(ResultDomain(url), expected);
+    // The history's read scans the address's UTF-8 bytes first: where the scan takes an address,
+    // it must find the same domain.
+    const QByteArray utf8 = url.toUtf8();
+    if (const auto host = PlainResultHost(utf8))
+        QCOMPARE(PlainHostDomain(*host), expected);
 }
 
 void TestPositions::phrasePositions_data() {

@@ -79,6 +79,36 @@ QString Shown(const TSitePosition& p) {
     return {};
 }
 
+QString Shown(const std::optional<int>& value) {
+    return value ? QString::number(*value) : u"-"_s;
+}
+
+// Every line the positions, the top's domains and the changes make of `runs` (oldest first).
+QStringList Lines(const QList<TRunResults>& runs, const TSiteList& sites) {
+    QStringList lines;
+    for (const TPositionRow& r : PositionRows(runs, sites))
+        lines << u"row %1 %2 %3 %4 run %5: %6 %7 change %8 best %9 worst %10 %11%12%13"_s.arg(
+            r.key.keyword, r.key.engine, r.key.region, r.site.domain, QString::number(r.runId), Shown(r.site),
+            r.site.url, Shown(r.change), Shown(r.best), Shown(r.worst),
+            r.urlChanged ? u"url changed "_s : QString(), r.site.twoPages ? u"two pages "_s : QString(),
+            r.site.wrongPage ? u"wrong page"_s : QString());
+    const QList<double> weights = CurveWeights(TVisibilityCurve::Weights);
+    for (const TRunResults& run : runs) {
+        for (const TDomainVisibility& v : TopDomains(run, sites, weights))
+            lines << u"top %1 %2 %3 %4: %5 %6 %7 %8 %9"_s.arg(
+                QString::number(run.id), v.engine, v.region, v.domain, QString::number(v.visibility, 'f', 6),
+                QString::number(v.top3), QString::number(v.top10), QString::number(v.meanPosition, 'f', 6),
+                v.mine ? u"mine"_s : QString());
+    }
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        for (const TSiteChange& c : PositionChanges(runs, i, sites, 5))
+            lines << u"change %1 %2 %3 %4: %5 -> %6 %7"_s.arg(QString::number(runs[i].id), c.key.keyword,
+                                                              c.after.domain, ChangeKindName(c.kind),
+                                                              Shown(c.before), Shown(c.after), c.after.url);
+    }
+    return lines;
+}
+
 } // namespace
 
 class TestPositionsHistory final : public QObject {
@@ -88,6 +118,8 @@ private slots:
     void initTestCase();
     void acrossStoredRuns_data();
     void acrossStoredRuns();
+    void readKeepsTheLines_data();
+    void readKeepsTheLines();
     void regionsKeyPositions();
     void regionsFromSettings_data();
     void regionsFromSettings();
@@ -194,6 +226,72 @@ void TestPositionsHistory::acrossStoredRuns() {
     QVERIFY(chosen && chosen->size() == 1 && chosen->front().id == *c);
     QVERIFY(!store.PositionRuns({*c, *b}));
     QVERIFY(store.NoSuchRun());
+}
+
+void TestPositionsHistory::readKeepsTheLines_data() {
+    acrossStoredRuns_data();
+}
+
+// The read of a history shares its runs between two connections and finds each result's domain
+// from the address's bytes: the lines made of what it read are those made of the same runs with
+// every domain worked out from its address, over runs with failed phrases, ties, subdomains, two
+// pages, a wrong page, addresses only QUrl reads, and a run removed between two others.
+void TestPositionsHistory::readKeepsTheLines() {
+    QFETCH(bool, postgres);
+    if (postgres && !server)
+        QSKIP("PostgreSQL or Qt's driver for it is not installed (./pk test installs both)");
+    if (postgres)
+        QVERIFY2(server->CreateDatabase(u"lines"_s), qPrintable(server->Error()));
+    THistoryStore store;
+    QVERIFY2(store.Open(postgres ? server->Uri(u"lines"_s, true) : dir.filePath(u"lines.sqlite"_s)),
+             qPrintable(store.LastError()));
+    TMyPage mine;
+    mine.url = u"https://site.ru/b"_s;
+    const QList<QStringList> stored{
+        {u"alpha Google 1 https://rival.com/"_s, u"alpha Google 2 https://WWW.Site.RU/a"_s,
+         u"alpha Google 3 https://shop.site.ru/x"_s, u"alpha Яндекс 1 https://a.org/"_s,
+         u"alpha Яндекс 2 https://b.org/"_s, u"beta Яндекс 1 https://site.ru:8080/p"_s,
+         u"beta Яндекс 2 https://пример.рф/путь"_s},
+        {u"alpha Google 1 https://site.ru/a"_s},
+        {u"alpha Google 4 https://site.ru/b"_s, u"alpha Google 1 https://rival.com/x"_s,
+         u"alpha Яндекс 1 https://b.org/"_s, u"alpha Яндекс 2 https://a.org/"_s,
+         u"beta Google 1 http://sub.rival.com/"_s, u"beta Яндекс 1 https://user@site.ru/p"_s},
+        {u"alpha Google 12 https://site.ru/c"_s, u"alpha Google 2 https://rival.com/"_s,
+         u"beta Google 1 https://rival.com/y"_s, u"beta Google 2 https://www.site.ru/z"_s,
+         u"beta Яндекс 1 https://[::1]/"_s},
+    };
+    QList<qint64> ids;
+    for (const QStringList& rows : stored) {
+        // "beta" failed with Google in the first run: asked, nothing found.
+        const auto id = StoreRun(store, THistoryRunState::Completed, rows, {{kGoogle, u"beta"_s}}, u"{}"_s,
+                                 {{u"alpha"_s, mine}});
+        QVERIFY2(id, qPrintable(store.LastError()));
+        ids << *id;
+    }
+    QVERIFY(store.DeleteRun(ids[1]));
+    const auto runs = store.PositionRuns({});
+    QVERIFY2(runs, qPrintable(store.LastError()));
+    QCOMPARE(runs->size(), 3);
+    QList<TRunResults> worked = *runs;
+    for (TRunResults& run : worked) {
+        for (TPhraseResults& phrase : run.phrases) {
+            for (TRankedResult& r : phrase.results) {
+                QCOMPARE(r.domain, ResultDomain(r.url));
+                r.domain = QString();
+            }
+        }
+    }
+    const TSiteList sites{{u"site.ru"_s}, {u"rival.com"_s}};
+    const QStringList lines = Lines(*runs, sites);
+    QCOMPARE(lines, Lines(worked, sites));
+    // The lines say what they should: the first run's failed phrase, two pages and the drop.
+    const QString first = QString::number(ids[0]);
+    QVERIFY(
+        lines.contains(u"row beta Google  site.ru run %1: failed  change - best 2 worst 2 "_s.arg(first)));
+    QVERIFY(
+        lines.contains(u"row alpha Google  site.ru run %1: 2 https://WWW.Site.RU/a change - best 2 worst 12 "
+                       u"two pages wrong page"_s.arg(first)));
+    QVERIFY(lines.contains(u"change %1 alpha site.ru drop: 4 -> 12 https://site.ru/c"_s.arg(ids[3])));
 }
 
 // A run in two Yandex regions: each region is a phrase key of its own, and a region where a reached

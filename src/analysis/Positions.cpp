@@ -238,12 +238,18 @@ QList<TPositionRow> PositionRows(const QList<TRunResults>& runs, const TSiteList
             if (found == firstGroup.cend()) {
                 found = firstGroup.insert(phrase.key, groups.size());
                 groups.resize(groups.size() + positions.size());
+                for (qsizetype i = *found; i < groups.size(); ++i)
+                    groups[i].reserve(runs.size());
             }
             for (qsizetype i = 0; i < positions.size(); ++i)
                 groups[*found + i].append({phrase.key, run.id, run.started, positions[i], {}, {}, {}, false});
         }
     }
+    qsizetype rows = 0;
+    for (const QList<TPositionRow>& group : std::as_const(groups))
+        rows += group.size();
     QList<TPositionRow> out;
+    out.reserve(rows);
     for (QList<TPositionRow>& group : groups) {
         std::optional<int> best;
         std::optional<int> worst;
@@ -262,7 +268,7 @@ QList<TPositionRow> PositionRows(const QList<TRunResults>& runs, const TSiteList
             row.best = best;
             row.worst = worst;
         }
-        out << group;
+        out.append(std::move(group));
     }
     return out;
 }
@@ -429,11 +435,21 @@ QList<TSiteChange> PositionChanges(const QList<TRunResults>& runs, qsizetype ind
     QList<TSiteChange> out;
     if (index < 0 || index >= runs.size())
         return out;
-    // Each phrase key's entry in the newest earlier run that reached it.
+    // Each phrase key's entry in the newest earlier run that reached it (its last there): the
+    // runs are looked through newest first, until every key of the run has one.
     QHash<TPhraseKey, const TPhraseResults*> latest;
-    for (qsizetype i = 0; i < index; ++i) {
-        for (const TPhraseResults& earlier : runs[i].phrases)
-            latest.insert(earlier.key, &earlier);
+    for (const TPhraseResults& phrase : runs[index].phrases)
+        latest.insert(phrase.key, nullptr);
+    qsizetype missing = latest.size();
+    for (qsizetype i = index - 1; i >= 0 && missing > 0; --i) {
+        const QList<TPhraseResults>& phrases = runs[i].phrases;
+        for (auto earlier = phrases.crbegin(); earlier != phrases.crend(); ++earlier) {
+            const auto it = latest.find(earlier->key);
+            if (it != latest.end() && !*it) {
+                *it = &*earlier;
+                --missing;
+            }
+        }
     }
     // The engines the run asked in more than one region.
     QHash<QString, QString> firstRegion;
