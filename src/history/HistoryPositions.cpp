@@ -184,7 +184,18 @@ public:
             sqliteRows.emplace(sqlite, sql.arg(QStringLiteral("?")).toUtf8());
         postgresSql = sql.arg(QStringLiteral("$1")).toUtf8();
         qtSql = sql.arg(QStringLiteral("?"));
+        // PostgreSQL's planner reckons a run's rows cheaper found through the index of runs and
+        // sorted than read in order through results_positions, which measures several times
+        // faster: the sort is ruled out while this reader reads.
+        if (db.driverName() == u"QPSQL")
+            planned = QSqlQuery(db).exec(QStringLiteral("SET enable_sort TO off"));
     }
+    ~TPositionReader() {
+        if (planned)
+            QSqlQuery(db).exec(QStringLiteral("RESET enable_sort"));
+    }
+    TPositionReader(const TPositionReader&) = delete;
+    TPositionReader& operator=(const TPositionReader&) = delete;
 
     // Run `line`'s phrases; none with the database's reason in `error` when it refused.
     std::optional<TRunResults> Read(const TRunLine& line, QString& error);
@@ -200,6 +211,7 @@ private:
     QString qtSql;
     QSqlQuery q;
     TDomainBook domains;
+    bool planned = false; // the sort was ruled out on the connection
 };
 
 bool THistoryStore::TPositionReader::ReadRows(qint64 runId, TRunRows& out, QString& error) {
