@@ -233,7 +233,7 @@ QList<TPositionRow> PositionRows(const QList<TRunResults>& runs, const TSiteList
     QHash<TPhraseKey, qsizetype> firstGroup; // the group of a key's first followed domain
     for (const TRunResults& run : runs) {
         for (const TPhraseResults& phrase : run.phrases) {
-            const QList<TSitePosition> positions = PhrasePositions(phrase, sites);
+            QList<TSitePosition> positions = PhrasePositions(phrase, sites);
             auto found = firstGroup.constFind(phrase.key);
             if (found == firstGroup.cend()) {
                 found = firstGroup.insert(phrase.key, groups.size());
@@ -242,7 +242,8 @@ QList<TPositionRow> PositionRows(const QList<TRunResults>& runs, const TSiteList
                     groups[i].reserve(runs.size());
             }
             for (qsizetype i = 0; i < positions.size(); ++i)
-                groups[*found + i].append({phrase.key, run.id, run.started, positions[i], {}, {}, {}, false});
+                groups[*found + i].append(
+                    {phrase.key, run.id, run.started, std::move(positions[i]), {}, {}, {}, false});
         }
     }
     qsizetype rows = 0;
