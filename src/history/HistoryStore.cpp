@@ -114,6 +114,19 @@ bool ProcessAlive(qint64 pid) {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
+// Qt SQL connection `name` to the server and database of `target`, not yet opened.
+QSqlDatabase AddPostgresConnection(const QString& name, const TPostgresTarget& target,
+                                   const QString& password) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(target.host);
+    db.setPort(target.port);
+    db.setUserName(target.user);
+    db.setDatabaseName(target.database);
+    db.setPassword(password);
+    db.setConnectOptions(target.options);
+    return db;
+}
+
 } // namespace
 
 bool IsPostgresLocation(const QString& location) {
@@ -267,15 +280,9 @@ bool THistoryStore::OpenPostgres(const QString& location, const QString& passwor
     const TPostgresTarget target = ParsePostgres(location);
     if (!target.error.isEmpty())
         return Fail(TAccess::Open, target.error);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
-    db.setHostName(target.host);
-    db.setPort(target.port);
-    db.setUserName(target.user);
-    db.setDatabaseName(target.database);
     // Without a password here, libpq itself takes PGPASSWORD or the matching ~/.pgpass line.
     hiddenSecret = target.password.isEmpty() ? password : target.password;
-    db.setPassword(hiddenSecret);
-    db.setConnectOptions(target.options);
+    QSqlDatabase db = AddPostgresConnection(connectionName, target, hiddenSecret);
     if (!db.open())
         return Fail(TAccess::Open, Reason(db.lastError()));
     // Quiet notices ("relation already exists, skipping") stay out of the program's output.
@@ -299,13 +306,7 @@ bool THistoryStore::OpenReader(const QString& name) const {
         const TPostgresTarget target = ParsePostgres(openedAt);
         if (!target.error.isEmpty())
             return false;
-        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(target.host);
-        db.setPort(target.port);
-        db.setUserName(target.user);
-        db.setDatabaseName(target.database);
-        db.setPassword(hiddenSecret);
-        db.setConnectOptions(target.options);
+        db = AddPostgresConnection(name, target, hiddenSecret);
         if (!db.open())
             return false;
         // This connection only reads: the server refuses any write made on it by mistake.
