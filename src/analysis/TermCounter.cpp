@@ -559,6 +559,8 @@ void TTermCounter::Clear() {
     folded.Clear(kKeptSlots * 8);
     resolved = 0;
     termUnits = 0;
+    waiting = false;
+    previous = -1;
     // A page's marks in the lexicon are told from the last page's by its number.
     ++page;
     // A lexicon past its bound (or a page of huge forms) starts over; so does one whose page
@@ -608,7 +610,64 @@ __attribute__((noinline)) int TTermCounter::AddForm(const char16_t* text, size_t
             formSlots[at] = {forms[i].hash, std::uint32_t(i + 1), forms[i].text};
         }
     }
+    if (!waiting) {
+        // The lexicon knows nearly every form once a thread has read a few pages: its term is
+        // set at once, in the page's order. A form it lacks makes the tokens wait from here on.
+        const int known = LexiconFind(chars.Data() + entry.text.at, length, hash);
+        if (known < 0) {
+            waiting = true;
+        } else {
+            const TLexiconForm& lexiconForm = lexicon[size_t(known)];
+            TForm& form = forms[size_t(id)];
+            form.shared = lexiconForm.shared;
+            if (lexiconForm.stem < 0)
+                form.term = -1;
+            else
+                SetTerm(id, lexiconForm.stem);
+            resolved = size_t(id) + 1;
+        }
+    }
     return id;
+}
+
+int TTermCounter::LexiconFind(const char16_t* text, size_t length, std::uint32_t hash) const {
+    const size_t mask = lexiconSlots.size() - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::uint64_t entry = lexiconSlots[slot];
+        if (entry == 0)
+            return -1;
+        if (std::uint32_t(entry >> 32) != hash)
+            continue;
+        const int id = int(entry & 0xFFFFFFFFu) - 1;
+        const TLexiconForm& form = lexicon[size_t(id)];
+        if (form.size == length && SamePadded(lexiconChars.Data() + form.at, text, length))
+            return id;
+    }
+}
+
+inline __attribute__((always_inline)) void TTermCounter::CountToken(int form, std::uint8_t zone,
+                                                                    bool joined) {
+    // A stop word breaks a pair as a dropped token does; the first token of a text is never
+    // joined, so no pair spans two texts.
+    TForm& entry = forms[size_t(form)];
+    if (entry.term < 0) {
+        previous = -1;
+        return;
+    }
+    ++entry.zones[zone];
+    if (joined && previous >= 0) {
+        if (const int id = FormPairOf(previous, form); id >= 0)
+            ++formPairs[size_t(id)].zones[zone];
+    }
+    previous = form;
+}
+
+inline __attribute__((always_inline)) void TTermCounter::Take(int form, std::uint8_t zone, bool joined) {
+    if (waiting || reading) [[unlikely]] {
+        tokens.push_back({form, zone, joined});
+        return;
+    }
+    CountToken(form, zone, joined);
 }
 
 void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
@@ -625,7 +684,7 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
     if (wordBits.size() < blocks) {
         wordBits.resize(blocks);
         letterBits.resize(blocks);
-        tokenBits.resize(blocks);
+        tokenBits.resize(blocks + 1);
         otherBits.resize(blocks);
         flagBytes.resize(blocks * 64);
     }
@@ -687,50 +746,51 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
         ScanAny(text, zone);
         return;
     }
-    // Each token is hashed as it is found and its form looked up a few tokens later, its slot
-    // in the page's table fetched meanwhile, so that the table is not waited for.
+    // The tokens' starts, a block at a time: a token's units are the mask's runs. The block after
+    // the last is clear, so that a run always ends.
+    tokenBits[blocks] = 0;
     const std::uint64_t* tokenMask = tokenBits.data();
-    constexpr size_t kAhead = 8;
-    TFound ahead[kAhead];
-    size_t found = 0;
-    size_t looked = 0;
-    // A token dropped at the bound ends a pair, as a short one does.
-    bool dropped = false;
-    const auto lookUp = [&]() __attribute__((always_inline)) {
-        const TFound& token = ahead[looked++ % kAhead];
-        const int form = FormOf(lower + token.start, token.length, token.hash);
-        if (form < 0) {
-            dropped = true;
-            return;
-        }
-        tokens.push_back({form, zone, token.joined && !dropped});
-        dropped = false;
-    };
+    const std::uint64_t* letterMask = letterBits.data();
+    const std::uint64_t* otherMask = otherBits.data();
     // Only spaces keep a pair open; a line break, a tab, punctuation or a dropped token end it.
     bool pairOpen = false;
-    size_t at = 0;
-    for (;;) {
-        const size_t start = NextSet(tokenMask, at, n);
-        if (start >= n)
-            break;
-        if (start > at && AnySet(otherBits.data(), at, start))
-            pairOpen = false;
-        const size_t end = NextClear(tokenMask, start, n);
-        at = end;
-        const size_t length = end - start;
-        if (length < 2 || (!BitAt(letterBits.data(), start) && !AnySet(letterBits.data(), start, end))) {
-            pairOpen = false;
-            continue;
+    size_t last = 0; // where the token before ended
+    std::uint64_t carry = 0;
+    for (size_t block = 0; block < blocks; ++block) {
+        const std::uint64_t word = tokenMask[block];
+        std::uint64_t starts = word & ~(word << 1 | carry);
+        carry = word >> 63;
+        while (starts != 0) {
+            const size_t start = block * 64 + size_t(std::countr_zero(starts));
+            starts &= starts - 1;
+            const std::uint64_t rest = ~word >> (start & 63);
+            const size_t end = rest != 0 ? start + size_t(std::countr_zero(rest))
+                                         : NextClear(tokenMask, (block + 1) * 64, n);
+            if (pairOpen && start > last && AnySet(otherMask, last, start))
+                pairOpen = false;
+            last = end;
+            const size_t length = end - start;
+            bool letters;
+            if ((start & 63) + length <= 64) {
+                const std::uint64_t within =
+                    length == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << length) - 1;
+                letters = ((letterMask[block] >> (start & 63)) & within) != 0;
+            } else {
+                letters = AnySet(letterMask, start, end);
+            }
+            if (length < 2 || !letters) {
+                pairOpen = false;
+                continue;
+            }
+            const int form = FormOf(lower + start, length, HashOfPadded(lower + start, length));
+            if (form < 0) {
+                pairOpen = false; // dropped at the bound
+                continue;
+            }
+            Take(form, zone, pairOpen);
+            pairOpen = true;
         }
-        if (found - looked == kAhead)
-            lookUp();
-        const std::uint32_t hash = HashOfPadded(lower + start, length);
-        __builtin_prefetch(&formSlots[hash & (formSlots.size() - 1)]);
-        ahead[found++ % kAhead] = {std::uint32_t(start), std::uint32_t(length), hash, pairOpen};
-        pairOpen = true;
     }
-    while (looked < found)
-        lookUp();
 }
 
 void TTermCounter::ScanAny(QStringView text, std::uint8_t zone) {
@@ -819,7 +879,7 @@ void TTermCounter::ScanAny(QStringView text, std::uint8_t zone) {
             pairOpen = false;
             continue;
         }
-        tokens.push_back({form, zone, pairOpen});
+        Take(form, zone, pairOpen);
         pairOpen = true;
     }
 }
@@ -948,7 +1008,7 @@ void TTermCounter::Resolve(size_t first) {
 // A stop word breaks a pair as a dropped token does; the first token of a text is never
 // joined, so no pair spans two texts.
 template <typename TTake> void TTermCounter::Replay(TTake&& take) const {
-    bool previousSignificant = false;
+    bool previousSignificant = previous >= 0;
     for (const TToken& token : tokens) {
         const bool significant = forms[size_t(token.form)].term >= 0;
         if (significant)
@@ -1080,18 +1140,16 @@ void TTermCounter::Count(QStringView text, TTermZone zone) {
 }
 
 void TTermCounter::Finish() {
-    Resolve(resolved);
-    resolved = forms.size();
-    int previous = -1;
-    Replay([&](int form, bool pairsWithPrevious, size_t zone) {
-        ++forms[size_t(form)].zones[zone];
-        if (pairsWithPrevious) {
-            if (const int id = FormPairOf(previous, form); id >= 0)
-                ++formPairs[size_t(id)].zones[zone];
-        }
-        previous = form;
-    });
-    tokens.clear();
+    if (waiting) {
+        // The tokens from the first form new to the lexicon on, counted in their order once
+        // every form has its term.
+        Resolve(resolved);
+        resolved = forms.size();
+        waiting = false;
+        for (const TToken& token : tokens)
+            CountToken(token.form, token.zone, token.joined);
+        tokens.clear();
+    }
     // A term's counts are its forms' and a pair's its pairs of forms', summed once a form rather
     // than counted again at every token.
     for (TTerm& term : terms)
@@ -1113,12 +1171,18 @@ void TTermCounter::Finish() {
 }
 
 std::vector<TTermToken> TTermCounter::Tokens(QStringView text) {
+    reading = true;
+    const int before = previous;
+    previous = -1;
     Scan(text, 0);
     Resolve(resolved);
     resolved = forms.size();
+    waiting = false;
     std::vector<TTermToken> out;
     Replay([&](int form, bool pairs, size_t) { out.push_back({FormText(form).toString(), pairs}); });
     tokens.clear();
+    reading = false;
+    previous = before;
     return out;
 }
 

@@ -11,16 +11,19 @@
 #include <memory>
 #include <vector>
 
-// The terms of one page counted as its texts are read, zone by zone. A text is read in two
-// steps: its tokens are read on a view of it, each lower-cased and looked up in the counter's
-// lexicon (every form it has met on this page and the pages before, with its stop-word test and
-// stem, so that a form seen before costs one probe of a flat hash and no more), the text kept as
-// a list of the page's form numbers; the forms new to the lexicon are then looked up all at once
-// in a table shared by every thread (stop word or term, and the stem: the stop lists and the
-// stemmer are asked once per form the program meets), shard by shard, with the table's memory
-// fetched ahead; last the list is counted, each term by its stem's number, each pair by its two
-// form numbers. Nothing becomes a string of its own until the terms are given out, and the
-// packed terms (PackCountedTerms) need none.
+// The terms of one page counted as its texts are read, zone by zone. A token is read on a view of
+// the text, lower-cased, and found in the page's table of forms; a form new to the page is
+// looked up in the counter's lexicon (every form it has met on this page and the pages before,
+// with its stop-word test and stem), so that each distinct form costs one probe of a flat hash
+// there. While every form of the page is in the lexicon, which is the usual case once a thread
+// has read a few pages, each token is counted at once (its form's zone, and the pair it makes
+// with the token before). From the first form new to the lexicon on, the tokens wait in a list
+// for Finish: the new forms are then looked up all at once in a table shared by every thread
+// (stop word or term, and the stem: the stop lists and the stemmer are asked once per form the
+// program meets), shard by shard, with the table's memory fetched ahead, and the list is
+// counted in its order. Terms are numbered by their stems' numbers, pairs by their two form
+// numbers. Nothing becomes a string of its own until the terms are given out, and the packed
+// terms (PackCountedTerms) need none.
 //
 // The lexicon stays from page to page (a thread keeps one counter for its pages) and starts over
 // once it holds kMaxLexiconForms forms or a million units of text: some 3.4 MB for 33,000 forms,
@@ -40,11 +43,12 @@ public:
     // lexicon stays.
     void Clear();
 
-    // Reads the tokens of `text` (see TermTokens) for `zone`; a pair never spans two texts.
-    // `text` need not outlive the call.
+    // Reads and counts the tokens of `text` (see TermTokens) for `zone`; a pair never spans two
+    // texts. `text` need not outlive the call.
     void Count(QStringView text, TTermZone zone);
-    // Counts what Count read since the last Finish: the forms new to the page are looked up all
-    // at once. The results below hold what was counted by the last Finish.
+    // Counts what Count left waiting since the last Finish (the tokens from the first form new
+    // to the lexicon on), and sums the terms' and pairs' zones. The results below hold what was
+    // counted by the last Finish.
     void Finish();
     // The significant tokens of `text` (TermTokens), counting nothing; for a counter of its own.
     std::vector<TTermToken> Tokens(QStringView text);
@@ -209,20 +213,28 @@ private:
     };
 
     static int Total(const TZones& zones) { return zones[0] + zones[1] + zones[2] + zones[3]; }
-    // Reads `text` onto `tokens`; forms new to the page are added unresolved.
+    // Reads the tokens of `text`, each given to Take.
     void Scan(QStringView text, std::uint8_t zone);
     // The same a character at a time, for a text with a surrogate pair that is a word character.
     void ScanAny(QStringView text, std::uint8_t zone);
+    // A token of the page's form `form`, with whether only spaces stand between it and the token
+    // before in the same text: counted at once, or kept in `tokens` while `waiting`.
+    void Take(int form, std::uint8_t zone, bool joined);
+    // Counts a token whose form has its term (or is a stop word).
+    void CountToken(int form, std::uint8_t zone, bool joined);
     // Looks up the page's forms from `first` on in the lexicon, and those new to it in the table
     // shared by every thread: their terms.
     void Resolve(size_t first);
-    // Calls `take(form, pairsWithPrevious, zone)` for each significant token read.
+    // Calls `take(form, pairsWithPrevious, zone)` for each significant token kept.
     template <typename TTake> void Replay(TTake&& take) const;
     // The page's number of the lower-case form `text`, added when new; -1 for a form new to a page
     // that has kMaxPageTermForms already.
     int FormOf(const char16_t* text, size_t length, std::uint32_t hash);
-    // FormOf for a form new to the page, to go in the free slot `slot`.
+    // FormOf for a form new to the page, to go in the free slot `slot`: looked up in the lexicon
+    // at once unless tokens are waiting already.
     int AddForm(const char16_t* text, size_t length, std::uint32_t hash, size_t slot);
+    // The lexicon's number of the lower-case form `text` (readable eight units past its end), or -1.
+    int LexiconFind(const char16_t* text, size_t length, std::uint32_t hash) const;
     // Adds the page's form `form` to the lexicon, unresolved; its number.
     int AddToLexicon(int form);
     int LexiconStemOf(QStringView stem);
@@ -265,9 +277,15 @@ private:
     std::vector<std::uint64_t> wordBits, letterBits, otherBits; // the same, a bit a unit
     // The joiners, then the units of tokens: the word characters and the joiners between two.
     std::vector<std::uint64_t> tokenBits;
-    std::vector<TToken> tokens; // read since the last Finish
-    size_t resolved = 0;        // the forms given their terms so far
-    size_t termUnits = 0;       // the units of the page's terms' texts
+    // The tokens waiting for Finish (or read for Tokens), and whether tokens wait: from the first
+    // form new to the lexicon until Finish, or while Tokens reads.
+    std::vector<TToken> tokens;
+    bool waiting = false;
+    bool reading = false;
+    // The form of the last token counted when it was significant, else -1: a pair's first form.
+    int previous = -1;
+    size_t resolved = 0;  // the forms given their terms so far
+    size_t termUnits = 0; // the units of the page's terms' texts
     std::vector<TForm> forms;
     // Open addressing over the page's forms, each slot with what a probe compares: the form's
     // hash, number + 1 (0 when free) and text.
