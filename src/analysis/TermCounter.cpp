@@ -499,8 +499,7 @@ void TTermCounter::TUnits::Grow(size_t needed) {
     capacity = grown;
 }
 
-TTermCounter::TTermCounter()
-    : formSlots(kSlots, TFormSlot{}), formPairSlots(kSlots, 0), pairSlots(kSlots, 0) {
+TTermCounter::TTermCounter() : formPairSlots(kSlots, 0), pairSlots(kSlots, 0) {
     forms.reserve(1024);
     terms.reserve(1024);
     formPairs.reserve(512);
@@ -536,7 +535,6 @@ void TTermCounter::Clear() {
             std::fill(table.begin(), table.end(), TSlot{});
     };
     reachedBound = false;
-    reset(formSlots);
     reset(formPairSlots);
     reset(pairSlots);
     const auto empty = [](auto& list) {
@@ -555,10 +553,10 @@ void TTermCounter::Clear() {
     empty(formPairs);
     empty(pairs);
     empty(tokens);
-    chars.Clear(kKeptSlots * 8);
     folded.Clear(kKeptSlots * 8);
     resolved = 0;
     termUnits = 0;
+    formUnits = 0;
     waiting = false;
     previous = -1;
     // A page's marks in the lexicon are told from the last page's by its number.
@@ -575,74 +573,74 @@ void TTermCounter::Clear() {
 
 inline __attribute__((always_inline)) int TTermCounter::FormOf(const char16_t* text, size_t length,
                                                                std::uint32_t hash) {
-    // The slots hold the hashes and texts, so that a probe reads no form's entry. A form met
-    // before, most tokens, is found without a call.
-    const size_t mask = formSlots.size() - 1;
-    size_t slot = hash & mask;
-    for (; formSlots[slot].form != 0; slot = (slot + 1) & mask) {
-        const TFormSlot& entry = formSlots[slot];
-        if (entry.hash == hash && entry.text.size == length &&
-            SamePadded(chars.Data() + entry.text.at, text, length))
-            return int(entry.form) - 1;
-    }
-    return AddForm(text, length, hash, slot);
-}
-
-__attribute__((noinline)) int TTermCounter::AddForm(const char16_t* text, size_t length, std::uint32_t hash,
-                                                    size_t slot) {
-    if (forms.size() >= size_t(kMaxPageTermForms)) {
-        reachedBound = true;
-        return -1;
-    }
-    const int id = int(forms.size());
-    TForm& entry = forms.emplace_back();
-    entry.text = {std::uint32_t(chars.Size()), std::uint32_t(length)};
-    entry.hash = hash;
-    chars.Append(text, length);
-    formSlots[slot] = {hash, std::uint32_t(id + 1), entry.text};
-    if (forms.size() * 2 > formSlots.size()) {
-        formSlots.assign(formSlots.size() * 2, TFormSlot{});
-        const size_t grownMask = formSlots.size() - 1;
-        for (size_t i = 0; i < forms.size(); ++i) {
-            size_t at = forms[i].hash & grownMask;
-            while (formSlots[at].form != 0)
-                at = (at + 1) & grownMask;
-            formSlots[at] = {forms[i].hash, std::uint32_t(i + 1), forms[i].text};
-        }
-    }
-    if (!waiting) {
-        // The lexicon knows nearly every form once a thread has read a few pages: its term is
-        // set at once, in the page's order. A form it lacks makes the tokens wait from here on.
-        const int known = LexiconFind(chars.Data() + entry.text.at, length, hash);
-        if (known < 0) {
-            waiting = true;
-        } else {
-            const TLexiconForm& lexiconForm = lexicon[size_t(known)];
-            TForm& form = forms[size_t(id)];
-            form.shared = lexiconForm.shared;
-            if (lexiconForm.stem < 0)
-                form.term = -1;
-            else
-                SetTerm(id, lexiconForm.stem);
-            resolved = size_t(id) + 1;
-        }
-    }
-    return id;
-}
-
-int TTermCounter::LexiconFind(const char16_t* text, size_t length, std::uint32_t hash) const {
+    // One probe of the lexicon: a form met before on this page, most tokens, is found without a
+    // call, by its number there.
     const size_t mask = lexiconSlots.size() - 1;
-    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const std::uint64_t entry = lexiconSlots[slot];
-        if (entry == 0)
-            return -1;
+    size_t slot = hash & mask;
+    for (std::uint64_t entry; (entry = lexiconSlots[slot]) != 0; slot = (slot + 1) & mask) {
         if (std::uint32_t(entry >> 32) != hash)
             continue;
         const int id = int(entry & 0xFFFFFFFFu) - 1;
         const TLexiconForm& form = lexicon[size_t(id)];
         if (form.size == length && SamePadded(lexiconChars.Data() + form.at, text, length))
-            return id;
+            return form.page == page ? form.pageForm : AddForm(id);
     }
+    return AddUnknownForm(text, length, hash, slot);
+}
+
+__attribute__((noinline)) int TTermCounter::AddForm(int known) {
+    if (forms.size() >= size_t(kMaxPageTermForms)) {
+        reachedBound = true;
+        return -1;
+    }
+    const int id = int(forms.size());
+    TLexiconForm& entry = lexicon[size_t(known)];
+    entry.page = page;
+    entry.pageForm = id;
+    formUnits += entry.size;
+    TForm& form = forms.emplace_back();
+    form.lexicon = known;
+    // While no token waits, every form of the page so far has its term, set in the page's order.
+    // A form whose stem was never asked (its page was not finished) makes the tokens wait.
+    if (entry.stem == -2)
+        waiting = true;
+    if (!waiting) {
+        form.shared = entry.shared;
+        if (entry.stem == -1)
+            form.term = -1;
+        else
+            SetTerm(id, entry.stem);
+        resolved = size_t(id) + 1;
+    }
+    return id;
+}
+
+__attribute__((noinline)) int TTermCounter::AddUnknownForm(const char16_t* text, size_t length,
+                                                           std::uint32_t hash, size_t slot) {
+    if (forms.size() >= size_t(kMaxPageTermForms)) {
+        reachedBound = true;
+        return -1;
+    }
+    const int known = int(lexicon.size());
+    TLexiconForm& entry = lexicon.emplace_back();
+    entry.at = std::uint32_t(lexiconChars.Size());
+    entry.size = std::uint32_t(length);
+    entry.hash = hash;
+    lexiconChars.Append(text, length);
+    lexiconSlots[slot] = std::uint64_t(hash) << 32 | std::uint64_t(known + 1);
+    if (lexicon.size() * 2 > lexiconSlots.size()) {
+        lexiconSlots.assign(lexiconSlots.size() * 2, 0);
+        const size_t mask = lexiconSlots.size() - 1;
+        for (size_t i = 0; i < lexicon.size(); ++i) {
+            size_t at = lexicon[i].hash & mask;
+            while (lexiconSlots[at] != 0)
+                at = (at + 1) & mask;
+            lexiconSlots[at] = std::uint64_t(lexicon[i].hash) << 32 | std::uint64_t(i + 1);
+        }
+    }
+    // Its stem is asked at Finish; the tokens wait until then.
+    waiting = true;
+    return AddForm(known);
 }
 
 inline __attribute__((always_inline)) void TTermCounter::CountToken(int form, std::uint8_t zone,
@@ -887,100 +885,49 @@ void TTermCounter::ScanAny(QStringView text, std::uint8_t zone) {
 void TTermCounter::Resolve(size_t first) {
     if (first >= forms.size())
         return;
-    // The page's new forms in the lexicon, in three passes over them so that the cache misses
-    // overlap instead of queuing: every slot fetched, then every candidate entry, then each
-    // form compared.
-    static thread_local std::vector<std::uint32_t> found;
-    const size_t count = forms.size() - first;
-    found.resize(count);
-    const size_t mask = lexiconSlots.size() - 1;
-    for (size_t i = 0; i < count; ++i)
-        __builtin_prefetch(&lexiconSlots[forms[first + i].hash & mask]);
-    for (size_t i = 0; i < count; ++i) {
-        const std::uint32_t hash = forms[first + i].hash;
-        std::uint32_t candidate = 0;
-        for (size_t slot = hash & mask; lexiconSlots[slot] != 0; slot = (slot + 1) & mask) {
-            if (std::uint32_t(lexiconSlots[slot] >> 32) == hash) {
-                candidate = std::uint32_t(lexiconSlots[slot]);
-                __builtin_prefetch(&lexicon[candidate - 1]);
-                break;
-            }
-        }
-        found[i] = candidate;
-    }
-    // The candidates' texts and stems, fetched in turn.
-    for (size_t i = 0; i < count; ++i) {
-        if (found[i] == 0)
-            continue;
-        const TLexiconForm& entry = lexicon[found[i] - 1];
-        __builtin_prefetch(lexiconChars.Data() + entry.at);
-        if (entry.stem >= 0)
-            __builtin_prefetch(&stems[size_t(entry.stem)]);
-    }
-    // Forms the lexicon lacks are looked up in the shared table, by shard, so that each shard's
-    // lock is taken once for the page. The queries view the forms' texts in `chars`, which does
-    // not grow while they are looked up.
+    // The forms new to the lexicon are looked up in the shared table, by shard, so that each
+    // shard's lock is taken once for the page. The queries view the forms' texts in the
+    // lexicon, which does not grow while they are looked up.
     static thread_local std::array<std::vector<TQuery>, 16> byShard;
     bool anyMissing = false;
-    for (size_t i = 0; i < count; ++i) {
-        const TForm& form = forms[first + i];
-        const QStringView text = Text(form.text);
-        int id = int(found[i]) - 1;
-        if (id >= 0) {
-            const TLexiconForm& entry = lexicon[size_t(id)];
-            if (entry.size != form.text.size ||
-                !SameText(lexiconChars.Data() + entry.at, text.utf16(), text.size()))
-                id = -1; // another form of the same hash: the slow way
+    for (size_t i = first; i < forms.size(); ++i) {
+        const int known = forms[i].lexicon;
+        const TLexiconForm& entry = lexicon[size_t(known)];
+        if (entry.stem != -2)
+            continue;
+        if (!anyMissing) {
+            for (std::vector<TQuery>& queries : byShard)
+                queries.clear();
+            anyMissing = true;
         }
-        if (id < 0) {
-            for (size_t slot = form.hash & mask; lexiconSlots[slot] != 0; slot = (slot + 1) & mask) {
-                const std::uint64_t entry = lexiconSlots[slot];
-                const int candidate = int(entry & 0xFFFFFFFFu) - 1;
-                if (std::uint32_t(entry >> 32) == form.hash && LexiconText(candidate) == text) {
-                    id = candidate;
-                    break;
-                }
-            }
-        }
-        if (id < 0) {
-            if (!anyMissing) {
-                for (std::vector<TQuery>& queries : byShard)
-                    queries.clear();
-                anyMissing = true;
-            }
-            byShard[TFormFates::ShardOf(form.hash)].push_back({text, form.hash, int(i)});
-        }
-        found[i] = std::uint32_t(id + 1);
+        byShard[TFormFates::ShardOf(entry.hash)].push_back({LexiconText(known), entry.hash, known});
     }
     if (anyMissing) {
-        // The answers come shard by shard; they are kept aside, then the forms join the lexicon
-        // in the page's order.
-        constexpr std::uint32_t kStopWord = UINT32_MAX;
-        static thread_local std::vector<TSpan> answers;
+        // The answers come shard by shard; they are kept aside, then given to the lexicon.
+        static thread_local std::vector<std::pair<int, TSpan>> answers;
         static thread_local TUnits answerStems;
-        answers.assign(count, TSpan{0, kStopWord});
+        answers.clear();
         answerStems.Clear(kKeptSlots * 8);
         for (const std::vector<TQuery>& queries : byShard)
-            TFormFates::Instance().LookUp(queries, [&](const TQuery& query, bool significant,
-                                                       QStringView stem) {
-                if (!significant)
-                    return;
-                answers[size_t(query.id)] = {std::uint32_t(answerStems.Size()), std::uint32_t(stem.size())};
-                answerStems.Append(stem.utf16(), size_t(stem.size()));
-            });
-        for (size_t i = 0; i < count; ++i) {
-            if (found[i] != 0)
-                continue;
-            const int id = AddToLexicon(int(first + i));
-            found[i] = std::uint32_t(id + 1);
-            const TSpan answer = answers[i];
-            if (answer.size == kStopWord) {
-                lexicon[size_t(id)].stem = -1;
+            TFormFates::Instance().LookUp(
+                queries, [&](const TQuery& query, bool significant, QStringView stem) {
+                    if (!significant) {
+                        answers.push_back({query.id, {0, UINT32_MAX}});
+                        return;
+                    }
+                    answers.push_back(
+                        {query.id, {std::uint32_t(answerStems.Size()), std::uint32_t(stem.size())}});
+                    answerStems.Append(stem.utf16(), size_t(stem.size()));
+                });
+        for (const auto& [known, answer] : answers) {
+            TLexiconForm& entry = lexicon[size_t(known)];
+            if (answer.size == UINT32_MAX) {
+                entry.stem = -1;
                 continue;
             }
             const QStringView stem(answerStems.Data() + answer.at, qsizetype(answer.size));
-            const QStringView text = LexiconText(id);
-            lexicon[size_t(id)].stem = LexiconStemOf(stem);
+            const QStringView text = LexiconText(known);
+            entry.stem = LexiconStemOf(stem);
             // The form after its stem, for the packed terms: what the two share, never half a
             // surrogate pair.
             qsizetype shared = 0;
@@ -989,19 +936,19 @@ void TTermCounter::Resolve(size_t first) {
                 ++shared;
             if (shared > 0 && text[shared - 1].isHighSurrogate())
                 --shared;
-            lexicon[size_t(id)].shared = std::uint32_t(shared);
+            entry.shared = std::uint32_t(shared);
         }
     }
     // The forms join their terms in the page's order, so that terms and a term's forms keep the
     // order in which the page first used them.
-    for (size_t i = 0; i < count; ++i) {
-        const TLexiconForm& entry = lexicon[found[i] - 1];
-        TForm& form = forms[first + i];
+    for (size_t i = first; i < forms.size(); ++i) {
+        const TLexiconForm& entry = lexicon[size_t(forms[i].lexicon)];
+        TForm& form = forms[i];
         form.shared = entry.shared;
         if (entry.stem < 0)
             form.term = -1;
         else
-            SetTerm(int(first + i), entry.stem);
+            SetTerm(int(i), entry.stem);
     }
 }
 
@@ -1015,32 +962,6 @@ template <typename TTake> void TTermCounter::Replay(TTake&& take) const {
             take(token.form, token.joined && previousSignificant, size_t(token.zone));
         previousSignificant = significant;
     }
-}
-
-int TTermCounter::AddToLexicon(int form) {
-    const TForm& page = forms[size_t(form)];
-    const int id = int(lexicon.size());
-    TLexiconForm& entry = lexicon.emplace_back();
-    entry.at = std::uint32_t(lexiconChars.Size());
-    entry.size = page.text.size;
-    entry.hash = page.hash;
-    lexiconChars.Append(chars.Data() + page.text.at, page.text.size);
-    size_t mask = lexiconSlots.size() - 1;
-    if ((lexicon.size() * 2 > lexiconSlots.size())) {
-        lexiconSlots.assign(lexiconSlots.size() * 2, 0);
-        mask = lexiconSlots.size() - 1;
-        for (size_t i = 0; i + 1 < lexicon.size(); ++i) {
-            size_t at = lexicon[i].hash & mask;
-            while (lexiconSlots[at] != 0)
-                at = (at + 1) & mask;
-            lexiconSlots[at] = std::uint64_t(lexicon[i].hash) << 32 | std::uint64_t(i + 1);
-        }
-    }
-    size_t at = entry.hash & mask;
-    while (lexiconSlots[at] != 0)
-        at = (at + 1) & mask;
-    lexiconSlots[at] = std::uint64_t(entry.hash) << 32 | std::uint64_t(id + 1);
-    return id;
 }
 
 int TTermCounter::LexiconStemOf(QStringView text) {

@@ -12,12 +12,12 @@
 #include <vector>
 
 // The terms of one page counted as its texts are read, zone by zone. A token is read on a view of
-// the text, lower-cased, and found in the page's table of forms; a form new to the page is
-// looked up in the counter's lexicon (every form it has met on this page and the pages before,
-// with its stop-word test and stem), so that each distinct form costs one probe of a flat hash
-// there. While every form of the page is in the lexicon, which is the usual case once a thread
-// has read a few pages, each token is counted at once (its form's zone, and the pair it makes
-// with the token before). From the first form new to the lexicon on, the tokens wait in a list
+// the text, lower-cased, and found with one probe of a flat hash in the counter's lexicon: every
+// form it has met on this page and the pages before, with its stop-word test, its stem, and its
+// number on the page being read (a form new to the page gets the next). While every form of the
+// page has its stem in the lexicon, which is the usual case once a thread has read a few pages,
+// each token is counted at once (its form's zone, and the pair it makes with the token before).
+// A form new to the lexicon joins it unresolved, and from there on the tokens wait in a list
 // for Finish: the new forms are then looked up all at once in a table shared by every thread
 // (stop word or term, and the stem: the stop lists and the stemmer are asked once per form the
 // program meets), shard by shard, with the table's memory fetched ahead, and the list is
@@ -74,7 +74,7 @@ public:
     int NextForm(int form) const { return forms[size_t(form)].next; }
 
     int FormCount() const { return int(forms.size()); }
-    QStringView FormText(int form) const { return Text(forms[size_t(form)].text); }
+    QStringView FormText(int form) const { return LexiconText(forms[size_t(form)].lexicon); }
     // How many of the form's first code units its term's text shares (never half a surrogate pair).
     int FormSharedWithTerm(int form) const { return forms[size_t(form)].shared; }
     // All of a form's occurrences, over the zones.
@@ -96,7 +96,7 @@ public:
     int FormPairTotal(int formPair) const { return Total(formPairs[size_t(formPair)].zones); }
     int FormPairCount() const { return int(formPairs.size()); }
     // The code units of every form's and term's text.
-    size_t TextUnits() const { return chars.Size() + termUnits; }
+    size_t TextUnits() const { return formUnits + termUnits; }
 
 private:
     // A growable block of code units, not filled when it grows (as a vector is): the counter
@@ -164,6 +164,8 @@ private:
         std::uint32_t shared = 0; // the units it shares with its stem's start
         std::uint32_t hash = 0;
         int stem = -2;
+        std::uint32_t page = 0; // the last page that used it, and its form number there
+        int pageForm = -1;
     };
     // A stem of the lexicon.
     struct TLexiconStem {
@@ -173,8 +175,7 @@ private:
         int pageTerm = -1;
     };
     struct TForm {
-        TSpan text; // in chars
-        std::uint32_t hash = 0;
+        int lexicon;              // its entry in the lexicon, which holds its text
         std::uint32_t shared = 0; // as its lexicon entry's
         int term = -2;            // -1 for a stop word, -2 until looked up
         int place = 0;
@@ -227,23 +228,20 @@ private:
     void Resolve(size_t first);
     // Calls `take(form, pairsWithPrevious, zone)` for each significant token kept.
     template <typename TTake> void Replay(TTake&& take) const;
-    // The page's number of the lower-case form `text`, added when new; -1 for a form new to a page
-    // that has kMaxPageTermForms already.
+    // The page's number of the lower-case form `text` (readable eight units past its end), added
+    // when new; -1 for a form new to a page that has kMaxPageTermForms already.
     int FormOf(const char16_t* text, size_t length, std::uint32_t hash);
-    // FormOf for a form new to the page, to go in the free slot `slot`: looked up in the lexicon
-    // at once unless tokens are waiting already.
-    int AddForm(const char16_t* text, size_t length, std::uint32_t hash, size_t slot);
-    // The lexicon's number of the lower-case form `text` (readable eight units past its end), or -1.
-    int LexiconFind(const char16_t* text, size_t length, std::uint32_t hash) const;
-    // Adds the page's form `form` to the lexicon, unresolved; its number.
-    int AddToLexicon(int form);
+    // FormOf for the lexicon's form `known`, new to the page: its term is set at once unless
+    // tokens are waiting.
+    int AddForm(int known);
+    // FormOf for a form new to the lexicon, to go in its free slot `slot`: added unresolved.
+    int AddUnknownForm(const char16_t* text, size_t length, std::uint32_t hash, size_t slot);
     int LexiconStemOf(QStringView stem);
     void SetTerm(int form, int stem);
     // The pair's number; -1 for a pair new to a page that has kMaxPageTermPairs already.
     int FormPairOf(int first, int second);
     int PairOf(int firstTerm, int secondTerm);
     void ClearLexicon();
-    QStringView Text(TSpan span) const { return QStringView(chars.Data() + span.at, qsizetype(span.size)); }
     QStringView LexiconText(int form) const {
         const TLexiconForm& entry = lexicon[size_t(form)];
         return QStringView(lexiconChars.Data() + entry.at, qsizetype(entry.size));
@@ -263,16 +261,7 @@ private:
     std::uint32_t page = 1; // the page being read, for the stems' marks
 
     // The page.
-    TUnits chars;  // every form's text, one after another
-    TUnits folded; // the text (or token) being lower-cased
-    // A token of the text being read: where it stands, its hash, whether it pairs with the one
-    // before.
-    struct TFound {
-        std::uint32_t start;
-        std::uint32_t length;
-        std::uint32_t hash;
-        bool joined;
-    };
+    TUnits folded;                                              // the text (or token) being lower-cased
     std::vector<std::uint8_t> flagBytes;                        // the text's classes, a byte a unit
     std::vector<std::uint64_t> wordBits, letterBits, otherBits; // the same, a bit a unit
     // The joiners, then the units of tokens: the word characters and the joiners between two.
@@ -286,15 +275,8 @@ private:
     int previous = -1;
     size_t resolved = 0;  // the forms given their terms so far
     size_t termUnits = 0; // the units of the page's terms' texts
+    size_t formUnits = 0; // and of its forms'
     std::vector<TForm> forms;
-    // Open addressing over the page's forms, each slot with what a probe compares: the form's
-    // hash, number + 1 (0 when free) and text.
-    struct TFormSlot {
-        std::uint32_t hash;
-        std::uint32_t form;
-        TSpan text;
-    };
-    std::vector<TFormSlot> formSlots;
     std::vector<TTerm> terms;
     std::vector<TFormPair> formPairs;
     std::vector<std::uint32_t> formPairSlots;
