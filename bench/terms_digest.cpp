@@ -13,6 +13,10 @@
 //   build/bench/terms_digest --loop N [FILES...]
 //     Counts the extracted records N times over on one thread and prints the processor time
 //     per page (for perf or callgrind: --toggle-collect='IntakeTermCounts*').
+//   build/bench/terms_digest --after-extraction N [FILES...]
+//     N passes of each page's extraction followed by its intake, as a run does them, and the
+//     processor time of each (the first pass, with the lexicon cold, left out); then the same
+//     intake again at once, its caches warm.
 
 #include "support/BenchSupport.h"
 
@@ -161,11 +165,46 @@ int Loop(const std::vector<TSource>& sources, int times) {
     return 0;
 }
 
+int AfterExtraction(const std::vector<TSource>& sources, int times) {
+    double extraction = 0;
+    double intake = 0;
+    double intakeAgain = 0;
+    size_t pages = 0;
+    for (int i = 0; i <= times; ++i) {
+        for (size_t k = 0; k + 3 < sources.size(); ++k) {
+            TSiteInfo record;
+            record.RespCode = 200;
+            double t0 = ThreadCpuSeconds();
+            ExtractPageFields(record, sources[k].text);
+            const double extracted = ThreadCpuSeconds() - t0;
+            t0 = ThreadCpuSeconds();
+            record.termCounts = IntakeTermCounts(record);
+            const double counted = ThreadCpuSeconds() - t0;
+            t0 = ThreadCpuSeconds();
+            record.termCounts = IntakeTermCounts(record);
+            const double again = ThreadCpuSeconds() - t0;
+            if (i > 0) {
+                extraction += extracted;
+                intake += counted;
+                intakeAgain += again;
+                ++pages;
+            }
+        }
+    }
+    std::printf("%d passes: extraction %.4f ms, intake %.4f ms per page, ratio %.3f; the same intake "
+                "again at once %.4f ms\n",
+                times, extraction * 1e3 / double(pages), intake * 1e3 / double(pages), intake / extraction,
+                intakeAgain * 1e3 / double(pages));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc > 2 && std::strcmp(argv[1], "--loop") == 0)
         return Loop(Sources(argc, argv, 3), std::atoi(argv[2]));
+    if (argc > 2 && std::strcmp(argv[1], "--after-extraction") == 0)
+        return AfterExtraction(Sources(argc, argv, 3), std::atoi(argv[2]));
     return Digest(Sources(argc, argv, 1));
 }

@@ -745,11 +745,61 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
         return;
     }
     // The tokens' starts, a block at a time: a token's units are the mask's runs. The block after
-    // the last is clear, so that a run always ends.
+    // the last is clear, so that a run always ends. The tokens are looked up in batches, in three
+    // passes over each so that the lexicon's memory is fetched ahead rather than waited for:
+    // each token's slot is fetched as it is found, then each candidate entry, then its text.
     tokenBits[blocks] = 0;
     const std::uint64_t* tokenMask = tokenBits.data();
     const std::uint64_t* letterMask = letterBits.data();
     const std::uint64_t* otherMask = otherBits.data();
+    TFound* batch = found.data();
+    size_t batched = 0;
+    // A token dropped at the bound ends a pair, as a short one does.
+    bool dropped = false;
+    const auto lookUp = [&]() {
+        const std::uint64_t* table = lexiconSlots.data();
+        const size_t mask = lexiconSlots.size() - 1;
+        for (size_t i = 0; i < batched; ++i) {
+            TFound& token = batch[i];
+            token.candidate = -1;
+            for (size_t slot = token.hash & mask; table[slot] != 0; slot = (slot + 1) & mask) {
+                if (std::uint32_t(table[slot] >> 32) == token.hash) {
+                    token.candidate = int(table[slot] & 0xFFFFFFFFu) - 1;
+                    __builtin_prefetch(&lexicon[size_t(token.candidate)]);
+                    break;
+                }
+            }
+        }
+        for (size_t i = 0; i < batched; ++i) {
+            if (batch[i].candidate < 0)
+                continue;
+            const TLexiconForm& entry = lexicon[size_t(batch[i].candidate)];
+            __builtin_prefetch(lexiconChars.Data() + entry.at);
+            if (entry.page != page && entry.stem >= 0)
+                __builtin_prefetch(&stems[size_t(entry.stem)]);
+        }
+        for (size_t i = 0; i < batched; ++i) {
+            const TFound& token = batch[i];
+            const char16_t* text = lower + token.start;
+            int form;
+            if (token.candidate >= 0 && lexicon[size_t(token.candidate)].size == token.length &&
+                SamePadded(lexiconChars.Data() + lexicon[size_t(token.candidate)].at, text, token.length)) {
+                const TLexiconForm& entry = lexicon[size_t(token.candidate)];
+                form = entry.page == page ? entry.pageForm : AddForm(token.candidate);
+            } else {
+                // New to the lexicon, another form of the same hash, or a form added by this
+                // batch: the whole probe.
+                form = FormOf(text, token.length, token.hash);
+            }
+            if (form < 0) {
+                dropped = true;
+                continue;
+            }
+            Take(form, zone, token.joined && !dropped);
+            dropped = false;
+        }
+        batched = 0;
+    };
     // Only spaces keep a pair open; a line break, a tab, punctuation or a dropped token end it.
     bool pairOpen = false;
     size_t last = 0; // where the token before ended
@@ -780,15 +830,15 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
                 pairOpen = false;
                 continue;
             }
-            const int form = FormOf(lower + start, length, HashOfPadded(lower + start, length));
-            if (form < 0) {
-                pairOpen = false; // dropped at the bound
-                continue;
-            }
-            Take(form, zone, pairOpen);
+            const std::uint32_t hash = HashOfPadded(lower + start, length);
+            __builtin_prefetch(&lexiconSlots[hash & (lexiconSlots.size() - 1)]);
+            batch[batched++] = {std::uint32_t(start), std::uint32_t(length), hash, pairOpen, -1};
+            if (batched == kBatch)
+                lookUp();
             pairOpen = true;
         }
     }
+    lookUp();
 }
 
 void TTermCounter::ScanAny(QStringView text, std::uint8_t zone) {

@@ -261,7 +261,19 @@ private:
     std::uint32_t page = 1; // the page being read, for the stems' marks
 
     // The page.
-    TUnits folded;                                              // the text (or token) being lower-cased
+    TUnits folded; // the text (or token) being lower-cased
+    // A token of the text being read, waiting to be looked up with the rest of its batch: where
+    // it stands, its hash, whether it pairs with the one before, and the lexicon's first form of
+    // its hash.
+    struct TFound {
+        std::uint32_t start;
+        std::uint32_t length;
+        std::uint32_t hash;
+        bool joined;
+        int candidate;
+    };
+    static constexpr size_t kBatch = 32;
+    std::array<TFound, kBatch> found;
     std::vector<std::uint8_t> flagBytes;                        // the text's classes, a byte a unit
     std::vector<std::uint64_t> wordBits, letterBits, otherBits; // the same, a bit a unit
     // The joiners, then the units of tokens: the word characters and the joiners between two.
