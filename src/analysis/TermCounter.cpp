@@ -571,6 +571,18 @@ void TTermCounter::Clear() {
     }
 }
 
+inline __attribute__((always_inline)) bool TTermCounter::IsForm(const TLexiconForm& entry,
+                                                                const char16_t* text, size_t length) const {
+    // A text of up to eight units is compared in two words, one of up to kHeadUnits in four, each
+    // reading at most eight units past its end.
+    static_assert(kHeadUnits <= 16 && sizeof(TLexiconForm) == 64);
+    if (length <= 8)
+        return SamePadded(entry.head, text, length);
+    if (length <= kHeadUnits)
+        return SamePadded(entry.head, text, 8) && SamePadded(entry.head + 8, text + 8, length - 8);
+    return SameText(lexiconChars.Data() + entry.at, text, length);
+}
+
 inline __attribute__((always_inline)) int TTermCounter::FormOf(const char16_t* text, size_t length,
                                                                std::uint32_t hash) {
     // One probe of the lexicon: a form met before on this page, most tokens, is found without a
@@ -582,7 +594,7 @@ inline __attribute__((always_inline)) int TTermCounter::FormOf(const char16_t* t
             continue;
         const int id = int(entry & 0xFFFFFFFFu) - 1;
         const TLexiconForm& form = lexicon[size_t(id)];
-        if (form.size == length && SamePadded(lexiconChars.Data() + form.at, text, length))
+        if (form.size == length && IsForm(form, text, length))
             return form.page == page ? form.pageForm : AddForm(id);
     }
     return AddUnknownForm(text, length, hash, slot);
@@ -623,10 +635,15 @@ __attribute__((noinline)) int TTermCounter::AddUnknownForm(const char16_t* text,
     }
     const int known = int(lexicon.size());
     TLexiconForm& entry = lexicon.emplace_back();
-    entry.at = std::uint32_t(lexiconChars.Size());
     entry.size = std::uint32_t(length);
     entry.hash = hash;
-    lexiconChars.Append(text, length);
+    const size_t head = length <= kHeadUnits ? length : 0;
+    std::copy(text, text + head, entry.head);
+    std::fill(entry.head + head, std::end(entry.head), char16_t(0));
+    if (length > kHeadUnits) {
+        entry.at = std::uint32_t(lexiconChars.Size());
+        lexiconChars.Append(text, length);
+    }
     lexiconSlots[slot] = std::uint64_t(hash) << 32 | std::uint64_t(known + 1);
     if (lexicon.size() * 2 > lexiconSlots.size()) {
         lexiconSlots.assign(lexiconSlots.size() * 2, 0);
@@ -745,60 +762,62 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
         return;
     }
     // The tokens' starts, a block at a time: a token's units are the mask's runs. The block after
-    // the last is clear, so that a run always ends. The tokens are looked up in batches, in three
-    // passes over each so that the lexicon's memory is fetched ahead rather than waited for:
-    // each token's slot is fetched as it is found, then each candidate entry, then its text.
+    // the last is clear, so that a run always ends. A token goes through the lexicon in steps some
+    // tokens apart, so that its memory is fetched ahead rather than waited for (the page's text
+    // is read right after its extraction, which leaves little of the lexicon in the caches): its
+    // slot is fetched as it is found, its candidate entry kStep tokens later, that entry's stem
+    // (and a long form's text) kStep later again, and it is counted kStep later still, in order.
     tokenBits[blocks] = 0;
     const std::uint64_t* tokenMask = tokenBits.data();
     const std::uint64_t* letterMask = letterBits.data();
     const std::uint64_t* otherMask = otherBits.data();
-    TFound* batch = found.data();
-    size_t batched = 0;
+    TFound* ring = found.data();
+    constexpr size_t kRing = kFoundRing - 1;
+    size_t foundCount = 0;
     // A token dropped at the bound ends a pair, as a short one does.
     bool dropped = false;
-    const auto lookUp = [&]() {
+    const auto fetchEntry = [&](size_t i) __attribute__((always_inline)) {
+        TFound& token = ring[i & kRing];
         const std::uint64_t* table = lexiconSlots.data();
         const size_t mask = lexiconSlots.size() - 1;
-        for (size_t i = 0; i < batched; ++i) {
-            TFound& token = batch[i];
-            token.candidate = -1;
-            for (size_t slot = token.hash & mask; table[slot] != 0; slot = (slot + 1) & mask) {
-                if (std::uint32_t(table[slot] >> 32) == token.hash) {
-                    token.candidate = int(table[slot] & 0xFFFFFFFFu) - 1;
-                    __builtin_prefetch(&lexicon[size_t(token.candidate)]);
-                    break;
-                }
+        token.candidate = -1;
+        for (size_t slot = token.hash & mask; table[slot] != 0; slot = (slot + 1) & mask) {
+            if (std::uint32_t(table[slot] >> 32) == token.hash) {
+                token.candidate = int(table[slot] & 0xFFFFFFFFu) - 1;
+                __builtin_prefetch(&lexicon[size_t(token.candidate)]);
+                break;
             }
         }
-        for (size_t i = 0; i < batched; ++i) {
-            if (batch[i].candidate < 0)
-                continue;
-            const TLexiconForm& entry = lexicon[size_t(batch[i].candidate)];
+    };
+    const auto fetchStem = [&](size_t i) __attribute__((always_inline)) {
+        const TFound& token = ring[i & kRing];
+        if (token.candidate < 0)
+            return;
+        const TLexiconForm& entry = lexicon[size_t(token.candidate)];
+        if (entry.size > kHeadUnits)
             __builtin_prefetch(lexiconChars.Data() + entry.at);
-            if (entry.page != page && entry.stem >= 0)
-                __builtin_prefetch(&stems[size_t(entry.stem)]);
+        if (entry.page != page && entry.stem >= 0)
+            __builtin_prefetch(&stems[size_t(entry.stem)]);
+    };
+    const auto count = [&](size_t i) __attribute__((always_inline)) {
+        const TFound& token = ring[i & kRing];
+        const char16_t* text = lower + token.start;
+        int form;
+        if (token.candidate >= 0 && lexicon[size_t(token.candidate)].size == token.length &&
+            IsForm(lexicon[size_t(token.candidate)], text, token.length)) {
+            const TLexiconForm& entry = lexicon[size_t(token.candidate)];
+            form = entry.page == page ? entry.pageForm : AddForm(token.candidate);
+        } else {
+            // New to the lexicon, another form of the same hash, or a form added since the
+            // candidate was taken: the whole probe.
+            form = FormOf(text, token.length, token.hash);
         }
-        for (size_t i = 0; i < batched; ++i) {
-            const TFound& token = batch[i];
-            const char16_t* text = lower + token.start;
-            int form;
-            if (token.candidate >= 0 && lexicon[size_t(token.candidate)].size == token.length &&
-                SamePadded(lexiconChars.Data() + lexicon[size_t(token.candidate)].at, text, token.length)) {
-                const TLexiconForm& entry = lexicon[size_t(token.candidate)];
-                form = entry.page == page ? entry.pageForm : AddForm(token.candidate);
-            } else {
-                // New to the lexicon, another form of the same hash, or a form added by this
-                // batch: the whole probe.
-                form = FormOf(text, token.length, token.hash);
-            }
-            if (form < 0) {
-                dropped = true;
-                continue;
-            }
-            Take(form, zone, token.joined && !dropped);
-            dropped = false;
+        if (form < 0) {
+            dropped = true;
+            return;
         }
-        batched = 0;
+        Take(form, zone, token.joined && !dropped);
+        dropped = false;
     };
     // Only spaces keep a pair open; a line break, a tab, punctuation or a dropped token end it.
     bool pairOpen = false;
@@ -832,13 +851,27 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
             }
             const std::uint32_t hash = HashOfPadded(lower + start, length);
             __builtin_prefetch(&lexiconSlots[hash & (lexiconSlots.size() - 1)]);
-            batch[batched++] = {std::uint32_t(start), std::uint32_t(length), hash, pairOpen, -1};
-            if (batched == kBatch)
-                lookUp();
+            ring[foundCount & kRing] = {std::uint32_t(start), std::uint32_t(length), hash, pairOpen, -1};
+            if (foundCount >= kStep) {
+                fetchEntry(foundCount - kStep);
+                if (foundCount >= 2 * kStep) {
+                    fetchStem(foundCount - 2 * kStep);
+                    if (foundCount >= 3 * kStep)
+                        count(foundCount - 3 * kStep);
+                }
+            }
+            ++foundCount;
             pairOpen = true;
         }
     }
-    lookUp();
+    // The last tokens, each step over all of them in turn.
+    const size_t first = foundCount > 3 * kStep ? foundCount - 3 * kStep : 0;
+    for (size_t i = foundCount > kStep ? foundCount - kStep : 0; i < foundCount; ++i)
+        fetchEntry(i);
+    for (size_t i = foundCount > 2 * kStep ? foundCount - 2 * kStep : 0; i < foundCount; ++i)
+        fetchStem(i);
+    for (size_t i = first; i < foundCount; ++i)
+        count(i);
 }
 
 void TTermCounter::ScanAny(QStringView text, std::uint8_t zone) {

@@ -157,15 +157,20 @@ private:
         std::uint32_t at = 0;
         std::uint32_t size = 0;
     };
-    // A form of the lexicon. A stem of -1 marks a stop word, -2 a form not looked up yet.
-    struct TLexiconForm {
-        std::uint32_t at = 0;     // its text in lexiconChars
+    // The most units of a form kept in its lexicon entry (most forms), with room for eight more
+    // units to be read past its end.
+    static constexpr size_t kHeadUnits = 10;
+    // A form of the lexicon, in one cache line with its text when that is short. A stem of -1
+    // marks a stop word, -2 a form not looked up yet.
+    struct alignas(64) TLexiconForm {
+        std::uint32_t at = 0;     // its text in lexiconChars when longer than kHeadUnits
         std::uint32_t size = 0;   // its length
         std::uint32_t shared = 0; // the units it shares with its stem's start
         std::uint32_t hash = 0;
         int stem = -2;
         std::uint32_t page = 0; // the last page that used it, and its form number there
         int pageForm = -1;
+        char16_t head[kHeadUnits + 8]; // its text when short, then zeros
     };
     // A stem of the lexicon.
     struct TLexiconStem {
@@ -242,10 +247,15 @@ private:
     int FormPairOf(int first, int second);
     int PairOf(int firstTerm, int secondTerm);
     void ClearLexicon();
+    // The text of a lexicon form; a short one may be read to the end of its entry's head.
     QStringView LexiconText(int form) const {
         const TLexiconForm& entry = lexicon[size_t(form)];
-        return QStringView(lexiconChars.Data() + entry.at, qsizetype(entry.size));
+        return QStringView(entry.size <= kHeadUnits ? entry.head : lexiconChars.Data() + entry.at,
+                           qsizetype(entry.size));
     }
+    // Whether the lexicon's `entry` is the form `text` of `length` units, readable eight units
+    // past its end.
+    bool IsForm(const TLexiconForm& entry, const char16_t* text, size_t length) const;
     QStringView StemText(int stem) const {
         const TSpan span = stems[size_t(stem)].text;
         return QStringView(lexiconStems.Data() + span.at, qsizetype(span.size));
@@ -262,9 +272,8 @@ private:
 
     // The page.
     TUnits folded; // the text (or token) being lower-cased
-    // A token of the text being read, waiting to be looked up with the rest of its batch: where
-    // it stands, its hash, whether it pairs with the one before, and the lexicon's first form of
-    // its hash.
+    // A token of the text being read, on its way through the lexicon (see Scan): where it stands,
+    // its hash, whether it pairs with the one before, and the lexicon's first form of its hash.
     struct TFound {
         std::uint32_t start;
         std::uint32_t length;
@@ -272,8 +281,9 @@ private:
         bool joined;
         int candidate;
     };
-    static constexpr size_t kBatch = 32;
-    std::array<TFound, kBatch> found;
+    static constexpr size_t kStep = 12;
+    static constexpr size_t kFoundRing = 64; // a power of two above 3 * kStep
+    std::array<TFound, kFoundRing> found;
     std::vector<std::uint8_t> flagBytes;                        // the text's classes, a byte a unit
     std::vector<std::uint64_t> wordBits, letterBits, otherBits; // the same, a bit a unit
     // The joiners, then the units of tokens: the word characters and the joiners between two.
