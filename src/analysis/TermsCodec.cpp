@@ -329,13 +329,17 @@ public:
 
     // A text that may be read eight units past its end (the counter's blocks of units are
     // padded so): a short one, nearly every form and stem, is copied in two words without a
-    // call; the room holds eight units more than is written for that.
+    // call, and a longer one eight units at a time, its last eight overlapping the ones before;
+    // the room holds eight units more than is written for that.
     void PaddedText(const char16_t* text, size_t size) {
         Number(size);
         if (size <= 8) {
             std::memcpy(at, text, 16);
         } else {
-            std::memcpy(at, text, size * sizeof(char16_t));
+            size_t i = 0;
+            for (; i + 8 < size; i += 8)
+                std::memcpy(at + i, text + i, 16);
+            std::memcpy(at + size - 8, text + size - 8, 16);
         }
         at += size;
     }
