@@ -105,29 +105,31 @@ const TCharTable& Chars() {
     return *table;
 }
 
-// The flags of the character at `i` and its length in code units (a surrogate pair is one).
-inline std::uint8_t FlagsAt(const TCharTable& table, const char16_t* text, qsizetype size, qsizetype i,
-                            int& length) {
-    const char16_t c = text[i];
-    if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(text[i + 1])) {
-        length = 2;
-        return FlagsOf(QChar::surrogateToUcs4(c, text[i + 1]));
-    }
-    length = 1;
-    return table.flags[c];
-}
-
-// Whether a surrogate pair of `text` (its classes in `flags`) is a word character.
-bool HasWordPair(const char16_t* text, const std::uint8_t* flags, size_t size) {
+// Marks the surrogate pairs of `text` (its classes in `flags`) that are word characters (letters
+// of other planes) in the masks: both units as word characters, and letters when they are, and
+// in `pairs`. Whether there was one.
+bool MarkWordPairs(const char16_t* text, const std::uint8_t* flags, size_t size, std::uint64_t* words,
+                   std::uint64_t* letters, std::uint64_t* others, std::uint64_t* pairs) {
+    bool any = false;
     for (size_t i = 0; i + 1 < size; ++i) {
-        if ((flags[i] & kSurrogate) && QChar::isHighSurrogate(text[i]) &&
-            QChar::isLowSurrogate(text[i + 1])) {
-            if (FlagsOf(QChar::surrogateToUcs4(text[i], text[i + 1])) & kWord)
-                return true;
-            ++i;
+        if (!(flags[i] & kSurrogate) || !QChar::isHighSurrogate(text[i]) ||
+            !QChar::isLowSurrogate(text[i + 1]))
+            continue;
+        const std::uint8_t pairFlags = FlagsOf(QChar::surrogateToUcs4(text[i], text[i + 1]));
+        if (pairFlags & kWord) {
+            for (const size_t at : {i, i + 1}) {
+                const std::uint64_t bit = std::uint64_t(1) << (at & 63);
+                words[at >> 6] |= bit;
+                pairs[at >> 6] |= bit;
+                others[at >> 6] &= ~bit;
+                if (pairFlags & kLetter)
+                    letters[at >> 6] |= bit;
+            }
+            any = true;
         }
+        ++i;
     }
-    return false;
+    return any;
 }
 
 // Bit masks over a text, a bit a code unit, 64 to a word.
@@ -175,6 +177,14 @@ inline bool AnySet(const std::uint64_t* bits, size_t from, size_t to) {
         if (bits[w])
             return true;
     return (bits[last] & tail) != 0;
+}
+
+// How many bits of [from, to) are set; from < to.
+inline size_t CountSet(const std::uint64_t* bits, size_t from, size_t to) {
+    size_t count = 0;
+    for (size_t at = from; at < to; ++at)
+        count += (bits[at >> 6] >> (at & 63)) & 1;
+    return count;
 }
 
 inline bool BitAt(const std::uint64_t* bits, size_t at) {
@@ -746,6 +756,16 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
         tokenBits[block] = joiners;
         otherBits[block] = others;
     }
+    // A surrogate pair may be a word character (a letter of another plane): its units join the
+    // word characters, and a token holding one is lower-cased on its own. Other pairs (emoji,
+    // nearly all there are) and lone surrogates are neither word characters nor spaces, as
+    // their classes in the masks already say.
+    bool anyPairs = false;
+    if (surrogates != 0) {
+        pairBits.assign(blocks, 0);
+        anyPairs =
+            MarkWordPairs(p, flags, n, wordBits.data(), letterBits.data(), otherBits.data(), pairBits.data());
+    }
     // A token runs on over a joiner with a word character on each side: the joiners taken in
     // join the word characters in the mask the tokens are read from.
     for (size_t block = 0; block < blocks; ++block) {
@@ -753,13 +773,6 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
         const std::uint64_t before = words << 1 | (block > 0 ? wordBits[block - 1] >> 63 : 0);
         const std::uint64_t after = words >> 1 | (block + 1 < blocks ? wordBits[block + 1] << 63 : 0);
         tokenBits[block] = words | (tokenBits[block] & before & after);
-    }
-    // A surrogate pair may be a word character (a letter of another plane): such a text is read
-    // a character at a time. Other pairs (emoji, nearly all there are) and lone surrogates are
-    // neither word characters nor spaces, as their classes in the masks already say.
-    if (surrogates != 0 && HasWordPair(p, flags, n)) {
-        ScanAny(text, zone);
-        return;
     }
     // The tokens' starts, a block at a time: a token's units are the mask's runs. The block after
     // the last is clear, so that a run always ends. A token goes through the lexicon in steps some
@@ -819,6 +832,16 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
         Take(form, zone, token.joined && !dropped);
         dropped = false;
     };
+    // Every token found counted, each step over all those left in turn.
+    const auto drain = [&]() {
+        for (size_t i = foundCount > kStep ? foundCount - kStep : 0; i < foundCount; ++i)
+            fetchEntry(i);
+        for (size_t i = foundCount > 2 * kStep ? foundCount - 2 * kStep : 0; i < foundCount; ++i)
+            fetchStem(i);
+        for (size_t i = foundCount > 3 * kStep ? foundCount - 3 * kStep : 0; i < foundCount; ++i)
+            count(i);
+        foundCount = 0;
+    };
     // Only spaces keep a pair open; a line break, a tab, punctuation or a dropped token end it.
     bool pairOpen = false;
     size_t last = 0; // where the token before ended
@@ -849,6 +872,31 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
                 pairOpen = false;
                 continue;
             }
+            if (anyPairs && AnySet(pairBits.data(), start, end)) [[unlikely]] {
+                // A token holding a letter of another plane: at least two characters, lower-cased
+                // as a string (the table holds the basic plane only), counted after the tokens
+                // before it.
+                if (length - CountSet(pairBits.data(), start, end) / 2 < 2) {
+                    pairOpen = false;
+                    continue;
+                }
+                drain();
+                const QString spelled =
+                    QStringView(p + start, qsizetype(length)).toString().toLower().replace(u'ё', u'е');
+                otherPlanes.Clear();
+                otherPlanes.Append(reinterpret_cast<const char16_t*>(spelled.utf16()),
+                                   size_t(spelled.size()));
+                const int form = FormOf(otherPlanes.Data(), otherPlanes.Size(), HashOf(spelled));
+                if (form < 0) {
+                    dropped = true;
+                    pairOpen = false;
+                    continue;
+                }
+                Take(form, zone, pairOpen && !dropped);
+                dropped = false;
+                pairOpen = true;
+                continue;
+            }
             const std::uint32_t hash = HashOfPadded(lower + start, length);
             __builtin_prefetch(&lexiconSlots[hash & (lexiconSlots.size() - 1)]);
             ring[foundCount & kRing] = {std::uint32_t(start), std::uint32_t(length), hash, pairOpen, -1};
@@ -864,105 +912,7 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
             pairOpen = true;
         }
     }
-    // The last tokens, each step over all of them in turn.
-    const size_t first = foundCount > 3 * kStep ? foundCount - 3 * kStep : 0;
-    for (size_t i = foundCount > kStep ? foundCount - kStep : 0; i < foundCount; ++i)
-        fetchEntry(i);
-    for (size_t i = foundCount > 2 * kStep ? foundCount - 2 * kStep : 0; i < foundCount; ++i)
-        fetchStem(i);
-    for (size_t i = first; i < foundCount; ++i)
-        count(i);
-}
-
-void TTermCounter::ScanAny(QStringView text, std::uint8_t zone) {
-    const TCharTable& table = Chars();
-    const char16_t* p = text.utf16();
-    const qsizetype n = text.size();
-    // Only spaces keep a pair open; a line break, a tab, punctuation or a dropped token end it.
-    bool pairOpen = false;
-    qsizetype i = 0;
-    while (i < n) {
-        int length = 1;
-        std::uint8_t flags = table.flags[p[i]];
-        if (!(flags & kWord)) {
-            if (flags & kSpace) {
-                ++i;
-                continue;
-            }
-            if (QChar::isHighSurrogate(p[i]))
-                flags = FlagsAt(table, p, n, i, length);
-            if (!(flags & kWord)) {
-                pairOpen = false;
-                i += length;
-                continue;
-            }
-        }
-        // A token: its characters are lower-cased as they are read. It runs on over a joiner
-        // that a word character follows.
-        const qsizetype start = i;
-        int codePoints = 0;
-        std::uint8_t seen = 0; // the flags of its characters, or-ed
-        bool simple = true;    // no surrogate pair in it
-        folded.Clear();
-        for (;;) {
-            // The run of word characters of the basic plane, nearly all of a token, in one loop.
-            // A surrogate's flags are none, so a pair ends the run.
-            const qsizetype run = i;
-            char16_t* out = folded.Extend(size_t(n - i) < kRunChunk ? size_t(n - i) : kRunChunk);
-            const qsizetype end = i + qsizetype(folded.Size()) - qsizetype(out - folded.Data());
-            const char16_t* begin = out;
-            while (i < end) {
-                const char16_t c = p[i];
-                const std::uint8_t f = table.flags[c];
-                if (!(f & kWord))
-                    break;
-                seen |= f;
-                *out++ = table.lower[c];
-                ++i;
-            }
-            folded.Truncate(size_t(out - folded.Data()));
-            codePoints += int(out - begin);
-            if (i >= n)
-                break;
-            if (i == end && i > run)
-                continue; // the chunk is full: on with the next
-            flags = FlagsAt(table, p, n, i, length);
-            if (flags & kWord) { // a surrogate pair
-                simple = false;
-                seen |= flags;
-                ++codePoints;
-                i += length;
-                continue;
-            }
-            int next = 1;
-            if ((flags & kJoiner) && i + 1 < n && (FlagsAt(table, p, n, i + 1, next) & kWord)) {
-                folded.Push(table.lower[p[i]]);
-                ++codePoints;
-                i += length;
-                continue;
-            }
-            break;
-        }
-        if (codePoints < 2 || !(seen & kLetter)) {
-            pairOpen = false;
-            continue;
-        }
-        int form = 0;
-        if (simple) {
-            form = FormOf(folded.Data(), folded.Size(), HashOf(folded.Data(), folded.Size()));
-        } else {
-            const QString lower = QStringView(p + start, i - start).toString().toLower().replace(u'ё', u'е');
-            folded.Clear();
-            folded.Append(reinterpret_cast<const char16_t*>(lower.utf16()), size_t(lower.size()));
-            form = FormOf(folded.Data(), folded.Size(), HashOf(lower));
-        }
-        if (form < 0) {
-            pairOpen = false;
-            continue;
-        }
-        Take(form, zone, pairOpen);
-        pairOpen = true;
-    }
+    drain();
 }
 
 void TTermCounter::Resolve(size_t first) {

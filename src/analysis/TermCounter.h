@@ -147,8 +147,6 @@ private:
     // The tables' first size, and the most they keep between pages.
     static constexpr size_t kSlots = 2048;
     static constexpr size_t kKeptSlots = 4096;
-    // The most units a token's run of letters is read in at once.
-    static constexpr size_t kRunChunk = 256;
     // The most forms the lexicon keeps from page to page.
     static constexpr size_t kMaxLexiconForms = 1 << 16;
 
@@ -221,8 +219,6 @@ private:
     static int Total(const TZones& zones) { return zones[0] + zones[1] + zones[2] + zones[3]; }
     // Reads the tokens of `text`, each given to Take.
     void Scan(QStringView text, std::uint8_t zone);
-    // The same a character at a time, for a text with a surrogate pair that is a word character.
-    void ScanAny(QStringView text, std::uint8_t zone);
     // A token of the page's form `form`, with whether only spaces stand between it and the token
     // before in the same text: counted at once, or kept in `tokens` while `waiting`.
     void Take(int form, std::uint8_t zone, bool joined);
@@ -286,6 +282,8 @@ private:
     std::array<TFound, kFoundRing> found;
     std::vector<std::uint8_t> flagBytes;                        // the text's classes, a byte a unit
     std::vector<std::uint64_t> wordBits, letterBits, otherBits; // the same, a bit a unit
+    std::vector<std::uint64_t> pairBits; // the units of surrogate pairs that are word characters
+    TUnits otherPlanes;                  // a token holding one, lower-cased
     // The joiners, then the units of tokens: the word characters and the joiners between two.
     std::vector<std::uint64_t> tokenBits;
     // The tokens waiting for Finish (or read for Tokens), and whether tokens wait: from the first
