@@ -26,8 +26,9 @@
 // terms (PackCountedTerms) need none.
 //
 // The lexicon stays from page to page (a thread keeps one counter for its pages) and starts over
-// once it holds kMaxLexiconForms forms or a million units of text: some 3.4 MB for 33,000 forms,
-// under 16 MB at most.
+// once it holds kMaxLexiconForms forms or a million units of text. A form takes a cache line of
+// its own (its text in it when of up to kHeadUnits units): some 4 MB for 33,000 forms, about
+// 16 MB at most (a lexicon at its bound read a page of kMaxPageTermForms new forms).
 //
 // Terms, forms and pairs come out in the order they were first met. Not shared between threads.
 class TTermCounter final {
