@@ -521,11 +521,16 @@ void TestTerms::countedTermsPackedDirectly() {
 }
 
 // A thread's counter keeps the forms it met from page to page: a page counts and packs as it
-// would on a counter of its own, whatever the pages before it held.
+// would on a counter of its own, whatever the pages before it held, a page left unfinished too.
 void TestTerms::counterKeptAcrossPages() {
-    const QStringList pages = {u"слоны слона слон, red bikes and the bike"_s, u"bike bikes red; слон слоны"_s,
-                               u"Слона слонов bikes-bikes red red bike"_s, QString(), u"слон"_s};
+    const QStringList pages = {u"слоны слона слон, red bikes and the bike"_s,
+                               u"bike bikes red; слон слоны"_s,
+                               u"Слона слонов bikes-bikes red red bike"_s,
+                               QString(),
+                               u"слон"_s,
+                               u"red zebras and зебры, zebras зебры"_s};
     TTermCounter kept;
+    kept.Count(u"zebras зебры"_s, TTermZone::Text); // read, never finished
     for (int round = 0; round < 2; ++round) {
         for (const QString& page : pages) {
             kept.Clear();
