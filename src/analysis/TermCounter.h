@@ -225,8 +225,8 @@ private:
     void Take(int form, std::uint8_t zone, bool joined);
     // Counts a token whose form has its term (or is a stop word).
     void CountToken(int form, std::uint8_t zone, bool joined);
-    // Looks up the page's forms from `first` on in the lexicon, and those new to it in the table
-    // shared by every thread: their terms.
+    // Gives the page's forms from `first` on their terms, in the page's order, asking the table
+    // shared by every thread about those the lexicon has no stem for yet.
     void Resolve(size_t first);
     // Calls `take(form, pairsWithPrevious, zone)` for each significant token kept.
     template <typename TTake> void Replay(TTake&& take) const;
