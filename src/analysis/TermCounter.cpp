@@ -521,9 +521,11 @@ TTermCounter::TTermCounter() : formPairSlots(kSlots, 0), pairSlots(kSlots, 0) {
 TTermCounter::~TTermCounter() = default;
 
 void TTermCounter::ClearLexicon() {
+    // A counter made for a few texts (TermTokens) should not pay for a large lexicon: entries
+    // are a cache line each, so the first room is kept small.
     lexicon.clear();
     lexicon.shrink_to_fit();
-    lexicon.reserve(4096);
+    lexicon.reserve(1024);
     lexiconSlots.assign(8192, 0);
     stems.clear();
     stems.shrink_to_fit();
