@@ -105,6 +105,45 @@ const TCharTable& Chars() {
     return *table;
 }
 
+#if defined(__SSE2__)
+// Classes and lower-cases eight code units as the table does, without it, when each is Basic
+// Latin or a Cyrillic letter of U+0400..U+045F (nearly all text); false when one is not, for the
+// table to read them.
+inline bool ClassifyEight(const char16_t* in, char16_t* lower, std::uint8_t* flags) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i zero = _mm_setzero_si128();
+    // from <= v <= to, as 16-bit lanes of all ones.
+    const auto within = [&](char16_t from, char16_t to) {
+        const __m128i shifted = _mm_sub_epi16(v, _mm_set1_epi16(short(from)));
+        return _mm_cmpeq_epi16(_mm_subs_epu16(shifted, _mm_set1_epi16(short(to - from))), zero);
+    };
+    const auto equal = [&](char16_t c) { return _mm_cmpeq_epi16(v, _mm_set1_epi16(short(c))); };
+    const __m128i cyrillic = within(0x400, 0x45F);
+    if (_mm_movemask_epi8(_mm_or_si128(within(0, 0x7F), cyrillic)) != 0xFFFF)
+        return false;
+    const __m128i upper = within(u'A', u'Z');
+    const __m128i letters = _mm_or_si128(_mm_or_si128(upper, within(u'a', u'z')), cyrillic);
+    const __m128i words = _mm_or_si128(letters, within(u'0', u'9'));
+    const __m128i spaces = equal(u' ');
+    const __m128i joiners = _mm_or_si128(equal(u'-'), equal(u'\''));
+    const __m128i others = _mm_andnot_si128(_mm_or_si128(words, spaces), _mm_set1_epi16(-1));
+    __m128i classes = _mm_and_si128(words, _mm_set1_epi16(kWord));
+    classes = _mm_or_si128(classes, _mm_and_si128(letters, _mm_set1_epi16(kLetter)));
+    classes = _mm_or_si128(classes, _mm_and_si128(spaces, _mm_set1_epi16(kSpace)));
+    classes = _mm_or_si128(classes, _mm_and_si128(joiners, _mm_set1_epi16(kJoiner)));
+    classes = _mm_or_si128(classes, _mm_and_si128(others, _mm_set1_epi16(kOther)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(flags), _mm_packus_epi16(classes, classes));
+    // A-Z and U+0410..U+042F up by 0x20, U+0400..U+040F by 0x50, and "ё" (U+0401, U+0451) as "е".
+    __m128i add = _mm_and_si128(_mm_or_si128(upper, within(0x410, 0x42F)), _mm_set1_epi16(0x20));
+    add = _mm_or_si128(add, _mm_and_si128(within(0x400, 0x40F), _mm_set1_epi16(0x50)));
+    const __m128i yo = _mm_or_si128(equal(0x401), equal(0x451));
+    const __m128i folded = _mm_or_si128(_mm_andnot_si128(yo, _mm_add_epi16(v, add)),
+                                        _mm_and_si128(yo, _mm_set1_epi16(short(u'е'))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lower), folded);
+    return true;
+}
+#endif
+
 // Marks the surrogate pairs of `text` (its classes in `flags`) that are word characters (letters
 // of other planes) in the masks: both units as word characters, and letters when they are, and
 // in `pairs`. Whether there was one.
@@ -718,7 +757,18 @@ void TTermCounter::Scan(QStringView text, std::uint8_t zone) {
     folded.Clear();
     char16_t* lower = folded.Extend(n);
     std::uint8_t* flags = flagBytes.data();
-    for (size_t i = 0; i < n; ++i) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= n; i += 8) {
+        if (!ClassifyEight(p + i, lower + i, flags + i)) {
+            for (size_t k = i; k < i + 8; ++k) {
+                flags[k] = table.flags[p[k]];
+                lower[k] = table.lower[p[k]];
+            }
+        }
+    }
+#endif
+    for (; i < n; ++i) {
         const char16_t c = p[i];
         flags[i] = table.flags[c];
         lower[i] = table.lower[c];
