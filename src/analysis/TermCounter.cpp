@@ -172,21 +172,6 @@ bool MarkWordPairs(const char16_t* text, const std::uint8_t* flags, size_t size,
 }
 
 // Bit masks over a text, a bit a code unit, 64 to a word.
-// The first set bit at or after `from`, or `size` when there is none.
-inline size_t NextSet(const std::uint64_t* bits, size_t from, size_t size) {
-    size_t word = from >> 6;
-    const size_t words = (size + 63) >> 6;
-    if (word >= words)
-        return size;
-    std::uint64_t rest = bits[word] & (~std::uint64_t(0) << (from & 63));
-    while (rest == 0) {
-        if (++word >= words)
-            return size;
-        rest = bits[word];
-    }
-    return std::min(size, (word << 6) + size_t(std::countr_zero(rest)));
-}
-
 // The first clear bit at or after `from`, or `size` when there is none.
 inline size_t NextClear(const std::uint64_t* bits, size_t from, size_t size) {
     size_t word = from >> 6;
@@ -224,10 +209,6 @@ inline size_t CountSet(const std::uint64_t* bits, size_t from, size_t to) {
     for (size_t at = from; at < to; ++at)
         count += (bits[at >> 6] >> (at & 63)) & 1;
     return count;
-}
-
-inline bool BitAt(const std::uint64_t* bits, size_t at) {
-    return (bits[at >> 6] >> (at & 63)) & 1;
 }
 
 // A form's hash, four units at a time: a multiply for every four units rather than one a unit.
