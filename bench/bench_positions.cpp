@@ -83,10 +83,11 @@ qsizetype Work(THistoryStore& store) {
     const auto runs = store.PositionRuns({});
     if (!runs)
         return -1;
-    qsizetype lines = PositionRows(*runs, kSites).size();
-    const QList<double> weights = CurveWeights(TVisibilityCurve::Weights);
-    for (const TRunResults& run : *runs)
-        lines += TopDomains(run, kSites, weights).size();
+    const TPositionsOverview overview =
+        PositionsOverview(*runs, kSites, CurveWeights(TVisibilityCurve::Weights));
+    qsizetype lines = overview.rows.size();
+    for (const QList<TDomainVisibility>& top : overview.visibility)
+        lines += top.size();
     lines += PositionChanges(*runs, runs->size() - 1, kSites, 5).size();
     return lines;
 }

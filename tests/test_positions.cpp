@@ -78,6 +78,9 @@ private slots:
     void phrasePositions_data();
     void phrasePositions();
     void rowsAcrossRuns();
+    void overviewAsEachAlone();
+    void resultUrls_data();
+    void resultUrls();
     void visibility_data();
     void visibility();
     void topDomainsCounts();
@@ -225,6 +228,68 @@ void TestPositions::rowsAcrossRuns() {
     QCOMPARE(rows[0].worst, std::optional<int>(5));
     // The same page at another position is no new URL; another page is.
     QVERIFY(!rows[2].urlChanged && !rows[3].urlChanged);
+}
+
+// The rows and the top's domains worked out together are those each gives alone, over runs with a
+// failed phrase, a phrase a stopped run never reached, ties, a subdomain and two pages.
+void TestPositions::overviewAsEachAlone() {
+    const QList<TRunResults> runs{
+        Run(1, {u"a - - - - site.ru/1"_s, u"b - site.ru/2 shop.site.ru/3 rival.com/"_s}),
+        Run(2, {u"a !"_s, u"b site.ru/2 x.com y.com"_s}),
+        Run(3, {u"a - - site.ru/1"_s}),
+        Run(4, {u"a=20 rival.com/a - - site.ru/1"_s, u"b=5 x.com y.com rival.com/"_s}),
+    };
+    const QList<double> weights = CurveWeights(TVisibilityCurve::Ctr2019);
+    const auto rowText = [](const QList<TPositionRow>& rows) {
+        QStringList out;
+        for (const TPositionRow& r : rows)
+            out << u"%1 %2 %3 %4 %5 %6 %7 %8 %9"_s.arg(
+                r.key.keyword, QString::number(r.runId), r.site.domain, Shown(r.site), r.site.url,
+                Shown(r.change), Shown(r.best), Shown(r.worst), r.site.twoPages ? u"two"_s : u"one"_s);
+        return out;
+    };
+    const auto topText = [](const QList<TDomainVisibility>& top) {
+        QStringList out;
+        for (const TDomainVisibility& v : top)
+            out << u"%1 %2 %3 %4 %5"_s.arg(v.domain, QString::number(v.visibility, 'f', 6),
+                                           QString::number(v.top3), QString::number(v.top10),
+                                           v.mine ? u"mine"_s : QString());
+        return out;
+    };
+    const TPositionsOverview overview = PositionsOverview(runs, kSites, weights);
+    QCOMPARE(rowText(overview.rows), rowText(PositionRows(runs, kSites)));
+    QCOMPARE(overview.visibility.size(), runs.size());
+    for (qsizetype i = 0; i < runs.size(); ++i)
+        QCOMPARE(topText(overview.visibility[i]), topText(TopDomains(runs[i], kSites, weights)));
+    QVERIFY(!overview.rows.isEmpty() && !overview.visibility.back().isEmpty());
+}
+
+// A result's address reads back as the text it was made of, or as the UTF-8 of its slice of a
+// shared block: null stays null, empty stays empty, and text that is not valid UTF-16 is kept.
+void TestPositions::resultUrls_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addRow("null") << QString();
+    QTest::addRow("empty") << u""_s;
+    QTest::addRow("plain") << u"https://site.ru/a?b=1#c"_s;
+    QTest::addRow("international") << u"https://пример.рф/путь"_s;
+    QTest::addRow("lone surrogate") << (u"https://a.ru/"_s + QChar(0xD800));
+}
+
+void TestPositions::resultUrls() {
+    QFETCH(QString, text);
+    const TResultUrl own(text);
+    QCOMPARE(own.isNull(), text.isNull());
+    QCOMPARE(own.toString().isNull(), text.isNull());
+    QCOMPARE(own.toString(), text);
+    QCOMPARE(QString(TRankedResult(1, text).url), text);
+    if (text.isNull())
+        return;
+    // A slice between two other addresses of the block.
+    const QByteArray utf8 = text.toUtf8();
+    const QByteArray block = "https://before.ru/" + utf8 + "https://after.ru/";
+    const TResultUrl slice(block, 18, utf8.size());
+    QVERIFY(!slice.isNull() && !slice.toString().isNull());
+    QCOMPARE(slice.toString(), QString::fromUtf8(utf8));
 }
 
 void TestPositions::visibility_data() {

@@ -120,6 +120,8 @@ private slots:
     void acrossStoredRuns();
     void readKeepsTheLines_data();
     void readKeepsTheLines();
+    void longAddressesReadBack_data();
+    void longAddressesReadBack();
     void regionsKeyPositions();
     void regionsFromSettings_data();
     void regionsFromSettings();
@@ -284,6 +286,15 @@ void TestPositionsHistory::readKeepsTheLines() {
     const TSiteList sites{{u"site.ru"_s}, {u"rival.com"_s}};
     const QStringList lines = Lines(*runs, sites);
     QCOMPARE(lines, Lines(worked, sites));
+    // And those made with every address a text of its own instead of a slice of the read's blocks.
+    QList<TRunResults> owned = *runs;
+    for (TRunResults& run : owned) {
+        for (TPhraseResults& phrase : run.phrases) {
+            for (TRankedResult& r : phrase.results)
+                r.url = TResultUrl(QString(r.url));
+        }
+    }
+    QCOMPARE(Lines(owned, sites), lines);
     // The lines say what they should: the first run's failed phrase, two pages and the drop.
     const QString first = QString::number(ids[0]);
     QVERIFY(
@@ -292,6 +303,48 @@ void TestPositionsHistory::readKeepsTheLines() {
         lines.contains(u"row alpha Google  site.ru run %1: 2 https://WWW.Site.RU/a change - best 2 worst 12 "
                        u"two pages wrong page"_s.arg(first)));
     QVERIFY(lines.contains(u"change %1 alpha site.ru drop: 4 -> 12 https://site.ru/c"_s.arg(ids[3])));
+}
+
+void TestPositionsHistory::longAddressesReadBack_data() {
+    acrossStoredRuns_data();
+}
+
+// The read keeps the addresses in shared blocks of its own: long ones that fill several blocks, and
+// those of the runs after them, read back as they were stored.
+void TestPositionsHistory::longAddressesReadBack() {
+    QFETCH(bool, postgres);
+    if (postgres && !server)
+        QSKIP("PostgreSQL or Qt's driver for it is not installed (./pk test installs both)");
+    if (postgres)
+        QVERIFY2(server->CreateDatabase(u"long"_s), qPrintable(server->Error()));
+    THistoryStore store;
+    QVERIFY2(store.Open(postgres ? server->Uri(u"long"_s, true) : dir.filePath(u"long.sqlite"_s)),
+             qPrintable(store.LastError()));
+    // Some 80 kB of addresses (the history keeps an address's first 2,048 characters).
+    QStringList urls{u"https://пример.рф/путь"_s, u"https://x.org/"_s};
+    for (int i = 0; i < 40; ++i)
+        urls << u"https://site%1.ru/"_s.arg(i) + QString(1990 + i, QChar(u'a' + i % 26));
+    QStringList expected;
+    for (int run = 0; run < 3; ++run) {
+        QStringList rows;
+        for (int i = 0; i < urls.size(); ++i) {
+            const QString url = urls[(i + run) % urls.size()];
+            rows << u"alpha Google %1 %2"_s.arg(i + 1).arg(url);
+            expected << u"%1 %2 %3"_s.arg(run).arg(i + 1).arg(url);
+        }
+        QVERIFY2(StoreRun(store, THistoryRunState::Completed, rows, {}), qPrintable(store.LastError()));
+    }
+    const auto runs = store.PositionRuns({});
+    QVERIFY2(runs && runs->size() == 3, qPrintable(store.LastError()));
+    QStringList read;
+    for (qsizetype run = 0; run < runs->size(); ++run) {
+        for (const TPhraseResults& phrase : runs->at(run).phrases) {
+            for (const TRankedResult& r : phrase.results) {
+                read << u"%1 %2 %3"_s.arg(run).arg(r.position).arg(QString(r.url));
+            }
+        }
+    }
+    QCOMPARE(read, expected);
 }
 
 // A run in two Yandex regions: each region is a phrase key of its own, and a region where a reached

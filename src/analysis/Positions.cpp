@@ -5,10 +5,12 @@
 
 #include <QHashFunctions>
 #include <QSet>
+#include <QThread>
 #include <QUrl>
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -157,6 +159,23 @@ template <typename TView> std::optional<TView> PlainHost(TView url) {
 }
 
 } // namespace
+
+TResultUrl::TResultUrl(const QString& text) : at(-1), size(qint32(text.size())) {
+    if (!text.isNull())
+        bytes = QByteArray(reinterpret_cast<const char*>(text.constData()),
+                           text.size() * qsizetype(sizeof(QChar)));
+}
+
+TResultUrl::TResultUrl(const QByteArray& block, qsizetype at, qsizetype size)
+    : bytes(block), at(qint32(at)), size(qint32(size)) {}
+
+QString TResultUrl::toString() const {
+    if (bytes.isNull())
+        return QString();
+    if (at < 0)
+        return QString(reinterpret_cast<const QChar*>(bytes.constData()), size);
+    return QString::fromUtf8(QByteArrayView(bytes.constData() + at, size));
+}
 
 QString ResultDomain(const TRankedResult& result) {
     return result.domain.isNull() ? ResultDomain(result.url) : result.domain;
@@ -414,6 +433,27 @@ QList<TDomainVisibility> TopDomains(const TRunResults& run, const TSiteList& sit
         });
         out << rows;
     }
+    return out;
+}
+
+TPositionsOverview PositionsOverview(const QList<TRunResults>& runs, const TSiteList& sites,
+                                     const QList<double>& weights) {
+    TPositionsOverview out;
+    // The top's domains on a thread of their own while this one works the rows out; the two only
+    // read the runs. Where that thread could not start, this one does both.
+    bool topsDone = false;
+    const auto tops = [&] {
+        out.visibility.reserve(runs.size());
+        for (const TRunResults& run : runs)
+            out.visibility << TopDomains(run, sites, weights);
+        topsDone = true;
+    };
+    std::unique_ptr<QThread> helper(QThread::create(tops));
+    helper->start();
+    out.rows = PositionRows(runs, sites);
+    helper->wait();
+    if (!topsDone)
+        tops();
     return out;
 }
 

@@ -55,13 +55,37 @@ struct TPhraseKey {
 size_t qHash(const TPhraseKey& key, size_t seed = 0);
 Q_DECLARE_TYPEINFO(TPhraseKey, Q_RELOCATABLE_TYPE);
 
+// A result's address: a text of its own, or a slice of a block of UTF-8 that the results of a whole
+// stored run share (the history's read copies a run's addresses into a few blocks rather than making
+// a string of each, as only the addresses a computation shows are ever needed as text). Either way
+// it reads as the QString it stands for; null stands for no address at all.
+class TResultUrl {
+public:
+    TResultUrl() = default;
+    TResultUrl(const QString& text);
+    // `size` bytes of `block` from `at`, which nothing writes to while the slice lives.
+    TResultUrl(const QByteArray& block, qsizetype at, qsizetype size);
+
+    bool isNull() const { return bytes.isNull(); }
+    QString toString() const;
+    operator QString() const { return toString(); }
+
+private:
+    // A text of its own is kept as its UTF-16 code units (`at` -1, `size` in code units), so it
+    // reads back exactly as it was; a slice as its block and where in it (sizes in bytes).
+    QByteArray bytes;
+    qint32 at = 0;
+    qint32 size = 0;
+};
+Q_DECLARE_TYPEINFO(TResultUrl, Q_RELOCATABLE_TYPE);
+
 struct TRankedResult {
     TRankedResult() = default;
-    TRankedResult(int position, QString url, QString domain = QString())
+    TRankedResult(int position, TResultUrl url, QString domain = QString())
         : position(position), url(std::move(url)), domain(std::move(domain)) {}
 
     int position = 0; // 1 for the first organic result
-    QString url;
+    TResultUrl url;
     // The URL's domain (ResultDomain) where whoever made the result worked it out already, as the
     // history's read does once per address; null where not, and then worked out when needed.
     QString domain;
@@ -147,6 +171,15 @@ Q_DECLARE_TYPEINFO(TDomainVisibility, Q_RELOCATABLE_TYPE);
 // visible first (ties by name).
 QList<TDomainVisibility> TopDomains(const TRunResults& run, const TSiteList& sites,
                                     const QList<double>& weights);
+
+// The positions across `runs` (PositionRows) and the domains of each run's top (TopDomains, parallel
+// to `runs`), the two worked out at the same time on two threads.
+struct TPositionsOverview {
+    QList<TPositionRow> rows;
+    QList<QList<TDomainVisibility>> visibility;
+};
+TPositionsOverview PositionsOverview(const QList<TRunResults>& runs, const TSiteList& sites,
+                                     const QList<double>& weights);
 
 // A change worth a look, against the newest earlier run that reached the same phrase key.
 enum class TChangeKind { Drop, LeftTop10, UrlChanged, CompetitorTop3 };

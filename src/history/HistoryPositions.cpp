@@ -20,6 +20,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,12 +81,12 @@ TEngineSetup EngineSetupOf(const TRunLine& run, const QString& engine, const QSt
 // hundred domains come back in run after run); the addresses themselves rarely repeat as often.
 class TDomainBook {
 public:
-    // The domain of `url` (UTF-8; null for a NULL cell), decoded there as `text`: never null, empty
-    // for an address without a host.
-    QString Find(QByteArrayView url, const QString& text) {
+    // The domain of `url` (UTF-8; null for a NULL cell): never null, empty for an address without a
+    // host.
+    QString Find(QByteArrayView url) {
         const std::optional<QByteArrayView> host = PlainResultHost(url);
         if (!host) {
-            QString domain = ResultDomain(text);
+            QString domain = ResultDomain(url.isNull() ? QString() : QString::fromUtf8(url));
             return domain.isNull() ? QStringLiteral("") : domain;
         }
         const std::string_view key(host->data(), size_t(host->size()));
@@ -103,6 +104,35 @@ private:
     std::unordered_map<std::string, QString, THash, std::equal_to<>> known;
 };
 
+// The addresses of the results read, copied into blocks of UTF-8 that the results share, so that no
+// result makes a string or an allocation of its own. A block is written only past what its results
+// hold, and a full one is left to them.
+class TUrlBlocks {
+public:
+    TResultUrl Add(QByteArrayView url) {
+        if (url.isNull())
+            return TResultUrl();
+        if (url.size() > capacity - used) {
+            capacity = std::max(kBlockSize, url.size());
+            block = QByteArray(capacity, Qt::Uninitialized);
+            base = block.data();
+            used = 0;
+        }
+        if (!url.isEmpty())
+            std::memcpy(base + used, url.data(), size_t(url.size()));
+        TResultUrl out(block, used, url.size());
+        used += url.size();
+        return out;
+    }
+
+private:
+    static constexpr qsizetype kBlockSize = 64 * 1024;
+    QByteArray block;
+    char* base = nullptr; // block's bytes, taken while it was not shared
+    qsizetype used = 0;
+    qsizetype capacity = 0;
+};
+
 // A run's results by engine and region, then phrase: each with its results in position order.
 struct TRunRows {
     QHash<TEngineRegion, QHash<QString, QList<TRankedResult>>> byEngine;
@@ -118,7 +148,8 @@ constexpr qsizetype kUsualResults = 10;
 // before's.
 class TRowGrouper {
 public:
-    TRowGrouper(TRunRows& out, TDomainBook& domains) : out(out), domains(domains) {}
+    TRowGrouper(TRunRows& out, TDomainBook& domains, TUrlBlocks& urls)
+        : out(out), domains(domains), urls(urls) {}
 
     void Add(QByteArrayView rowEngine, QByteArrayView rowKeyword, QByteArrayView rowRegion, int num,
              QByteArrayView url) {
@@ -138,9 +169,7 @@ public:
             if (rows->isEmpty())
                 rows->reserve(kUsualResults);
         }
-        QString text = url.isNull() ? QString() : QString::fromUtf8(url);
-        QString domain = domains.Find(url, text);
-        rows->append(TRankedResult(num, std::move(text), std::move(domain)));
+        rows->append(TRankedResult(num, urls.Add(url), domains.Find(url)));
     }
 
 private:
@@ -151,6 +180,7 @@ private:
 
     TRunRows& out;
     TDomainBook& domains;
+    TUrlBlocks& urls;
     QByteArray engineBytes;
     QByteArray keywordBytes;
     QByteArray regionBytes;
@@ -211,11 +241,12 @@ private:
     QString qtSql;
     QSqlQuery q;
     TDomainBook domains;
+    TUrlBlocks urls;
     bool planned = false; // the sort was ruled out on the connection
 };
 
 bool THistoryStore::TPositionReader::ReadRows(qint64 runId, TRunRows& out, QString& error) {
-    TRowGrouper rows(out, domains);
+    TRowGrouper rows(out, domains, urls);
     if (sqliteRows) {
         sqliteRows->Bind(1, runId);
         while (sqliteRows->NextRow())

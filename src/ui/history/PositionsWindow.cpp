@@ -107,10 +107,9 @@ TPositionsData ReadPositionsData(const QString& location, const QString& passwor
     }
     out.runs = std::move(*runs);
     const TSiteList list{sites.mine, sites.competitors};
-    out.rows = PositionRows(out.runs, list);
-    const QList<double> weights = CurveWeights(sites.curve, sites.weights);
-    for (const TRunResults& run : std::as_const(out.runs))
-        out.visibility << TopDomains(run, list, weights);
+    TPositionsOverview overview = PositionsOverview(out.runs, list, CurveWeights(sites.curve, sites.weights));
+    out.rows = std::move(overview.rows);
+    out.visibility = std::move(overview.visibility);
     return out;
 }
 
