@@ -122,6 +122,8 @@ private slots:
     void readKeepsTheLines();
     void longAddressesReadBack_data();
     void longAddressesReadBack();
+    void readDomainsOfOddHosts_data();
+    void readDomainsOfOddHosts();
     void regionsKeyPositions();
     void regionsFromSettings_data();
     void regionsFromSettings();
@@ -345,6 +347,53 @@ void TestPositionsHistory::longAddressesReadBack() {
         }
     }
     QCOMPARE(read, expected);
+}
+
+void TestPositionsHistory::readDomainsOfOddHosts_data() {
+    acrossStoredRuns_data();
+}
+
+// The read knows a host it met before by its bytes: every address, met a second time or with its
+// host spelt otherwise, keeps the domain ResultDomain gives it, plain host or not.
+void TestPositionsHistory::readDomainsOfOddHosts() {
+    QFETCH(bool, postgres);
+    if (postgres && !server)
+        QSKIP("PostgreSQL or Qt's driver for it is not installed (./pk test installs both)");
+    if (postgres)
+        QVERIFY2(server->CreateDatabase(u"hosts"_s), qPrintable(server->Error()));
+    THistoryStore store;
+    QVERIFY2(store.Open(postgres ? server->Uri(u"hosts"_s, true) : dir.filePath(u"hosts.sqlite"_s)),
+             qPrintable(store.LastError()));
+    const QStringList urls{u"https://Site.RU/a"_s,
+                           u"HTTPS://WWW.site.ru?x"_s,
+                           u"http://www.site.ru#f"_s,
+                           u"https://site.ru:8080/p"_s,
+                           u"https://user@site.ru/p"_s,
+                           u"https://пример.рф/путь"_s,
+                           u"https://1.2.3.4/x"_s,
+                           u"https://a..b/x"_s,
+                           u"https://-a.ru/"_s,
+                           u"ftp://site.ru/x"_s,
+                           u"site.ru/x"_s,
+                           u"https://"_s,
+                           u""_s};
+    QStringList rows;
+    for (const QString& phrase : {u"alpha"_s, u"beta"_s}) {
+        for (qsizetype i = 0; i < urls.size(); ++i)
+            rows << u"%1 Google %2 %3"_s.arg(phrase).arg(i + 1).arg(
+                urls[phrase == u"alpha" ? i : urls.size() - 1 - i]);
+    }
+    QVERIFY2(StoreRun(store, THistoryRunState::Completed, rows, {}), qPrintable(store.LastError()));
+    const auto runs = store.PositionRuns({});
+    QVERIFY2(runs && runs->size() == 1, qPrintable(store.LastError()));
+    qsizetype read = 0;
+    for (const TPhraseResults& phrase : runs->front().phrases) {
+        for (const TRankedResult& r : phrase.results) {
+            QCOMPARE(r.domain, ResultDomain(QString(r.url)));
+            ++read;
+        }
+    }
+    QCOMPARE(read, rows.size());
 }
 
 // A run in two Yandex regions: each region is a phrase key of its own, and a region where a reached

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -84,16 +85,51 @@ public:
     // The domain of `url` (UTF-8; null for a NULL cell): never null, empty for an address without a
     // host.
     QString Find(QByteArrayView url) {
-        const std::optional<QByteArrayView> host = PlainResultHost(url);
-        if (!host) {
-            QString domain = ResultDomain(url.isNull() ? QString() : QString::fromUtf8(url));
-            return domain.isNull() ? QStringLiteral("") : domain;
+        // Whether an http(s) address has a plain host, and which, depends only on the bytes between
+        // its scheme and its path (PlainResultHost), so a host met before is known by them without
+        // checking each of its characters again.
+        if (const std::optional<std::string_view> span = HostBytes(url)) {
+            auto it = known.find(*span);
+            if (it == known.end()) {
+                const std::optional<QByteArrayView> host = PlainResultHost(url);
+                it = known.emplace(std::string(*span), host ? PlainHostDomain(*host) : QString()).first;
+            }
+            // Null: not a plain host; ResultDomain reads the address.
+            if (!it->second.isNull())
+                return it->second;
         }
-        const std::string_view key(host->data(), size_t(host->size()));
-        auto it = known.find(key);
-        if (it == known.end())
-            it = known.emplace(std::string(key), PlainHostDomain(*host)).first;
-        return it->second;
+        QString domain = ResultDomain(url.isNull() ? QString() : QString::fromUtf8(url));
+        return domain.isNull() ? QStringLiteral("") : domain;
+    }
+
+private:
+    // The bytes between "http(s)://" and the first "/", "?" or "#" of `url` where PlainResultHost may
+    // find a plain host there: the address starts and ends with a printable ASCII character.
+    static std::optional<std::string_view> HostBytes(QByteArrayView url) {
+        const auto plain = [](char c) { return uchar(c) > ' ' && uchar(c) < 0x80; };
+        if (url.isEmpty() || !plain(url.front()) || !plain(url.back()))
+            return std::nullopt;
+        const auto startsWith = [&url](std::string_view prefix) {
+            if (url.size() < qsizetype(prefix.size()))
+                return false;
+            for (size_t i = 0; i < prefix.size(); ++i) {
+                const char c = url[qsizetype(i)];
+                if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != prefix[i])
+                    return false;
+            }
+            return true;
+        };
+        qsizetype start = 0;
+        if (startsWith("https://"))
+            start = 8;
+        else if (startsWith("http://"))
+            start = 7;
+        else
+            return std::nullopt;
+        qsizetype end = start;
+        while (end < url.size() && url[end] != '/' && url[end] != '?' && url[end] != '#')
+            ++end;
+        return std::string_view(url.data() + start, size_t(end - start));
     }
 
 private:
@@ -143,29 +179,81 @@ struct TRunRows {
 // The results a phrase usually has (one page of an engine), room made for at once.
 constexpr qsizetype kUsualResults = 10;
 
+// The texts of the phrase keys (phrases, engines, regions, devices) as one string each for all the
+// runs read, shared by the readers: the keys of a phrase in run after run then share their strings,
+// so they are copied without touching new memory and compared without reading their characters.
+class TKeyTexts {
+public:
+    QString Text(const QString& text) {
+        const std::lock_guard lock(mutex);
+        return Shared(text);
+    }
+    // The text of UTF-8 `cell`; null for a NULL cell.
+    QString Text(QByteArrayView cell) {
+        if (cell.isNull())
+            return QString();
+        const std::string_view key(cell.data(), size_t(cell.size()));
+        const std::lock_guard lock(mutex);
+        auto it = byBytes.find(key);
+        if (it == byBytes.end())
+            it = byBytes.emplace(std::string(key), Shared(QString::fromUtf8(cell))).first;
+        return it->second;
+    }
+
+private:
+    QString Shared(const QString& text) {
+        if (text.isNull())
+            return text;
+        const auto it = texts.constFind(text);
+        if (it != texts.cend())
+            return *it;
+        texts.insert(text);
+        return text;
+    }
+
+    struct THash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::mutex mutex;
+    QSet<QString> texts;
+    std::unordered_map<std::string, QString, THash, std::equal_to<>> byBytes;
+};
+
 // Puts a run's rows, as they come grouped by engine, phrase and region, into a TRunRows: a cell is
 // decoded and the tables looked up only when the engine, phrase or region differs from the row
 // before's.
 class TRowGrouper {
 public:
-    TRowGrouper(TRunRows& out, TDomainBook& domains, TUrlBlocks& urls)
-        : out(out), domains(domains), urls(urls) {}
+    // `phrases`: about how many phrases each engine and region has.
+    TRowGrouper(TRunRows& out, TDomainBook& domains, TUrlBlocks& urls, TKeyTexts& texts, qsizetype phrases)
+        : out(out), domains(domains), urls(urls), texts(texts), phrases(phrases) {}
 
     void Add(QByteArrayView rowEngine, QByteArrayView rowKeyword, QByteArrayView rowRegion, int num,
              QByteArrayView url) {
-        if (!rows || rowEngine != engineBytes || rowKeyword != keywordBytes || rowRegion != regionBytes) {
-            if (!rows || rowEngine != engineBytes)
-                Take(rowEngine, engineBytes, engine);
-            if (!rows || rowKeyword != keywordBytes)
-                Take(rowKeyword, keywordBytes, keyword);
-            if (!rows || rowRegion != regionBytes)
-                Take(rowRegion, regionBytes, region);
-            if (!out.engines.contains(engine))
-                out.engines << engine;
-            QStringList& regions = out.regionsSeen[engine];
-            if (!regions.contains(region))
-                regions << region;
-            rows = &out.byEngine[{engine, region}][keyword];
+        if (!rows || !engine.Same(rowEngine) || !keyword.Same(rowKeyword) || !region.Same(rowRegion)) {
+            bool setChanged = !rows;
+            if (!rows || !engine.Same(rowEngine)) {
+                engine.Take(rowEngine, texts);
+                setChanged = true;
+            }
+            if (!rows || !keyword.Same(rowKeyword))
+                keyword.Take(rowKeyword, texts);
+            if (!rows || !region.Same(rowRegion)) {
+                region.Take(rowRegion, texts);
+                setChanged = true;
+            }
+            if (setChanged) {
+                if (!out.engines.contains(engine.text))
+                    out.engines << engine.text;
+                QStringList& regions = out.regionsSeen[engine.text];
+                if (!regions.contains(region.text))
+                    regions << region.text;
+                engineRows = &out.byEngine[{engine.text, region.text}];
+                if (engineRows->isEmpty())
+                    engineRows->reserve(phrases);
+            }
+            rows = &(*engineRows)[keyword.text];
             if (rows->isEmpty())
                 rows->reserve(kUsualResults);
         }
@@ -173,20 +261,31 @@ public:
     }
 
 private:
-    static void Take(QByteArrayView cell, QByteArray& bytes, QString& text) {
-        bytes = cell.toByteArray();
-        text = cell.isNull() ? QString() : QString::fromUtf8(cell);
-    }
+    // A cell as the last row gave it, and its text.
+    struct TCell {
+        std::string bytes;
+        bool null = true;
+        QString text;
+
+        bool Same(QByteArrayView cell) const {
+            return cell.isNull() == null && std::string_view(cell.data(), size_t(cell.size())) == bytes;
+        }
+        void Take(QByteArrayView cell, TKeyTexts& texts) {
+            bytes.assign(cell.data(), size_t(cell.size()));
+            null = cell.isNull();
+            text = texts.Text(cell);
+        }
+    };
 
     TRunRows& out;
     TDomainBook& domains;
     TUrlBlocks& urls;
-    QByteArray engineBytes;
-    QByteArray keywordBytes;
-    QByteArray regionBytes;
-    QString engine;
-    QString keyword;
-    QString region;
+    TKeyTexts& texts;
+    qsizetype phrases = 0;
+    TCell engine;
+    TCell keyword;
+    TCell region;
+    QHash<QString, QList<TRankedResult>>* engineRows = nullptr;
     QList<TRankedResult>* rows = nullptr;
 };
 
@@ -204,7 +303,8 @@ int CellNumber(QByteArrayView cell) {
 // the phrases its engines were done with and my pages through Qt.
 class THistoryStore::TPositionReader {
 public:
-    explicit TPositionReader(const QSqlDatabase& db) : db(db), sqlite(db), postgresRows(db), q(db) {
+    TPositionReader(const QSqlDatabase& db, TKeyTexts& texts)
+        : db(db), sqlite(db), postgresRows(db), q(db), texts(texts) {
         q.setForwardOnly(true);
         // A run's results in the order of the index.
         const QString sql = QStringLiteral("SELECT engine, keyword, num, url, %1 FROM results WHERE run_id = "
@@ -231,7 +331,7 @@ public:
     std::optional<TRunResults> Read(const TRunLine& line, QString& error);
 
 private:
-    bool ReadRows(qint64 runId, TRunRows& out, QString& error);
+    bool ReadRows(const TRunLine& line, TRunRows& out, QString& error);
 
     QSqlDatabase db;
     TRawConnection sqlite;
@@ -242,11 +342,13 @@ private:
     QSqlQuery q;
     TDomainBook domains;
     TUrlBlocks urls;
+    TKeyTexts& texts;
     bool planned = false; // the sort was ruled out on the connection
 };
 
-bool THistoryStore::TPositionReader::ReadRows(qint64 runId, TRunRows& out, QString& error) {
-    TRowGrouper rows(out, domains, urls);
+bool THistoryStore::TPositionReader::ReadRows(const TRunLine& line, TRunRows& out, QString& error) {
+    const qint64 runId = line.id;
+    TRowGrouper rows(out, domains, urls, texts, line.phrases.size());
     if (sqliteRows) {
         sqliteRows->Bind(1, runId);
         while (sqliteRows->NextRow())
@@ -290,7 +392,7 @@ bool THistoryStore::TPositionReader::ReadRows(qint64 runId, TRunRows& out, QStri
 
 std::optional<TRunResults> THistoryStore::TPositionReader::Read(const TRunLine& line, QString& error) {
     TRunRows rows;
-    if (!ReadRows(line.id, rows, error))
+    if (!ReadRows(line, rows, error))
         return std::nullopt;
     QStringList engines = line.engines;
     for (const QString& engine : std::as_const(rows.engines)) {
@@ -335,7 +437,7 @@ std::optional<TRunResults> THistoryStore::TPositionReader::Read(const TRunLine& 
     for (qsizetype p = 0; p < line.phrases.size(); ++p) {
         if (!listed.contains(line.phrases[p])) {
             listed.insert(line.phrases[p]);
-            phrases << line.phrases[p];
+            phrases << texts.Text(line.phrases[p]);
             frequencies << line.frequencies.value(p);
         }
     }
@@ -360,8 +462,10 @@ std::optional<TRunResults> THistoryStore::TPositionReader::Read(const TRunLine& 
     };
     QList<TEngineRows> engineRows;
     for (const QString& name : std::as_const(engines)) {
-        TEngineRows e{name, EngineSetupOf(line, name, rows.regionsSeen.value(name)), {}};
-        for (const QString& region : std::as_const(e.setup.regions)) {
+        TEngineRows e{texts.Text(name), EngineSetupOf(line, name, rows.regionsSeen.value(name)), {}};
+        e.setup.device = texts.Text(e.setup.device);
+        for (QString& region : e.setup.regions) {
+            region = texts.Text(region);
             const auto found = rows.byEngine.constFind({name, region});
             e.byRegion << (found == rows.byEngine.cend() ? nullptr : &*found);
         }
@@ -387,7 +491,7 @@ std::optional<TRunResults> THistoryStore::TPositionReader::Read(const TRunLine& 
                 phrase.results = results;
                 phrase.failed = results.isEmpty();
                 phrase.myPage = myPage;
-                run.phrases << phrase;
+                run.phrases << std::move(phrase);
             }
         }
     }
@@ -439,6 +543,7 @@ std::optional<QList<TRunResults>> THistoryStore::PositionRuns(const QList<qint64
     // Two readers, each on a connection of its own, share the runs: this thread takes the even
     // ones, a second thread the odd ones (the work is mostly the decoding of the rows, and the
     // server's on PostgreSQL). Where the second connection cannot open, this thread reads them all.
+    TKeyTexts texts;
     std::vector<std::optional<TRunResults>> read(size_t(lines.size()));
     QString error;
     const auto readShare = [&lines, &read](TPositionReader& reader, qsizetype first, qsizetype step,
@@ -459,7 +564,7 @@ std::optional<QList<TRunResults>> THistoryStore::PositionRuns(const QList<qint64
             const QString name = connectionName + QStringLiteral("-reader");
             if (OpenReader(name)) {
                 {
-                    TPositionReader reader(QSqlDatabase::database(name, false));
+                    TPositionReader reader(QSqlDatabase::database(name, false), texts);
                     helped = true;
                     helperFailed = !readShare(reader, 1, 2, helperError);
                 }
@@ -469,7 +574,7 @@ std::optional<QList<TRunResults>> THistoryStore::PositionRuns(const QList<qint64
         }));
         helper->start();
     }
-    TPositionReader reader(db);
+    TPositionReader reader(db, texts);
     bool failed = !readShare(reader, 0, helper ? 2 : 1, error);
     if (helper) {
         helper->wait();
