@@ -78,6 +78,7 @@ private slots:
     void phrasePositions_data();
     void phrasePositions();
     void rowsAcrossRuns();
+    void rowsOfEveryFollowedSite();
     void overviewAsEachAlone();
     void resultUrls_data();
     void resultUrls();
@@ -228,6 +229,45 @@ void TestPositions::rowsAcrossRuns() {
     QCOMPARE(rows[0].worst, std::optional<int>(5));
     // The same page at another position is no new URL; another page is.
     QVERIFY(!rows[2].urlChanged && !rows[3].urlChanged);
+}
+
+// Mine and a competitor over runs that list the phrases in different orders: one group per phrase
+// and followed domain in order of first appearance, each oldest run first, with a failed phrase, one
+// a run never reached, a subdomain, two pages, a wrong page, a changed URL and a tie between runs.
+void TestPositions::rowsOfEveryFollowedSite() {
+    const QList<TRunResults> runs{
+        Run(1, {u"b - site.ru/1 rival.com/ shop.site.ru/2"_s, u"a rival.com/x site.ru/a"_s}),
+        Run(2, {u"a !"_s, u"c site.ru/z"_s, u"b rival.com/ - site.ru/1 my:site.ru/9"_s}),
+        Run(3, {u"b site.ru/1 site.ru/2 rival.com/y"_s, u"a - - - - - - - - - - - site.ru/a"_s}),
+        Run(4, {u"c - rival.com/ site.ru/z"_s, u"a site.ru/b rival.com/x"_s}),
+    };
+    QStringList shown;
+    for (const TPositionRow& r : PositionRows(runs, kSites))
+        shown << u"%1 %2 %3: %4 %5 change %6 best %7 worst %8%9%10%11"_s.arg(
+            r.key.keyword, QString::number(r.runId), r.site.domain, Shown(r.site), r.site.url,
+            Shown(r.change), Shown(r.best), Shown(r.worst), r.urlChanged ? u" url changed"_s : QString(),
+            r.site.twoPages ? u" two pages"_s : QString(), r.site.wrongPage ? u" wrong page"_s : QString());
+    const QStringList expected{
+        u"b 1 site.ru: 2 https://site.ru/1 change  best 1 worst 3 two pages"_s,
+        u"b 2 site.ru: 3 https://site.ru/1 change -1 best 1 worst 3 wrong page"_s,
+        u"b 3 site.ru: 1 https://site.ru/1 change 2 best 1 worst 3 two pages"_s,
+        u"b 1 rival.com: 3 https://rival.com/ change  best 1 worst 3"_s,
+        u"b 2 rival.com: 1 https://rival.com/ change 2 best 1 worst 3"_s,
+        u"b 3 rival.com: 3 https://rival.com/y change -2 best 1 worst 3 url changed"_s,
+        u"a 1 site.ru: 2 https://site.ru/a change  best 1 worst 12"_s,
+        u"a 2 site.ru: failed  change  best 1 worst 12"_s,
+        u"a 3 site.ru: 12 https://site.ru/a change  best 1 worst 12"_s,
+        u"a 4 site.ru: 1 https://site.ru/b change 11 best 1 worst 12 url changed"_s,
+        u"a 1 rival.com: 1 https://rival.com/x change  best 1 worst 2"_s,
+        u"a 2 rival.com: failed  change  best 1 worst 2"_s,
+        u"a 3 rival.com: not in top  change  best 1 worst 2"_s,
+        u"a 4 rival.com: 2 https://rival.com/x change  best 1 worst 2"_s,
+        u"c 2 site.ru: 1 https://site.ru/z change  best 1 worst 3"_s,
+        u"c 4 site.ru: 3 https://site.ru/z change -2 best 1 worst 3"_s,
+        u"c 2 rival.com: not in top  change  best 2 worst 2"_s,
+        u"c 4 rival.com: 2 https://rival.com/ change  best 2 worst 2"_s,
+    };
+    QCOMPARE(shown, expected);
 }
 
 // The rows and the top's domains worked out together are those each gives alone, over runs with a

@@ -247,48 +247,74 @@ QList<TSitePosition> PhrasePositions(const TPhraseResults& phrase, const TSiteLi
 }
 
 QList<TPositionRow> PositionRows(const QList<TRunResults>& runs, const TSiteList& sites) {
-    // The groups in order of first appearance, each with its rows oldest first.
-    QList<QList<TPositionRow>> groups;
-    QHash<TPhraseKey, qsizetype> firstGroup; // the group of a key's first followed domain
-    for (const TRunResults& run : runs) {
-        for (const TPhraseResults& phrase : run.phrases) {
-            QList<TSitePosition> positions = PhrasePositions(phrase, sites);
-            auto found = firstGroup.constFind(phrase.key);
-            if (found == firstGroup.cend()) {
-                found = firstGroup.insert(phrase.key, groups.size());
-                groups.resize(groups.size() + positions.size());
-                for (qsizetype i = *found; i < groups.size(); ++i)
-                    groups[i].reserve(runs.size());
+    // The phrase keys in order of first appearance, each with the phrases of the runs that reached
+    // it, oldest first; every phrase's positions worked out once, in one list (`sitesCount` each).
+    const qsizetype sitesCount = sites.mine.size() + sites.competitors.size();
+    struct TEntry {
+        qsizetype run = 0;
+        const TPhraseResults* phrase = nullptr;
+        qsizetype positions = 0; // where its positions start in `positions`
+    };
+    QList<QList<TEntry>> keys;
+    QHash<TPhraseKey, qsizetype> keyIndex;
+    QList<TSitePosition> positions;
+    qsizetype entries = 0;
+    for (const TRunResults& run : runs)
+        entries += run.phrases.size();
+    positions.reserve(entries * sitesCount);
+    for (qsizetype r = 0; r < runs.size(); ++r) {
+        for (const TPhraseResults& phrase : runs[r].phrases) {
+            auto found = keyIndex.constFind(phrase.key);
+            if (found == keyIndex.cend()) {
+                found = keyIndex.insert(phrase.key, keys.size());
+                keys.append(QList<TEntry>());
+                keys.back().reserve(runs.size());
             }
-            for (qsizetype i = 0; i < positions.size(); ++i)
-                groups[*found + i].append(
-                    {phrase.key, run.id, run.started, std::move(positions[i]), {}, {}, {}, false});
+            keys[*found].append({r, &phrase, positions.size()});
+            const TPhraseDomains domains(phrase);
+            for (const QString& name : sites.mine)
+                positions << SitePosition(phrase, domains, name, true);
+            for (const QString& name : sites.competitors)
+                positions << SitePosition(phrase, domains, name, false);
         }
     }
-    qsizetype rows = 0;
-    for (const QList<TPositionRow>& group : std::as_const(groups))
-        rows += group.size();
+    // One group per key and followed domain, its lines oldest first.
     QList<TPositionRow> out;
-    out.reserve(rows);
-    for (QList<TPositionRow>& group : groups) {
-        std::optional<int> best;
-        std::optional<int> worst;
-        for (qsizetype i = 0; i < group.size(); ++i) {
-            const TSitePosition& now = group[i].site;
-            if (IsPosition(now)) {
-                best = best ? std::min(*best, now.position) : now.position;
-                worst = worst ? std::max(*worst, now.position) : now.position;
+    out.reserve(positions.size());
+    for (const QList<TEntry>& key : std::as_const(keys)) {
+        for (qsizetype site = 0; site < sitesCount; ++site) {
+            const qsizetype first = out.size();
+            std::optional<int> best;
+            std::optional<int> worst;
+            for (const TEntry& entry : key) {
+                const TRunResults& run = runs[entry.run];
+                out.append({entry.phrase->key,
+                            run.id,
+                            run.started,
+                            std::move(positions[entry.positions + site]),
+                            {},
+                            {},
+                            {},
+                            false});
+                const TSitePosition& now = out.back().site;
+                if (IsPosition(now)) {
+                    best = best ? std::min(*best, now.position) : now.position;
+                    worst = worst ? std::max(*worst, now.position) : now.position;
+                }
+                if (out.size() - 1 > first) {
+                    TPositionRow& row = out.back();
+                    const TSitePosition& before = out[out.size() - 2].site;
+                    if (IsPosition(now) && IsPosition(before)) {
+                        row.change = before.position - now.position;
+                        row.urlChanged = !SamePage(before.url, now.url);
+                    }
+                }
             }
-            if (i > 0 && IsPosition(now) && IsPosition(group[i - 1].site)) {
-                group[i].change = group[i - 1].site.position - now.position;
-                group[i].urlChanged = !SamePage(group[i - 1].site.url, now.url);
+            for (qsizetype i = first; i < out.size(); ++i) {
+                out[i].best = best;
+                out[i].worst = worst;
             }
         }
-        for (TPositionRow& row : group) {
-            row.best = best;
-            row.worst = worst;
-        }
-        out.append(std::move(group));
     }
     return out;
 }
