@@ -364,7 +364,8 @@ void TestPositionsHistory::readDomainsOfOddHosts() {
     THistoryStore store;
     QVERIFY2(store.Open(postgres ? server->Uri(u"hosts"_s, true) : dir.filePath(u"hosts.sqlite"_s)),
              qPrintable(store.LastError()));
-    const QStringList urls{u"https://Site.RU/a"_s,
+    const QStringList urls{u""_s,
+                           u"https://Site.RU/a"_s,
                            u"HTTPS://WWW.site.ru?x"_s,
                            u"http://www.site.ru#f"_s,
                            u"https://site.ru:8080/p"_s,
@@ -375,8 +376,7 @@ void TestPositionsHistory::readDomainsOfOddHosts() {
                            u"https://-a.ru/"_s,
                            u"ftp://site.ru/x"_s,
                            u"site.ru/x"_s,
-                           u"https://"_s,
-                           u""_s};
+                           u"https://"_s};
     QStringList rows;
     for (const QString& phrase : {u"alpha"_s, u"beta"_s}) {
         for (qsizetype i = 0; i < urls.size(); ++i)

@@ -148,7 +148,7 @@ public:
     TResultUrl Add(QByteArrayView url) {
         if (url.isNull())
             return TResultUrl();
-        if (url.size() > capacity - used) {
+        if (block.isNull() || url.size() > capacity - used) {
             capacity = std::max(kBlockSize, url.size());
             block = QByteArray(capacity, Qt::Uninitialized);
             base = block.data();
