@@ -338,6 +338,22 @@ void GrowIfFull(std::vector<std::uint32_t>& table, size_t count, THashOf&& hashO
     }
 }
 
+// The same for a table whose slots carry their entry's hash (hash << 32 | number + 1).
+template <typename THashOf>
+void GrowIfFull(std::vector<std::uint64_t>& table, size_t count, THashOf&& hashOf) {
+    if (count * 2 <= table.size())
+        return;
+    table.assign(table.size() * 2, 0);
+    const size_t mask = table.size() - 1;
+    for (size_t i = 0; i < count; ++i) {
+        const std::uint32_t hash = hashOf(i);
+        size_t slot = hash & mask;
+        while (table[slot] != 0)
+            slot = (slot + 1) & mask;
+        table[slot] = std::uint64_t(hash) << 32 | std::uint64_t(i + 1);
+    }
+}
+
 // What the program knows of lower-case forms: stop word or term, and the stem. A record is the
 // form's length, the stem's (kStopWord for a stop word), then both texts, in one block of code
 // units; the table holds each record's hash and place, so that a probe reads one slot and a
@@ -677,16 +693,7 @@ __attribute__((noinline)) int TTermCounter::AddUnknownForm(const char16_t* text,
         lexiconChars.Append(text, length);
     }
     lexiconSlots[slot] = std::uint64_t(hash) << 32 | std::uint64_t(known + 1);
-    if (lexicon.size() * 2 > lexiconSlots.size()) {
-        lexiconSlots.assign(lexiconSlots.size() * 2, 0);
-        const size_t mask = lexiconSlots.size() - 1;
-        for (size_t i = 0; i < lexicon.size(); ++i) {
-            size_t at = lexicon[i].hash & mask;
-            while (lexiconSlots[at] != 0)
-                at = (at + 1) & mask;
-            lexiconSlots[at] = std::uint64_t(lexicon[i].hash) << 32 | std::uint64_t(i + 1);
-        }
-    }
+    GrowIfFull(lexiconSlots, lexicon.size(), [&](size_t i) { return lexicon[i].hash; });
     // Its stem is asked at Finish; the tokens wait until then.
     waiting = true;
     return AddForm(known);
@@ -1049,16 +1056,7 @@ int TTermCounter::LexiconStemOf(QStringView text) {
     stem.hash = hash;
     lexiconStems.Append(text.utf16(), size_t(text.size()));
     stemSlots[slot] = std::uint64_t(hash) << 32 | std::uint64_t(id + 1);
-    if (stems.size() * 2 > stemSlots.size()) {
-        stemSlots.assign(stemSlots.size() * 2, 0);
-        const size_t grownMask = stemSlots.size() - 1;
-        for (size_t i = 0; i < stems.size(); ++i) {
-            size_t at = stems[i].hash & grownMask;
-            while (stemSlots[at] != 0)
-                at = (at + 1) & grownMask;
-            stemSlots[at] = std::uint64_t(stems[i].hash) << 32 | std::uint64_t(i + 1);
-        }
-    }
+    GrowIfFull(stemSlots, stems.size(), [&](size_t i) { return stems[i].hash; });
     return id;
 }
 
