@@ -235,14 +235,23 @@ bool SamePage(const QString& a, const QString& b) {
     return normal(a) == normal(b);
 }
 
-QList<TSitePosition> PhrasePositions(const TPhraseResults& phrase, const TSiteList& sites) {
-    QList<TSitePosition> out;
-    out.reserve(sites.mine.size() + sites.competitors.size());
+namespace {
+
+// PhrasePositions appended to `out`: my sites, then competitors.
+void AppendPhrasePositions(const TPhraseResults& phrase, const TSiteList& sites, QList<TSitePosition>& out) {
     const TPhraseDomains domains(phrase);
     for (const QString& name : sites.mine)
         out << SitePosition(phrase, domains, name, true);
     for (const QString& name : sites.competitors)
         out << SitePosition(phrase, domains, name, false);
+}
+
+} // namespace
+
+QList<TSitePosition> PhrasePositions(const TPhraseResults& phrase, const TSiteList& sites) {
+    QList<TSitePosition> out;
+    out.reserve(sites.mine.size() + sites.competitors.size());
+    AppendPhrasePositions(phrase, sites, out);
     return out;
 }
 
@@ -271,11 +280,7 @@ QList<TPositionRow> PositionRows(const QList<TRunResults>& runs, const TSiteList
                 keys.back().reserve(runs.size());
             }
             keys[*found].append({r, &phrase, positions.size()});
-            const TPhraseDomains domains(phrase);
-            for (const QString& name : sites.mine)
-                positions << SitePosition(phrase, domains, name, true);
-            for (const QString& name : sites.competitors)
-                positions << SitePosition(phrase, domains, name, false);
+            AppendPhrasePositions(phrase, sites, positions);
         }
     }
     // One group per key and followed domain, its lines oldest first.

@@ -78,6 +78,13 @@ TEngineSetup EngineSetupOf(const TRunLine& run, const QString& engine, const QSt
     return {source.Device, seen.isEmpty() ? RegionsOf(section, source, value(region.key)) : seen};
 }
 
+// Texts by the UTF-8 bytes they were made from, found by a view of the bytes without copying them.
+struct TBytesHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+using TTextsByBytes = std::unordered_map<std::string, QString, TBytesHash, std::equal_to<>>;
+
 // The domains of the addresses read, each made once per host however many rows name it (a few
 // hundred domains come back in run after run); the addresses themselves rarely repeat as often.
 class TDomainBook {
@@ -132,12 +139,7 @@ private:
         return std::string_view(url.data() + start, size_t(end - start));
     }
 
-private:
-    struct THash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, QString, THash, std::equal_to<>> known;
+    TTextsByBytes known;
 };
 
 // The addresses of the results read, copied into blocks of UTF-8 that the results share, so that no
@@ -211,13 +213,9 @@ private:
         return text;
     }
 
-    struct THash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-    };
     std::mutex mutex;
     QSet<QString> texts;
-    std::unordered_map<std::string, QString, THash, std::equal_to<>> byBytes;
+    TTextsByBytes byBytes;
 };
 
 // Puts a run's rows, as they come grouped by engine, phrase and region, into a TRunRows: a cell is
